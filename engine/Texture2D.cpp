@@ -1,0 +1,139 @@
+#include "Texture2D.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+
+namespace relmap {
+
+namespace {
+
+bool isPng(const QByteArray &b) { return b.startsWith("\x89PNG\r\n\x1a\n"); }
+bool isJpeg(const QByteArray &b) { return b.size() >= 3 && b.startsWith("\xff\xd8\xff"); }
+
+void setError(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+}
+
+} // namespace
+
+Texture2D::Texture2D(QImage image) : m_image(std::move(image)) {}
+
+TexturePtr Texture2D::FromImage(QImage image)
+{
+    if (image.isNull())
+        return nullptr;
+    if (image.format() != QImage::Format_ARGB32)
+        image = image.convertToFormat(QImage::Format_ARGB32);
+    return std::make_shared<Texture2D>(std::move(image));
+}
+
+TexturePtr Texture2D::FromPixels(int width, int height, const std::vector<Color> &pixels)
+{
+    if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height))
+        return nullptr;
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(height - 1 - y));
+        for (int x = 0; x < width; ++x)
+            line[x] = pixels[size_t(y) * width + x].toQColor().rgba();
+    }
+    return std::make_shared<Texture2D>(std::move(image));
+}
+
+TexturePtr Texture2D::Decode(const QByteArray &bytes, QString *error)
+{
+    const char *format = isPng(bytes) ? "png" : isJpeg(bytes) ? "jpeg" : nullptr;
+    if (!format) {
+        setError(error, QStringLiteral("The picture is neither PNG nor JPEG."));
+        return nullptr;
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoTransform(false);
+    // Refuse before decoding: a hostile header must not make us allocate gigabytes.
+    const QSize declared = reader.size();
+    if (!declared.isValid() || declared.isEmpty()) {
+        setError(error, QStringLiteral("The picture's size cannot be read."));
+        return nullptr;
+    }
+    if (declared.width() > kMaxSide || declared.height() > kMaxSide ||
+        qint64(declared.width()) * declared.height() > kMaxPixels) {
+        setError(error, QStringLiteral("The picture is too large (%1 x %2 pixels).")
+                            .arg(declared.width())
+                            .arg(declared.height()));
+        return nullptr;
+    }
+    reader.setAllocationLimit(int(kMaxPixels * 4 / (1024 * 1024)) + 1);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        setError(error, QStringLiteral("The picture cannot be decoded: %1").arg(reader.errorString()));
+        return nullptr;
+    }
+    return FromImage(std::move(image));
+}
+
+TexturePtr Texture2D::DecodeBase64(const QString &text, QString *error)
+{
+    const QByteArray ascii = text.toLatin1();
+    auto decoded = QByteArray::fromBase64Encoding(ascii, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        setError(error, QStringLiteral("The picture text is not valid Base64."));
+        return nullptr;
+    }
+    TexturePtr texture = Decode(*decoded, error);
+    if (texture && isPng(*decoded))
+        texture->SeedEncoding(text);
+    return texture;
+}
+
+Color Texture2D::GetPixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width() || y >= height())
+        return Color::clear();
+    return Color::fromQColor(QColor::fromRgba(m_image.pixel(x, height() - 1 - y)));
+}
+
+std::vector<Color> Texture2D::GetPixels() const
+{
+    std::vector<Color> pixels;
+    pixels.reserve(size_t(width()) * height());
+    for (int y = 0; y < height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(m_image.constScanLine(height() - 1 - y));
+        for (int x = 0; x < width(); ++x)
+            pixels.push_back(Color::fromQColor(QColor::fromRgba(line[x])));
+    }
+    return pixels;
+}
+
+void Texture2D::SeedEncoding(QString base64) const
+{
+    std::call_once(m_encodeOnce, [&] {
+        m_pngBase64 = std::move(base64);
+        m_encoded = true;
+    });
+}
+
+QString Texture2D::PngBase64() const
+{
+    std::call_once(m_encodeOnce, [this] {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        writer.write(m_image);
+        m_pngBase64 = QString::fromLatin1(png.toBase64());
+        m_encoded = true;
+    });
+    return m_pngBase64;
+}
+
+QByteArray Texture2D::EncodeToPNG() const { return QByteArray::fromBase64(PngBase64().toLatin1()); }
+
+bool Texture2D::HasCachedEncoding() const { return m_encoded; }
+
+} // namespace relmap

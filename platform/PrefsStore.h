@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace relmap {
+
+// The preference store: text and integer values by key in one SQLite file (WAL). Writes go into an
+// open transaction that Save() commits, so everything written between two saves lands together or
+// not at all. A file that cannot be opened or is damaged is reported and never overwritten or deleted.
+class PrefsStore
+{
+public:
+    // Opens (or creates) the store file. On failure returns none and sets error to a message that
+    // names the file.
+    static std::unique_ptr<PrefsStore> Open(const QString &fileName, QString *error = nullptr);
+    ~PrefsStore();
+
+    PrefsStore(const PrefsStore &) = delete;
+    PrefsStore &operator=(const PrefsStore &) = delete;
+
+    // The store the app uses (class-wide, as the text's static preference API); none until set.
+    static PrefsStore *Instance();
+    static void SetInstance(PrefsStore *store);
+
+    bool HasKey(const QString &key) const;
+    QString GetString(const QString &key, const QString &defaultValue = QString()) const;
+    int GetInt(const QString &key, int defaultValue = 0) const;
+    QStringList Keys() const;
+
+    // Each returns false and sets lastError() when the database refuses the write.
+    bool SetString(const QString &key, const QString &value);
+    bool SetInt(const QString &key, int value);
+    bool DeleteKey(const QString &key);
+    bool DeleteAll();
+
+    // Commits the pending writes. False (with lastError()) when the commit fails; the pending writes
+    // are then rolled back and the file keeps its last committed state.
+    bool Save();
+    // Drops the pending writes.
+    void Rollback();
+
+    QString lastError() const;
+    QString fileName() const;
+
+private:
+    PrefsStore();
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace relmap
