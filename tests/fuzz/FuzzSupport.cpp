@@ -19,6 +19,13 @@ void EnsureApplication()
 {
     if (QCoreApplication::instance())
         return;
+    // Decoders warn about every damaged input; millions of such lines would only slow the run.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtFatalMsg) {
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+            std::abort();
+        }
+    });
     static int argc = 1;
     static char name[] = "relmap-fuzz";
     static char *argv[] = {name, nullptr};

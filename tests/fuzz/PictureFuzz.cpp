@@ -3,6 +3,9 @@
 #include "engine/Texture2D.h"
 #include "tests/fuzz/FuzzSupport.h"
 
+#include <array>
+#include <cstring>
+
 using namespace relmap;
 
 namespace {
@@ -13,6 +16,41 @@ constexpr qint64 kRoundTripPixels = 1024 * 1024;
 bool looksLikePicture(const QByteArray &bytes)
 {
     return bytes.startsWith("\x89PNG") || bytes.startsWith("\xff\xd8");
+}
+
+// PNG readers drop a chunk whose checksum is wrong, so raw mutations rarely get past the first
+// chunk; mending the checksums after each mutation lets them reach the decoder.
+uint32_t crc32(const uint8_t *data, size_t size)
+{
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xedb88320U ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xffffffffU;
+    for (size_t i = 0; i < size; ++i)
+        c = table[(c ^ data[i]) & 0xff] ^ (c >> 8);
+    return c ^ 0xffffffffU;
+}
+
+[[maybe_unused]] void mendPngChecksums(uint8_t *data, size_t size)
+{
+    if (size < 8 || std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) != 0)
+        return;
+    for (size_t at = 8; at + 12 <= size;) {
+        const size_t length = size_t(data[at]) << 24 | size_t(data[at + 1]) << 16 | size_t(data[at + 2]) << 8 | data[at + 3];
+        if (length > size - at - 12)
+            return;
+        const uint32_t crc = crc32(data + at + 4, length + 4);
+        uint8_t *out = data + at + 8 + length;
+        out[0] = uint8_t(crc >> 24), out[1] = uint8_t(crc >> 16), out[2] = uint8_t(crc >> 8), out[3] = uint8_t(crc);
+        at += length + 12;
+    }
 }
 
 QImage pixels(const TexturePtr &texture) { return texture->image().convertToFormat(QImage::Format_ARGB32); }
@@ -53,3 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkRoundTrip(texture, Texture2D::FromImage(texture->image())->PngBase64(), "fresh");
     return 0;
 }
+
+#ifdef RELMAP_FUZZING
+extern "C" size_t LLVMFuzzerMutate(uint8_t *data, size_t size, size_t maxSize);
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t maxSize, unsigned int)
+{
+    size = LLVMFuzzerMutate(data, size, maxSize);
+    mendPngChecksums(data, size);
+    return size;
+}
+#endif
