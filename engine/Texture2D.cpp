@@ -35,6 +35,8 @@ TexturePtr Texture2D::FromPixels(int width, int height, const std::vector<Color>
     if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height))
         return nullptr;
     QImage image(width, height, QImage::Format_ARGB32);
+    if (image.isNull())
+        return nullptr;
     for (int y = 0; y < height; ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(height - 1 - y));
         for (int x = 0; x < width; ++x)
