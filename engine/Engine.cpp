@@ -1,0 +1,372 @@
+#include "engine/Engine.h"
+
+#include "engine/Canvas.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/NodeItem.h"
+
+#include <QDebug>
+#include <QGraphicsScene>
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace relmap {
+
+namespace {
+Engine *g_current = nullptr;
+
+void collectActive(GameObject *o, std::vector<GameObject *> &out)
+{
+    if (o->isDestroyed() || !o->activeSelf())
+        return;
+    out.push_back(o);
+    for (GameObject *c : o->children())
+        collectActive(c, out);
+}
+
+void collectAll(GameObject *o, std::vector<GameObject *> &out)
+{
+    if (o->isDestroyed())
+        return;
+    out.push_back(o);
+    for (GameObject *c : o->children())
+        collectAll(c, out);
+}
+} // namespace
+
+Engine::Engine(QSize screenSize, QObject *parent)
+    : QObject(parent), m_scene(std::make_unique<QGraphicsScene>()), m_screenSize(screenSize)
+{
+    g_current = this;
+    m_scene->setBackgroundBrush(Qt::black);
+    m_worldRoot = new RootItem;
+    m_scene->addItem(m_worldRoot);
+    m_camera.SetOnChanged([this] { updateWorldRoot(); });
+    SetScreenSize(screenSize);
+
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        // A stalled frame (a modal dialog, a breakpoint) must not turn into one huge step.
+        const double seconds = std::min(m_sinceLastFrame.restart() / 1000.0, 1.0 / 3.0);
+        Step(seconds);
+    });
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            SetApplicationFocus(state == Qt::ApplicationActive);
+        });
+}
+
+Engine::~Engine()
+{
+    m_timer.stop();
+    destroyAll();
+    m_scene.reset();
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+Engine *Engine::current() { return g_current; }
+
+void Engine::SetScreenSize(QSize size)
+{
+    if (size.isEmpty())
+        return;
+    m_screenSize = size;
+    m_scene->setSceneRect(0, 0, size.width(), size.height());
+    m_camera.SetScreenSize(size);
+    for (Canvas *c : m_canvases)
+        c->relayout();
+}
+
+void Engine::updateWorldRoot() { m_worldRoot->setTransform(m_camera.worldToScene()); }
+
+void Engine::SetWorldSortingOrder(int order) { m_worldRoot->setZValue(order); }
+
+QGraphicsItem *Engine::worldRoot() const { return m_worldRoot; }
+
+// --- tree ---------------------------------------------------------------------------------------
+
+void Engine::adopt(std::unique_ptr<GameObject> object, GameObject *parent, int index)
+{
+    GameObject *raw = object.get();
+    raw->m_parent = parent;
+    auto &list = parent ? parent->m_children : m_roots;
+    index = index < 0 ? int(list.size()) : std::min(index, int(list.size()));
+    list.insert(list.begin() + index, std::move(object));
+    if (auto *canvas = raw->GetComponent<Canvas>())
+        canvas->attachToLayer();
+    else
+        raw->m_node->setParentItem(parent ? static_cast<QGraphicsItem *>(parent->m_node) : m_worldRoot);
+    if (parent) {
+        if (parent->m_destroyed)
+            raw->markDestroyed();
+        parent->restack();
+    } else {
+        restackRoots();
+    }
+    raw->SetActive(raw->m_activeSelf);
+    raw->applyTransform();
+}
+
+std::unique_ptr<GameObject> Engine::release(GameObject *object)
+{
+    auto &list = object->m_parent ? object->m_parent->m_children : m_roots;
+    const auto it = std::find_if(list.begin(), list.end(), [object](const auto &p) { return p.get() == object; });
+    if (it == list.end())
+        return nullptr;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    list.erase(it);
+    if (object->m_parent)
+        object->m_parent->restack();
+    else
+        restackRoots();
+    object->m_parent = nullptr;
+    return owned;
+}
+
+void Engine::restackRoots()
+{
+    for (size_t i = 0; i < m_roots.size(); ++i)
+        if (!m_roots[i]->GetComponent<Canvas>())
+            m_roots[i]->m_node->setZValue(qreal(i));
+}
+
+std::vector<GameObject *> Engine::roots() const
+{
+    std::vector<GameObject *> out;
+    for (const auto &r : m_roots)
+        if (!r->isDestroyed())
+            out.push_back(r.get());
+    return out;
+}
+
+std::vector<GameObject *> Engine::objectsInSceneOrder() const
+{
+    std::vector<GameObject *> out;
+    for (const auto &r : m_roots)
+        collectAll(r.get(), out);
+    return out;
+}
+
+GameObject *Engine::FindByPath(const QString &path) const
+{
+    const QString trimmed = path.startsWith(QLatin1Char('/')) ? path.mid(1) : path;
+    const QString first = trimmed.section(QLatin1Char('/'), 0, 0);
+    const QString rest = trimmed.section(QLatin1Char('/'), 1);
+    for (const auto &r : m_roots)
+        if (!r->isDestroyed() && r->name() == first && !first.isEmpty())
+            return rest.isEmpty() ? r.get() : r->Find(rest);
+    return nullptr;
+}
+
+void Engine::registerCanvas(Canvas *canvas) { m_canvases.push_back(canvas); }
+
+void Engine::unregisterCanvas(Canvas *canvas) { std::erase(m_canvases, canvas); }
+
+// --- frame loop ---------------------------------------------------------------------------------
+
+void Engine::forEachComponent(const std::function<void(Component *)> &f) const
+{
+    std::vector<GameObject *> objects;
+    for (const auto &r : m_roots)
+        collectActive(r.get(), objects);
+    std::vector<Component *> components;
+    for (GameObject *o : objects)
+        for (const auto &c : o->components())
+            components.push_back(c.get());
+    for (Component *c : components)
+        f(c);
+}
+
+void Engine::Step(double seconds)
+{
+    if (m_inFrame) {
+        qWarning() << "Engine::Step called from inside a frame; ignored";
+        return;
+    }
+    m_inFrame = true;
+    m_clock.Advance(seconds);
+
+    // One snapshot serves all three passes, so what is made during the frame waits for the next.
+    std::vector<Component *> components;
+    forEachComponent([&components](Component *c) { components.push_back(c); });
+    for (Component *c : components)
+        if (!c->m_started && c->isActiveAndEnabled()) {
+            c->m_started = true;
+            c->Start();
+        }
+    for (Component *c : components)
+        if (c->m_started && c->isActiveAndEnabled())
+            c->Update();
+    for (Component *c : components)
+        if (c->m_started && c->isActiveAndEnabled())
+            c->LateUpdate();
+
+    runDue(false);
+    runDue(true);
+    freeDestroyed();
+    applySceneLoad();
+    m_inFrame = false;
+    emit frameFinished();
+}
+
+void Engine::StartLoop(int framesPerSecond)
+{
+    m_sinceLastFrame.start();
+    m_timer.start(1000 / std::max(1, framesPerSecond));
+}
+
+void Engine::StopLoop() { m_timer.stop(); }
+
+void Engine::schedule(Delayed delayed) { m_delayed.push_back(std::move(delayed)); }
+
+void Engine::cancelDelays(const Component *owner)
+{
+    std::erase_if(m_delayed, [owner](const Delayed &d) { return d.owner == owner; });
+}
+
+void Engine::runDue(bool endOfFrame)
+{
+    auto due = [this, endOfFrame](const Delayed &d) {
+        if (endOfFrame)
+            return d.kind == Delayed::EndOfFrame && m_clock.frameCount >= d.frame;
+        switch (d.kind) {
+        case Delayed::Frames:
+            return m_clock.frameCount >= d.frame;
+        case Delayed::Scaled:
+            return m_clock.frameCount > d.frame && m_clock.time >= d.due;
+        case Delayed::Real:
+            return m_clock.frameCount > d.frame && m_clock.unscaledTime >= d.due;
+        case Delayed::EndOfFrame:
+            return false;
+        }
+        return false;
+    };
+    std::vector<Delayed> ready;
+    auto keep = std::stable_partition(m_delayed.begin(), m_delayed.end(), [&](const Delayed &d) { return !due(d); });
+    std::move(keep, m_delayed.end(), std::back_inserter(ready));
+    m_delayed.erase(keep, m_delayed.end());
+    for (Delayed &d : ready)
+        if (!d.owner->isDestroyed() && !d.owner->gameObject()->isDestroyed())
+            d.action();
+}
+
+// --- destruction and scenes ---------------------------------------------------------------------
+
+void Engine::scheduleDestroy(GameObject *object) { m_destroyedObjects.push_back(object); }
+
+void Engine::scheduleDestroy(Component *component) { m_destroyedComponents.push_back(component); }
+
+void Engine::callOnDestroy(GameObject *object)
+{
+    for (GameObject *c : object->children())
+        callOnDestroy(c);
+    for (const auto &c : object->components())
+        if (!c->m_onDestroyCalled) {
+            c->m_onDestroyCalled = true;
+            cancelDelays(c.get());
+            c->OnDestroy();
+        }
+}
+
+void Engine::freeDestroyed()
+{
+    // OnDestroy may destroy more, so repeat until nothing is left.
+    while (!m_destroyedObjects.empty() || !m_destroyedComponents.empty()) {
+        std::vector<Component *> components = std::move(m_destroyedComponents);
+        m_destroyedComponents.clear();
+        for (Component *c : components) {
+            if (c->gameObject()->isDestroyed())
+                continue; // goes with its object below
+            if (!c->m_onDestroyCalled) {
+                c->m_onDestroyCalled = true;
+                cancelDelays(c);
+                c->OnDestroy();
+            }
+            std::erase_if(c->gameObject()->m_components, [c](const auto &p) { return p.get() == c; });
+        }
+
+        std::vector<GameObject *> objects = std::move(m_destroyedObjects);
+        m_destroyedObjects.clear();
+        std::erase_if(objects, [](GameObject *o) {
+            for (GameObject *p = o->parent(); p; p = p->parent())
+                if (p->isDestroyed())
+                    return true; // freed with that ancestor
+            return false;
+        });
+        for (GameObject *o : objects)
+            callOnDestroy(o);
+        for (GameObject *o : objects)
+            release(o).reset();
+    }
+}
+
+void Engine::destroyAll()
+{
+    for (const auto &r : m_roots)
+        r->Destroy();
+    freeDestroyed();
+    m_delayed.clear();
+}
+
+void Engine::RegisterScene(const QString &name, std::function<void()> builder)
+{
+    m_sceneBuilders[name] = std::move(builder);
+}
+
+bool Engine::LoadScene(const QString &name)
+{
+    if (!m_sceneBuilders.count(name)) {
+        qWarning() << "LoadScene: no scene named" << name;
+        return false;
+    }
+    m_pendingScene = name;
+    return true;
+}
+
+void Engine::applySceneLoad()
+{
+    if (m_pendingScene.isEmpty())
+        return;
+    const QString name = std::exchange(m_pendingScene, QString());
+    destroyAll();
+    m_camera.Reset();
+    m_activeScene = name;
+    m_sceneBuilders[name]();
+    emit sceneLoaded(name);
+}
+
+// --- application ----------------------------------------------------------------------------------
+
+void Engine::SetApplicationFocus(bool hasFocus)
+{
+    forEachComponent([hasFocus](Component *c) {
+        if (c->isActiveAndEnabled())
+            c->OnApplicationFocus(hasFocus);
+    });
+}
+
+void Engine::Quit()
+{
+    forEachComponent([](Component *c) {
+        if (c->isActiveAndEnabled())
+            c->OnApplicationQuit();
+    });
+    StopLoop();
+    emit quitRequested();
+}
+
+QImage Engine::RenderToImage()
+{
+    QImage image(m_screenSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    const QRectF screen(0, 0, m_screenSize.width(), m_screenSize.height());
+    m_scene->render(&painter, screen, screen);
+    return image;
+}
+
+} // namespace relmap

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "engine/Camera.h"
+#include "engine/Time.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QGraphicsItem;
+class QGraphicsScene;
+
+namespace relmap {
+
+class Canvas;
+class Component;
+class GameObject;
+class RootItem;
+
+// The running engine: the object tree, the Qt scene that shows it, the frame loop, scenes by name,
+// the camera and the clock. One engine is current at a time (the static game-style APIs such as
+// Time, Camera::main() and GameObject::FindWithTag use it).
+//
+// A frame (Step) runs: clock, input, UI pointer dispatch, Start of components not yet started,
+// Update, LateUpdate, due delayed actions, end-of-frame actions, then frees destroyed objects and
+// applies a pending scene load. The tree may change at any point of it: the walk uses the objects
+// that existed when it began.
+class Engine : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr QSize kReferenceScreen{1080, 1920};
+
+    explicit Engine(QSize screenSize = kReferenceScreen, QObject *parent = nullptr);
+    ~Engine() override;
+
+    static Engine *current();
+
+    QGraphicsScene *scene() const { return m_scene.get(); }
+    QSize screenSize() const { return m_screenSize; }
+    void SetScreenSize(QSize size);
+    Camera &camera() { return m_camera; }
+    FrameClock &clock() { return m_clock; }
+    const FrameClock &clock() const { return m_clock; }
+
+    // The frame loop: a timer in the app, explicit steps in tests and headless runs.
+    void Step(double seconds = 1.0 / 60.0);
+    void StartLoop(int framesPerSecond = 60);
+    void StopLoop();
+    bool inFrame() const { return m_inFrame; }
+
+    // Scenes are built by functions registered by name. A load takes effect at the end of the
+    // current (or next) frame and destroys every object of the previous scene first.
+    void RegisterScene(const QString &name, std::function<void()> builder);
+    bool LoadScene(const QString &name);
+    QString activeSceneName() const { return m_activeScene; }
+
+    // Root objects in scene order, and every live object depth first (the order of tag look-ups).
+    std::vector<GameObject *> roots() const;
+    std::vector<GameObject *> objectsInSceneOrder() const;
+    // "Root/Child/Leaf" from the scene root; inactive objects are found, destroyed ones are not.
+    GameObject *FindByPath(const QString &path) const;
+
+    // World layer draw order against the canvases (a canvas draws above the world on equal order).
+    void SetWorldSortingOrder(int order);
+    QGraphicsItem *worldRoot() const;
+
+    // Tells components the app gained or lost focus, or is quitting (then stops the loop).
+    void SetApplicationFocus(bool hasFocus);
+    void Quit();
+
+    // The current screen rendered into a picture of the screen size.
+    QImage RenderToImage();
+
+signals:
+    void frameFinished();
+    void sceneLoaded(const QString &name);
+    void quitRequested();
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Canvas;
+
+    struct Delayed
+    {
+        enum Kind { Frames, Scaled, Real, EndOfFrame };
+        Component *owner;
+        Kind kind;
+        long long frame;
+        double due;
+        std::function<void()> action;
+    };
+
+    void adopt(std::unique_ptr<GameObject> object, GameObject *parent, int index = -1);
+    std::unique_ptr<GameObject> release(GameObject *object);
+    void scheduleDestroy(GameObject *object);
+    void scheduleDestroy(Component *component);
+    void schedule(Delayed delayed);
+    void cancelDelays(const Component *owner);
+    void runDue(bool endOfFrame);
+    void freeDestroyed();
+    void destroyAll();
+    void applySceneLoad();
+    void forEachComponent(const std::function<void(Component *)> &f) const;
+    void callOnDestroy(GameObject *object);
+    void restackRoots();
+    void registerCanvas(Canvas *canvas);
+    void unregisterCanvas(Canvas *canvas);
+    void updateWorldRoot();
+
+    std::unique_ptr<QGraphicsScene> m_scene;
+    RootItem *m_worldRoot = nullptr;
+    QSize m_screenSize;
+    Camera m_camera;
+    FrameClock m_clock;
+    std::vector<std::unique_ptr<GameObject>> m_roots;
+    std::vector<GameObject *> m_destroyedObjects;
+    std::vector<Component *> m_destroyedComponents;
+    std::vector<Delayed> m_delayed;
+    std::vector<Canvas *> m_canvases;
+    std::map<QString, std::function<void()>> m_sceneBuilders;
+    QString m_activeScene;
+    QString m_pendingScene;
+    bool m_inFrame = false;
+    QTimer m_timer;
+    QElapsedTimer m_sinceLastFrame;
+};
+
+} // namespace relmap

@@ -1,0 +1,299 @@
+#include "engine/GameObject.h"
+
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/NodeItem.h"
+
+#include <QDebug>
+#include <QtMath>
+
+#include <algorithm>
+#include <cassert>
+
+namespace relmap {
+
+GameObject *GameObject::Create(const QString &name, GameObject *parent)
+{
+    Engine *engine = Engine::current();
+    assert(engine && "GameObject::Create needs a running Engine");
+    std::unique_ptr<GameObject> object(new GameObject(*engine, name));
+    GameObject *raw = object.get();
+    engine->adopt(std::move(object), parent);
+    return raw;
+}
+
+GameObject::GameObject(Engine &engine, const QString &name)
+    : m_engine(&engine), m_name(name), m_node(new NodeItem(this))
+{
+}
+
+GameObject::~GameObject()
+{
+    // Children and component items hang below our node: free them while it still exists.
+    m_children.clear();
+    m_components.clear();
+    delete m_node;
+}
+
+bool GameObject::activeInHierarchy() const
+{
+    for (const GameObject *o = this; o; o = o->m_parent)
+        if (!o->m_activeSelf || o->m_destroyed)
+            return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active)
+{
+    m_activeSelf = active;
+    m_node->setVisible(active && !m_destroyed);
+}
+
+void GameObject::Destroy()
+{
+    if (m_destroyed)
+        return;
+    markDestroyed();
+    m_node->setVisible(false);
+    m_engine->scheduleDestroy(this);
+}
+
+void GameObject::markDestroyed()
+{
+    m_destroyed = true;
+    for (auto &child : m_children)
+        child->markDestroyed();
+}
+
+GameObject *GameObject::child(int index) const
+{
+    return index >= 0 && index < childCount() ? m_children[size_t(index)].get() : nullptr;
+}
+
+std::vector<GameObject *> GameObject::children() const
+{
+    std::vector<GameObject *> out;
+    out.reserve(m_children.size());
+    for (const auto &c : m_children)
+        out.push_back(c.get());
+    return out;
+}
+
+void GameObject::SetParent(GameObject *parent, bool worldPositionStays)
+{
+    if (parent == m_parent)
+        return;
+    for (const GameObject *p = parent; p; p = p->m_parent)
+        if (p == this) {
+            qWarning() << "GameObject::SetParent: refusing to put" << m_name << "below itself";
+            return;
+        }
+    auto worldRotation = [](const GameObject *o) {
+        qreal r = 0;
+        for (; o; o = o->m_parent)
+            r += o->m_rotation;
+        return r;
+    };
+    auto worldScale = [](const GameObject *o) {
+        QPointF s(1, 1);
+        for (; o; o = o->m_parent)
+            s = {s.x() * o->m_scale.x(), s.y() * o->m_scale.y()};
+        return s;
+    };
+    const QPointF position = this->position();
+    const qreal rotation = worldRotation(this);
+    const QPointF scale = worldScale(this);
+
+    m_engine->adopt(takeFromParent(), parent);
+
+    if (worldPositionStays) {
+        const QPointF parentScale = worldScale(parent);
+        m_rotation = rotation - worldRotation(parent);
+        m_scale = {parentScale.x() != 0 ? scale.x() / parentScale.x() : scale.x(),
+                   parentScale.y() != 0 ? scale.y() / parentScale.y() : scale.y()};
+        SetPosition(position);
+    }
+}
+
+std::unique_ptr<GameObject> GameObject::takeFromParent()
+{
+    return m_engine->release(this);
+}
+
+int GameObject::siblingIndex() const
+{
+    const auto siblings = m_parent ? m_parent->children() : m_engine->roots();
+    const auto it = std::find(siblings.begin(), siblings.end(), this);
+    return it == siblings.end() ? -1 : int(it - siblings.begin());
+}
+
+void GameObject::SetSiblingIndex(int index)
+{
+    auto &list = m_parent ? m_parent->m_children : m_engine->m_roots;
+    const auto it = std::find_if(list.begin(), list.end(), [this](const auto &p) { return p.get() == this; });
+    if (it == list.end())
+        return;
+    std::unique_ptr<GameObject> self = std::move(*it);
+    list.erase(it);
+    index = std::clamp(index, 0, int(list.size()));
+    list.insert(list.begin() + index, std::move(self));
+    if (m_parent)
+        m_parent->restack();
+    else
+        m_engine->restackRoots();
+}
+
+void GameObject::restack()
+{
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        GameObject *c = m_children[i].get();
+        // A nested canvas sorts by its order first, then by sibling position.
+        c->m_node->setZValue(c->m_zOverride.value_or(0.0) * 1e6 + qreal(i));
+    }
+}
+
+GameObject *GameObject::Find(const QString &path) const
+{
+    const GameObject *at = this;
+    const auto names = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (names.isEmpty())
+        return nullptr;
+    for (const QString &name : names) {
+        const GameObject *next = nullptr;
+        for (const auto &c : at->m_children)
+            if (!c->m_destroyed && c->m_name == name) {
+                next = c.get();
+                break;
+            }
+        if (!next)
+            return nullptr;
+        at = next;
+    }
+    return const_cast<GameObject *>(at);
+}
+
+QString GameObject::path() const
+{
+    QStringList names;
+    for (const GameObject *o = this; o; o = o->m_parent)
+        names.prepend(o->m_name);
+    return names.join(QLatin1Char('/'));
+}
+
+GameObject *GameObject::FindWithTag(const QString &tag)
+{
+    for (GameObject *o : Engine::current()->objectsInSceneOrder())
+        if (o->m_tag == tag && o->activeInHierarchy())
+            return o;
+    return nullptr;
+}
+
+std::vector<GameObject *> GameObject::FindGameObjectsWithTag(const QString &tag)
+{
+    std::vector<GameObject *> out;
+    for (GameObject *o : Engine::current()->objectsInSceneOrder())
+        if (o->m_tag == tag && o->activeInHierarchy())
+            out.push_back(o);
+    return out;
+}
+
+void GameObject::SetLocalPosition(QPointF position)
+{
+    m_position = position;
+    applyTransform();
+}
+
+void GameObject::SetLocalScale(QPointF scale)
+{
+    m_scale = scale;
+    applyTransform();
+}
+
+void GameObject::SetLocalRotation(qreal degrees)
+{
+    m_rotation = degrees;
+    applyTransform();
+}
+
+QTransform GameObject::localTransform() const
+{
+    const QPointF at = m_position + anchorOffset();
+    QTransform rotation;
+    rotation.rotate(m_rotation);
+    // Row vectors: scale, then rotate, then move.
+    return QTransform::fromScale(m_scale.x(), m_scale.y()) * rotation * QTransform::fromTranslate(at.x(), at.y());
+}
+
+QTransform GameObject::localToWorld() const
+{
+    QTransform t = localTransform();
+    for (const GameObject *p = m_parent; p; p = p->m_parent)
+        t = t * p->localTransform();
+    return t;
+}
+
+QPointF GameObject::position() const { return localToWorld().map(QPointF()); }
+
+void GameObject::SetPosition(QPointF position)
+{
+    const QTransform toParent = m_parent ? m_parent->localToWorld().inverted() : QTransform();
+    SetLocalPosition(toParent.map(position) - anchorOffset());
+}
+
+QPointF GameObject::anchorOffset() const
+{
+    if (!m_anchor || !m_parent || !m_parent->m_hasRect)
+        return {};
+    const QPointF d = *m_anchor - m_parent->m_pivot;
+    return {d.x() * m_parent->m_size.width(), d.y() * m_parent->m_size.height()};
+}
+
+void GameObject::applyTransform() { m_node->setTransform(localTransform()); }
+
+void GameObject::SetRect(QSizeF size, QPointF pivot)
+{
+    m_hasRect = true;
+    m_size = size;
+    m_pivot = pivot;
+    for (auto &c : m_children)
+        if (c->m_anchor)
+            c->applyTransform();
+}
+
+void GameObject::ClearRect()
+{
+    m_hasRect = false;
+    m_size = {};
+    for (auto &c : m_children)
+        if (c->m_anchor)
+            c->applyTransform();
+}
+
+void GameObject::SetAnchor(std::optional<QPointF> anchor)
+{
+    m_anchor = anchor;
+    applyTransform();
+}
+
+QRectF GameObject::rect() const
+{
+    if (!m_hasRect)
+        return {};
+    return {-m_pivot.x() * m_size.width(), -m_pivot.y() * m_size.height(), m_size.width(), m_size.height()};
+}
+
+std::optional<QRectF> GameObject::screenRect() const
+{
+    if (!m_hasRect)
+        return std::nullopt;
+    // The scene is laid out in screen pixels, so the node's scene transform lands on the screen.
+    return m_node->sceneTransform().mapRect(rect());
+}
+
+Component *GameObject::attach(std::unique_ptr<Component> component)
+{
+    m_components.push_back(std::move(component));
+    return m_components.back().get();
+}
+
+} // namespace relmap

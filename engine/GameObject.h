@@ -1,0 +1,190 @@
+#pragma once
+
+#include "engine/Component.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QTransform>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace relmap {
+
+class Engine;
+class NodeItem;
+
+// A scene object: name, tag, active flag, ordered children, a y-up local transform, an optional rect
+// and components. Objects live in the tree of the current Engine and are made with Create(); the tree
+// owns them. Destroy() hides the object at once and frees it at the end of the frame.
+//
+// Templates are plain factory functions that build a subtree and return its root, for example
+//     GameObject *MakePersonNode(GameObject *parent) { auto *o = GameObject::Create("Person", parent); ... }
+// Class-wide (static) state of components is not touched by scene loads, so it outlives every scene.
+class GameObject
+{
+public:
+    // A new object below parent (nullptr: a root of the scene), last among its siblings.
+    static GameObject *Create(const QString &name = QStringLiteral("GameObject"), GameObject *parent = nullptr);
+    ~GameObject();
+    GameObject(const GameObject &) = delete;
+    GameObject &operator=(const GameObject &) = delete;
+
+    Engine &engine() const { return *m_engine; }
+    NodeItem *nodeItem() const { return m_node; }
+
+    const QString &name() const { return m_name; }
+    void SetName(const QString &name) { m_name = name; }
+    const QString &tag() const { return m_tag; }
+    void SetTag(const QString &tag) { m_tag = tag; }
+    bool CompareTag(const QString &tag) const { return m_tag == tag; }
+
+    bool activeSelf() const { return m_activeSelf; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    // Hidden at once, skipped by look-ups at once, OnDestroy and freed at the end of the frame.
+    void Destroy();
+    bool isDestroyed() const { return m_destroyed; }
+
+    // Hierarchy. Sibling order is draw order: later siblings draw on top.
+    GameObject *parent() const { return m_parent; }
+    int childCount() const { return int(m_children.size()); }
+    GameObject *child(int index) const;
+    std::vector<GameObject *> children() const;
+    void SetParent(GameObject *parent, bool worldPositionStays = true);
+    int siblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(INT_MAX); }
+    // Path of names below this object ("A/B/C"); destroyed objects are not found, inactive ones are.
+    GameObject *Find(const QString &path) const;
+    // Names from the scene root, "Root/Child/Leaf".
+    QString path() const;
+
+    // Scene-wide look-ups over active objects, in scene order (depth first).
+    static GameObject *FindWithTag(const QString &tag);
+    static std::vector<GameObject *> FindGameObjectsWithTag(const QString &tag);
+
+    // Local transform, y-up: position, scale, rotation about z in degrees (counter-clockwise).
+    QPointF localPosition() const { return m_position; }
+    void SetLocalPosition(QPointF position);
+    QPointF localScale() const { return m_scale; }
+    void SetLocalScale(QPointF scale);
+    qreal localRotation() const { return m_rotation; }
+    void SetLocalRotation(qreal degrees);
+    // Position in the space of the layer the object is in (world units, or canvas units on a canvas).
+    QPointF position() const;
+    void SetPosition(QPointF position);
+    // Local -> layer space, and the transform to the parent.
+    QTransform localToWorld() const;
+    QTransform localTransform() const;
+
+    // Optional rect: size in local units and pivot from the lower left (0.5, 0.5 = centre). With an
+    // anchor, localPosition is measured from that point of the parent's rect instead of its origin.
+    bool hasRect() const { return m_hasRect; }
+    QSizeF size() const { return m_size; }
+    QPointF pivot() const { return m_pivot; }
+    void SetRect(QSizeF size, QPointF pivot = {0.5, 0.5});
+    void SetSize(QSizeF size) { SetRect(size, m_pivot); }
+    void SetPivot(QPointF pivot) { SetRect(m_size, pivot); }
+    void ClearRect();
+    std::optional<QPointF> anchor() const { return m_anchor; }
+    void SetAnchor(std::optional<QPointF> anchor);
+    // The rect in local y-up units (empty when there is none).
+    QRectF rect() const;
+    // The rect on screen in pixels, top-left origin (bounding box if rotated); none without a rect.
+    std::optional<QRectF> screenRect() const;
+
+    // Components, in the order they were added.
+    template <typename T, typename... Args> T *AddComponent(Args &&...args);
+    template <typename T> T *GetComponent() const;
+    template <typename T> std::vector<T *> GetComponents() const;
+    template <typename T> T *GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T> T *GetComponentInParent() const;
+    const std::vector<std::unique_ptr<Component>> &components() const { return m_components; }
+
+private:
+    friend class Engine;
+    friend class Component;
+    friend class Canvas;
+    explicit GameObject(Engine &engine, const QString &name);
+
+    Component *attach(std::unique_ptr<Component> component);
+    void markDestroyed();
+    void applyTransform();
+    void restack();
+    QPointF anchorOffset() const;
+    std::unique_ptr<GameObject> takeFromParent();
+
+    Engine *m_engine;
+    QString m_name;
+    QString m_tag = QStringLiteral("Untagged");
+    bool m_activeSelf = true;
+    bool m_destroyed = false;
+    GameObject *m_parent = nullptr;
+    std::vector<std::unique_ptr<GameObject>> m_children;
+    std::vector<std::unique_ptr<Component>> m_components;
+    NodeItem *m_node = nullptr;
+    QPointF m_position;
+    QPointF m_scale{1.0, 1.0};
+    qreal m_rotation = 0.0;
+    bool m_hasRect = false;
+    QSizeF m_size;
+    QPointF m_pivot{0.5, 0.5};
+    std::optional<QPointF> m_anchor;
+    std::optional<qreal> m_zOverride;
+};
+
+template <typename T, typename... Args> T *GameObject::AddComponent(Args &&...args)
+{
+    static_assert(std::is_base_of_v<Component, T>);
+    Component::ConstructionScope scope(this);
+    return static_cast<T *>(attach(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+template <typename T> T *GameObject::GetComponent() const
+{
+    for (const auto &c : m_components)
+        if (!c->isDestroyed())
+            if (auto *t = dynamic_cast<T *>(c.get()))
+                return t;
+    return nullptr;
+}
+
+template <typename T> std::vector<T *> GameObject::GetComponents() const
+{
+    std::vector<T *> out;
+    for (const auto &c : m_components)
+        if (!c->isDestroyed())
+            if (auto *t = dynamic_cast<T *>(c.get()))
+                out.push_back(t);
+    return out;
+}
+
+template <typename T> T *GameObject::GetComponentInChildren(bool includeInactive) const
+{
+    if (m_destroyed || (!includeInactive && !activeInHierarchy()))
+        return nullptr;
+    if (T *own = GetComponent<T>())
+        return own;
+    for (const auto &child : m_children)
+        if (T *found = child->GetComponentInChildren<T>(includeInactive))
+            return found;
+    return nullptr;
+}
+
+template <typename T> T *GameObject::GetComponentInParent() const
+{
+    for (const GameObject *o = this; o; o = o->m_parent)
+        if (T *found = o->GetComponent<T>())
+            return found;
+    return nullptr;
+}
+
+template <typename T> T *Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }
+
+} // namespace relmap

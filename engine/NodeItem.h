@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QGraphicsItem>
+
+namespace relmap {
+
+class GameObject;
+
+// The scene-graph node of one GameObject: it carries the object's local transform and visibility and
+// paints nothing itself; the items of drawing components are its children.
+class NodeItem : public QGraphicsItem
+{
+public:
+    enum { Type = UserType + 1 };
+
+    explicit NodeItem(GameObject *owner, QGraphicsItem *parent = nullptr);
+
+    GameObject *gameObject() const { return m_owner; }
+    int type() const override { return Type; }
+    QRectF boundingRect() const override { return {}; }
+    void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
+
+private:
+    GameObject *m_owner;
+};
+
+// A transform-only item for the layer roots (world, canvases).
+class RootItem : public QGraphicsItem
+{
+public:
+    enum { Type = UserType + 2 };
+
+    RootItem();
+    int type() const override { return Type; }
+    QRectF boundingRect() const override { return {}; }
+    void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
+};
+
+} // namespace relmap

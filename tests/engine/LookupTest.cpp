@@ -1,0 +1,100 @@
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/NodeItem.h"
+
+#include <gtest/gtest.h>
+
+using namespace relmap;
+
+namespace {
+
+// Root
+//   A (tag T)
+//     B
+//       C (tag T)
+//     Off (inactive, tag T)
+//       Deep (tag T)
+//   D (tag T)
+class LookupTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        root = GameObject::Create("Root");
+        a = GameObject::Create("A", root);
+        b = GameObject::Create("B", a);
+        c = GameObject::Create("C", b);
+        off = GameObject::Create("Off", a);
+        deep = GameObject::Create("Deep", off);
+        d = GameObject::Create("D", root);
+        for (GameObject *o : {a, c, off, deep, d})
+            o->SetTag("T");
+        off->SetActive(false);
+    }
+    Engine engine;
+    GameObject *root, *a, *b, *c, *off, *deep, *d;
+};
+
+TEST_F(LookupTest, FindFollowsChildPathsAndSeesInactiveObjects)
+{
+    struct Case
+    {
+        const char *path;
+        GameObject *LookupTest::*expected;
+    };
+    const Case cases[] = {
+        {"A", &LookupTest::a},          {"A/B/C", &LookupTest::c}, {"A/Off/Deep", &LookupTest::deep},
+        {"/A/B/", &LookupTest::b},      {"B", nullptr},            {"A/B/C/D", nullptr},
+        {"", nullptr},                  {"A/X", nullptr},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(root->Find(k.path), k.expected ? this->*k.expected : nullptr) << k.path;
+    EXPECT_EQ(engine.FindByPath("Root/A/B/C"), c);
+    EXPECT_EQ(engine.FindByPath("A/B"), nullptr);
+    EXPECT_EQ(c->path(), "Root/A/B/C");
+}
+
+TEST_F(LookupTest, TagLookupsSeeActiveObjectsInDepthFirstOrder)
+{
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("T"), (std::vector<GameObject *>{a, c, d}));
+    EXPECT_EQ(GameObject::FindWithTag("T"), a);
+
+    d->SetAsFirstSibling();
+    a->SetActive(false);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("T"), (std::vector<GameObject *>{d}));
+    EXPECT_EQ(GameObject::FindWithTag("Nope"), nullptr);
+}
+
+TEST_F(LookupTest, DestroyedObjectsLeaveLookupsAtOnce)
+{
+    b->Destroy();
+    EXPECT_EQ(root->Find("A/B/C"), nullptr);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("T"), (std::vector<GameObject *>{a, d}));
+    engine.Step();
+    EXPECT_EQ(a->childCount(), 1);
+}
+
+TEST_F(LookupTest, SiblingOrderDrivesDrawOrderAndSurvivesReparenting)
+{
+    auto z = [](GameObject *o) { return o->nodeItem()->zValue(); };
+    EXPECT_LT(z(b), z(off));
+    b->SetAsLastSibling();
+    EXPECT_EQ(a->children(), (std::vector<GameObject *>{off, b}));
+    EXPECT_LT(z(off), z(b));
+
+    a->SetLocalPosition({100, 50});
+    c->SetLocalPosition({10, 0});
+    d->SetLocalPosition({5, 5});
+    c->SetParent(d); // keeps its place in the world
+    EXPECT_EQ(c->parent(), d);
+    EXPECT_EQ(c->position(), QPointF(110, 50));
+    EXPECT_EQ(c->localPosition(), QPointF(105, 45));
+    EXPECT_EQ(c->nodeItem()->parentItem(), d->nodeItem());
+    c->SetParent(nullptr, false); // keeps its local values
+    EXPECT_EQ(c->position(), QPointF(105, 45));
+
+    root->SetParent(d); // into its own subtree: refused
+    EXPECT_EQ(root->parent(), nullptr);
+}
+
+} // namespace

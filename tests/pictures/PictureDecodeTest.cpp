@@ -1,0 +1,140 @@
+#include "engine/Texture2D.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <gtest/gtest.h>
+
+namespace relmap {
+namespace {
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, format).write(image);
+    return bytes;
+}
+
+QImage sample()
+{
+    QImage image(4, 3, QImage::Format_ARGB32);
+    image.fill(QColor(20, 120, 220));
+    return image;
+}
+
+quint32 crc32(const char *data, int size)
+{
+    quint32 crc = 0xffffffffu;
+    for (int i = 0; i < size; ++i) {
+        crc ^= quint8(data[i]);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void putBigEndian(QByteArray &bytes, int at, quint32 value, int width)
+{
+    for (int i = 0; i < width; ++i)
+        bytes[at + i] = char(value >> (8 * (width - 1 - i)));
+}
+
+// A real small PNG whose header claims another size, with a valid checksum so that only the size
+// is wrong.
+QByteArray pngDeclaring(quint32 width, quint32 height)
+{
+    QByteArray png = encoded(sample(), "png");
+    putBigEndian(png, 16, width, 4);
+    putBigEndian(png, 20, height, 4);
+    putBigEndian(png, 29, crc32(png.constData() + 12, 17), 4);
+    return png;
+}
+
+QByteArray jpegDeclaring(quint16 width, quint16 height)
+{
+    QByteArray jpeg = encoded(sample(), "jpeg");
+    const int frame = jpeg.indexOf("\xff\xc0");
+    EXPECT_GT(frame, 0);
+    putBigEndian(jpeg, frame + 5, height, 2);
+    putBigEndian(jpeg, frame + 7, width, 2);
+    return jpeg;
+}
+
+TEST(PictureDecode, RefusesHostileAndForeignData)
+{
+    const QByteArray png = encoded(sample(), "png");
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *error; // part of the message
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}, "neither PNG nor JPEG"},
+        {"text", "hello, world", "neither PNG nor JPEG"},
+        {"bmp", encoded(sample(), "bmp"), "neither PNG nor JPEG"},
+        {"png magic only", png.left(8), "size cannot be read"},
+        {"png cut in its header", png.left(20), "size cannot be read"},
+        {"png cut in its pixels", png.left(png.indexOf("IDAT") + 8), "cannot be decoded"},
+        {"png of 100000 x 100000", pngDeclaring(100000, 100000), "too large"},
+        {"png one side too long", pngDeclaring(8193, 1), "too large"},
+        {"png of zero width", pngDeclaring(0, 10), "size cannot be read"},
+        {"jpeg of 60000 x 60000", jpegDeclaring(60000, 60000), "too large"},
+        {"jpeg one side too long", jpegDeclaring(3, 9000), "too large"},
+        {"jpeg cut in its header", encoded(sample(), "jpeg").left(30), "size cannot be read"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(Texture2D::Decode(c.bytes, &error));
+        EXPECT_TRUE(error.contains(QLatin1String(c.error))) << error.toStdString();
+
+        QString base64Error;
+        EXPECT_FALSE(Texture2D::DecodeBase64(QString::fromLatin1(c.bytes.toBase64()), &base64Error));
+        EXPECT_EQ(base64Error, error);
+    }
+}
+
+TEST(PictureDecode, ReadsPngAndJpegAndKeepsStoredText)
+{
+    const TexturePtr jpeg = Texture2D::Decode(encoded(sample(), "jpeg"));
+    ASSERT_TRUE(jpeg);
+    EXPECT_EQ(QSize(jpeg->width(), jpeg->height()), QSize(4, 3));
+    EXPECT_FALSE(jpeg->HasCachedEncoding());
+
+    const QString text = QString::fromLatin1(encoded(sample(), "png").toBase64());
+    const TexturePtr png = Texture2D::DecodeBase64(text);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->GetPixel(3, 2).toQColor(), QColor(20, 120, 220));
+    // Saving a picture that came from the store writes back the very text it came from.
+    EXPECT_TRUE(png->HasCachedEncoding());
+    EXPECT_EQ(png->PngBase64(), text);
+
+    for (const QString &bad : {QStringLiteral("not base64!"), QStringLiteral("iVBORw0KGgo\u00e9")}) {
+        QString error;
+        EXPECT_FALSE(Texture2D::DecodeBase64(bad, &error));
+        EXPECT_TRUE(error.contains(QLatin1String("Base64"))) << error.toStdString();
+    }
+}
+
+TEST(PictureDecode, EncodingRoundTripsAndIsComputedOnce)
+{
+    QImage translucent = sample();
+    translucent.setPixelColor(1, 1, QColor(200, 10, 10, 77));
+    translucent.setPixelColor(2, 0, QColor(0, 0, 0, 0));
+    for (const QImage &image : {sample(), translucent}) {
+        const TexturePtr picture = Texture2D::FromImage(image);
+        EXPECT_FALSE(picture->HasCachedEncoding());
+        const QString text = picture->PngBase64();
+        EXPECT_TRUE(picture->HasCachedEncoding());
+        EXPECT_TRUE(text.isSharedWith(picture->PngBase64()));
+
+        const TexturePtr back = Texture2D::DecodeBase64(text);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->GetPixels(), picture->GetPixels());
+    }
+}
+
+} // namespace
+} // namespace relmap
