@@ -120,15 +120,20 @@ TEST(PictureDecode, ReadsPngAndJpegAndKeepsStoredText)
 
 TEST(PictureDecode, EncodingRoundTripsAndIsComputedOnce)
 {
-    const TexturePtr picture = Texture2D::FromImage(sample());
-    EXPECT_FALSE(picture->HasCachedEncoding());
-    const QString text = picture->PngBase64();
-    EXPECT_TRUE(picture->HasCachedEncoding());
-    EXPECT_TRUE(text.isSharedWith(picture->PngBase64()));
+    QImage translucent = sample();
+    translucent.setPixelColor(1, 1, QColor(200, 10, 10, 77));
+    translucent.setPixelColor(2, 0, QColor(0, 0, 0, 0));
+    for (const QImage &image : {sample(), translucent}) {
+        const TexturePtr picture = Texture2D::FromImage(image);
+        EXPECT_FALSE(picture->HasCachedEncoding());
+        const QString text = picture->PngBase64();
+        EXPECT_TRUE(picture->HasCachedEncoding());
+        EXPECT_TRUE(text.isSharedWith(picture->PngBase64()));
 
-    const TexturePtr back = Texture2D::DecodeBase64(text);
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->GetPixels(), picture->GetPixels());
+        const TexturePtr back = Texture2D::DecodeBase64(text);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->GetPixels(), picture->GetPixels());
+    }
 }
 
 } // namespace
