@@ -188,6 +188,8 @@ void Engine::Step(double seconds)
     }
     m_inFrame = true;
     m_clock.Advance(seconds);
+    m_input.BeginFrame();
+    m_pointer.Dispatch(m_input);
 
     // One snapshot serves all three passes, so what is made during the frame waits for the next.
     std::vector<Component *> components;
@@ -298,6 +300,7 @@ void Engine::freeDestroyed()
         });
         for (GameObject *o : objects)
             callOnDestroy(o);
+        m_pointer.ForgetDestroyed();
         for (GameObject *o : objects)
             release(o).reset();
     }
@@ -332,6 +335,7 @@ void Engine::applySceneLoad()
         return;
     const QString name = std::exchange(m_pendingScene, QString());
     destroyAll();
+    m_pointer.Reset();
     m_camera.Reset();
     m_activeScene = name;
     m_sceneBuilders[name]();
