@@ -12,9 +12,9 @@
 namespace relmap {
 
 InputCollector::InputCollector(QGraphicsView *view, InputState &state)
-    : QObject(view), m_view(view), m_state(state)
+    : QObject(view), m_view(view), m_viewport(view->viewport()), m_state(state)
 {
-    view->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 QPointF InputCollector::toScreen(QPointF viewportPosition) const
@@ -31,13 +31,14 @@ void InputCollector::clickFor(QEvent::Type type, QPointF local, QPointF global)
     QMouseEvent mouse(type, local, local, global, press || release ? Qt::LeftButton : Qt::NoButton,
                       release ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
     m_synthesizing = true;
-    QCoreApplication::sendEvent(m_view->viewport(), &mouse);
+    QCoreApplication::sendEvent(m_viewport, &mouse);
     m_synthesizing = false;
 }
 
 bool InputCollector::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_view->viewport())
+    // Compared by address only: the view may be half destroyed when its viewport's last events come.
+    if (watched != m_viewport)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -68,7 +69,7 @@ bool InputCollector::eventFilter(QObject *watched, QEvent *event)
         auto *e = static_cast<QTouchEvent *>(event);
         for (const QEventPoint &p : e->points()) {
             // Points made by hand (automation) carry no local position; the global one is always set.
-            const QPointF local = m_view->viewport()->mapFromGlobal(p.globalPosition());
+            const QPointF local = m_viewport->mapFromGlobal(p.globalPosition());
             const QPointF at = toScreen(local);
             const bool ended = event->type() == QEvent::TouchCancel || p.state() == QEventPoint::Released;
             if (ended)

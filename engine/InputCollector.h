@@ -7,6 +7,7 @@
 #include <optional>
 
 class QGraphicsView;
+class QWidget;
 
 namespace relmap {
 
@@ -31,6 +32,7 @@ private:
     void clickFor(QEvent::Type type, QPointF local, QPointF global);
 
     QGraphicsView *m_view;
+    QWidget *m_viewport;
     InputState &m_state;
     bool m_mouseHeld = false;
     bool m_synthesizing = false;
