@@ -11,10 +11,14 @@ QSizeF Config::LocalCanvasSize(double screenHeight) const
 int Config::AdjustImageSize() const
 {
     switch (ImageResolution) {
-    case 1: return 128;
-    case 2: return 256;
-    case 3: return 384;
-    default: return 512;
+    case 1:
+        return 128;
+    case 2:
+        return 256;
+    case 3:
+        return 384;
+    default:
+        return 512;
     }
 }
 

@@ -14,7 +14,13 @@ enum class Category : int { Private = 0, General, MovieTV, Novel, ComicAnimation
 
 enum class PersonDisplayType : int { StringHorizontal = 0, StringVertical, ImageOnly, NameAndImage };
 
-enum class RelationDisplayType : int { StringHorizontal = 0, StringVertical, ImageOnly, ImageAndString, StringAndImage };
+enum class RelationDisplayType : int {
+    StringHorizontal = 0,
+    StringVertical,
+    ImageOnly,
+    ImageAndString,
+    StringAndImage
+};
 
 enum class GroupDisplayType : int { StringHorizontal = 0, StringVertical, ImageOnly, ImageAndString };
 

@@ -5,7 +5,8 @@
 
 namespace relmap {
 
-JsonRecordReader::JsonRecordReader(const Json &object, QString where) : m_object(object), m_where(std::move(where))
+JsonRecordReader::JsonRecordReader(const Json &object, QString where)
+    : m_object(object), m_where(std::move(where))
 {
     if (!m_object.is_object())
         fail(QStringLiteral("is not a JSON object"));
@@ -104,7 +105,7 @@ void JsonRecordReader::color(const char *key, Color &out)
     if (!value->is_object())
         return wrongForm(key, "a colour object");
     JsonRecordReader channels(*value, m_where.isEmpty() ? QString::fromLatin1(key)
-                                                         : m_where + QStringLiteral(" \"") + key + '"');
+                                                        : m_where + QStringLiteral(" \"") + key + '"');
     channels.decimal("r", out.r);
     channels.decimal("g", out.g);
     channels.decimal("b", out.b);
@@ -165,7 +166,8 @@ nlohmann::ordered_json TextList(const QStringList &texts)
 
 QString Dump(const nlohmann::ordered_json &json)
 {
-    return QString::fromStdString(json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    return QString::fromStdString(
+        json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 } // namespace JsonForms

@@ -35,7 +35,7 @@ public:
     void texts(const char *key, QStringList &out);
 
     template <typename Enum>
-        requires std::is_enum_v<Enum>
+    requires std::is_enum_v<Enum>
     void enumeration(const char *key, Enum &out)
     {
         int value = 0;
@@ -67,9 +67,15 @@ private:
 namespace JsonForms {
 // A single-precision value widened to double: the shortest text that reads back to it (64.0,
 // 0.3333333432674408).
-inline nlohmann::ordered_json Decimal(float value) { return double(value); }
+inline nlohmann::ordered_json Decimal(float value)
+{
+    return double(value);
+}
 nlohmann::ordered_json ColorObject(const Color &color);
-inline nlohmann::ordered_json Text(const QString &text) { return text.toStdString(); }
+inline nlohmann::ordered_json Text(const QString &text)
+{
+    return text.toStdString();
+}
 nlohmann::ordered_json TextList(const QStringList &texts);
 // Compact, UTF-8 as it is.
 QString Dump(const nlohmann::ordered_json &json);

@@ -58,7 +58,8 @@ QString ByteReader::lengthPrefixedString()
     if (!need(qsizetype(length)))
         return {};
     // Stateless: a sequence cut at the end is an error, not left pending; a leading BOM is text.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder(QByteArrayView(m_bytes.constData() + m_pos, qsizetype(length)));
     if (decoder.hasError()) {
         fail(QStringLiteral("A text is not valid UTF-8"));

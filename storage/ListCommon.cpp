@@ -25,7 +25,8 @@ DiagramPtr ListCommon::FindDiagram(const QString &id)
 {
     if (!_Diagrams)
         return nullptr;
-    const auto it = std::find_if(_Diagrams->begin(), _Diagrams->end(), [&](const DiagramPtr &d) { return d->ID == id; });
+    const auto it =
+        std::find_if(_Diagrams->begin(), _Diagrams->end(), [&](const DiagramPtr &d) { return d->ID == id; });
     return it == _Diagrams->end() ? nullptr : *it;
 }
 

@@ -76,9 +76,15 @@ public:
         while (in.ok() && !m_ended) {
             const std::uint8_t type = in.u8();
             switch (type) {
-            case ArraySingleString: readArraySingleString(); break;
-            case BinaryArray: readBinaryArray(); break;
-            case MessageEnd: m_ended = true; break;
+            case ArraySingleString:
+                readArraySingleString();
+                break;
+            case BinaryArray:
+                readBinaryArray();
+                break;
+            case MessageEnd:
+                m_ended = true;
+                break;
             default:
                 if (in.ok())
                     in.fail(QStringLiteral("Unexpected record type %1").arg(type));
@@ -87,7 +93,8 @@ public:
         if (!in.ok())
             return std::nullopt;
         if (m_members.itemsNull)
-            return m_members.size == 0 ? std::optional<QStringList>(QStringList{}) : fail("The list has no array");
+            return m_members.size == 0 ? std::optional<QStringList>(QStringList{})
+                                       : fail("The list has no array");
         if (!m_haveArray)
             return fail("The list's array is missing");
         if (m_members.size > m_arrayLength)
@@ -126,7 +133,8 @@ private:
         in.i32(); // object id
         const QString className = in.lengthPrefixedString();
         if (in.ok() && !className.startsWith(QLatin1String(kStringListClassPrefix)))
-            return in.fail(QStringLiteral("The value holds a %1, not a list of texts").arg(className.left(120)));
+            return in.fail(
+                QStringLiteral("The value holds a %1, not a list of texts").arg(className.left(120)));
         const std::int32_t memberCount = in.i32();
         // List<string> has three members; allow a few more in case a runtime adds one.
         if (in.ok() && (memberCount < 0 || memberCount > 16))
@@ -141,8 +149,12 @@ private:
         for (size_t i = 0; i < types.size() && in.ok(); ++i) {
             switch (types[i]) {
             case Primitive:
-            case PrimitiveArray: primitives[i] = in.u8(); break;
-            case SystemClass: in.lengthPrefixedString(); break;
+            case PrimitiveArray:
+                primitives[i] = in.u8();
+                break;
+            case SystemClass:
+                in.lengthPrefixedString();
+                break;
             case Class:
                 in.lengthPrefixedString();
                 in.i32();
@@ -150,8 +162,10 @@ private:
             case String:
             case Object:
             case ObjectArray:
-            case StringArray: break;
-            default: in.fail(QStringLiteral("Unknown member type %1").arg(types[i]));
+            case StringArray:
+                break;
+            default:
+                in.fail(QStringLiteral("Unknown member type %1").arg(types[i]));
             }
         }
         for (size_t i = 0; i < types.size() && in.ok(); ++i)
@@ -166,7 +180,9 @@ private:
     {
         if (type == Primitive) {
             if (primitive != Int32)
-                return in.fail(QStringLiteral("Member %1 has an unsupported primitive type %2").arg(name).arg(primitive));
+                return in.fail(QStringLiteral("Member %1 has an unsupported primitive type %2")
+                                   .arg(name)
+                                   .arg(primitive));
             const std::int32_t value = in.i32();
             if (name == QLatin1String("_size")) {
                 m_members.size = value;
@@ -179,10 +195,18 @@ private:
         m_members.hasItems = true;
         const std::uint8_t record = in.u8();
         switch (record) {
-        case MemberReference: m_members.itemsRef = in.i32(); break;
-        case ObjectNull: m_members.itemsNull = true; break;
-        case ArraySingleString: readArraySingleString(/*inPlace=*/true); break;
-        case BinaryArray: readBinaryArray(/*inPlace=*/true); break;
+        case MemberReference:
+            m_members.itemsRef = in.i32();
+            break;
+        case ObjectNull:
+            m_members.itemsNull = true;
+            break;
+        case ArraySingleString:
+            readArraySingleString(/*inPlace=*/true);
+            break;
+        case BinaryArray:
+            readBinaryArray(/*inPlace=*/true);
+            break;
         default:
             if (in.ok())
                 in.fail(QStringLiteral("Unexpected record type %1 for _items").arg(record));
@@ -257,12 +281,15 @@ private:
                     place(*it);
                 break;
             }
-            case ObjectNull: place(QString()); break;
+            case ObjectNull:
+                place(QString());
+                break;
             case ObjectNullMultiple256:
             case ObjectNullMultiple: {
                 const std::int32_t count = record == ObjectNullMultiple256 ? in.u8() : in.i32();
                 if (in.ok() && (count < 1 || count > length - index))
-                    return in.fail(QStringLiteral("A run of %1 empty entries does not fit the array").arg(count));
+                    return in.fail(
+                        QStringLiteral("A run of %1 empty entries does not fit the array").arg(count));
                 // Only the entries inside the list take memory; the rest is spare capacity.
                 const std::int32_t inside = std::clamp(keep - index, 0, count);
                 for (std::int32_t i = 0; i < inside; ++i)

@@ -25,7 +25,8 @@ QString PrefsUtility::Serialize(const QStringList &list)
 
 std::optional<QStringList> PrefsUtility::Deserialize(const QString &text, QString *error)
 {
-    const auto bytes = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto bytes =
+        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!bytes) {
         Fail(error, QStringLiteral("The list value is not valid Base64."));
         return std::nullopt;

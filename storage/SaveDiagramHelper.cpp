@@ -62,8 +62,8 @@ QStringList IdListWithUnreadable(const DiagramList &diagrams)
 }
 
 // Writes the records and the id list into the store's open transaction; the caller commits.
-bool WriteRecords(PrefsStore &store, const DiagramList &diagrams, const QString &saveID, const QStringList &idList,
-                  bool removeDropped, QString *error)
+bool WriteRecords(PrefsStore &store, const DiagramList &diagrams, const QString &saveID,
+                  const QStringList &idList, bool removeDropped, QString *error)
 {
     auto fail = [&](const QString &message) {
         *error = message;
@@ -148,8 +148,8 @@ bool SaveDiagramHelper::StoreConverted(const DiagramList &entries, QString *erro
             if (!ids.contains(id))
                 ids.append(id);
     }
-    if (!WriteRecords(*store, entries, QString(), ids, false, error) || !store->DeleteKey(StoreKeys::kOlderLayout) ||
-        !PrefsUtility::Save(error)) {
+    if (!WriteRecords(*store, entries, QString(), ids, false, error) ||
+        !store->DeleteKey(StoreKeys::kOlderLayout) || !PrefsUtility::Save(error)) {
         if (error->isEmpty())
             *error = store->lastError();
         store->Rollback();

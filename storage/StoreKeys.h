@@ -8,6 +8,9 @@ namespace relmap::StoreKeys {
 inline const QString kIdList = QStringLiteral("ds");
 inline const QString kOlderLayout = QStringLiteral("Diagrams");
 
-inline QString RecordKey(const QString &id) { return kIdList + id; }
+inline QString RecordKey(const QString &id)
+{
+    return kIdList + id;
+}
 
 } // namespace relmap::StoreKeys

@@ -1,6 +1,6 @@
 #include "model/DiagramText.h"
-#include "model/JsonHelper.h"
 #include "ModelTestData.h"
+#include "model/JsonHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -63,9 +63,18 @@ TEST(DiagramText, OtherOrderWholeNumbersAndUnknownMembersReadLikeTheWritersText)
 
 TEST(DiagramText, SinglePrecisionValuesReadBackExactly)
 {
-    const float values[] = {1.0f / 3.0f, 0.1f, -0.0f, 64.0f, 16777217.0f, 1e-45f, 1.17549435e-38f,
-                            std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
-                            123456.789f, 2.5e-7f, 0.7f};
+    const float values[] = {1.0f / 3.0f,
+                            0.1f,
+                            -0.0f,
+                            64.0f,
+                            16777217.0f,
+                            1e-45f,
+                            1.17549435e-38f,
+                            std::numeric_limits<float>::max(),
+                            -std::numeric_limits<float>::max(),
+                            123456.789f,
+                            2.5e-7f,
+                            0.7f};
     for (float value : values) {
         MyDiagram diagram;
         diagram.Config.BackgroundAlpha = value;
@@ -75,7 +84,8 @@ TEST(DiagramText, SinglePrecisionValuesReadBackExactly)
         diagram.Persons.append(person);
         const MyDiagram back = MustRead(DiagramText::Write(diagram));
         ASSERT_EQ(back.Persons.size(), 1);
-        EXPECT_EQ(std::bit_cast<uint32_t>(back.Config.BackgroundAlpha), std::bit_cast<uint32_t>(value)) << value;
+        EXPECT_EQ(std::bit_cast<uint32_t>(back.Config.BackgroundAlpha), std::bit_cast<uint32_t>(value))
+            << value;
         EXPECT_EQ(std::bit_cast<uint32_t>(back.Persons[0].x), std::bit_cast<uint32_t>(value)) << value;
         EXPECT_EQ(std::bit_cast<uint32_t>(back.Persons[0].y), std::bit_cast<uint32_t>(-value)) << value;
     }
@@ -83,8 +93,9 @@ TEST(DiagramText, SinglePrecisionValuesReadBackExactly)
 
 TEST(DiagramText, AbsentMembersAndListsReadAsZeroValues)
 {
-    const MyDiagram diagram = MustRead(Wrap(QStringLiteral("{\"ID\":\"p\"}"), QStringLiteral("{\"ID\":\"r\"}"),
-                                            QStringLiteral("{\"ID\":\"g\"}")));
+    const MyDiagram diagram =
+        MustRead(Wrap(QStringLiteral("{\"ID\":\"p\"}"), QStringLiteral("{\"ID\":\"r\"}"),
+                      QStringLiteral("{\"ID\":\"g\"}")));
     EXPECT_EQ(diagram.Config, MyConfig{});
     ASSERT_EQ(diagram.Persons.size(), 1);
     EXPECT_EQ(diagram.Persons[0].FrameColor, Color::clear());

@@ -1,5 +1,5 @@
-#include "model/DiagramText.h"
 #include "model/JsonHelper.h"
+#include "model/DiagramText.h"
 #include "model/ModelColors.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +87,8 @@ TEST(JsonHelper, FrameColourWithoutAlphaReadsAsTheDefaultFrame)
     };
     for (const Case &c : cases) {
         const QString node = QStringLiteral("{\"ID\":\"n\"%1}").arg(QLatin1String(c.frame));
-        const MyDiagram d = MustRead(QStringLiteral("{\"Persons\":[%1],\"Relations\":[%1],\"Groups\":[%1]}").arg(node));
+        const MyDiagram d =
+            MustRead(QStringLiteral("{\"Persons\":[%1],\"Relations\":[%1],\"Groups\":[%1]}").arg(node));
         Person person;
         Relation relation;
         Group group;

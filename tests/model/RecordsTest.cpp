@@ -35,10 +35,8 @@ TEST(Records, NewPersonTakesTheLookOfTheDiagramsTemplate)
         ImageType shape;
     };
     const Case cases[] = {
-        {1, Color::white(), ImageType::Rectangle},
-        {2, Color::clear(), ImageType::Circle},
-        {3, Color::clear(), ImageType::Rectangle},
-        {0, Color::white(), ImageType::Circle},
+        {1, Color::white(), ImageType::Rectangle}, {2, Color::clear(), ImageType::Circle},
+        {3, Color::clear(), ImageType::Rectangle}, {0, Color::white(), ImageType::Circle},
         {4, Color::white(), ImageType::Circle},
     };
     for (const Case &c : cases) {
@@ -83,7 +81,8 @@ TEST(Records, PersonWithoutPictureIsDrawnWithTheDefaultOne)
 
 TEST(Records, PictureSideFollowsTheResolutionLevel)
 {
-    const std::pair<int, int> cases[] = {{1, 128}, {2, 256}, {3, 384}, {4, 512}, {0, 512}, {5, 512}, {-1, 512}};
+    const std::pair<int, int> cases[] = {{1, 128}, {2, 256}, {3, 384}, {4, 512},
+                                         {0, 512}, {5, 512}, {-1, 512}};
     for (auto [level, side] : cases) {
         Config config;
         config.ImageResolution = level;

@@ -1,6 +1,6 @@
 #include "storage/ListCommon.h"
-#include "storage/SaveDiagramHelper.h"
 #include "StoreFixture.h"
+#include "storage/SaveDiagramHelper.h"
 
 using namespace relmap;
 using relmap::test::StoreFixture;

@@ -1,6 +1,6 @@
 #include "storage/NrbfStringList.h"
-#include "storage/PrefsUtility.h"
 #include "StoreFixture.h"
+#include "storage/PrefsUtility.h"
 
 #include <gtest/gtest.h>
 
@@ -41,10 +41,25 @@ struct Bytes
         return u8(int(s.size())).raw(s);
     }
     Bytes &header() { return u8(0).i32(1).i32(-1).i32(1).i32(0); }
-    Bytes &listClass(qint32 size, const QByteArray &name = "System.Collections.Generic.List`1[[System.String, mscorlib]]")
+    Bytes &listClass(qint32 size,
+                     const QByteArray &name = "System.Collections.Generic.List`1[[System.String, mscorlib]]")
     {
-        return u8(4).i32(1).lps(name).i32(3).lps("_items").lps("_size").lps("_version").u8(6).u8(0).u8(0).u8(8).u8(8)
-            .u8(9).i32(2).i32(size).i32(size);
+        return u8(4)
+            .i32(1)
+            .lps(name)
+            .i32(3)
+            .lps("_items")
+            .lps("_size")
+            .lps("_version")
+            .u8(6)
+            .u8(0)
+            .u8(0)
+            .u8(8)
+            .u8(8)
+            .u8(9)
+            .i32(2)
+            .i32(size)
+            .i32(size);
     }
     Bytes &array(qint32 length) { return u8(17).i32(2).i32(length); }
     Bytes &str(qint32 id, const QByteArray &s) { return u8(6).i32(id).lps(s); }
@@ -100,7 +115,8 @@ TEST(NrbfStringList, RoundTripsLongTextsNullsAndLargeSpareCapacity)
         {longText, QString(200, QLatin1Char('x'))},
         {QString(), QString(), "a", QString()},
         many,
-        {QStringLiteral("\U0001F600 emoji"), QStringLiteral("tab\tand\nnewline"), QStringLiteral("\uFEFFbom")},
+        {QStringLiteral("\U0001F600 emoji"), QStringLiteral("tab\tand\nnewline"),
+         QStringLiteral("\uFEFFbom")},
     };
     for (const QStringList &list : cases) {
         const auto read = NrbfStringList::Read(NrbfStringList::Write(list));
@@ -134,29 +150,55 @@ TEST(NrbfStringList, HostileValuesAreRefused)
     const Case cases[] = {
         {"no header", Bytes().u8(4).b, "stream header"},
         {"other version", Bytes().u8(0).i32(1).i32(-1).i32(2).i32(0).b, "version 2.0"},
-        {"list of numbers", Bytes().header().listClass(0, "System.Collections.Generic.List`1[[System.Int32, mscorlib]]").b,
+        {"list of numbers",
+         Bytes().header().listClass(0, "System.Collections.Generic.List`1[[System.Int32, mscorlib]]").b,
          "not a list of texts"},
         {"other record", Bytes().header().u8(6).i32(1).lps("text").u8(11).b, "not hold a list"},
         {"huge array", Bytes().header().listClass(1).array(0x7fffffff).str(3, "a").u8(11).b, "array length"},
         {"negative array", Bytes().header().listClass(0).array(-1).u8(11).b, "array length"},
-        {"size beyond array", Bytes().header().listClass(3).array(2).str(3, "a").str(4, "b").u8(11).b, "more items"},
+        {"size beyond array", Bytes().header().listClass(3).array(2).str(3, "a").str(4, "b").u8(11).b,
+         "more items"},
         {"negative size", Bytes().header().listClass(-1).array(0).u8(11).b, "Negative list size"},
-        {"text longer than value", Bytes().header().listClass(1).array(1).u8(6).i32(3).u8(0xff).u8(0xff).u8(0x7f).raw("ab").b,
+        {"text longer than value",
+         Bytes().header().listClass(1).array(1).u8(6).i32(3).u8(0xff).u8(0xff).u8(0x7f).raw("ab").b,
          "ends early"},
-        {"six-byte length", Bytes().header().listClass(1).array(1).u8(6).i32(3).u8(0xff).u8(0xff).u8(0xff).u8(0xff).u8(0xff).u8(1).b,
+        {"six-byte length",
+         Bytes()
+             .header()
+             .listClass(1)
+             .array(1)
+             .u8(6)
+             .i32(3)
+             .u8(0xff)
+             .u8(0xff)
+             .u8(0xff)
+             .u8(0xff)
+             .u8(0xff)
+             .u8(1)
+             .b,
          "out of range"},
-        {"null run beyond array", Bytes().header().listClass(1).array(4).str(3, "a").u8(14).i32(1000000).u8(11).b, "does not fit"},
+        {"null run beyond array",
+         Bytes().header().listClass(1).array(4).str(3, "a").u8(14).i32(1000000).u8(11).b, "does not fit"},
         {"empty null run", Bytes().header().listClass(0).array(4).u8(13).u8(0).u8(11).b, "does not fit"},
         {"unknown reference", Bytes().header().listClass(1).array(1).u8(9).i32(77).u8(11).b, "unknown text"},
-        {"id used twice", Bytes().header().listClass(2).array(2).str(3, "a").str(3, "b").u8(11).b, "used twice"},
+        {"id used twice", Bytes().header().listClass(2).array(2).str(3, "a").str(3, "b").u8(11).b,
+         "used twice"},
         {"invalid UTF-8", Bytes().header().listClass(1).array(1).str(3, "\xc3\x28").u8(11).b, "UTF-8"},
         {"cut UTF-8", Bytes().header().listClass(1).array(1).str(3, "\xe6\x97").u8(11).b, "UTF-8"},
-        {"array of another object", Bytes().header().listClass(0).u8(17).i32(9).i32(0).u8(11).b, "nobody refers"},
+        {"array of another object", Bytes().header().listClass(0).u8(17).i32(9).i32(0).u8(11).b,
+         "nobody refers"},
         {"no array", Bytes().header().listClass(1).u8(11).b, "missing"},
         {"two arrays", Bytes().header().listClass(0).array(0).array(0).u8(11).b, "More than one"},
         {"record in array", Bytes().header().listClass(1).array(1).u8(4).u8(11).b, "in the array"},
         {"no message end", Bytes().header().listClass(0).array(0).b, "ends early"},
-        {"huge member count", Bytes().header().u8(4).i32(1).lps("System.Collections.Generic.List`1[[System.String,").i32(0x7fffffff).b,
+        {"huge member count",
+         Bytes()
+             .header()
+             .u8(4)
+             .i32(1)
+             .lps("System.Collections.Generic.List`1[[System.String,")
+             .i32(0x7fffffff)
+             .b,
          "member count"},
     };
     for (const Case &c : cases) {
@@ -171,7 +213,8 @@ TEST(NrbfStringList, StoredValueIsBase64OfTheBytes)
     const QByteArray bytes = ReadStorageFixture(QStringLiteral("list-two.bin"));
     EXPECT_EQ(PrefsUtility::Serialize({"a", "b"}), QString::fromLatin1(bytes.toBase64()));
     // A buffer padded after the message end, as the app's earlier versions stored it.
-    const auto padded = PrefsUtility::Deserialize(QString::fromLatin1((bytes + QByteArray(57, '\0')).toBase64()));
+    const auto padded =
+        PrefsUtility::Deserialize(QString::fromLatin1((bytes + QByteArray(57, '\0')).toBase64()));
     ASSERT_TRUE(padded);
     EXPECT_EQ(*padded, (QStringList{"a", "b"}));
 

@@ -1,7 +1,7 @@
 #include "storage/PrefsUtility.h"
+#include "StoreFixture.h"
 #include "storage/SaveDiagramHelper.h"
 #include "storage/StoreKeys.h"
-#include "StoreFixture.h"
 
 using namespace relmap;
 using relmap::test::StoreFixture;
@@ -30,9 +30,11 @@ TEST_F(PrefsUtilityTest, ListsSurviveTheStoreAndAnAbsentKeyIsEmpty)
     ASSERT_TRUE(absent);
     EXPECT_TRUE(absent->isEmpty());
 
-    ASSERT_TRUE(PrefsUtility::SaveList(QStringLiteral("names"), {QStringLiteral("日本語"), QStringLiteral("b")}));
+    ASSERT_TRUE(
+        PrefsUtility::SaveList(QStringLiteral("names"), {QStringLiteral("日本語"), QStringLiteral("b")}));
     reopen();
-    EXPECT_EQ(storedList(QStringLiteral("names")), (QStringList{QStringLiteral("日本語"), QStringLiteral("b")}));
+    EXPECT_EQ(storedList(QStringLiteral("names")),
+              (QStringList{QStringLiteral("日本語"), QStringLiteral("b")}));
 
     put(QStringLiteral("text"), QStringLiteral("hello"));
     QString error;

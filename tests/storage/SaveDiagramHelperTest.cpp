@@ -1,7 +1,7 @@
-#include "model/JsonHelper.h"
 #include "storage/SaveDiagramHelper.h"
-#include "storage/StoreKeys.h"
 #include "StoreFixture.h"
+#include "model/JsonHelper.h"
+#include "storage/StoreKeys.h"
 
 #include <QRegularExpression>
 
@@ -72,12 +72,13 @@ TEST_F(SaveDiagramHelperTest, RecordHasItsMembersInOrderWithTimeCategoryAndLangu
     d.UserName = QStringLiteral("author");
     d.Language = SystemLanguage::English; // the record takes the device's language instead
     const QDateTime at(QDate(2020, 1, 2), QTime(3, 4, 5, 6));
-    EXPECT_EQ(SaveDiagramHelper::MakeJsonFromDiagram(d, at),
-              QStringLiteral("{\"ID\":\"0123456789abcdef0123456789abcdef\",\"ImageBase64\":\"\",\"Name\":\"家族\","
-                             "\"Detail\":\"detail\",\"Link\":\"https://example.org/\",\"Category\":2,"
-                             "\"DiagramJson\":\"{\\\"Persons\\\":[]}\",\"UpdateAt\":\"20200102030405006\","
-                             "\"UserId\":\"u1\",\"UserName\":\"author\",\"Language\":22,"
-                             "\"OrderCategory\":\"MovieTV,20200102030405006\"}"));
+    EXPECT_EQ(
+        SaveDiagramHelper::MakeJsonFromDiagram(d, at),
+        QStringLiteral("{\"ID\":\"0123456789abcdef0123456789abcdef\",\"ImageBase64\":\"\",\"Name\":\"家族\","
+                       "\"Detail\":\"detail\",\"Link\":\"https://example.org/\",\"Category\":2,"
+                       "\"DiagramJson\":\"{\\\"Persons\\\":[]}\",\"UpdateAt\":\"20200102030405006\","
+                       "\"UserId\":\"u1\",\"UserName\":\"author\",\"Language\":22,"
+                       "\"OrderCategory\":\"MovieTV,20200102030405006\"}"));
 }
 
 TEST_F(SaveDiagramHelperTest, EntryReadFromARecordTakesTheTimeOfReading)
@@ -86,7 +87,8 @@ TEST_F(SaveDiagramHelperTest, EntryReadFromARecordTakesTheTimeOfReading)
     d.Name = QStringLiteral("n");
     d.Category = Category::Novel;
     d.Image = Texture2D::FromPixels(2, 1, {Color::white(), Color::black()});
-    const QString record = SaveDiagramHelper::MakeJsonFromDiagram(d, QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
+    const QString record =
+        SaveDiagramHelper::MakeJsonFromDiagram(d, QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
     OverrideSystemLanguage(SystemLanguage::French);
     const auto back = SaveDiagramHelper::MakeDiagramFromJson(record);
     ASSERT_TRUE(back);
@@ -103,8 +105,13 @@ TEST_F(SaveDiagramHelperTest, EntryReadFromARecordTakesTheTimeOfReading)
 
 TEST_F(SaveDiagramHelperTest, DamagedRecordsAreRefused)
 {
-    const char *records[] = {"", "{", "[]", "{\"ID\":5}", "{\"ImageBase64\":\"bm90IGEgcGljdHVyZQ==\"}",
-                             "{\"ImageBase64\":\"@@@\"}", "{\"Category\":\"Novel\"}"};
+    const char *records[] = {"",
+                             "{",
+                             "[]",
+                             "{\"ID\":5}",
+                             "{\"ImageBase64\":\"bm90IGEgcGljdHVyZQ==\"}",
+                             "{\"ImageBase64\":\"@@@\"}",
+                             "{\"Category\":\"Novel\"}"};
     for (const char *record : records) {
         QString error;
         EXPECT_FALSE(SaveDiagramHelper::MakeDiagramFromJson(QString::fromLatin1(record), &error)) << record;
