@@ -150,6 +150,25 @@ std::vector<GameObject *> Engine::objectsInSceneOrder() const
     return out;
 }
 
+GameObject *Engine::FindActive(const std::function<bool(GameObject *)> &match) const
+{
+    // Depth first, skipping inactive subtrees and stopping at the first match.
+    std::vector<GameObject *> stack;
+    for (auto it = m_roots.rbegin(); it != m_roots.rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        GameObject *o = stack.back();
+        stack.pop_back();
+        if (o->isDestroyed() || !o->activeSelf())
+            continue;
+        if (match(o))
+            return o;
+        for (int i = o->childCount() - 1; i >= 0; --i)
+            stack.push_back(o->child(i));
+    }
+    return nullptr;
+}
+
 GameObject *Engine::FindByPath(const QString &path) const
 {
     const QString trimmed = path.startsWith(QLatin1Char('/')) ? path.mid(1) : path;

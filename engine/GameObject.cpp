@@ -182,18 +182,17 @@ QString GameObject::path() const
 
 GameObject *GameObject::FindWithTag(const QString &tag)
 {
-    for (GameObject *o : Engine::current()->objectsInSceneOrder())
-        if (o->m_tag == tag && o->activeInHierarchy())
-            return o;
-    return nullptr;
+    return Engine::current()->FindActive([&tag](GameObject *o) { return o->m_tag == tag; });
 }
 
 std::vector<GameObject *> GameObject::FindGameObjectsWithTag(const QString &tag)
 {
     std::vector<GameObject *> out;
-    for (GameObject *o : Engine::current()->objectsInSceneOrder())
-        if (o->m_tag == tag && o->activeInHierarchy())
+    Engine::current()->FindActive([&](GameObject *o) {
+        if (o->m_tag == tag)
             out.push_back(o);
+        return false;
+    });
     return out;
 }
 

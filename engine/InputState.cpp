@@ -27,7 +27,8 @@ void InputState::BeginFrame()
 {
     std::erase_if(m_touches, [](const Touch &t) { return t.phase == TouchPhase::Ended; });
     for (Touch &t : m_touches) {
-        t.phase = TouchPhase::Stationary;
+        t.phase = t.endPending ? TouchPhase::Ended : TouchPhase::Stationary;
+        t.endPending = false;
         t.deltaPosition = {};
     }
     // Spread of two fingers that were down before this frame, for the pinch delta.
@@ -87,7 +88,7 @@ void InputState::apply(const Report &r)
 
 void InputState::touchBegin(int id, QPointF p)
 {
-    if (Touch *t = touch(id); t && t->phase != TouchPhase::Ended) {
+    if (Touch *t = touch(id); t && t->phase != TouchPhase::Ended && !t->endPending) {
         touchMove(id, p);
         return;
     }
@@ -98,7 +99,7 @@ void InputState::touchBegin(int id, QPointF p)
 void InputState::touchMove(int id, QPointF p)
 {
     Touch *t = touch(id);
-    if (!t || t->phase == TouchPhase::Ended)
+    if (!t || t->phase == TouchPhase::Ended || t->endPending)
         return;
     t->deltaPosition += p - t->position;
     t->position = p;
@@ -109,10 +110,14 @@ void InputState::touchMove(int id, QPointF p)
 void InputState::touchEnd(int id, QPointF p)
 {
     Touch *t = touch(id);
-    if (!t || t->phase == TouchPhase::Ended)
+    if (!t || t->phase == TouchPhase::Ended || t->endPending)
         return;
     touchMove(id, p);
-    t->phase = TouchPhase::Ended;
+    // A tap shorter than a frame still shows its Began frame; it ends on the next one.
+    if (t->phase == TouchPhase::Began)
+        t->endPending = true;
+    else
+        t->phase = TouchPhase::Ended;
 }
 
 bool InputState::GetMouseButton(int button) const

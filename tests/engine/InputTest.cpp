@@ -46,11 +46,12 @@ TEST(InputState, ButtonsLastExactlyTheirFrames)
          },
          {false, false, true, false, false, true, 1}},
         {"gone", [] {}, {false, false, false, false, false, false, 0}},
-        {"tap within one frame", [&] {
+        {"tap within one frame is still seen going down", [&] {
              s.MouseDown(0, {5, 5});
              s.MouseUp(0, {5, 5});
          },
-         {false, false, true, false, false, false, 1}},
+         {true, true, false, false, false, false, 1}},
+        {"and comes up on the next", [] {}, {false, false, true, false, false, false, 1}},
         {"two fingers", [&] {
              s.TouchDown(7, {0, 0});
              s.TouchDown(9, {100, 0});
