@@ -15,15 +15,18 @@ namespace relmap {
 namespace {
 const QPointingDevice *touchScreen()
 {
-    static const QPointingDevice device(QStringLiteral("automation touch screen"), 0x7a11,
-                                        QInputDevice::DeviceType::TouchScreen, QPointingDevice::PointerType::Finger,
-                                        QInputDevice::Capability::Position, 10, 0);
+    static const QPointingDevice device(
+        QStringLiteral("automation touch screen"), 0x7a11, QInputDevice::DeviceType::TouchScreen,
+        QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 10, 0);
     return &device;
 }
 } // namespace
 
 // Unrounded: the window may show the screen scaled down.
-QPointF AutomationEvents::toViewport(QPointF screen) const { return m_view->viewportTransform().map(screen); }
+QPointF AutomationEvents::toViewport(QPointF screen) const
+{
+    return m_view->viewportTransform().map(screen);
+}
 
 void AutomationEvents::Mouse(Phase phase, QPointF screen)
 {
@@ -38,7 +41,8 @@ void AutomationEvents::Mouse(Phase phase, QPointF screen)
     const Qt::MouseButton button = phase == Phase::Move ? Qt::NoButton : Qt::LeftButton;
     if (phase == Phase::Release)
         m_mouseHeld = false;
-    QMouseEvent event(type, local, local, global, button, m_mouseHeld ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QMouseEvent event(type, local, local, global, button, m_mouseHeld ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(viewport, &event);
 }
 
@@ -58,7 +62,9 @@ void AutomationEvents::Touch(const std::vector<std::pair<int, QPointF>> &points,
             std::erase(m_touchesDown, id);
     }
     const bool first = phase == Phase::Press && m_touchesDown.size() == points.size();
-    const QEvent::Type type = first ? QEvent::TouchBegin : m_touchesDown.empty() ? QEvent::TouchEnd : QEvent::TouchUpdate;
+    const QEvent::Type type = first                   ? QEvent::TouchBegin
+                              : m_touchesDown.empty() ? QEvent::TouchEnd
+                                                      : QEvent::TouchUpdate;
     QTouchEvent event(type, touchScreen(), Qt::NoModifier, eventPoints);
     QApplication::sendEvent(viewport, &event);
 }
@@ -88,11 +94,13 @@ void AutomationEvents::Text(const QString &text)
 bool AutomationEvents::Key(const QString &name)
 {
     static const std::pair<const char *, int> keys[] = {
-        {"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter},   {"Tab", Qt::Key_Tab},   {"Backspace", Qt::Key_Backspace},
-        {"Escape", Qt::Key_Escape}, {"Delete", Qt::Key_Delete}, {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right},
+        {"Return", Qt::Key_Return},       {"Enter", Qt::Key_Enter},   {"Tab", Qt::Key_Tab},
+        {"Backspace", Qt::Key_Backspace}, {"Escape", Qt::Key_Escape}, {"Delete", Qt::Key_Delete},
+        {"Left", Qt::Key_Left},           {"Right", Qt::Key_Right},
     };
-    const auto it = std::find_if(std::begin(keys), std::end(keys),
-                                 [&name](const auto &k) { return name.compare(QLatin1String(k.first), Qt::CaseInsensitive) == 0; });
+    const auto it = std::find_if(std::begin(keys), std::end(keys), [&name](const auto &k) {
+        return name.compare(QLatin1String(k.first), Qt::CaseInsensitive) == 0;
+    });
     if (it == std::end(keys))
         return false;
     const QString text = it->second == Qt::Key_Return || it->second == Qt::Key_Enter ? QStringLiteral("\r")

@@ -4,12 +4,12 @@
 #include "engine/GameObject.h"
 #include "engine/SceneDump.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsView>
 #include <QJsonDocument>
-#include <QBuffer>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -56,7 +56,10 @@ AutomationRunner::AutomationRunner(Engine &engine, QGraphicsView *view)
         m_view->show();
 }
 
-void AutomationRunner::RegisterVerb(const QString &verb, Verb handler) { m_verbs[verb] = std::move(handler); }
+void AutomationRunner::RegisterVerb(const QString &verb, Verb handler)
+{
+    m_verbs[verb] = std::move(handler);
+}
 
 bool AutomationRunner::RunFile(const QString &path)
 {
@@ -126,7 +129,8 @@ QString AutomationRunner::execute(const AutomationCommand &c)
     }
     if (v == "key") {
         if (c.args.size() != 1 || !m_events.Key(c.args[0]))
-            return QStringLiteral("key: expected one of Return, Enter, Tab, Backspace, Escape, Delete, Left, Right");
+            return QStringLiteral(
+                "key: expected one of Return, Enter, Tab, Backspace, Escape, Delete, Left, Right");
         StepFrames(1);
         return {};
     }
@@ -232,12 +236,13 @@ QString AutomationRunner::pinch(const AutomationCommand &c)
     double from = 0, to = 0;
     int frames = kDefaultGestureFrames;
     const int n = int(c.args.size()) - used;
-    if ((n != 2 && n != 3) || !toReal(c.args[used], &from) || !toReal(c.args[used + 1], &to) || from < 0 || to < 0 ||
-        (n == 3 && !toInt(c.args[used + 2], &frames, 1)))
+    if ((n != 2 && n != 3) || !toReal(c.args[used], &from) || !toReal(c.args[used + 1], &to) || from < 0 ||
+        to < 0 || (n == 3 && !toInt(c.args[used + 2], &frames, 1)))
         return QStringLiteral("pinch: expected X Y FROM_DIST TO_DIST [FRAMES]");
     // Two fingers on a horizontal line through the centre.
     auto fingers = [&centre](double spread) {
-        return std::vector<std::pair<int, QPointF>>{{0, centre - QPointF(spread / 2, 0)}, {1, centre + QPointF(spread / 2, 0)}};
+        return std::vector<std::pair<int, QPointF>>{{0, centre - QPointF(spread / 2, 0)},
+                                                    {1, centre + QPointF(spread / 2, 0)}};
     };
     m_events.Touch(fingers(from), AutomationEvents::Phase::Press);
     StepFrames(1);
@@ -306,7 +311,9 @@ QString AutomationRunner::expect(const AutomationCommand &c, bool present)
     const QString want = c.rest.mid(c.rest.indexOf(c.args[0]) + c.args[0].size()).trimmed();
     for (const auto &component : o->components())
         if (const auto text = component->dumpText())
-            return *text == want ? QString() : QStringLiteral("expect: %1 shows \"%2\", not \"%3\"").arg(c.args[0], *text, want);
+            return *text == want
+                       ? QString()
+                       : QStringLiteral("expect: %1 shows \"%2\", not \"%3\"").arg(c.args[0], *text, want);
     return QStringLiteral("expect: %1 shows no text").arg(c.args[0]);
 }
 

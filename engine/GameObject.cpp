@@ -220,7 +220,8 @@ QTransform GameObject::localTransform() const
     QTransform rotation;
     rotation.rotate(m_rotation);
     // Row vectors: scale, then rotate, then move.
-    return QTransform::fromScale(m_scale.x(), m_scale.y()) * rotation * QTransform::fromTranslate(at.x(), at.y());
+    return QTransform::fromScale(m_scale.x(), m_scale.y()) * rotation *
+           QTransform::fromTranslate(at.x(), at.y());
 }
 
 QTransform GameObject::localToWorld() const
@@ -231,7 +232,10 @@ QTransform GameObject::localToWorld() const
     return t;
 }
 
-QPointF GameObject::position() const { return localToWorld().map(QPointF()); }
+QPointF GameObject::position() const
+{
+    return localToWorld().map(QPointF());
+}
 
 void GameObject::SetPosition(QPointF position)
 {
@@ -247,7 +251,10 @@ QPointF GameObject::anchorOffset() const
     return {d.x() * m_parent->m_size.width(), d.y() * m_parent->m_size.height()};
 }
 
-void GameObject::applyTransform() { m_node->setTransform(localTransform()); }
+void GameObject::applyTransform()
+{
+    m_node->setTransform(localTransform());
+}
 
 void GameObject::SetRect(QSizeF size, QPointF pivot)
 {

@@ -8,18 +8,43 @@
 
 namespace relmap {
 
-void InputState::MouseDown(int button, QPointF p) { m_reports.push_back({Report::Down, kMouseFingerId - button, p}); }
-void InputState::MouseMove(QPointF p) { m_reports.push_back({Report::Move, kMouseFingerId, p}); }
-void InputState::MouseUp(int button, QPointF p) { m_reports.push_back({Report::Up, kMouseFingerId - button, p}); }
-void InputState::TouchDown(int id, QPointF p) { m_reports.push_back({Report::Down, std::max(0, id), p}); }
-void InputState::TouchMove(int id, QPointF p) { m_reports.push_back({Report::Move, std::max(0, id), p}); }
-void InputState::TouchUp(int id, QPointF p) { m_reports.push_back({Report::Up, std::max(0, id), p}); }
-void InputState::Scroll(QPointF notches) { m_reports.push_back({Report::Scroll, 0, notches}); }
-void InputState::Pinch(qreal delta) { m_reports.push_back({Report::Pinch, 0, {}, delta}); }
+void InputState::MouseDown(int button, QPointF p)
+{
+    m_reports.push_back({Report::Down, kMouseFingerId - button, p});
+}
+void InputState::MouseMove(QPointF p)
+{
+    m_reports.push_back({Report::Move, kMouseFingerId, p});
+}
+void InputState::MouseUp(int button, QPointF p)
+{
+    m_reports.push_back({Report::Up, kMouseFingerId - button, p});
+}
+void InputState::TouchDown(int id, QPointF p)
+{
+    m_reports.push_back({Report::Down, std::max(0, id), p});
+}
+void InputState::TouchMove(int id, QPointF p)
+{
+    m_reports.push_back({Report::Move, std::max(0, id), p});
+}
+void InputState::TouchUp(int id, QPointF p)
+{
+    m_reports.push_back({Report::Up, std::max(0, id), p});
+}
+void InputState::Scroll(QPointF notches)
+{
+    m_reports.push_back({Report::Scroll, 0, notches});
+}
+void InputState::Pinch(qreal delta)
+{
+    m_reports.push_back({Report::Pinch, 0, {}, delta});
+}
 
 Touch *InputState::touch(int id)
 {
-    const auto it = std::find_if(m_touches.begin(), m_touches.end(), [id](const Touch &t) { return t.fingerId == id; });
+    const auto it =
+        std::find_if(m_touches.begin(), m_touches.end(), [id](const Touch &t) { return t.fingerId == id; });
     return it == m_touches.end() ? nullptr : &*it;
 }
 
@@ -124,21 +149,24 @@ bool InputState::GetMouseButton(int button) const
 {
     if (button == 1 && m_rightHeld)
         return true;
-    return button >= 0 && button < int(m_touches.size()) && m_touches[size_t(button)].phase != TouchPhase::Ended;
+    return button >= 0 && button < int(m_touches.size()) &&
+           m_touches[size_t(button)].phase != TouchPhase::Ended;
 }
 
 bool InputState::GetMouseButtonDown(int button) const
 {
     if (button == 1 && m_rightDown)
         return true;
-    return button >= 0 && button < int(m_touches.size()) && m_touches[size_t(button)].phase == TouchPhase::Began;
+    return button >= 0 && button < int(m_touches.size()) &&
+           m_touches[size_t(button)].phase == TouchPhase::Began;
 }
 
 bool InputState::GetMouseButtonUp(int button) const
 {
     if (button == 1 && m_rightUp)
         return true;
-    return button >= 0 && button < int(m_touches.size()) && m_touches[size_t(button)].phase == TouchPhase::Ended;
+    return button >= 0 && button < int(m_touches.size()) &&
+           m_touches[size_t(button)].phase == TouchPhase::Ended;
 }
 
 Touch InputState::GetTouch(int index) const
@@ -146,13 +174,37 @@ Touch InputState::GetTouch(int index) const
     return index >= 0 && index < int(m_touches.size()) ? m_touches[size_t(index)] : Touch{};
 }
 
-bool Input::GetMouseButton(int button) { return Engine::current()->input().GetMouseButton(button); }
-bool Input::GetMouseButtonDown(int button) { return Engine::current()->input().GetMouseButtonDown(button); }
-bool Input::GetMouseButtonUp(int button) { return Engine::current()->input().GetMouseButtonUp(button); }
-QPointF Input::mousePosition() { return Engine::current()->input().mousePosition(); }
-int Input::touchCount() { return Engine::current()->input().touchCount(); }
-Touch Input::GetTouch(int index) { return Engine::current()->input().GetTouch(index); }
-QPointF Input::mouseScrollDelta() { return Engine::current()->input().mouseScrollDelta(); }
-qreal Input::pinchDelta() { return Engine::current()->input().pinchDelta(); }
+bool Input::GetMouseButton(int button)
+{
+    return Engine::current()->input().GetMouseButton(button);
+}
+bool Input::GetMouseButtonDown(int button)
+{
+    return Engine::current()->input().GetMouseButtonDown(button);
+}
+bool Input::GetMouseButtonUp(int button)
+{
+    return Engine::current()->input().GetMouseButtonUp(button);
+}
+QPointF Input::mousePosition()
+{
+    return Engine::current()->input().mousePosition();
+}
+int Input::touchCount()
+{
+    return Engine::current()->input().touchCount();
+}
+Touch Input::GetTouch(int index)
+{
+    return Engine::current()->input().GetTouch(index);
+}
+QPointF Input::mouseScrollDelta()
+{
+    return Engine::current()->input().mouseScrollDelta();
+}
+qreal Input::pinchDelta()
+{
+    return Engine::current()->input().pinchDelta();
+}
 
 } // namespace relmap

@@ -10,19 +10,21 @@
 namespace relmap {
 
 namespace {
-double rounded(double v) { return std::round(v * 100.0) / 100.0; }
+double rounded(double v)
+{
+    return std::round(v * 100.0) / 100.0;
+}
 } // namespace
 
 QJsonArray SceneDump::Dump(const Engine &engine)
 {
     QJsonArray out;
     for (GameObject *o : engine.objectsInSceneOrder()) {
-        QJsonObject entry{{"path", o->path()},
-                          {"name", o->name()},
-                          {"tag", o->tag()},
-                          {"active", o->activeInHierarchy()}};
+        QJsonObject entry{
+            {"path", o->path()}, {"name", o->name()}, {"tag", o->tag()}, {"active", o->activeInHierarchy()}};
         if (const auto r = o->screenRect())
-            entry["rect"] = QJsonArray{rounded(r->x()), rounded(r->y()), rounded(r->width()), rounded(r->height())};
+            entry["rect"] =
+                QJsonArray{rounded(r->x()), rounded(r->y()), rounded(r->width()), rounded(r->height())};
         else
             entry["rect"] = QJsonValue::Null;
         for (const auto &c : o->components()) {
@@ -63,8 +65,9 @@ GameObject *SceneDump::ResolveTarget(const Engine &engine, const QString &target
             if (o->tag() == tag && o->activeInHierarchy())
                 tagged.push_back(o);
         if (index >= int(tagged.size())) {
-            *error = tagged.empty() ? QStringLiteral("no active object tagged %1").arg(tag)
-                                    : QStringLiteral("only %1 active objects tagged %2").arg(tagged.size()).arg(tag);
+            *error = tagged.empty()
+                         ? QStringLiteral("no active object tagged %1").arg(tag)
+                         : QStringLiteral("only %1 active objects tagged %2").arg(tagged.size()).arg(tag);
             return nullptr;
         }
         return tagged[size_t(index)];

@@ -39,7 +39,10 @@ public:
         item->setBrush(Qt::darkCyan);
         item->setPen(Qt::NoPen);
     }
-    void OnPointerClick(const PointerEventData &) override { m_label->text = QStringLiteral("Clicked %1").arg(++clicks); }
+    void OnPointerClick(const PointerEventData &) override
+    {
+        m_label->text = QStringLiteral("Clicked %1").arg(++clicks);
+    }
     std::optional<QJsonValue> dumpValue() const override { return clicks; }
     int clicks = 0;
 
@@ -197,7 +200,8 @@ TEST_F(AutomationTest, StopsAtTheFirstBadLine)
         {"tap @UI/Panel/Hidden", "line 1: tap: @UI/Panel/Hidden is not visible (inactive)"},
         {"tap @World", "line 1: tap: @World has no rect to aim at"},
         {"drag #Button 10", "line 1: drag: expected TARGET DX DY [FRAMES]"},
-        {"key Hyper", "line 1: key: expected one of Return, Enter, Tab, Backspace, Escape, Delete, Left, Right"},
+        {"key Hyper",
+         "line 1: key: expected one of Return, Enter, Tab, Backspace, Escape, Delete, Left, Right"},
         {"expect @UI/Panel/Label Clicked 9", "line 1: expect: @UI/Panel/Label shows \"\", not \"Clicked 9\""},
     };
     for (const Case &c : cases) {

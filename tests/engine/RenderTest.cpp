@@ -5,8 +5,8 @@
 #include "engine/NodeItem.h"
 #include "engine/YUpFlip.h"
 
-#include <QGraphicsPixmapItem>
 #include <QBrush>
+#include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
 #include <QPen>
 #include <QPixmap>
@@ -42,7 +42,7 @@ TEST_F(RenderTest, YUpObjectsAndUprightPicturesLandWhereExpected)
     ui->AddComponent<Canvas>();
     GameObject *icon = GameObject::Create("Icon", ui);
     icon->SetRect({200, 200});
-    icon->SetAnchor(QPointF(0, 0)); // lower-left screen corner ...
+    icon->SetAnchor(QPointF(0, 0));     // lower-left screen corner ...
     icon->SetLocalPosition({100, 100}); // ... centred 100 units in
     QImage picture(2, 2, QImage::Format_ARGB32);
     picture.setPixelColor(0, 0, Qt::green);
@@ -82,7 +82,8 @@ TEST_F(RenderTest, GroupAlphaMultipliesDownTheTree)
     for (const Case c : {Case{1, 1, 255}, Case{0.5, 1, 128}, Case{0.5, 0.5, 64}, Case{0, 1, 0}}) {
         outer->SetAlpha(c.outer);
         inner->SetAlpha(c.inner);
-        EXPECT_NEAR(engine.RenderToImage().pixelColor(50, 50).red(), c.grey, 1) << c.outer << " x " << c.inner;
+        EXPECT_NEAR(engine.RenderToImage().pixelColor(50, 50).red(), c.grey, 1)
+            << c.outer << " x " << c.inner;
         EXPECT_DOUBLE_EQ(CanvasGroup::EffectiveAlpha(swatch), c.outer * c.inner);
     }
 }
