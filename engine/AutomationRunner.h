@@ -29,8 +29,8 @@ struct AutomationCommand
 };
 
 // Runs an automation script against the engine and its view, one command a line ('#' starts a
-// comment line). The runner drives the frames itself: every pointer command is followed by one frame,
-// on the engine's virtual clock. Verbs are documented in the README ("Automation"); the app adds its
+// comment line). The runner drives the frames itself: it stops the engine's timer, and every pointer
+// command is followed by one frame of 1/60 s (restart the loop afterwards to keep a window running). Verbs are documented in the README ("Automation"); the app adds its
 // own verbs with RegisterVerb. The first error stops the script as "line N: ...".
 class AutomationRunner
 {
