@@ -8,7 +8,8 @@ namespace relmap {
 
 QRectF BoxCollider2D::localBox() const
 {
-    return {m_offset.x() - m_size.width() / 2, m_offset.y() - m_size.height() / 2, m_size.width(), m_size.height()};
+    return {m_offset.x() - m_size.width() / 2, m_offset.y() - m_size.height() / 2, m_size.width(),
+            m_size.height()};
 }
 
 bool BoxCollider2D::OverlapPoint(QPointF worldPoint) const
@@ -24,7 +25,8 @@ bool BoxCollider2D::OverlapPoint(QPointF worldPoint) const
     const QRectF b = localBox();
     // Rounding through the screen must not lose a point on the edge.
     constexpr qreal eps = 1e-9;
-    return p.x() >= b.left() - eps && p.x() <= b.right() + eps && p.y() >= b.top() - eps && p.y() <= b.bottom() + eps;
+    return p.x() >= b.left() - eps && p.x() <= b.right() + eps && p.y() >= b.top() - eps &&
+           p.y() <= b.bottom() + eps;
 }
 
 } // namespace relmap

@@ -72,6 +72,8 @@ public:
     // Root objects in scene order, and every live object depth first (the order of tag look-ups).
     std::vector<GameObject *> roots() const;
     std::vector<GameObject *> objectsInSceneOrder() const;
+    // The first active object in scene order for which match is true.
+    GameObject *FindActive(const std::function<bool(GameObject *)> &match) const;
     // "Root/Child/Leaf" from the scene root; inactive objects are found, destroyed ones are not.
     GameObject *FindByPath(const QString &path) const;
 

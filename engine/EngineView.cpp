@@ -8,7 +8,8 @@
 
 namespace relmap {
 
-EngineView::EngineView(Engine &engine, QWidget *parent) : QGraphicsView(engine.scene(), parent), m_engine(engine)
+EngineView::EngineView(Engine &engine, QWidget *parent)
+    : QGraphicsView(engine.scene(), parent), m_engine(engine)
 {
     setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
@@ -39,6 +40,9 @@ void EngineView::resizeEvent(QResizeEvent *event)
     fit();
 }
 
-void EngineView::fit() { fitInView(sceneRect(), Qt::KeepAspectRatio); }
+void EngineView::fit()
+{
+    fitInView(sceneRect(), Qt::KeepAspectRatio);
+}
 
 } // namespace relmap

@@ -2,6 +2,7 @@
 
 #include "engine/InputState.h"
 
+#include <QCoreApplication>
 #include <QGraphicsView>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -11,21 +12,33 @@
 namespace relmap {
 
 InputCollector::InputCollector(QGraphicsView *view, InputState &state)
-    : QObject(view), m_view(view), m_state(state)
+    : QObject(view), m_view(view), m_viewport(view->viewport()), m_state(state)
 {
-    view->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 QPointF InputCollector::toScreen(QPointF viewportPosition) const
 {
-    const QPointF scene = m_view->mapToScene(viewportPosition.toPoint());
+    const QPointF scene = m_view->viewportTransform().inverted().map(viewportPosition);
     const qreal height = m_view->sceneRect().height();
     return {scene.x(), height - scene.y()};
 }
 
+void InputCollector::clickFor(QEvent::Type type, QPointF local, QPointF global)
+{
+    const bool press = type == QEvent::MouseButtonPress;
+    const bool release = type == QEvent::MouseButtonRelease;
+    QMouseEvent mouse(type, local, local, global, press || release ? Qt::LeftButton : Qt::NoButton,
+                      release ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    m_synthesizing = true;
+    QCoreApplication::sendEvent(m_viewport, &mouse);
+    m_synthesizing = false;
+}
+
 bool InputCollector::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_view->viewport())
+    // Compared by address only: the view may be half destroyed when its viewport's last events come.
+    if (watched != m_viewport)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -33,17 +46,20 @@ bool InputCollector::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove: {
         auto *e = static_cast<QMouseEvent *>(event);
-        // Qt makes mouse events out of unhandled touches; the fingers are reported already.
-        if (e->source() != Qt::MouseEventNotSynthesized)
+        // Our own clicks for the first finger, or Qt's: the fingers are reported already.
+        if (m_synthesizing || e->source() != Qt::MouseEventNotSynthesized)
             break;
         const QPointF at = toScreen(e->position());
         const int button = e->button() == Qt::LeftButton ? 0 : e->button() == Qt::RightButton ? 1 : 2;
-        if (event->type() == QEvent::MouseMove)
+        if (event->type() == QEvent::MouseMove) {
             m_state.MouseMove(at);
-        else if (event->type() == QEvent::MouseButtonRelease)
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_mouseHeld = m_mouseHeld && button != 0;
             m_state.MouseUp(button, at);
-        else
+        } else {
+            m_mouseHeld = m_mouseHeld || button == 0;
             m_state.MouseDown(button, at);
+        }
         break;
     }
     case QEvent::TouchBegin:
@@ -52,15 +68,30 @@ bool InputCollector::eventFilter(QObject *watched, QEvent *event)
     case QEvent::TouchCancel: {
         auto *e = static_cast<QTouchEvent *>(event);
         for (const QEventPoint &p : e->points()) {
-            const QPointF at = toScreen(p.position());
-            if (event->type() == QEvent::TouchCancel || p.state() == QEventPoint::Released)
+            // Points made by hand (automation) carry no local position; the global one is always set.
+            const QPointF local = m_viewport->mapFromGlobal(p.globalPosition());
+            const QPointF at = toScreen(local);
+            const bool ended = event->type() == QEvent::TouchCancel || p.state() == QEventPoint::Released;
+            if (ended)
                 m_state.TouchUp(p.id(), at);
             else if (p.state() == QEventPoint::Pressed)
                 m_state.TouchDown(p.id(), at);
             else
                 m_state.TouchMove(p.id(), at);
+            if (p.state() == QEventPoint::Pressed && !m_primaryFinger && !m_mouseHeld)
+                m_primaryFinger = p.id();
+            if (m_primaryFinger == p.id()) {
+                clickFor(p.state() == QEventPoint::Pressed ? QEvent::MouseButtonPress
+                         : ended                           ? QEvent::MouseButtonRelease
+                                                           : QEvent::MouseMove,
+                         local, p.globalPosition());
+                if (ended)
+                    m_primaryFinger.reset();
+            }
         }
-        break;
+        // Taking the touch keeps every finger coming; widgets get the first finger as clicks above.
+        event->accept();
+        return true;
     }
     case QEvent::Wheel: {
         auto *e = static_cast<QWheelEvent *>(event);

@@ -8,18 +8,43 @@
 
 namespace relmap {
 
-void InputState::MouseDown(int button, QPointF p) { m_reports.push_back({Report::Down, kMouseFingerId - button, p}); }
-void InputState::MouseMove(QPointF p) { m_reports.push_back({Report::Move, kMouseFingerId, p}); }
-void InputState::MouseUp(int button, QPointF p) { m_reports.push_back({Report::Up, kMouseFingerId - button, p}); }
-void InputState::TouchDown(int id, QPointF p) { m_reports.push_back({Report::Down, std::max(0, id), p}); }
-void InputState::TouchMove(int id, QPointF p) { m_reports.push_back({Report::Move, std::max(0, id), p}); }
-void InputState::TouchUp(int id, QPointF p) { m_reports.push_back({Report::Up, std::max(0, id), p}); }
-void InputState::Scroll(QPointF notches) { m_reports.push_back({Report::Scroll, 0, notches}); }
-void InputState::Pinch(qreal delta) { m_reports.push_back({Report::Pinch, 0, {}, delta}); }
+void InputState::MouseDown(int button, QPointF p)
+{
+    m_reports.push_back({Report::Down, kMouseFingerId - button, p});
+}
+void InputState::MouseMove(QPointF p)
+{
+    m_reports.push_back({Report::Move, kMouseFingerId, p});
+}
+void InputState::MouseUp(int button, QPointF p)
+{
+    m_reports.push_back({Report::Up, kMouseFingerId - button, p});
+}
+void InputState::TouchDown(int id, QPointF p)
+{
+    m_reports.push_back({Report::Down, std::max(0, id), p});
+}
+void InputState::TouchMove(int id, QPointF p)
+{
+    m_reports.push_back({Report::Move, std::max(0, id), p});
+}
+void InputState::TouchUp(int id, QPointF p)
+{
+    m_reports.push_back({Report::Up, std::max(0, id), p});
+}
+void InputState::Scroll(QPointF notches)
+{
+    m_reports.push_back({Report::Scroll, 0, notches});
+}
+void InputState::Pinch(qreal delta)
+{
+    m_reports.push_back({Report::Pinch, 0, {}, delta});
+}
 
 Touch *InputState::touch(int id)
 {
-    const auto it = std::find_if(m_touches.begin(), m_touches.end(), [id](const Touch &t) { return t.fingerId == id; });
+    const auto it =
+        std::find_if(m_touches.begin(), m_touches.end(), [id](const Touch &t) { return t.fingerId == id; });
     return it == m_touches.end() ? nullptr : &*it;
 }
 
@@ -27,7 +52,8 @@ void InputState::BeginFrame()
 {
     std::erase_if(m_touches, [](const Touch &t) { return t.phase == TouchPhase::Ended; });
     for (Touch &t : m_touches) {
-        t.phase = TouchPhase::Stationary;
+        t.phase = t.endPending ? TouchPhase::Ended : TouchPhase::Stationary;
+        t.endPending = false;
         t.deltaPosition = {};
     }
     // Spread of two fingers that were down before this frame, for the pinch delta.
@@ -87,7 +113,7 @@ void InputState::apply(const Report &r)
 
 void InputState::touchBegin(int id, QPointF p)
 {
-    if (Touch *t = touch(id); t && t->phase != TouchPhase::Ended) {
+    if (Touch *t = touch(id); t && t->phase != TouchPhase::Ended && !t->endPending) {
         touchMove(id, p);
         return;
     }
@@ -98,7 +124,7 @@ void InputState::touchBegin(int id, QPointF p)
 void InputState::touchMove(int id, QPointF p)
 {
     Touch *t = touch(id);
-    if (!t || t->phase == TouchPhase::Ended)
+    if (!t || t->phase == TouchPhase::Ended || t->endPending)
         return;
     t->deltaPosition += p - t->position;
     t->position = p;
@@ -109,31 +135,38 @@ void InputState::touchMove(int id, QPointF p)
 void InputState::touchEnd(int id, QPointF p)
 {
     Touch *t = touch(id);
-    if (!t || t->phase == TouchPhase::Ended)
+    if (!t || t->phase == TouchPhase::Ended || t->endPending)
         return;
     touchMove(id, p);
-    t->phase = TouchPhase::Ended;
+    // A tap shorter than a frame still shows its Began frame; it ends on the next one.
+    if (t->phase == TouchPhase::Began)
+        t->endPending = true;
+    else
+        t->phase = TouchPhase::Ended;
 }
 
 bool InputState::GetMouseButton(int button) const
 {
     if (button == 1 && m_rightHeld)
         return true;
-    return button >= 0 && button < int(m_touches.size()) && m_touches[size_t(button)].phase != TouchPhase::Ended;
+    return button >= 0 && button < int(m_touches.size()) &&
+           m_touches[size_t(button)].phase != TouchPhase::Ended;
 }
 
 bool InputState::GetMouseButtonDown(int button) const
 {
     if (button == 1 && m_rightDown)
         return true;
-    return button >= 0 && button < int(m_touches.size()) && m_touches[size_t(button)].phase == TouchPhase::Began;
+    return button >= 0 && button < int(m_touches.size()) &&
+           m_touches[size_t(button)].phase == TouchPhase::Began;
 }
 
 bool InputState::GetMouseButtonUp(int button) const
 {
     if (button == 1 && m_rightUp)
         return true;
-    return button >= 0 && button < int(m_touches.size()) && m_touches[size_t(button)].phase == TouchPhase::Ended;
+    return button >= 0 && button < int(m_touches.size()) &&
+           m_touches[size_t(button)].phase == TouchPhase::Ended;
 }
 
 Touch InputState::GetTouch(int index) const
@@ -141,13 +174,37 @@ Touch InputState::GetTouch(int index) const
     return index >= 0 && index < int(m_touches.size()) ? m_touches[size_t(index)] : Touch{};
 }
 
-bool Input::GetMouseButton(int button) { return Engine::current()->input().GetMouseButton(button); }
-bool Input::GetMouseButtonDown(int button) { return Engine::current()->input().GetMouseButtonDown(button); }
-bool Input::GetMouseButtonUp(int button) { return Engine::current()->input().GetMouseButtonUp(button); }
-QPointF Input::mousePosition() { return Engine::current()->input().mousePosition(); }
-int Input::touchCount() { return Engine::current()->input().touchCount(); }
-Touch Input::GetTouch(int index) { return Engine::current()->input().GetTouch(index); }
-QPointF Input::mouseScrollDelta() { return Engine::current()->input().mouseScrollDelta(); }
-qreal Input::pinchDelta() { return Engine::current()->input().pinchDelta(); }
+bool Input::GetMouseButton(int button)
+{
+    return Engine::current()->input().GetMouseButton(button);
+}
+bool Input::GetMouseButtonDown(int button)
+{
+    return Engine::current()->input().GetMouseButtonDown(button);
+}
+bool Input::GetMouseButtonUp(int button)
+{
+    return Engine::current()->input().GetMouseButtonUp(button);
+}
+QPointF Input::mousePosition()
+{
+    return Engine::current()->input().mousePosition();
+}
+int Input::touchCount()
+{
+    return Engine::current()->input().touchCount();
+}
+Touch Input::GetTouch(int index)
+{
+    return Engine::current()->input().GetTouch(index);
+}
+QPointF Input::mouseScrollDelta()
+{
+    return Engine::current()->input().mouseScrollDelta();
+}
+qreal Input::pinchDelta()
+{
+    return Engine::current()->input().pinchDelta();
+}
 
 } // namespace relmap

@@ -14,6 +14,7 @@ struct Touch
     QPointF position; // screen pixels, y up, origin lower left
     QPointF deltaPosition;
     TouchPhase phase = TouchPhase::Began;
+    bool endPending = false; // lifted in the frame it began: Ended comes on the next frame
 };
 
 // Pointer state of one frame, built from the raw pointer reports (Qt events, or tests) received since

@@ -16,7 +16,8 @@ namespace {
 bool catchesPointer(const GameObject *o)
 {
     for (const auto &c : o->components())
-        if (!c->isDestroyed() && c->enabled() && (c->IsRaycastTarget() || dynamic_cast<PointerHandler *>(c.get())))
+        if (!c->isDestroyed() && c->enabled() &&
+            (c->IsRaycastTarget() || dynamic_cast<PointerHandler *>(c.get())))
             return true;
     return false;
 }
@@ -61,7 +62,8 @@ GameObject *PointerDispatcher::handlerObject(GameObject *hit, Want want) const
     return nullptr;
 }
 
-void PointerDispatcher::send(GameObject *object, Want want, void (PointerHandler::*event)(const PointerEventData &),
+void PointerDispatcher::send(GameObject *object, Want want,
+                             void (PointerHandler::*event)(const PointerEventData &),
                              const PointerEventData &e) const
 {
     if (!object || object->isDestroyed() || !object->activeInHierarchy())

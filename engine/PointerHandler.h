@@ -8,10 +8,10 @@ class GameObject;
 
 struct PointerEventData
 {
-    QPointF position;      // screen pixels, y up
-    QPointF delta;         // movement since the previous frame
-    QPointF pressPosition; // where the pointer went down
-    QPointF scrollDelta;   // wheel notches (OnScroll)
+    QPointF position;             // screen pixels, y up
+    QPointF delta;                // movement since the previous frame
+    QPointF pressPosition;        // where the pointer went down
+    QPointF scrollDelta;          // wheel notches (OnScroll)
     GameObject *target = nullptr; // the object hit
 };
 

@@ -62,26 +62,33 @@ TEST_F(OverlapTest, ReportsHitsTopMostFirst)
         {"as built", [] {}, {0, 0}, {"Menu", "Child", "Front", "Back", "Backdrop"}},
         {"edge of the back box counts", [] {}, {200, -200}, {"Back"}},
         {"outside everything", [] {}, {201, 0}, {}},
-        {"back raised above front", [&] { back->SetAsLastSibling(); }, {0, 0},
+        {"back raised above front",
+         [&] { back->SetAsLastSibling(); },
+         {0, 0},
          {"Menu", "Back", "Child", "Front", "Backdrop"}},
         {"inactive and disabled drop out",
          [&] {
              front->SetActive(false);
              menu->GetComponent<BoxCollider2D>()->SetEnabled(false);
          },
-         {0, 0}, {"Back", "Backdrop"}},
-        {"moved and scaled boxes follow", [&] {
+         {0, 0},
+         {"Back", "Backdrop"}},
+        {"moved and scaled boxes follow",
+         [&] {
              front->SetActive(true);
              front->SetLocalPosition({1000, 0});
              front->SetLocalScale({2, 2});
          },
-         {1190, 0}, {"Front"}},
+         {1190, 0},
+         {"Front"}},
         // Zoomed out, world point 80 is 40 px from the centre: inside the 100-px canvas boxes.
-        {"canvas boxes are tested on screen", [&] {
+        {"canvas boxes are tested on screen",
+         [&] {
              engine.camera().SetOrthographicSize(1920);
              menu->GetComponent<BoxCollider2D>()->SetEnabled(true);
          },
-         {80, 0}, {"Menu", "Back", "Backdrop"}},
+         {80, 0},
+         {"Menu", "Back", "Backdrop"}},
         {"and drop out once the screen point leaves them", [] {}, {120, 0}, {"Back"}},
     };
     for (const Step &s : steps) {

@@ -37,26 +37,42 @@ TEST(InputState, ButtonsLastExactlyTheirFrames)
     };
     const Frame frames[] = {
         {"idle", [] {}, {false, false, false, false, false, false, 0}},
-        {"mouse down", [&] { s.MouseDown(0, {10, 10}); }, {true, true, false, false, false, false, 1}},
+        {"mouse down",
+         [&] {
+             s.MouseDown(0, {10, 10});
+         },
+         {true, true, false, false, false, false, 1}},
         {"held", [] {}, {false, true, false, false, false, false, 1}},
-        {"right down while left held", [&] { s.MouseDown(1, {10, 10}); }, {false, true, false, true, true, false, 1}},
-        {"both up", [&] {
+        {"right down while left held",
+         [&] {
+             s.MouseDown(1, {10, 10});
+         },
+         {false, true, false, true, true, false, 1}},
+        {"both up",
+         [&] {
              s.MouseUp(0, {10, 10});
              s.MouseUp(1, {10, 10});
          },
          {false, false, true, false, false, true, 1}},
         {"gone", [] {}, {false, false, false, false, false, false, 0}},
-        {"tap within one frame", [&] {
+        {"tap within one frame is still seen going down",
+         [&] {
              s.MouseDown(0, {5, 5});
              s.MouseUp(0, {5, 5});
          },
-         {false, false, true, false, false, false, 1}},
-        {"two fingers", [&] {
+         {true, true, false, false, false, false, 1}},
+        {"and comes up on the next", [] {}, {false, false, true, false, false, false, 1}},
+        {"two fingers",
+         [&] {
              s.TouchDown(7, {0, 0});
              s.TouchDown(9, {100, 0});
          },
          {true, true, false, true, true, false, 2}},
-        {"second finger lifts", [&] { s.TouchUp(9, {100, 0}); }, {false, true, false, false, false, true, 2}},
+        {"second finger lifts",
+         [&] {
+             s.TouchUp(9, {100, 0});
+         },
+         {false, true, false, false, false, true, 2}},
         {"second is gone", [] {}, {false, true, false, false, false, false, 1}},
     };
     for (const Frame &f : frames) {

@@ -22,7 +22,10 @@ public:
     void OnBeginDrag(const PointerEventData &) override { note("begin"); }
     void OnDrag(const PointerEventData &e) override { note("drag " + std::to_string(int(e.delta.x()))); }
     void OnEndDrag(const PointerEventData &) override { note("end"); }
-    void OnScroll(const PointerEventData &e) override { note("scroll " + std::to_string(int(e.scrollDelta.y()))); }
+    void OnScroll(const PointerEventData &e) override
+    {
+        note("scroll " + std::to_string(int(e.scrollDelta.y())));
+    }
     bool WantsDrag() const override { return m_drags; }
     bool WantsScroll() const override { return m_drags; }
 
@@ -83,7 +86,8 @@ TEST_F(PointerTest, MovingPastTheThresholdDragsTheListAndCancelsTheClick)
     frame([](InputState &in) { in.MouseMove({560, 960}); });
     frame([](InputState &in) { in.MouseMove({580, 960}); });
     frame([](InputState &in) { in.MouseUp(0, {580, 960}); });
-    EXPECT_EQ(log, (Log{"Button down", "List begin", "List drag 12", "List drag 20", "Button up", "List end"}));
+    EXPECT_EQ(log,
+              (Log{"Button down", "List begin", "List drag 12", "List drag 20", "Button up", "List end"}));
 }
 
 TEST_F(PointerTest, ReleaseElsewhereGivesNoClick)
