@@ -32,7 +32,7 @@ enum class Side { Left, Right };
 GameObject *headerButton(const QString &name, GameObject *header, const QString &label, Side side, int index,
                          std::function<void()> onClick)
 {
-    const ShellBox::Look look{kButtonColor, 28, label, 40, Qt::white, true};
+    const ShellBox::Look look{kButtonColor, 28, label, 36, Qt::white, true};
     const qreal offset = 130 + index * 240;
     const bool left = side == Side::Left;
     return box(name, header, {220, 120}, {left ? 0.0 : 1.0, 0.5}, {0.5, 0.5}, {left ? offset : -offset, 0}, look,
