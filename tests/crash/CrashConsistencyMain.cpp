@@ -1,6 +1,6 @@
 // Kills a process that keeps saving diagrams, at random moments, and checks after each kill that the
 // store opens and holds exactly the last committed state, every diagram whole.
-//   crash_consistency [--trials N] [--seed S] [--dir DIR] [--target prefs|...]...
+//   crash_consistency [--trials N] [--seed S] [--dir DIR] [--target prefs|diagrams]...
 #include "tests/crash/CrashTarget.h"
 #include "tests/crash/CrashWorkload.h"
 
@@ -18,8 +18,6 @@
 using namespace relmap::crash;
 
 namespace {
-
-const char *const kTargets[] = {"prefs"};
 
 QString storeFile(const QString &dir) { return QDir(dir).filePath(QStringLiteral("prefs.sqlite")); }
 
@@ -168,8 +166,7 @@ int main(int argc, char **argv)
         }
     }
     if (targets.isEmpty())
-        for (const char *name : kTargets)
-            targets << QString::fromLatin1(name);
+        targets = CrashTarget::Names();
     for (const QString &name : targets)
         if (!CrashTarget::Make(name)) {
             std::fprintf(stderr, "unknown target %s\n", qPrintable(name));

@@ -3,6 +3,7 @@
 #include "tests/crash/CrashWorkload.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +28,8 @@ public:
     // Empty when the store holds exactly the given generation, each diagram whole; otherwise what differs.
     virtual QString Verify(const CrashWorkload &expected) = 0;
 
+    // The stores this build can try, and one by name (none for an unknown name).
+    static QStringList Names();
     static std::unique_ptr<CrashTarget> Make(const QString &name);
 };
 
