@@ -4,7 +4,10 @@
 
 namespace relmap {
 
-Camera &Camera::main() { return Engine::current()->camera(); }
+Camera &Camera::main()
+{
+    return Engine::current()->camera();
+}
 
 void Camera::SetPosition(QPointF position)
 {
@@ -33,7 +36,10 @@ void Camera::Reset()
     changed();
 }
 
-qreal Camera::pixelsPerUnit() const { return m_screen.height() / (2.0 * m_size); }
+qreal Camera::pixelsPerUnit() const
+{
+    return m_screen.height() / (2.0 * m_size);
+}
 
 QPointF Camera::ScreenToWorldPoint(QPointF screen) const
 {

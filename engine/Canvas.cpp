@@ -30,7 +30,10 @@ Canvas::~Canvas()
     }
 }
 
-bool Canvas::isRootCanvas() const { return gameObject()->parent() == nullptr; }
+bool Canvas::isRootCanvas() const
+{
+    return gameObject()->parent() == nullptr;
+}
 
 void Canvas::SetSortingOrder(int order)
 {
@@ -60,7 +63,10 @@ qreal Canvas::scaleFactor() const
     return std::exp2(byWidth + (byHeight - byWidth) * m_match);
 }
 
-QSizeF Canvas::canvasSize() const { return QSizeF(engine().screenSize()) / scaleFactor(); }
+QSizeF Canvas::canvasSize() const
+{
+    return QSizeF(engine().screenSize()) / scaleFactor();
+}
 
 QPointF Canvas::ScreenToCanvasPoint(QPointF screen) const
 {

@@ -9,7 +9,10 @@ namespace relmap {
 
 CanvasGroup::CanvasGroup() = default;
 
-CanvasGroup::~CanvasGroup() { gameObject()->nodeItem()->setOpacity(1.0); }
+CanvasGroup::~CanvasGroup()
+{
+    gameObject()->nodeItem()->setOpacity(1.0);
+}
 
 void CanvasGroup::SetAlpha(qreal alpha)
 {

@@ -16,7 +16,10 @@ Component::ConstructionScope::ConstructionScope(GameObject *owner) : previous(t_
     t_constructing = owner;
 }
 
-Component::ConstructionScope::~ConstructionScope() { t_constructing = previous; }
+Component::ConstructionScope::~ConstructionScope()
+{
+    t_constructing = previous;
+}
 
 Component::Component() : m_gameObject(t_constructing)
 {
@@ -25,7 +28,10 @@ Component::Component() : m_gameObject(t_constructing)
 
 Component::~Component() = default;
 
-Engine &Component::engine() const { return m_gameObject->engine(); }
+Engine &Component::engine() const
+{
+    return m_gameObject->engine();
+}
 
 bool Component::isActiveAndEnabled() const
 {
@@ -57,7 +63,8 @@ void Component::WaitSeconds(double seconds, std::function<void()> action)
     if (!action)
         return;
     Engine &e = engine();
-    e.schedule({this, Engine::Delayed::Scaled, e.clock().frameCount, e.clock().time + seconds, std::move(action)});
+    e.schedule(
+        {this, Engine::Delayed::Scaled, e.clock().frameCount, e.clock().time + seconds, std::move(action)});
 }
 
 void Component::WaitSecondsRealtime(double seconds, std::function<void()> action)
@@ -65,8 +72,8 @@ void Component::WaitSecondsRealtime(double seconds, std::function<void()> action
     if (!action)
         return;
     Engine &e = engine();
-    e.schedule(
-        {this, Engine::Delayed::Real, e.clock().frameCount, e.clock().unscaledTime + seconds, std::move(action)});
+    e.schedule({this, Engine::Delayed::Real, e.clock().frameCount, e.clock().unscaledTime + seconds,
+                std::move(action)});
 }
 
 void Component::AtEndOfFrame(std::function<void()> action)
@@ -78,6 +85,9 @@ void Component::AtEndOfFrame(std::function<void()> action)
     e.schedule({this, Engine::Delayed::EndOfFrame, frame, 0.0, std::move(action)});
 }
 
-void Component::StopAllDelays() { engine().cancelDelays(this); }
+void Component::StopAllDelays()
+{
+    engine().cancelDelays(this);
+}
 
 } // namespace relmap

@@ -53,9 +53,8 @@ Engine::Engine(QSize screenSize, QObject *parent)
         Step(seconds);
     });
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-            SetApplicationFocus(state == Qt::ApplicationActive);
-        });
+        connect(app, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) { SetApplicationFocus(state == Qt::ApplicationActive); });
 }
 
 Engine::~Engine()
@@ -67,7 +66,10 @@ Engine::~Engine()
         g_current = nullptr;
 }
 
-Engine *Engine::current() { return g_current; }
+Engine *Engine::current()
+{
+    return g_current;
+}
 
 void Engine::SetScreenSize(QSize size)
 {
@@ -80,11 +82,20 @@ void Engine::SetScreenSize(QSize size)
         c->relayout();
 }
 
-void Engine::updateWorldRoot() { m_worldRoot->setTransform(m_camera.worldToScene()); }
+void Engine::updateWorldRoot()
+{
+    m_worldRoot->setTransform(m_camera.worldToScene());
+}
 
-void Engine::SetWorldSortingOrder(int order) { m_worldRoot->setZValue(order); }
+void Engine::SetWorldSortingOrder(int order)
+{
+    m_worldRoot->setZValue(order);
+}
 
-QGraphicsItem *Engine::worldRoot() const { return m_worldRoot; }
+QGraphicsItem *Engine::worldRoot() const
+{
+    return m_worldRoot;
+}
 
 // --- tree ---------------------------------------------------------------------------------------
 
@@ -113,7 +124,8 @@ void Engine::adopt(std::unique_ptr<GameObject> object, GameObject *parent, int i
 std::unique_ptr<GameObject> Engine::release(GameObject *object)
 {
     auto &list = object->m_parent ? object->m_parent->m_children : m_roots;
-    const auto it = std::find_if(list.begin(), list.end(), [object](const auto &p) { return p.get() == object; });
+    const auto it =
+        std::find_if(list.begin(), list.end(), [object](const auto &p) { return p.get() == object; });
     if (it == list.end())
         return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
@@ -150,6 +162,25 @@ std::vector<GameObject *> Engine::objectsInSceneOrder() const
     return out;
 }
 
+GameObject *Engine::FindActive(const std::function<bool(GameObject *)> &match) const
+{
+    // Depth first, skipping inactive subtrees and stopping at the first match.
+    std::vector<GameObject *> stack;
+    for (auto it = m_roots.rbegin(); it != m_roots.rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        GameObject *o = stack.back();
+        stack.pop_back();
+        if (o->isDestroyed() || !o->activeSelf())
+            continue;
+        if (match(o))
+            return o;
+        for (int i = o->childCount() - 1; i >= 0; --i)
+            stack.push_back(o->child(i));
+    }
+    return nullptr;
+}
+
 GameObject *Engine::FindByPath(const QString &path) const
 {
     const QString trimmed = path.startsWith(QLatin1Char('/')) ? path.mid(1) : path;
@@ -161,9 +192,15 @@ GameObject *Engine::FindByPath(const QString &path) const
     return nullptr;
 }
 
-void Engine::registerCanvas(Canvas *canvas) { m_canvases.push_back(canvas); }
+void Engine::registerCanvas(Canvas *canvas)
+{
+    m_canvases.push_back(canvas);
+}
 
-void Engine::unregisterCanvas(Canvas *canvas) { std::erase(m_canvases, canvas); }
+void Engine::unregisterCanvas(Canvas *canvas)
+{
+    std::erase(m_canvases, canvas);
+}
 
 // --- frame loop ---------------------------------------------------------------------------------
 
@@ -188,6 +225,8 @@ void Engine::Step(double seconds)
     }
     m_inFrame = true;
     m_clock.Advance(seconds);
+    m_input.BeginFrame();
+    m_pointer.Dispatch(m_input);
 
     // One snapshot serves all three passes, so what is made during the frame waits for the next.
     std::vector<Component *> components;
@@ -218,9 +257,15 @@ void Engine::StartLoop(int framesPerSecond)
     m_timer.start(1000 / std::max(1, framesPerSecond));
 }
 
-void Engine::StopLoop() { m_timer.stop(); }
+void Engine::StopLoop()
+{
+    m_timer.stop();
+}
 
-void Engine::schedule(Delayed delayed) { m_delayed.push_back(std::move(delayed)); }
+void Engine::schedule(Delayed delayed)
+{
+    m_delayed.push_back(std::move(delayed));
+}
 
 void Engine::cancelDelays(const Component *owner)
 {
@@ -245,7 +290,8 @@ void Engine::runDue(bool endOfFrame)
         return false;
     };
     std::vector<Delayed> ready;
-    auto keep = std::stable_partition(m_delayed.begin(), m_delayed.end(), [&](const Delayed &d) { return !due(d); });
+    auto keep =
+        std::stable_partition(m_delayed.begin(), m_delayed.end(), [&](const Delayed &d) { return !due(d); });
     std::move(keep, m_delayed.end(), std::back_inserter(ready));
     m_delayed.erase(keep, m_delayed.end());
     for (Delayed &d : ready)
@@ -255,9 +301,15 @@ void Engine::runDue(bool endOfFrame)
 
 // --- destruction and scenes ---------------------------------------------------------------------
 
-void Engine::scheduleDestroy(GameObject *object) { m_destroyedObjects.push_back(object); }
+void Engine::scheduleDestroy(GameObject *object)
+{
+    m_destroyedObjects.push_back(object);
+}
 
-void Engine::scheduleDestroy(Component *component) { m_destroyedComponents.push_back(component); }
+void Engine::scheduleDestroy(Component *component)
+{
+    m_destroyedComponents.push_back(component);
+}
 
 void Engine::callOnDestroy(GameObject *object)
 {
@@ -298,6 +350,7 @@ void Engine::freeDestroyed()
         });
         for (GameObject *o : objects)
             callOnDestroy(o);
+        m_pointer.ForgetDestroyed();
         for (GameObject *o : objects)
             release(o).reset();
     }
@@ -332,6 +385,7 @@ void Engine::applySceneLoad()
         return;
     const QString name = std::exchange(m_pendingScene, QString());
     destroyAll();
+    m_pointer.Reset();
     m_camera.Reset();
     m_activeScene = name;
     m_sceneBuilders[name]();
@@ -363,7 +417,8 @@ QImage Engine::RenderToImage()
     QImage image(m_screenSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                           QPainter::TextAntialiasing);
     const QRectF screen(0, 0, m_screenSize.width(), m_screenSize.height());
     m_scene->render(&painter, screen, screen);
     return image;

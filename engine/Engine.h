@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/Camera.h"
+#include "engine/InputState.h"
+#include "engine/PointerDispatcher.h"
 #include "engine/Time.h"
 
 #include <QElapsedTimer>
@@ -50,6 +52,9 @@ public:
     void SetScreenSize(QSize size);
     Camera &camera() { return m_camera; }
     FrameClock &clock() { return m_clock; }
+    // Pointer state of the current frame; tests and automation may report pointer events to it.
+    InputState &input() { return m_input; }
+    PointerDispatcher &pointer() { return m_pointer; }
     const FrameClock &clock() const { return m_clock; }
 
     // The frame loop: a timer in the app, explicit steps in tests and headless runs.
@@ -67,6 +72,8 @@ public:
     // Root objects in scene order, and every live object depth first (the order of tag look-ups).
     std::vector<GameObject *> roots() const;
     std::vector<GameObject *> objectsInSceneOrder() const;
+    // The first active object in scene order for which match is true.
+    GameObject *FindActive(const std::function<bool(GameObject *)> &match) const;
     // "Root/Child/Leaf" from the scene root; inactive objects are found, destroyed ones are not.
     GameObject *FindByPath(const QString &path) const;
 
@@ -123,6 +130,8 @@ private:
     QSize m_screenSize;
     Camera m_camera;
     FrameClock m_clock;
+    InputState m_input;
+    PointerDispatcher m_pointer{*this};
     std::vector<std::unique_ptr<GameObject>> m_roots;
     std::vector<GameObject *> m_destroyedObjects;
     std::vector<Component *> m_destroyedComponents;

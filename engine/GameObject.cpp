@@ -182,18 +182,17 @@ QString GameObject::path() const
 
 GameObject *GameObject::FindWithTag(const QString &tag)
 {
-    for (GameObject *o : Engine::current()->objectsInSceneOrder())
-        if (o->m_tag == tag && o->activeInHierarchy())
-            return o;
-    return nullptr;
+    return Engine::current()->FindActive([&tag](GameObject *o) { return o->m_tag == tag; });
 }
 
 std::vector<GameObject *> GameObject::FindGameObjectsWithTag(const QString &tag)
 {
     std::vector<GameObject *> out;
-    for (GameObject *o : Engine::current()->objectsInSceneOrder())
-        if (o->m_tag == tag && o->activeInHierarchy())
+    Engine::current()->FindActive([&](GameObject *o) {
+        if (o->m_tag == tag)
             out.push_back(o);
+        return false;
+    });
     return out;
 }
 
@@ -221,7 +220,8 @@ QTransform GameObject::localTransform() const
     QTransform rotation;
     rotation.rotate(m_rotation);
     // Row vectors: scale, then rotate, then move.
-    return QTransform::fromScale(m_scale.x(), m_scale.y()) * rotation * QTransform::fromTranslate(at.x(), at.y());
+    return QTransform::fromScale(m_scale.x(), m_scale.y()) * rotation *
+           QTransform::fromTranslate(at.x(), at.y());
 }
 
 QTransform GameObject::localToWorld() const
@@ -232,7 +232,10 @@ QTransform GameObject::localToWorld() const
     return t;
 }
 
-QPointF GameObject::position() const { return localToWorld().map(QPointF()); }
+QPointF GameObject::position() const
+{
+    return localToWorld().map(QPointF());
+}
 
 void GameObject::SetPosition(QPointF position)
 {
@@ -248,7 +251,10 @@ QPointF GameObject::anchorOffset() const
     return {d.x() * m_parent->m_size.width(), d.y() * m_parent->m_size.height()};
 }
 
-void GameObject::applyTransform() { m_node->setTransform(localTransform()); }
+void GameObject::applyTransform()
+{
+    m_node->setTransform(localTransform());
+}
 
 void GameObject::SetRect(QSizeF size, QPointF pivot)
 {

@@ -28,7 +28,8 @@ class GameObject
 {
 public:
     // A new object below parent (nullptr: a root of the scene), last among its siblings.
-    static GameObject *Create(const QString &name = QStringLiteral("GameObject"), GameObject *parent = nullptr);
+    static GameObject *Create(const QString &name = QStringLiteral("GameObject"),
+                              GameObject *parent = nullptr);
     ~GameObject();
     GameObject(const GameObject &) = delete;
     GameObject &operator=(const GameObject &) = delete;
@@ -185,6 +186,9 @@ template <typename T> T *GameObject::GetComponentInParent() const
     return nullptr;
 }
 
-template <typename T> T *Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }
+template <typename T> T *Component::GetComponent() const
+{
+    return m_gameObject->GetComponent<T>();
+}
 
 } // namespace relmap

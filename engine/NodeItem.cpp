@@ -7,6 +7,9 @@ NodeItem::NodeItem(GameObject *owner, QGraphicsItem *parent) : QGraphicsItem(par
     setFlag(ItemHasNoContents);
 }
 
-RootItem::RootItem() { setFlag(ItemHasNoContents); }
+RootItem::RootItem()
+{
+    setFlag(ItemHasNoContents);
+}
 
 } // namespace relmap

@@ -195,3 +195,33 @@ TEST_F(LifecycleTest, EndOfFrameActionsRunAfterUpdatesOfThatFrame)
 }
 
 } // namespace
+
+namespace {
+
+class AppWatcher : public Component
+{
+public:
+    void OnApplicationFocus(bool hasFocus) override { calls.push_back(hasFocus ? "focus" : "blur"); }
+    void OnApplicationQuit() override { calls.push_back("quit"); }
+    std::vector<std::string> calls;
+};
+
+TEST(Application, FocusAndQuitReachActiveComponents)
+{
+    Engine engine;
+    auto *active = GameObject::Create("On")->AddComponent<AppWatcher>();
+    GameObject *off = GameObject::Create("Off");
+    auto *inactive = off->AddComponent<AppWatcher>();
+    off->SetActive(false);
+    bool quitSignalled = false;
+    QObject::connect(&engine, &Engine::quitRequested, [&] { quitSignalled = true; });
+
+    engine.SetApplicationFocus(false);
+    engine.SetApplicationFocus(true);
+    engine.Quit();
+    EXPECT_EQ(active->calls, (std::vector<std::string>{"blur", "focus", "quit"}));
+    EXPECT_TRUE(inactive->calls.empty());
+    EXPECT_TRUE(quitSignalled);
+}
+
+} // namespace

@@ -43,9 +43,14 @@ TEST_F(LookupTest, FindFollowsChildPathsAndSeesInactiveObjects)
         GameObject *LookupTest::*expected;
     };
     const Case cases[] = {
-        {"A", &LookupTest::a},          {"A/B/C", &LookupTest::c}, {"A/Off/Deep", &LookupTest::deep},
-        {"/A/B/", &LookupTest::b},      {"B", nullptr},            {"A/B/C/D", nullptr},
-        {"", nullptr},                  {"A/X", nullptr},
+        {"A", &LookupTest::a},
+        {"A/B/C", &LookupTest::c},
+        {"A/Off/Deep", &LookupTest::deep},
+        {"/A/B/", &LookupTest::b},
+        {"B", nullptr},
+        {"A/B/C/D", nullptr},
+        {"", nullptr},
+        {"A/X", nullptr},
     };
     for (const Case &k : cases)
         EXPECT_EQ(root->Find(k.path), k.expected ? this->*k.expected : nullptr) << k.path;

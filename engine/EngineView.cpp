@@ -1,0 +1,48 @@
+#include "engine/EngineView.h"
+
+#include "engine/Engine.h"
+#include "engine/InputCollector.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace relmap {
+
+EngineView::EngineView(Engine &engine, QWidget *parent)
+    : QGraphicsView(engine.scene(), parent), m_engine(engine)
+{
+    setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    setBackgroundBrush(Qt::black);
+    setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
+    new InputCollector(this, engine.input());
+    connect(engine.scene(), &QGraphicsScene::sceneRectChanged, this, [this] { fit(); });
+    resize(fittingWindowSize());
+}
+
+QSize EngineView::fittingWindowSize() const
+{
+    const QSize screen = m_engine.screenSize();
+    const QScreen *desktop = QGuiApplication::primaryScreen();
+    if (!desktop)
+        return screen;
+    const QSize room = desktop->availableGeometry().size() * 0.9;
+    return screen.scaled(room.boundedTo(screen), Qt::KeepAspectRatio);
+}
+
+void EngineView::resizeEvent(QResizeEvent *event)
+{
+    QGraphicsView::resizeEvent(event);
+    fit();
+}
+
+void EngineView::fit()
+{
+    fitInView(sceneRect(), Qt::KeepAspectRatio);
+}
+
+} // namespace relmap
