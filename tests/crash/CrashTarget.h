@@ -21,6 +21,9 @@ public:
     virtual void Close() = 0;
     // The last committed generation, 0 for a fresh store.
     virtual uint64_t StoredGeneration() const = 0;
+    // Builds whatever the first commit after the given generation would otherwise build, so kills land
+    // in saves rather than in preparation.
+    virtual void Prepare(const CrashWorkload &) {}
     // Writes the whole of generation 0.
     virtual bool Populate(const CrashWorkload &workload, QString *error) = 0;
     // Commits one generation as one save.

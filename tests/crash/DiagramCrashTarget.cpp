@@ -59,8 +59,14 @@ uint64_t DiagramCrashTarget::StoredGeneration() const { return uint64_t(m_store-
 bool DiagramCrashTarget::save(const CrashWorkload &workload, const QString &saveID, QString *error)
 {
     DiagramList diagrams;
-    for (const auto &entry : workload.entries())
-        diagrams.push_back(makeEntry(entry));
+    std::map<QString, DiagramPtr> made;
+    for (const auto &entry : workload.entries()) {
+        DiagramPtr &diagram = made[entry.id];
+        const auto it = m_made.find(entry.id);
+        diagram = it != m_made.end() && it->second->Name == CrashWorkload::Title(entry) ? it->second : makeEntry(entry);
+        diagrams.push_back(diagram);
+    }
+    m_made = std::move(made);
     // Pending in the same transaction that SaveDiagram commits.
     if (!m_store->SetInt(kGenerationKey, int(workload.generation())) || !SaveDiagramHelper::SaveDiagram(diagrams, saveID)) {
         *error = QStringLiteral("SaveDiagram failed: %1").arg(m_store->lastError());
@@ -68,6 +74,15 @@ bool DiagramCrashTarget::save(const CrashWorkload &workload, const QString &save
         return false;
     }
     return true;
+}
+
+void DiagramCrashTarget::Prepare(const CrashWorkload &workload)
+{
+    for (const auto &entry : workload.entries()) {
+        DiagramPtr diagram = makeEntry(entry);
+        diagram->Image->PngBase64();
+        m_made[entry.id] = std::move(diagram);
+    }
 }
 
 bool DiagramCrashTarget::Populate(const CrashWorkload &workload, QString *error) { return save(workload, QString(), error); }
