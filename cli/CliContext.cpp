@@ -29,7 +29,7 @@ int CliContext::Fail(const QString &message)
 int CliContext::Usage(const QString &message, const QString &usage)
 {
     m_err << QCoreApplication::applicationName() << ": " << message << Qt::endl
-        << "Usage: " << QCoreApplication::applicationName() << ' ' << usage << Qt::endl;
+          << "Usage: " << QCoreApplication::applicationName() << ' ' << usage << Qt::endl;
     return ExitUsage;
 }
 

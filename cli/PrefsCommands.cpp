@@ -54,8 +54,8 @@ const std::map<QString, Verb> &verbs()
               if (!store.HasKey(args[0]))
                   return context.Fail(QStringLiteral("no preference \"%1\"").arg(args[0]));
               context.out() << (isInt(store, args[0]) ? QString::number(store.GetInt(args[0]))
-                                                     : store.GetString(args[0]))
-                          << Qt::endl;
+                                                      : store.GetString(args[0]))
+                            << Qt::endl;
               return int(ExitOk);
           }}},
         {QStringLiteral("set"),
@@ -102,8 +102,9 @@ int runPrefs(CliContext &context, const QStringList &arguments)
         return context.Usage(QStringLiteral("unknown prefs verb \"%1\"").arg(arguments[0]), kUsage);
     const QStringList rest = arguments.mid(1);
     if (rest.size() != verb->second.arguments)
-        return context.Usage(QStringLiteral("prefs %1 takes %2 argument(s)").arg(verb->first).arg(verb->second.arguments),
-                             kUsage);
+        return context.Usage(
+            QStringLiteral("prefs %1 takes %2 argument(s)").arg(verb->first).arg(verb->second.arguments),
+            kUsage);
     if (verb->second.check) {
         if (const QString problem = verb->second.check(rest); !problem.isEmpty())
             return context.Usage(problem, kUsage);
@@ -118,8 +119,8 @@ int runPrefs(CliContext &context, const QStringList &arguments)
 
 std::vector<CliCommand> PrefsCommands()
 {
-    return {{QStringLiteral("prefs"), kVerbs,
-             QStringLiteral("inspect and edit the preference store"), runPrefs}};
+    return {
+        {QStringLiteral("prefs"), kVerbs, QStringLiteral("inspect and edit the preference store"), runPrefs}};
 }
 
 } // namespace relmap

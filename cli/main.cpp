@@ -14,6 +14,7 @@ namespace {
 // Command groups, each in its own source file; add a group with one line here.
 std::vector<CliCommand> (*const kGroups[])() = {
     PrefsCommands,
+    DiagramCommands,
 };
 
 std::vector<CliCommand> allCommands()
@@ -42,7 +43,8 @@ int main(int argc, char **argv)
 
     const std::vector<CliCommand> commands = allCommands();
     CommandLine line(QStringLiteral("Tools on relmap's data, without a window."));
-    line.parser().addPositionalArgument(QStringLiteral("command"), QStringLiteral("One of the commands below."),
+    line.parser().addPositionalArgument(QStringLiteral("command"),
+                                        QStringLiteral("One of the commands below."),
                                         QStringLiteral("command [arguments...]"));
     // Everything after the command is its own, so values such as "-5" reach it untouched.
     line.parser().setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
@@ -58,7 +60,8 @@ int main(int argc, char **argv)
     const auto command = std::find_if(commands.begin(), commands.end(),
                                       [&](const CliCommand &c) { return c.name == arguments.first(); });
     if (command == commands.end())
-        return CommandLine::UsageError(QStringLiteral("unknown command \"%1\"").arg(arguments.first())).Print();
+        return CommandLine::UsageError(QStringLiteral("unknown command \"%1\"").arg(arguments.first()))
+            .Print();
 
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -30,9 +30,9 @@ std::variant<AppOptions, CommandLineExit> ParseAppOptions(const QStringList &arg
                                     QStringLiteral("Run the automation commands in <file>, one a line."),
                                     QStringLiteral("file"));
     const QCommandLineOption headless(QStringLiteral("headless"), QStringLiteral("Run without a window."));
-    const QCommandLineOption backend(QStringLiteral("backend"),
-                                     QStringLiteral("Use the local back end at <url> for accounts and database."),
-                                     QStringLiteral("url"));
+    const QCommandLineOption backend(
+        QStringLiteral("backend"),
+        QStringLiteral("Use the local back end at <url> for accounts and database."), QStringLiteral("url"));
     for (const auto &option : {screen, script, headless, backend})
         line.AddOption(option);
 
@@ -40,7 +40,8 @@ std::variant<AppOptions, CommandLineExit> ParseAppOptions(const QStringList &arg
         return *exit;
     auto &parser = line.parser();
     if (!parser.positionalArguments().isEmpty())
-        return CommandLine::UsageError(QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
+        return CommandLine::UsageError(
+            QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
 
     AppOptions options;
     options.common = line.common();
@@ -49,19 +50,22 @@ std::variant<AppOptions, CommandLineExit> ParseAppOptions(const QStringList &arg
         const auto size = ParseScreenSize(parser.value(screen));
         if (!size)
             return CommandLine::UsageError(
-                QStringLiteral("--screen must be WxH in pixels, such as 1080x1920, not \"%1\"").arg(parser.value(screen)));
+                QStringLiteral("--screen must be WxH in pixels, such as 1080x1920, not \"%1\"")
+                    .arg(parser.value(screen)));
         options.screen = *size;
     }
     if (parser.isSet(script)) {
         options.scriptFile = parser.value(script);
         if (!QFileInfo(options.scriptFile).isFile() || !QFileInfo(options.scriptFile).isReadable())
-            return CommandLine::UsageError(QStringLiteral("cannot read the script %1").arg(options.scriptFile));
+            return CommandLine::UsageError(
+                QStringLiteral("cannot read the script %1").arg(options.scriptFile));
     }
     if (parser.isSet(backend)) {
         const QUrl url(parser.value(backend), QUrl::StrictMode);
         if (!UrlOpener::IsAllowed(url))
             return CommandLine::UsageError(
-                QStringLiteral("--backend must be an http or https address, not \"%1\"").arg(parser.value(backend)));
+                QStringLiteral("--backend must be an http or https address, not \"%1\"")
+                    .arg(parser.value(backend)));
         options.backend = url;
     }
     return options;

@@ -5,6 +5,9 @@
 namespace relmap {
 
 // The app's version: the project version of the build.
-inline QString AppVersion() { return QStringLiteral(RELMAP_VERSION); }
+inline QString AppVersion()
+{
+    return QStringLiteral(RELMAP_VERSION);
+}
 
 } // namespace relmap

@@ -15,7 +15,10 @@ const QString kDataDir = QStringLiteral("data-dir");
 const QString kSettings = QStringLiteral("settings");
 const QString kLang = QStringLiteral("lang");
 
-QString programName() { return QCoreApplication::applicationName(); }
+QString programName()
+{
+    return QCoreApplication::applicationName();
+}
 
 } // namespace
 
@@ -37,9 +40,11 @@ CommandLine::CommandLine(const QString &description)
     m_parser.addVersionOption();
     m_parser.addOption({kDataDir, QStringLiteral("Keep the app's data in <dir> (created when missing)."),
                         QStringLiteral("dir")});
-    m_parser.addOption({kSettings, QStringLiteral("Overlay the built-in settings with the JSON object in <file>."),
+    m_parser.addOption({kSettings,
+                        QStringLiteral("Overlay the built-in settings with the JSON object in <file>."),
                         QStringLiteral("file")});
-    m_parser.addOption({kLang, QStringLiteral("Show texts in <lang> (en or ja) instead of the system language."),
+    m_parser.addOption({kLang,
+                        QStringLiteral("Show texts in <lang> (en or ja) instead of the system language."),
                         QStringLiteral("lang")});
 }
 
@@ -73,7 +78,8 @@ std::optional<CommandLineExit> CommandLine::Parse(const QStringList &arguments)
 
 CommandLineExit CommandLine::UsageError(const QString &message)
 {
-    return {ExitUsage, QStringLiteral("%1: %2\nTry '%1 --help' for more information.").arg(programName(), message)};
+    return {ExitUsage,
+            QStringLiteral("%1: %2\nTry '%1 --help' for more information.").arg(programName(), message)};
 }
 
 } // namespace relmap

@@ -40,17 +40,35 @@ QString DataFolder::DefaultPath()
     return path;
 }
 
-const DataFolder *DataFolder::Current() { return g_current ? &*g_current : nullptr; }
+const DataFolder *DataFolder::Current()
+{
+    return g_current ? &*g_current : nullptr;
+}
 
-void DataFolder::SetCurrent(const std::optional<DataFolder> &folder) { g_current = folder; }
+void DataFolder::SetCurrent(const std::optional<DataFolder> &folder)
+{
+    g_current = folder;
+}
 
-QString DataFolder::filePath(const QString &name) const { return QDir(m_path).filePath(name); }
+QString DataFolder::filePath(const QString &name) const
+{
+    return QDir(m_path).filePath(name);
+}
 
-QString DataFolder::prefsFile() const { return filePath(QStringLiteral("prefs.sqlite")); }
+QString DataFolder::prefsFile() const
+{
+    return filePath(QStringLiteral("prefs.sqlite"));
+}
 
-QString DataFolder::analyticsFile() const { return filePath(QStringLiteral("analytics.jsonl")); }
+QString DataFolder::analyticsFile() const
+{
+    return filePath(QStringLiteral("analytics.jsonl"));
+}
 
-QString DataFolder::sharedImageFile() const { return filePath(QStringLiteral("image.png")); }
+QString DataFolder::sharedImageFile() const
+{
+    return filePath(QStringLiteral("image.png"));
+}
 
 QString DataFolder::logsDir() const
 {

@@ -13,10 +13,12 @@ namespace {
 std::unique_ptr<QTranslator> g_english;
 std::unique_ptr<QTranslator> g_local;
 
-std::unique_ptr<QTranslator> loadTable(const QString &directory, const QString &baseName, const QString &suffix)
+std::unique_ptr<QTranslator> loadTable(const QString &directory, const QString &baseName,
+                                       const QString &suffix)
 {
     auto translator = std::make_unique<QTranslator>();
-    const QString file = QDir(directory).filePath(baseName + QLatin1Char('_') + suffix + QStringLiteral(".qm"));
+    const QString file =
+        QDir(directory).filePath(baseName + QLatin1Char('_') + suffix + QStringLiteral(".qm"));
     if (!translator->load(file)) {
         qWarning("localization: cannot load %s", qPrintable(file));
         return nullptr;
@@ -60,8 +62,10 @@ QString Localization::Text(const QString &key)
 QString Localization::TableSuffix(SystemLanguage language)
 {
     switch (language) {
-    case SystemLanguage::Japanese: return QStringLiteral("ja");
-    default: return QString();
+    case SystemLanguage::Japanese:
+        return QStringLiteral("ja");
+    default:
+        return QString();
     }
 }
 

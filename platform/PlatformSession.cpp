@@ -5,8 +5,8 @@
 
 namespace relmap {
 
-std::variant<std::unique_ptr<PlatformSession>, CommandLineExit> PlatformSession::Start(const CommonOptions &options,
-                                                                                         Analytics analytics)
+std::variant<std::unique_ptr<PlatformSession>, CommandLineExit>
+PlatformSession::Start(const CommonOptions &options, Analytics analytics)
 {
     QString error;
     auto settings = Settings::Load(options.settingsFile, &error);
@@ -39,7 +39,6 @@ PlatformSession::~PlatformSession()
     PrefsStore::SetInstance(nullptr);
     DataFolder::SetCurrent(std::nullopt);
 }
-
 
 void PlatformSession::UseBackend(const QUrl &root)
 {

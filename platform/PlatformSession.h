@@ -21,7 +21,7 @@ public:
     // A damaged settings file exits with ExitUsage; a data folder or preference store that cannot be
     // opened exits with ExitFailure; each with a message naming the file.
     static std::variant<std::unique_ptr<PlatformSession>, CommandLineExit> Start(const CommonOptions &options,
-                                                                                   Analytics analytics);
+                                                                                 Analytics analytics);
     ~PlatformSession();
 
     PlatformSession(const PlatformSession &) = delete;

@@ -15,12 +15,18 @@ std::optional<Settings> g_current;
 QString typeName(QJsonValue::Type type)
 {
     switch (type) {
-    case QJsonValue::Bool: return QStringLiteral("true or false");
-    case QJsonValue::Double: return QStringLiteral("a number");
-    case QJsonValue::String: return QStringLiteral("a text");
-    case QJsonValue::Array: return QStringLiteral("an array");
-    case QJsonValue::Object: return QStringLiteral("an object");
-    default: return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return QStringLiteral("true or false");
+    case QJsonValue::Double:
+        return QStringLiteral("a number");
+    case QJsonValue::String:
+        return QStringLiteral("a text");
+    case QJsonValue::Array:
+        return QStringLiteral("an array");
+    case QJsonValue::Object:
+        return QStringLiteral("an object");
+    default:
+        return QStringLiteral("null");
     }
 }
 
@@ -36,7 +42,8 @@ std::optional<Settings> Settings::Load(const QString &overlayFile, QString *erro
         QFile file(overlayFile);
         if (!file.open(QIODevice::ReadOnly)) {
             if (error)
-                *error = QStringLiteral("Cannot read the settings file %1: %2").arg(overlayFile, file.errorString());
+                *error = QStringLiteral("Cannot read the settings file %1: %2")
+                             .arg(overlayFile, file.errorString());
             return std::nullopt;
         }
         overlay = file.readAll();
@@ -71,7 +78,8 @@ std::optional<Settings> Settings::FromJson(const QByteArray &builtIn, const QByt
             return fail(QStringLiteral("unknown setting \"%1\"").arg(it.key()));
         if (known->type() != it->type())
             return fail(QStringLiteral("\"%1\" must be %2").arg(it.key(), typeName(known->type())));
-        if (it.key().endsWith(QLatin1String("Url")) && !UrlOpener::IsAllowed(QUrl(it->toString(), QUrl::StrictMode)))
+        if (it.key().endsWith(QLatin1String("Url")) &&
+            !UrlOpener::IsAllowed(QUrl(it->toString(), QUrl::StrictMode)))
             return fail(QStringLiteral("\"%1\" must be an http or https address").arg(it.key()));
         values.insert(it.key(), it.value());
     }
@@ -85,7 +93,10 @@ const Settings &Settings::Current()
     return *g_current;
 }
 
-void Settings::SetCurrent(const Settings &settings) { g_current = settings; }
+void Settings::SetCurrent(const Settings &settings)
+{
+    g_current = settings;
+}
 
 void Settings::PointAtBackend(const QUrl &root)
 {
@@ -93,7 +104,8 @@ void Settings::PointAtBackend(const QUrl &root)
     QString base = root.toString();
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
-    m_values.insert(QStringLiteral("accountsBaseUrl"), base + QStringLiteral("/identitytoolkit.googleapis.com"));
+    m_values.insert(QStringLiteral("accountsBaseUrl"),
+                    base + QStringLiteral("/identitytoolkit.googleapis.com"));
     m_values.insert(QStringLiteral("tokenBaseUrl"), base + QStringLiteral("/securetoken.googleapis.com"));
     m_values.insert(QStringLiteral("databaseBaseUrl"), base);
 }

@@ -11,7 +11,8 @@ UrlOpener::Handler g_handler;
 bool UrlOpener::IsAllowed(const QUrl &url)
 {
     // QUrl lower-cases the scheme, so "HTTPS:" is caught as well.
-    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+    return url.isValid() &&
+           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
            !url.host().isEmpty();
 }
 
@@ -28,6 +29,9 @@ bool UrlOpener::Open(const QString &address)
     return QDesktopServices::openUrl(url);
 }
 
-void UrlOpener::SetHandler(Handler handler) { g_handler = std::move(handler); }
+void UrlOpener::SetHandler(Handler handler)
+{
+    g_handler = std::move(handler);
+}
 
 } // namespace relmap

@@ -17,9 +17,11 @@ TEST(AppOptionsTest, ReadsEveryOption)
 {
     QTemporaryFile script;
     ASSERT_TRUE(script.open());
-    const auto result = parse({"--data-dir", "/tmp/d", "--screen", "720x1280", "--settings", "s.json", "--script",
-                               script.fileName(), "--headless", "--lang", "ja", "--backend", "http://127.0.0.1:4000"});
-    ASSERT_TRUE(std::holds_alternative<AppOptions>(result)) << std::get<CommandLineExit>(result).text.toStdString();
+    const auto result =
+        parse({"--data-dir", "/tmp/d", "--screen", "720x1280", "--settings", "s.json", "--script",
+               script.fileName(), "--headless", "--lang", "ja", "--backend", "http://127.0.0.1:4000"});
+    ASSERT_TRUE(std::holds_alternative<AppOptions>(result))
+        << std::get<CommandLineExit>(result).text.toStdString();
     const auto &options = std::get<AppOptions>(result);
     EXPECT_EQ(options.common.dataDir, QStringLiteral("/tmp/d"));
     EXPECT_EQ(options.common.settingsFile, QStringLiteral("s.json"));

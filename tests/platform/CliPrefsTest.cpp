@@ -18,7 +18,8 @@ CliRun cli(const QStringList &arguments)
     process.start(QStringLiteral(RELMAP_CLI), arguments);
     EXPECT_TRUE(process.waitForFinished(30000)) << arguments.join(' ').toStdString();
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
 }
 
 // Each step runs the real program on one data folder, in order.
@@ -41,8 +42,10 @@ TEST(CliPrefsTest, RoundTripsThroughTheStore)
         {{"prefs", "set-int", "AppKickCount", "-7"}, 0, ""},
         {{"prefs", "get", "AppKickCount"}, 0, "-7\n"},
         {{"prefs", "set", "empty", ""}, 0, ""},
-        {{"prefs", "list"}, 0, "AppKickCount\tint\t-7\nempty\ttext\t0 bytes\n" + name + "\ttext\t" +
-                                   QString::number(value.toUtf8().size()) + " bytes\n"},
+        {{"prefs", "list"},
+         0,
+         "AppKickCount\tint\t-7\nempty\ttext\t0 bytes\n" + name + "\ttext\t" +
+             QString::number(value.toUtf8().size()) + " bytes\n"},
         {{"prefs", "delete", name}, 0, ""},
         {{"prefs", "get", name}, 1, "", "no preference \"名前\""},
         {{"prefs", "delete", name}, 1, "", "no preference"},
@@ -61,7 +64,8 @@ TEST(CliPrefsTest, RoundTripsThroughTheStore)
         EXPECT_EQ(run.code, step.code) << what << "\n" << run.err.toStdString();
         EXPECT_EQ(run.out, step.out) << what;
         if (*step.err) {
-            EXPECT_TRUE(run.err.contains(QString::fromUtf8(step.err))) << what << ": " << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(QString::fromUtf8(step.err)))
+                << what << ": " << run.err.toStdString();
             if (step.code == 1) {
                 EXPECT_EQ(run.err.count('\n'), 1) << "one line on stderr: " << run.err.toStdString();
             }
@@ -92,7 +96,8 @@ TEST(CliPrefsTest, RefusesWhatItCannotUse)
     const Case cases[] = {
         {{"--data-dir", dir.path(), "prefs", "list"}, 1, damaged.fileName()},
         {{"--data-dir", damaged.fileName(), "prefs", "list"}, 1, damaged.fileName()},
-        {{"--settings", settings.fileName(), "--data-dir", dir.filePath("fresh"), "prefs", "list"}, 2,
+        {{"--settings", settings.fileName(), "--data-dir", dir.filePath("fresh"), "prefs", "list"},
+         2,
          settings.fileName()},
     };
     for (const auto &c : cases) {

@@ -31,8 +31,10 @@ TEST_F(LocalizationTest, FallsBackToEnglishThenToTheKey)
         {SystemLanguage::Unknown, "NoSuchKey", QStringLiteral("NoSuchKey")},
     };
     for (const auto &c : cases) {
-        ASSERT_TRUE(Localization::Install(c.language, QStringLiteral(RELMAP_TEST_QM_DIR), QStringLiteral("fixture")));
-        EXPECT_EQ(Localization::Text(QString::fromUtf8(c.key)), c.expected) << c.key << " in " << int(c.language);
+        ASSERT_TRUE(
+            Localization::Install(c.language, QStringLiteral(RELMAP_TEST_QM_DIR), QStringLiteral("fixture")));
+        EXPECT_EQ(Localization::Text(QString::fromUtf8(c.key)), c.expected)
+            << c.key << " in " << int(c.language);
     }
 }
 

@@ -31,7 +31,9 @@ TEST_F(SettingsTest, FileOverlaysOnlyTheMembersItNames)
 
     QString error;
     const auto settings = Settings::Load(
-        write(R"({"apiKey": "key-from-file", "adsTestMode": false, "helpUrl": "https://example.org/ヘルプ"})"), &error);
+        write(
+            R"({"apiKey": "key-from-file", "adsTestMode": false, "helpUrl": "https://example.org/ヘルプ"})"),
+        &error);
     ASSERT_TRUE(settings) << error.toStdString();
     EXPECT_EQ(settings->apiKey(), QStringLiteral("key-from-file"));
     EXPECT_EQ(settings->helpUrl(), QStringLiteral("https://example.org/ヘルプ"));
@@ -57,7 +59,8 @@ TEST_F(SettingsTest, DamagedFileIsRefusedWithTheReason)
         {"{\"apikey\": \"a\"}", "unknown setting \"apikey\""},
         {"{\"adsTestMode\": \"no\"}", "\"adsTestMode\" must be true or false"},
         {"{\"apiKey\": 5}", "\"apiKey\" must be a text"},
-        {"{\"databaseBaseUrl\": \"javascript:alert(1)\"}", "\"databaseBaseUrl\" must be an http or https address"},
+        {"{\"databaseBaseUrl\": \"javascript:alert(1)\"}",
+         "\"databaseBaseUrl\" must be an http or https address"},
         {"{\"storePageUrl\": \"file:///etc/passwd\"}", "\"storePageUrl\" must be an http or https address"},
     };
     for (const auto &c : cases) {
@@ -79,8 +82,10 @@ TEST_F(SettingsTest, LocalBackendServesEveryHostedApi)
     ASSERT_TRUE(settings);
     for (const char *root : {"http://127.0.0.1:5123", "http://127.0.0.1:5123/"}) {
         settings->PointAtBackend(QUrl(QString::fromUtf8(root)));
-        EXPECT_EQ(settings->accountsBaseUrl(), QStringLiteral("http://127.0.0.1:5123/identitytoolkit.googleapis.com"));
-        EXPECT_EQ(settings->tokenBaseUrl(), QStringLiteral("http://127.0.0.1:5123/securetoken.googleapis.com"));
+        EXPECT_EQ(settings->accountsBaseUrl(),
+                  QStringLiteral("http://127.0.0.1:5123/identitytoolkit.googleapis.com"));
+        EXPECT_EQ(settings->tokenBaseUrl(),
+                  QStringLiteral("http://127.0.0.1:5123/securetoken.googleapis.com"));
         EXPECT_EQ(settings->databaseBaseUrl(), QStringLiteral("http://127.0.0.1:5123"));
     }
 }
