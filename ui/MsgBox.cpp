@@ -38,7 +38,7 @@ MsgBox *MsgBox::Show()
     if (!box)
         return nullptr;
     box->Init();
-    box->IsVisible = true;
+    box->setShown(true);
     return box;
 }
 
@@ -48,7 +48,7 @@ MsgBox *MsgBox::Hide(bool animated)
     if (!box)
         return nullptr;
     box->Init();
-    box->IsVisible = false;
+    box->setShown(false);
     if (!animated) {
         box->setGuardColor(Color::clear());
         if (box->Box)
@@ -109,6 +109,14 @@ MsgBox &MsgBox::Button(MsgBoxButton type, const QString &text, std::function<voi
         ButtonList.push_back(button);
     }
     return *this;
+}
+
+void MsgBox::setShown(bool shown)
+{
+    IsVisible = shown;
+    for (GameObject *part : {Guard, Box})
+        if (part)
+            part->SetActive(shown);
 }
 
 bool MsgBox::IsPicture(const GameObject *o) const
