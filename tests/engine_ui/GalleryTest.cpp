@@ -13,6 +13,7 @@
 #include "engine/UiTheme.h"
 #include "engine/VectorShape.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
@@ -190,7 +191,7 @@ TEST_F(GalleryTest, EveryComponentOnOneScreen)
 
     frames(2);
     const QImage shot = engine.RenderToImage();
-    const QString out = QDir::current().absoluteFilePath("engine_ui_gallery.png");
+    const QString out = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("engine_ui_gallery.png");
     ASSERT_TRUE(shot.save(out)) << out.toStdString();
     std::cout << "gallery: " << out.toStdString() << "\n";
 
@@ -202,7 +203,7 @@ TEST_F(GalleryTest, EveryComponentOnOneScreen)
 
     // The dropdown opens over everything.
     run("tap @UI/Input/Dropdown\n");
-    engine.RenderToImage().save(QDir::current().absoluteFilePath("engine_ui_gallery_dropdown.png"));
+    engine.RenderToImage().save(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("engine_ui_gallery_dropdown.png"));
     EXPECT_TRUE(shape->isExpanded());
 }
 
