@@ -14,6 +14,7 @@ namespace {
 // Command groups, each in its own source file; add a group with one line here.
 std::vector<CliCommand> (*const kGroups[])() = {
     PrefsCommands,
+    DiagramCommands,
 };
 
 std::vector<CliCommand> allCommands()

@@ -39,5 +39,17 @@
         <source>Delete this?</source>
         <translation>Delete this?</translation>
     </message>
+    <message id="GalleryButton">
+        <source>Gallery</source>
+        <translation>Gallery</translation>
+    </message>
+    <message id="NewButton">
+        <source>New</source>
+        <translation>New</translation>
+    </message>
+    <message id="ListEmpty">
+        <source>No diagrams yet. Tap New to draw your first one.</source>
+        <translation>No diagrams yet. Tap New to draw your first one.</translation>
+    </message>
 </context>
 </TS>

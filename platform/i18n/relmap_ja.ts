@@ -39,5 +39,17 @@
         <source>Delete this?</source>
         <translation>削除してもよろしいですか？</translation>
     </message>
+    <message id="GalleryButton">
+        <source>Gallery</source>
+        <translation>ギャラリー</translation>
+    </message>
+    <message id="NewButton">
+        <source>New</source>
+        <translation>新規作成</translation>
+    </message>
+    <message id="ListEmpty">
+        <source>No diagrams yet. Tap New to draw your first one.</source>
+        <translation>まだ相関図がありません。「新規作成」で最初の相関図を作りましょう。</translation>
+    </message>
 </context>
 </TS>
