@@ -1,0 +1,99 @@
+#include "app/QuitSignals.h"
+#include "app/ShellScenes.h"
+#include "engine/AutomationRunner.h"
+#include "engine/Engine.h"
+#include "engine/EngineView.h"
+#include "platform/AppOptions.h"
+#include "platform/PlatformSession.h"
+
+#include <QApplication>
+#include <QShortcut>
+
+#include <cstring>
+#include <iostream>
+
+using namespace relmap;
+
+namespace {
+
+// Closing the window ends the app the same way as Ctrl+Q or SIGTERM: through Engine::Quit, so the
+// screens save first.
+class AppWindow : public EngineView
+{
+public:
+    using EngineView::EngineView;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        engine().Quit();
+        EngineView::closeEvent(event);
+    }
+
+private:
+    Engine &engine() { return *Engine::current(); }
+};
+
+bool wantsHeadless(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--headless") == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The platform plugin is chosen when the application object is made.
+    if (wantsHeadless(argc, argv))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("relmap"));
+    QApplication::setApplicationVersion(QStringLiteral(RELMAP_VERSION));
+
+    auto parsed = ParseAppOptions(QApplication::arguments());
+    if (const auto *exit = std::get_if<CommandLineExit>(&parsed))
+        return exit->Print();
+    const AppOptions options = std::get<AppOptions>(parsed);
+
+    auto started = PlatformSession::Start(options.common, PlatformSession::Analytics::LogToDataFolder);
+    if (const auto *exit = std::get_if<CommandLineExit>(&started))
+        return exit->Print();
+    auto session = std::move(std::get<std::unique_ptr<PlatformSession>>(started));
+    if (options.backend)
+        session->UseBackend(*options.backend);
+
+    Engine engine(options.screen);
+    RegisterShellScenes(engine);
+    engine.LoadScene(QStringLiteral("List"));
+
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &engine, &Engine::Quit);
+    QObject::connect(&engine, &Engine::quitRequested, &app, &QApplication::quit, Qt::QueuedConnection);
+
+    AppWindow view(engine);
+    if (!options.scriptFile.isEmpty()) {
+        AutomationRunner runner(engine, &view);
+        if (!runner.RunFile(options.scriptFile)) {
+            std::cerr << qPrintable(runner.error()) << std::endl;
+            engine.Quit();
+            return 1;
+        }
+        if (runner.quitRequested() || options.headless) {
+            engine.Quit();
+            return 0;
+        }
+    }
+
+    if (!options.headless) {
+        view.setWindowTitle(QStringLiteral("relmap"));
+        view.resize(view.fittingWindowSize());
+        view.show();
+        auto *quit = new QShortcut(QKeySequence::Quit, &view);
+        QObject::connect(quit, &QShortcut::activated, &engine, &Engine::Quit);
+    }
+    engine.StartLoop();
+    return QApplication::exec();
+}

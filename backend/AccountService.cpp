@@ -1,0 +1,534 @@
+#include "backend/AccountService.h"
+
+#include <sodium.h>
+
+namespace relmap {
+
+namespace {
+
+using json = nlohmann::json;
+using Outcome = AccountService::Outcome;
+
+constexpr const char *RedactedHash = "UkVEQUNURUQ="; // what the hosted service shows instead of a hash
+
+std::string lowerCase(std::string text)
+{
+    for (char &c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return text;
+}
+
+std::string trimmed(const std::string &text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// A string member, "" when absent or not a string.
+std::string text(const json &request, const char *name)
+{
+    const auto it = request.find(name);
+    return it != request.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::size_t codePoints(const std::string &s)
+{
+    return std::size_t(std::count_if(s.begin(), s.end(),
+                                     [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string newUid()
+{
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string uid(28, 'A');
+    for (char &c : uid)
+        c = alphabet[randombytes_uniform(62)];
+    return uid;
+}
+
+} // namespace
+
+AccountService::AccountService(const BackendOptions &options, AccountStore &accounts, IdTokens &tokens,
+                               PasswordHasher &hasher, Mailer &mailer)
+    : m_options(options), m_accounts(accounts), m_tokens(tokens), m_hasher(hasher), m_mailer(mailer),
+      m_emailPrivacy(options.emailPrivacy)
+{
+}
+
+bool AccountService::isValidEmail(const std::string &email)
+{
+    if (email.size() > 254)
+        return false;
+    const auto at = email.find('@');
+    if (at == 0 || at == std::string::npos || email.find('@', at + 1) != std::string::npos)
+        return false;
+    const std::string domain = email.substr(at + 1);
+    if (domain.empty() || domain.front() == '.' || domain.back() == '.' ||
+        domain.find('.') == std::string::npos || domain.find("..") != std::string::npos)
+        return false;
+    // No spaces, controls or characters that would break a mail header.
+    return std::none_of(email.begin(), email.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c <= 0x20 || c == 0x7F || c == '<' || c == '>' || c == '"' || c == ',' || c == ';' ||
+               c == '\\';
+    });
+}
+
+std::string AccountService::passwordProblem(const std::string &password) const
+{
+    if (codePoints(password) < 6)
+        return "WEAK_PASSWORD : Password should be at least 6 characters";
+    if (password.size() > 4096)
+        return "WEAK_PASSWORD : Password should be at most 4096 characters";
+    return {};
+}
+
+json AccountService::tokenFields(const AccountStore::User &user, std::int64_t authTime)
+{
+    return {{"idToken", m_tokens.idToken(user, authTime)},
+            {"refreshToken", m_tokens.refreshToken(user, authTime)},
+            {"expiresIn", std::to_string(IdTokens::LifetimeSeconds)}};
+}
+
+json AccountService::userInfo(const AccountStore::User &user) const
+{
+    json info = {{"localId", user.uid},
+                 {"email", user.email},
+                 {"emailVerified", user.emailVerified},
+                 {"passwordHash", RedactedHash},
+                 {"passwordUpdatedAt", user.passwordUpdatedAt},
+                 {"validSince", std::to_string(user.validSince)},
+                 {"createdAt", std::to_string(user.createdAt)},
+                 {"lastLoginAt", std::to_string(user.lastLoginAt)},
+                 {"disabled", user.disabled}};
+    json provider = {{"providerId", "password"},
+                     {"email", user.email},
+                     {"federatedId", user.email},
+                     {"rawId", user.email}};
+    if (user.displayName) {
+        info["displayName"] = *user.displayName;
+        provider["displayName"] = *user.displayName;
+    }
+    info["providerUserInfo"] = json::array({provider});
+    return info;
+}
+
+void AccountService::revokeTokens(AccountStore::User &user)
+{
+    ++user.tokenEpoch;
+    user.validSince = m_options.nowMs() / 1000;
+    m_accounts.revokeSessions(user.uid);
+}
+
+bool AccountService::throttled(const std::string &email)
+{
+    std::lock_guard lock(m_failuresMutex);
+    const auto it = m_failures.find(email);
+    if (it == m_failures.end())
+        return false;
+    const std::int64_t cutoff = m_options.nowMs() - m_options.signInWindowMs;
+    auto &times = it->second;
+    while (!times.empty() && times.front() < cutoff)
+        times.pop_front();
+    if (times.empty()) {
+        m_failures.erase(it);
+        return false;
+    }
+    return int(times.size()) >= m_options.signInAttempts;
+}
+
+void AccountService::recordFailure(const std::string &email)
+{
+    std::lock_guard lock(m_failuresMutex);
+    const std::int64_t now = m_options.nowMs();
+    // Bounded: stale addresses are dropped before the table grows large.
+    if (m_failures.size() > 100000) {
+        std::erase_if(m_failures, [&](const auto &entry) {
+            return entry.second.empty() || entry.second.back() < now - m_options.signInWindowMs;
+        });
+    }
+    auto &times = m_failures[email];
+    times.push_back(now);
+    while (int(times.size()) > m_options.signInAttempts)
+        times.pop_front();
+}
+
+Outcome AccountService::signUp(const json &request)
+{
+    const std::string email = lowerCase(trimmed(text(request, "email")));
+    const std::string password = text(request, "password");
+    if (email.empty() && password.empty())
+        return Outcome::fail("ADMIN_ONLY_OPERATION"); // no anonymous accounts
+    if (email.empty())
+        return Outcome::fail("MISSING_EMAIL");
+    if (!isValidEmail(email))
+        return Outcome::fail("INVALID_EMAIL");
+    if (password.empty())
+        return Outcome::fail("MISSING_PASSWORD");
+    if (const std::string problem = passwordProblem(password); !problem.empty())
+        return Outcome::fail(problem);
+    if (m_accounts.userByEmail(email))
+        return Outcome::fail("EMAIL_EXISTS");
+
+    AccountStore::User user;
+    user.uid = newUid();
+    user.email = email;
+    user.passwordHash = m_hasher.hash(password);
+    if (request.contains("displayName") && request["displayName"].is_string())
+        user.displayName = request["displayName"].get<std::string>();
+    const std::int64_t now = m_options.nowMs();
+    user.validSince = now / 1000;
+    user.createdAt = user.lastLoginAt = user.passwordUpdatedAt = now;
+    if (!m_accounts.insertUser(user))
+        return Outcome::fail("EMAIL_EXISTS"); // taken by a request that ran at the same time
+    json body = {
+        {"kind", "identitytoolkit#SignupNewUserResponse"}, {"localId", user.uid}, {"email", user.email}};
+    if (user.displayName)
+        body["displayName"] = *user.displayName;
+    body.update(tokenFields(user, now / 1000));
+    return Outcome{{}, body};
+}
+
+Outcome AccountService::signIn(const json &request)
+{
+    if (!request.contains("email"))
+        return Outcome::fail("MISSING_EMAIL");
+    const std::string email = lowerCase(trimmed(text(request, "email")));
+    if (!isValidEmail(email))
+        return Outcome::fail("INVALID_EMAIL");
+    const std::string password = text(request, "password");
+    if (password.empty())
+        return Outcome::fail("MISSING_PASSWORD");
+    if (throttled(email))
+        return Outcome::fail(
+            "TOO_MANY_ATTEMPTS_TRY_LATER : Too many unsuccessful login attempts. Please try again later.");
+    auto user = m_accounts.userByEmail(email);
+    if (!user) {
+        recordFailure(email);
+        return Outcome::fail(m_emailPrivacy ? "INVALID_LOGIN_CREDENTIALS" : "EMAIL_NOT_FOUND");
+    }
+    if (user->disabled)
+        return Outcome::fail("USER_DISABLED");
+    if (!m_hasher.verify(user->passwordHash, password)) {
+        recordFailure(email);
+        return Outcome::fail(m_emailPrivacy ? "INVALID_LOGIN_CREDENTIALS" : "INVALID_PASSWORD");
+    }
+    {
+        std::lock_guard lock(m_failuresMutex);
+        m_failures.erase(email);
+    }
+    const std::int64_t now = m_options.nowMs();
+    user->lastLoginAt = now;
+    m_accounts.updateUser(*user);
+    json body = {{"kind", "identitytoolkit#VerifyPasswordResponse"},
+                 {"registered", true},
+                 {"localId", user->uid},
+                 {"email", user->email},
+                 {"displayName", user->displayName.value_or("")}};
+    body.update(tokenFields(*user, now / 1000));
+    return Outcome{{}, body};
+}
+
+Outcome AccountService::issueCode(const std::string &type, const AccountStore::User &user,
+                                  const std::string &newEmail)
+{
+    AccountStore::Code code;
+    code.code = IdTokens::randomToken(40);
+    code.requestType = type;
+    code.email = user.email;
+    code.newEmail = newEmail;
+    code.uid = user.uid;
+    code.createdAt = m_options.nowMs();
+    m_accounts.addCode(code);
+    if (!m_mailer.sendCode(code, newEmail.empty() ? user.email : newEmail)) {
+        m_accounts.removeCode(code.code);
+        return Outcome::fail("INTERNAL_ERROR : the mail could not be sent");
+    }
+    return Outcome{{},
+                   json{{"kind", "identitytoolkit#GetOobConfirmationCodeResponse"}, {"email", user.email}}};
+}
+
+Outcome AccountService::sendOobCode(const json &request)
+{
+    const std::string type = text(request, "requestType");
+    if (type.empty())
+        return Outcome::fail("MISSING_REQ_TYPE");
+    if (type == "PASSWORD_RESET") {
+        const std::string email = lowerCase(trimmed(text(request, "email")));
+        if (email.empty())
+            return Outcome::fail("MISSING_EMAIL");
+        if (!isValidEmail(email))
+            return Outcome::fail("INVALID_EMAIL");
+        const auto user = m_accounts.userByEmail(email);
+        if (!user) {
+            if (m_emailPrivacy) // the answer must not tell whether the address has an account
+                return Outcome{
+                    {}, json{{"kind", "identitytoolkit#GetOobConfirmationCodeResponse"}, {"email", email}}};
+            return Outcome::fail("EMAIL_NOT_FOUND");
+        }
+        return issueCode(type, *user, {});
+    }
+    if (type != "VERIFY_EMAIL" && type != "VERIFY_AND_CHANGE_EMAIL")
+        return Outcome::fail("INVALID_REQ_TYPE : Unsupported request parameters.");
+    const auto checked = m_tokens.check(text(request, "idToken"));
+    if (!checked.error.empty())
+        return Outcome::fail(checked.error);
+    if (checked.user.email.empty())
+        return Outcome::fail("MISSING_EMAIL");
+    if (type == "VERIFY_EMAIL")
+        return issueCode(type, checked.user, {});
+    const std::string newEmail = lowerCase(trimmed(text(request, "newEmail")));
+    if (newEmail.empty())
+        return Outcome::fail("MISSING_NEW_EMAIL");
+    if (!isValidEmail(newEmail))
+        return Outcome::fail("INVALID_EMAIL");
+    if (m_accounts.userByEmail(newEmail))
+        return Outcome::fail("EMAIL_EXISTS");
+    return issueCode(type, checked.user, newEmail);
+}
+
+std::optional<AccountStore::Code> AccountService::liveCode(const std::string &value, std::string &error)
+{
+    auto code = m_accounts.code(value);
+    if (!code) {
+        error = "INVALID_OOB_CODE";
+        return std::nullopt;
+    }
+    if (m_options.nowMs() - code->createdAt > CodeLifetimeMs) {
+        m_accounts.removeCode(value);
+        error = "EXPIRED_OOB_CODE";
+        return std::nullopt;
+    }
+    return code;
+}
+
+Outcome AccountService::applyCode(const std::string &value)
+{
+    std::string error;
+    const auto code = liveCode(value, error);
+    if (!code)
+        return Outcome::fail(error);
+    if (code->requestType != "VERIFY_EMAIL" && code->requestType != "VERIFY_AND_CHANGE_EMAIL")
+        return Outcome::fail("INVALID_OOB_CODE"); // a reset code is kept for resetPassword
+    auto user = m_accounts.userById(code->uid);
+    // Codes belong to an address: after an e-mail change the old ones no longer apply.
+    if (!user || user->email != code->email) {
+        m_accounts.removeCode(value);
+        return Outcome::fail("INVALID_OOB_CODE");
+    }
+    if (user->disabled)
+        return Outcome::fail("USER_DISABLED");
+    json body = {{"kind", "identitytoolkit#SetAccountInfoResponse"}};
+    if (code->requestType == "VERIFY_AND_CHANGE_EMAIL") {
+        if (m_accounts.userByEmail(code->newEmail))
+            return Outcome::fail("EMAIL_EXISTS");
+        user->email = code->newEmail;
+        revokeTokens(*user);
+        body["newEmail"] = code->newEmail;
+    }
+    user->emailVerified = true;
+    if (!m_accounts.updateUser(*user))
+        return Outcome::fail("EMAIL_EXISTS");
+    m_accounts.removeCode(value);
+    body.update(userInfo(*user));
+    body.erase("providerUserInfo");
+    return Outcome{{}, body};
+}
+
+Outcome AccountService::resetWithCode(const std::string &value, const std::string &newPassword)
+{
+    std::string error;
+    const auto code = liveCode(value, error);
+    if (!code)
+        return Outcome::fail(error);
+    auto user = m_accounts.userById(code->uid);
+    if (!user || user->email != code->email)
+        return Outcome::fail("INVALID_OOB_CODE");
+    json body = {{"kind", "identitytoolkit#ResetPasswordResponse"},
+                 {"email", code->email},
+                 {"requestType", code->requestType}};
+    if (!code->newEmail.empty())
+        body["newEmail"] = code->newEmail;
+    if (newPassword.empty())
+        return Outcome{{}, body}; // inspecting does not use the code up
+    if (code->requestType != "PASSWORD_RESET")
+        return Outcome::fail("INVALID_OOB_CODE");
+    if (user->disabled)
+        return Outcome::fail("USER_DISABLED");
+    if (const std::string problem = passwordProblem(newPassword); !problem.empty())
+        return Outcome::fail(problem);
+    user->passwordHash = m_hasher.hash(newPassword);
+    user->passwordUpdatedAt = m_options.nowMs();
+    user->emailVerified = true; // the mail reached its owner
+    revokeTokens(*user);
+    m_accounts.updateUser(*user);
+    m_accounts.removeCode(value);
+    return Outcome{{}, body};
+}
+
+Outcome AccountService::resetPassword(const json &request)
+{
+    const std::string code = text(request, "oobCode");
+    if (code.empty())
+        return Outcome::fail("MISSING_OOB_CODE");
+    const std::string password = text(request, "newPassword");
+    if (request.contains("newPassword") && password.empty())
+        return Outcome::fail("WEAK_PASSWORD : Password should be at least 6 characters");
+    return resetWithCode(code, password);
+}
+
+Outcome AccountService::update(const json &request)
+{
+    if (!request.contains("idToken")) {
+        if (request.contains("oobCode"))
+            return applyCode(text(request, "oobCode"));
+        return Outcome::fail("INVALID_REQ_TYPE : Unsupported request parameters.");
+    }
+    const auto checked = m_tokens.check(text(request, "idToken"));
+    if (!checked.error.empty())
+        return Outcome::fail(checked.error);
+    AccountStore::User user = checked.user;
+    const std::int64_t authTime = checked.claims.value("auth_time", std::int64_t(0));
+    const bool recent = m_options.nowMs() / 1000 - authTime <= m_options.recentSignInMs / 1000;
+
+    // Check everything first, so that a refused request changes nothing.
+    std::vector<std::string> deleted;
+    if (request.contains("deleteAttribute") && request["deleteAttribute"].is_array()) {
+        for (const auto &attribute : request["deleteAttribute"]) {
+            if (attribute.is_string())
+                deleted.push_back(attribute.get<std::string>());
+        }
+    }
+    const auto has = [&](const char *name) {
+        return std::find(deleted.begin(), deleted.end(), name) != deleted.end();
+    };
+    if (request.contains("displayName")) {
+        const auto &name = request["displayName"];
+        if (name.is_null())
+            user.displayName.reset(); // what the client library sends to clear the name
+        else if (name.is_string())
+            user.displayName = name.get<std::string>();
+        else
+            return Outcome::fail("INVALID_ARGUMENT : /displayName must be string");
+    }
+    if (has("DISPLAY_NAME"))
+        user.displayName.reset();
+    bool revoke = false;
+    std::string newEmail;
+    if (request.contains("email")) {
+        newEmail = lowerCase(trimmed(text(request, "email")));
+        if (!isValidEmail(newEmail))
+            return Outcome::fail("INVALID_EMAIL");
+        if (newEmail != user.email) {
+            if (!recent)
+                return Outcome::fail("CREDENTIAL_TOO_OLD_LOGIN_AGAIN");
+            if (m_accounts.userByEmail(newEmail))
+                return Outcome::fail("EMAIL_EXISTS");
+            user.email = newEmail;
+            user.emailVerified = false;
+            revoke = true;
+        } else {
+            newEmail.clear();
+        }
+    }
+    if (request.contains("password")) {
+        const std::string password = text(request, "password");
+        if (const std::string problem = passwordProblem(password); !problem.empty())
+            return Outcome::fail(problem);
+        if (!recent)
+            return Outcome::fail("CREDENTIAL_TOO_OLD_LOGIN_AGAIN");
+        user.passwordHash = m_hasher.hash(password);
+        user.passwordUpdatedAt = m_options.nowMs();
+        revoke = true;
+    }
+    if (revoke)
+        revokeTokens(user);
+    if (!m_accounts.updateUser(user))
+        return Outcome::fail(m_accounts.userById(user.uid) ? "EMAIL_EXISTS" : "USER_NOT_FOUND");
+
+    json body = userInfo(user);
+    body["kind"] = "identitytoolkit#SetAccountInfoResponse";
+    for (const char *internal : {"passwordUpdatedAt", "validSince", "createdAt", "lastLoginAt", "disabled"})
+        body.erase(internal);
+    if (!newEmail.empty())
+        body["newEmail"] = newEmail;
+    if (revoke)
+        body.update(tokenFields(user, authTime));
+    return Outcome{{}, body};
+}
+
+Outcome AccountService::remove(const json &request)
+{
+    if (!request.contains("idToken"))
+        return Outcome::fail("MISSING_ID_TOKEN");
+    const auto checked = m_tokens.check(text(request, "idToken"));
+    if (!checked.error.empty())
+        return Outcome::fail(checked.error);
+    const std::int64_t authTime = checked.claims.value("auth_time", std::int64_t(0));
+    if (m_options.nowMs() / 1000 - authTime > m_options.recentSignInMs / 1000)
+        return Outcome::fail("CREDENTIAL_TOO_OLD_LOGIN_AGAIN");
+    m_accounts.removeUser(checked.user.uid);
+    return Outcome{{}, json{{"kind", "identitytoolkit#DeleteAccountResponse"}}};
+}
+
+Outcome AccountService::lookup(const json &request)
+{
+    if (!request.contains("idToken"))
+        return Outcome::fail("MISSING_ID_TOKEN");
+    const auto checked = m_tokens.check(text(request, "idToken"));
+    if (!checked.error.empty())
+        return Outcome::fail(checked.error);
+    return Outcome{{},
+                   json{{"kind", "identitytoolkit#GetAccountInfoResponse"},
+                        {"users", json::array({userInfo(checked.user)})}}};
+}
+
+Outcome AccountService::refresh(const std::string &grantType, const std::string &refreshToken)
+{
+    if (grantType.empty())
+        return Outcome::fail("MISSING_GRANT_TYPE");
+    if (refreshToken.empty())
+        return Outcome::fail("MISSING_REFRESH_TOKEN");
+    const auto session = m_accounts.session(IdTokens::hashOf(refreshToken));
+    if (!session)
+        return Outcome::fail("INVALID_REFRESH_TOKEN");
+    if (grantType != "refresh_token")
+        return Outcome::fail("INVALID_GRANT_TYPE");
+    const auto user = m_accounts.userById(session->uid);
+    if (!user)
+        return Outcome::fail("USER_NOT_FOUND");
+    if (user->disabled)
+        return Outcome::fail("USER_DISABLED");
+    if (session->revoked)
+        return Outcome::fail("TOKEN_EXPIRED");
+    const std::string idToken = m_tokens.idToken(*user, session->authTime);
+    return Outcome{{},
+                   json{{"id_token", idToken},
+                        {"access_token", idToken},
+                        {"expires_in", std::to_string(IdTokens::LifetimeSeconds)},
+                        {"refresh_token", refreshToken},
+                        {"token_type", "Bearer"},
+                        {"user_id", user->uid},
+                        {"project_id", m_options.project}}};
+}
+
+json AccountService::codeListing()
+{
+    json list = json::array();
+    for (const auto &code : m_accounts.codes()) {
+        json entry = {{"email", code.email},
+                      {"requestType", code.requestType},
+                      {"oobCode", code.code},
+                      {"oobLink", m_mailer.linkFor(code)}};
+        if (!code.newEmail.empty())
+            entry["newEmail"] = code.newEmail;
+        list.push_back(entry);
+    }
+    return json{{"oobCodes", list}};
+}
+
+} // namespace relmap

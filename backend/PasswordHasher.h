@@ -1,0 +1,25 @@
+#pragma once
+
+#include "backend/BackendOptions.h"
+
+#include <semaphore>
+#include <string>
+
+namespace relmap {
+
+// argon2id through libsodium. Each hash takes tens of megabytes, so only a few run at once.
+class PasswordHasher
+{
+public:
+    explicit PasswordHasher(BackendOptions::HashCost cost);
+
+    std::string hash(const std::string &password);
+    bool verify(const std::string &stored, const std::string &password);
+
+private:
+    unsigned long long m_opsLimit;
+    std::size_t m_memLimit;
+    std::counting_semaphore<64> m_slots{4};
+};
+
+} // namespace relmap

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "backend/TreePath.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <string>
+
+namespace relmap {
+
+class TreeNode;
+using NodePtr = std::shared_ptr<const TreeNode>;
+
+// One node of the stored JSON tree. Nodes never change after creation, so a reader holds a
+// consistent snapshot by holding its root, and a write copies only the path it touches.
+// An absent or empty node is nullptr: the tree never holds empty objects.
+class TreeNode
+{
+public:
+    using Children = std::map<std::string, NodePtr>;
+
+    static NodePtr makeLeaf(nlohmann::json scalar);
+    static NodePtr makeBranch(Children children);
+    // Normalises as the hosted database does: nulls and empty containers vanish and arrays
+    // become children keyed "0", "1", ... Keys must have been checked (TreePath::checkValue).
+    static NodePtr fromJson(const nlohmann::json &value);
+
+    bool isLeaf() const { return m_children.empty(); }
+    const nlohmann::json &value() const { return m_value; }
+    const Children &children() const { return m_children; }
+    NodePtr child(const std::string &key) const;
+
+    // Renders children with (mostly) consecutive integer keys as an array, as reads do.
+    static nlohmann::json toJson(const NodePtr &node);
+    // The same text as toJson(node).dump(), written without building the JSON value first.
+    static void write(const NodePtr &node, std::string &out);
+    // Children replaced by true, or the value itself for a leaf.
+    static nlohmann::json toShallowJson(const NodePtr &node);
+
+    static NodePtr at(const NodePtr &root, std::span<const std::string> path);
+    // A new root with the node at path replaced by value (nullptr removes it, and parents left
+    // empty vanish with it).
+    static NodePtr replaced(const NodePtr &root, std::span<const std::string> path, const NodePtr &value);
+
+    // Visits every leaf with its path below prefix ("" is the root).
+    static void forEachLeaf(const NodePtr &node, const std::string &prefix,
+                            const std::function<void(const std::string &, const nlohmann::json &)> &visit);
+
+private:
+    nlohmann::json m_value;
+    Children m_children;
+};
+
+} // namespace relmap

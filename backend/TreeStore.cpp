@@ -1,0 +1,81 @@
+#include "backend/TreeStore.h"
+
+namespace relmap {
+
+TreeStore::TreeStore(const std::string &fileName) : m_db(fileName)
+{
+    m_db.exec("CREATE TABLE IF NOT EXISTS tree (path TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID");
+    load();
+}
+
+void TreeStore::load()
+{
+    nlohmann::json tree = nullptr;
+    auto rows = m_db.prepare("SELECT path, value FROM tree ORDER BY path");
+    while (rows.step()) {
+        const std::string path = rows.text(0);
+        nlohmann::json value = nlohmann::json::parse(rows.text(1), nullptr, false);
+        if (value.is_discarded() || value.is_structured())
+            continue; // a damaged row is skipped rather than taking the rest down with it
+        const auto keys = TreePath::parse(path);
+        if (!keys)
+            continue;
+        nlohmann::json *slot = &tree;
+        for (const auto &key : *keys) {
+            if (!slot->is_object())
+                *slot = nlohmann::json::object();
+            slot = &(*slot)[key];
+        }
+        if (!slot->is_object())
+            *slot = std::move(value);
+    }
+    m_root = TreeNode::fromJson(tree);
+}
+
+NodePtr TreeStore::root() const
+{
+    std::lock_guard lock(m_rootMutex);
+    return m_root;
+}
+
+void TreeStore::persist(const Write &write)
+{
+    const std::string path = TreePath::join(write.path);
+    // A leaf on the way down is replaced by the branch written below it.
+    auto dropExact = m_db.prepare("DELETE FROM tree WHERE path = ?1");
+    for (std::size_t depth = 0; depth < write.path.size(); ++depth)
+        dropExact.bind(1, TreePath::join(write.path, depth)).run();
+    if (path.empty()) {
+        m_db.exec("DELETE FROM tree");
+    } else {
+        m_db.prepare("DELETE FROM tree WHERE path = ?1 OR (path >= ?2 AND path < ?3)")
+            .bind(1, path)
+            .bind(2, path + '/')
+            .bind(3, path + '0') // '0' follows '/' in byte order
+            .run();
+    }
+    auto insert = m_db.prepare("INSERT INTO tree (path, value) VALUES (?1, ?2)");
+    TreeNode::forEachLeaf(write.value, path, [&](const std::string &leafPath, const nlohmann::json &value) {
+        insert.bind(1, leafPath).bind(2, value.dump()).run();
+    });
+}
+
+bool TreeStore::apply(const std::vector<Write> &writes, const Check &check)
+{
+    std::lock_guard lock(m_writeMutex);
+    const NodePtr before = root();
+    NodePtr after = before;
+    for (const auto &write : writes)
+        after = TreeNode::replaced(after, write.path, write.value);
+    if (check && !check(before, after))
+        return false;
+    SqliteDb::Transaction transaction(m_db);
+    for (const auto &write : writes)
+        persist(write);
+    transaction.commit();
+    std::lock_guard rootLock(m_rootMutex);
+    m_root = std::move(after);
+    return true;
+}
+
+} // namespace relmap

@@ -1,0 +1,191 @@
+#include "cli/CliCommand.h"
+#include "model/Identifier.h"
+#include "platform/Analytics.h"
+#include "storage/DiagramFile.h"
+#include "storage/ListCommon.h"
+#include "storage/PrefsUtility.h"
+#include "storage/SaveDiagramHelper.h"
+#include "storage/StoreKeys.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <nlohmann/json.hpp>
+
+namespace relmap {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Why the load of the store was not clean, in one line: the first message and how many more.
+QString LoadProblem()
+{
+    QStringList messages;
+    for (const Analytics::Event &event : Analytics::Recorded())
+        if (event.name == QLatin1String("error_event"))
+            for (auto it = event.params.cbegin(); it != event.params.cend(); ++it)
+                messages << it.value().toString();
+    if (messages.isEmpty())
+        return QStringLiteral("the diagrams could not be read");
+    QString line = messages.first();
+    if (messages.size() > 1)
+        line += QStringLiteral(" (and %1 more)").arg(messages.size() - 1);
+    return line;
+}
+
+// Starts the session and loads the diagrams as the list screen does, the older layout's conversion
+// included. A damaged record does not stop a command about another one: it is reported as a warning.
+bool Load(CliContext &context, bool *clean = nullptr)
+{
+    if (!context.session())
+        return false;
+    Analytics::ClearRecorded();
+    const bool ok = ListCommon::LoadDiagrams();
+    if (clean)
+        *clean = ok;
+    else if (!ok)
+        context.err() << "relmap-cli: warning: " << LoadProblem() << Qt::endl;
+    return true;
+}
+
+int ListDiagrams(CliContext &context, const QStringList &)
+{
+    bool clean = true;
+    if (!Load(context, &clean))
+        return context.exitCode();
+    for (const DiagramPtr &d : *ListCommon::_Diagrams)
+        context.out() << d->ID << '\t' << d->Name << '\t' << CategoryName(d->Category) << '\t'
+                      << d->DiagramJson.toUtf8().size() << Qt::endl;
+    return clean ? int(ExitOk) : context.Fail(LoadProblem());
+}
+
+// The stored record of an entry that loaded; its diagram text parsed in place when it reads.
+std::optional<QString> StoredRecord(CliContext &context, const QString &id)
+{
+    if (!ListCommon::FindDiagram(id)) {
+        context.Fail(SaveDiagramHelper::UnreadableIds().contains(id)
+                         ? QStringLiteral("the record of diagram \"%1\" cannot be read").arg(id)
+                         : QStringLiteral("no diagram \"%1\"").arg(id));
+        return std::nullopt;
+    }
+    return context.session()->prefs().GetString(StoreKeys::RecordKey(id));
+}
+
+int ShowDiagram(CliContext &context, const QStringList &args)
+{
+    if (!Load(context))
+        return context.exitCode();
+    const auto record = StoredRecord(context, args[0]);
+    if (!record)
+        return ExitFailure;
+    Json json = Json::parse(record->toStdString(), nullptr, false);
+    if (json.is_discarded())
+        return context.Fail(QStringLiteral("the record of diagram \"%1\" is not JSON").arg(args[0]));
+    if (auto it = json.find("DiagramJson"); it != json.end() && it->is_string()) {
+        Json text = Json::parse(it->get<std::string>(), nullptr, false);
+        if (!text.is_discarded())
+            *it = std::move(text);
+    }
+    context.out() << QString::fromStdString(json.dump(2, ' ', false, Json::error_handler_t::replace))
+                  << Qt::endl;
+    return ExitOk;
+}
+
+int ExportDiagram(CliContext &context, const QStringList &args)
+{
+    if (!Load(context))
+        return context.exitCode();
+    const auto record = StoredRecord(context, args[0]);
+    if (!record)
+        return ExitFailure;
+    // All or nothing: a half-written file never replaces a good one.
+    QSaveFile file(args[1]);
+    if (!file.open(QIODevice::WriteOnly))
+        return context.Fail(QStringLiteral("cannot write \"%1\": %2").arg(args[1], file.errorString()));
+    file.write(record->toUtf8());
+    file.write("\n");
+    if (!file.commit())
+        return context.Fail(QStringLiteral("cannot write \"%1\": %2").arg(args[1], file.errorString()));
+    return ExitOk;
+}
+
+int ImportDiagram(CliContext &context, const QStringList &args)
+{
+    QFile file(args[0]);
+    if (!file.open(QIODevice::ReadOnly))
+        return context.Fail(QStringLiteral("cannot read \"%1\": %2").arg(args[0], file.errorString()));
+    if (file.size() > DiagramFile::kMaxBytes)
+        return context.Fail(QStringLiteral("\"%1\" is too large to be a diagram").arg(args[0]));
+    QString error;
+    auto entry = DiagramFile::Read(file.readAll(), &error);
+    if (!entry)
+        return context.Fail(QStringLiteral("\"%1\": %2").arg(args[0], error));
+    if (!Load(context))
+        return context.exitCode();
+    if (entry->ID.isEmpty() || ListCommon::FindDiagram(entry->ID) ||
+        SaveDiagramHelper::UnreadableIds().contains(entry->ID))
+        entry->ID = NewIdentifier();
+    auto shared = std::make_shared<Diagram>(std::move(*entry));
+    ListCommon::_Diagrams->push_back(shared);
+    Analytics::ClearRecorded();
+    if (!SaveDiagramHelper::SaveDiagram(*ListCommon::_Diagrams, shared->ID))
+        return context.Fail(LoadProblem());
+    context.out() << shared->ID << Qt::endl;
+    return ExitOk;
+}
+
+int ShowIds(CliContext &context, const QStringList &)
+{
+    if (!Load(context))
+        return context.exitCode();
+    QString error;
+    const auto ids = PrefsUtility::LoadList(StoreKeys::kIdList, &error);
+    if (!ids)
+        return context.Fail(error);
+    for (const QString &id : *ids)
+        context.out() << id << Qt::endl;
+    return ExitOk;
+}
+
+struct Command
+{
+    const char *name;
+    const char *arguments;
+    const char *summary;
+};
+
+constexpr Command kList{"list", "", "one line per diagram: id, name, category, bytes of its text"};
+constexpr Command kShow{"show", "ID", "the stored record and its diagram text, pretty-printed"};
+constexpr Command kExport{"export", "ID FILE",
+                          "write the stored record (with its diagram text) to a JSON file"};
+constexpr Command kImport{"import", "FILE",
+                          "add a diagram from an exported record or a bare diagram text; prints its id"};
+constexpr Command kIds{"ids", "", "the stored id list, one per line"};
+
+// Checks the number of arguments (one per word of the command's argument text) before running.
+template <const Command &C, int (*Run)(CliContext &, const QStringList &)>
+int Checked(CliContext &context, const QStringList &args)
+{
+    const QString arguments = QLatin1String(C.arguments);
+    const qsizetype wanted = arguments.isEmpty() ? 0 : arguments.count(QLatin1Char(' ')) + 1;
+    if (args.size() != wanted)
+        return context.Usage(QStringLiteral("%1 takes %2 argument(s)").arg(QLatin1String(C.name)).arg(wanted),
+                             QStringLiteral("%1 %2").arg(QLatin1String(C.name), arguments).trimmed());
+    return Run(context, args);
+}
+
+template <const Command &C, int (*Run)(CliContext &, const QStringList &)> CliCommand Make()
+{
+    return {QLatin1String(C.name), QLatin1String(C.arguments), QLatin1String(C.summary), Checked<C, Run>};
+}
+
+} // namespace
+
+std::vector<CliCommand> DiagramCommands()
+{
+    return {Make<kList, ListDiagrams>(), Make<kShow, ShowDiagram>(), Make<kExport, ExportDiagram>(),
+            Make<kImport, ImportDiagram>(), Make<kIds, ShowIds>()};
+}
+
+} // namespace relmap

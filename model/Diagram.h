@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/SystemLanguage.h"
+#include "engine/Texture2D.h"
+#include "model/Enumerations.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace relmap {
+
+// One stored diagram, as the diagram list holds it. Its content is the diagram text in DiagramJson.
+struct Diagram
+{
+    // A new entry: new identifier, the blank diagram text, the device's current language.
+    Diagram();
+
+    QString ID;
+    // Thumbnail shown in the lists.
+    TexturePtr Image;
+    QString Name;
+    QString Detail;
+    QString Link;
+    relmap::Category Category = relmap::Category::Private;
+    QString DiagramJson;
+    // Local time, "yyyyMMddHHmmssfff".
+    QString UpdateAt;
+    QString UserId;
+    QString UserName;
+    SystemLanguage Language = SystemLanguage::Unknown;
+
+    // A copy with a new identifier; the picture is shared, every text equal to the source's.
+    Diagram DeepCopy() const;
+};
+
+// The list owns its entries through shared pointers so that a screen can hold the very entry that
+// the list holds while the list grows.
+using DiagramPtr = std::shared_ptr<Diagram>;
+using DiagramList = std::vector<DiagramPtr>;
+
+} // namespace relmap

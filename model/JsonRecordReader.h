@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/Color.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <type_traits>
+
+namespace relmap {
+
+// Reads the members of one JSON object into plain record fields the way the engine's record reader
+// does: by name, absent (or null) members at the zero value of their form, unknown members ignored.
+// A member of the wrong form is an error; the first error is kept and later reads do nothing, so a
+// caller reads all fields and checks ok() once.
+class JsonRecordReader
+{
+public:
+    using Json = nlohmann::ordered_json;
+
+    // where names the record in messages ("person 3").
+    JsonRecordReader(const Json &object, QString where);
+
+    bool ok() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+
+    void text(const char *key, QString &out);
+    void integer(const char *key, int &out);
+    void decimal(const char *key, float &out);
+    void flag(const char *key, bool &out);
+    void color(const char *key, Color &out);
+    void texts(const char *key, QStringList &out);
+
+    template <typename Enum>
+    requires std::is_enum_v<Enum>
+    void enumeration(const char *key, Enum &out)
+    {
+        int value = 0;
+        integer(key, value);
+        out = Enum(value);
+    }
+
+    // Calls each(element object, index) for each member of an array of objects; absent means none.
+    void objects(const char *key, const std::function<void(const Json &, int)> &each);
+
+    // Records a failure at this record (message prefixed with its place) or one of a nested record.
+    void fail(const QString &message);
+    void adoptError(const QString &message)
+    {
+        if (m_error.isEmpty())
+            m_error = message;
+    }
+
+private:
+    const Json *member(const char *key);
+    void wrongForm(const char *key, const char *form);
+
+    const Json &m_object;
+    QString m_where;
+    QString m_error;
+};
+
+// Writing helpers for the same forms.
+namespace JsonForms {
+// A single-precision value widened to double: the shortest text that reads back to it (64.0,
+// 0.3333333432674408).
+inline nlohmann::ordered_json Decimal(float value)
+{
+    return double(value);
+}
+nlohmann::ordered_json ColorObject(const Color &color);
+inline nlohmann::ordered_json Text(const QString &text)
+{
+    return text.toStdString();
+}
+nlohmann::ordered_json TextList(const QStringList &texts);
+// Compact, UTF-8 as it is.
+QString Dump(const nlohmann::ordered_json &json);
+} // namespace JsonForms
+
+} // namespace relmap

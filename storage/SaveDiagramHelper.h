@@ -1,0 +1,45 @@
+#pragma once
+
+#include "model/Diagram.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace relmap {
+
+// Writes and reads the diagram entries in the preference store: one JSON record per diagram under
+// "ds" + its identifier, and the id list under "ds". Works on PrefsStore::Instance().
+//
+// Records that cannot be read stay where they are: their identifiers are remembered from the last
+// load and written back into the id list at their places, so no later save drops them.
+class SaveDiagramHelper
+{
+public:
+    // Stores the entry with saveID (every entry for "") and the id list, in one commit; records of
+    // entries no longer in the list are removed in the same commit. False after logging
+    // "error_event"; the store then keeps its previous state whole.
+    static bool SaveDiagram(const DiagramList &diagrams, const QString &saveID);
+    // Converts the older layout, then reads every entry of the id list into diagrams (a new list).
+    // False after logging "error_event" when anything could not be read; diagrams then holds every
+    // entry that could.
+    static bool LoadDiagram(DiagramList &diagrams);
+
+    static QString MakeJsonFromDiagram(const Diagram &diagram);
+    static QString MakeJsonFromDiagram(const Diagram &diagram, const QDateTime &now);
+    // A new entry from a stored record; it takes the time of reading and the device's language.
+    static std::optional<Diagram> MakeDiagramFromJson(const QString &text, QString *error = nullptr);
+
+    // Identifiers of the records the last load could not read, in id-list order.
+    static QStringList UnreadableIds();
+    static void ResetForTests();
+
+    // The older layout's entries stored as records with their id list, "Diagrams" deleted, one commit.
+    static bool StoreConverted(const DiagramList &entries, QString *error);
+
+    static QString TimeStamp(const QDateTime &time);
+};
+
+} // namespace relmap

@@ -1,0 +1,107 @@
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct AppRun
+{
+    int exitCode = -1;
+    QString err;
+};
+
+AppRun runApp(const QStringList &args)
+{
+    QProcess app;
+    app.start(QStringLiteral(RELMAP_APP), args);
+    EXPECT_TRUE(app.waitForFinished(60000));
+    return {app.exitStatus() == QProcess::NormalExit ? app.exitCode() : -1,
+            QString::fromUtf8(app.readAllStandardError())};
+}
+
+QJsonObject findObject(const QString &dumpFile, const QString &path)
+{
+    QFile file(dumpFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    for (const QJsonValue &v : QJsonDocument::fromJson(file.readAll()).array())
+        if (v.toObject()["path"].toString() == path)
+            return v.toObject();
+    return {};
+}
+
+class AppTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+
+    QString copyScript(const QString &name)
+    {
+        const QString target = dir.filePath(name);
+        QFile::copy(QStringLiteral(RELMAP_TEST_DATA "/") + name, target);
+        return target;
+    }
+    QString writeScript(const QString &text)
+    {
+        const QString target = dir.filePath(QStringLiteral("script.txt"));
+        QFile file(target);
+        file.open(QIODevice::WriteOnly);
+        file.write(text.toUtf8());
+        return target;
+    }
+    AppRun run(const QString &script, const QStringList &extra = {})
+    {
+        return runApp(QStringList{"--headless", "--data-dir", dir.filePath("data"), "--script", script} + extra);
+    }
+};
+
+TEST_F(AppTest, ScriptMovesBetweenTheScreens)
+{
+    const AppRun r = run(copyScript("navigate.txt"), {"--lang", "ja"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+
+    EXPECT_EQ(findObject(dir.filePath("list.json"), "Canvas/Header/Title")["text"].toString(), QStringLiteral("相関図一覧"));
+    EXPECT_EQ(findObject(dir.filePath("list.json"), "GameController")["tag"].toString(), QStringLiteral("GameController"));
+    const QJsonObject back = findObject(dir.filePath("diagram.json"), "Canvas/Header/BackButton");
+    EXPECT_TRUE(back["active"].toBool());
+    EXPECT_TRUE(findObject(dir.filePath("diagram.json"), "Canvas/Header/NewButton").isEmpty());
+    EXPECT_EQ(findObject(dir.filePath("gallery.json"), "Canvas/Header/Title")["text"].toString(), QStringLiteral("ギャラリー"));
+
+    const QImage shot(dir.filePath("gallery.png"));
+    EXPECT_EQ(shot.size(), QSize(1080, 1920));
+}
+
+TEST_F(AppTest, ScriptErrorsStopWithTheLineNumber)
+{
+    struct Case
+    {
+        const char *script;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"wait 1\nfrobnicate\n", "line 2"},
+        {"wait x\n", "line 1"},
+        {"tap @Canvas/Header/NoSuchButton\n", "line 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.script);
+        const AppRun r = run(writeScript(QString::fromUtf8(c.script)));
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+    }
+}
+
+TEST_F(AppTest, OptionsAreChecked)
+{
+    EXPECT_EQ(runApp({"--version"}).exitCode, 0);
+    EXPECT_EQ(runApp({"--headless", "--screen", "0x5"}).exitCode, 2);
+    EXPECT_EQ(runApp({"--headless", "--no-such-option"}).exitCode, 2);
+}
+
+} // namespace

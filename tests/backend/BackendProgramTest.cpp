@@ -1,0 +1,162 @@
+#include "backend/BackendOptions.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace relmap {
+namespace {
+
+TEST(BackendProgramTest, CommandLines)
+{
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        bool ok;
+        int port;
+    };
+    const std::vector<Case> cases = {
+        {{"--listen", "127.0.0.1:0", "--data-dir", "d"}, true, 0},
+        {{"--data-dir", "d", "--listen", "127.0.0.1:8123"}, true, 8123},
+        {{"--listen", "127.0.0.1:0"}, false, 0},
+        {{"--data-dir", "d", "--listen", "127.0.0.1"}, false, 0},
+        {{"--data-dir", "d", "--listen", "127.0.0.1:70000"}, false, 0},
+        {{"--data-dir", "d", "--hash-cost", "cheap"}, false, 0},
+        {{"--data-dir", "d", "--frobnicate", "1"}, false, 0},
+        {{"--data-dir"}, false, 0},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> storage = {"relmap-backend"};
+        storage.insert(storage.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<char *> argv;
+        for (auto &argument : storage)
+            argv.push_back(argument.data());
+        std::string error;
+        const auto options = BackendOptions::fromArguments(int(argv.size()), argv.data(), error);
+        SCOPED_TRACE(storage.size() > 1 ? storage[1] + " " + error : error);
+        EXPECT_EQ(options.has_value(), c.ok);
+        if (options) {
+            EXPECT_EQ(options->port, c.port);
+        }
+    }
+}
+
+// The program started on a free port; the first line of its output is read as the port.
+struct Program
+{
+    pid_t pid = -1;
+    std::string firstLine;
+    int port = 0;
+
+    explicit Program(const std::filesystem::path &dataDir, const std::string &rules = {})
+    {
+        int out[2];
+        if (::pipe(out) != 0)
+            return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::close(out[0]);
+            const char *rulesOption = rules.empty() ? nullptr : "--rules";
+            ::execl(RELMAP_BACKEND_PROGRAM, "relmap-backend", "--listen", "127.0.0.1:0", "--data-dir",
+                    dataDir.c_str(), "--hash-cost", "test", rulesOption, rules.c_str(),
+                    static_cast<char *>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        FILE *stream = ::fdopen(out[0], "r");
+        char line[64] = {};
+        if (std::fgets(line, sizeof line, stream))
+            firstLine = line;
+        std::fclose(stream);
+        port = std::atoi(line);
+    }
+
+    // The exit status, or -signal.
+    int end(int signal)
+    {
+        ::kill(pid, signal);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    }
+};
+
+std::filesystem::path freshDir(const char *name)
+{
+    const auto dir = std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The interface script/run relies on: the port alone on the first line, a clean stop on SIGTERM.
+TEST(BackendProgramTest, PrintsItsPortAndStopsOnSigterm)
+{
+    const auto dataDir = freshDir("relmap-backend-program-");
+    Program program(dataDir);
+    EXPECT_EQ(program.firstLine.find_first_not_of("0123456789\n"), std::string::npos) << program.firstLine;
+    ASSERT_GT(program.port, 0);
+
+    httplib::Client client("127.0.0.1", program.port);
+    const auto health = client.Get("/health");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+    EXPECT_TRUE(std::filesystem::exists(dataDir / "api-key"));
+    EXPECT_EQ(program.end(SIGTERM), 0);
+    std::filesystem::remove_all(dataDir);
+}
+
+// Killed in the middle of a stream of two-node updates, the back end comes back with every
+// acknowledged update and no half of one.
+TEST(BackendProgramTest, AKillLosesNoAcknowledgedWrite)
+{
+    const auto dataDir = freshDir("relmap-backend-kill-");
+    const std::string rules = (dataDir / "open-rules.json").string();
+    std::ofstream(rules) << R"({"rules": {".read": true, ".write": true}})";
+    Program program(dataDir, rules);
+    ASSERT_GT(program.port, 0);
+
+    std::atomic<int> acknowledged{0};
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        httplib::Client client("127.0.0.1", program.port);
+        for (int i = 0; !stop; ++i) {
+            const std::string id = "k" + std::to_string(i);
+            const std::string body =
+                R"({"a/)" + id + R"(":{"n":)" + std::to_string(i) + R"(},"b/)" + id + R"(":true})";
+            const auto reply = client.Patch("/.json?print=silent", body, "application/json");
+            if (!reply || reply->status != 204)
+                break;
+            acknowledged = i + 1;
+        }
+    });
+    while (acknowledged < 200)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(program.end(SIGKILL), -SIGKILL);
+    stop = true;
+    writer.join();
+
+    Program again(dataDir, rules);
+    ASSERT_GT(again.port, 0);
+    httplib::Client client("127.0.0.1", again.port);
+    const auto a = nlohmann::json::parse(client.Get("/a.json")->body);
+    const auto b = nlohmann::json::parse(client.Get("/b.json")->body);
+    ASSERT_TRUE(a.is_object());
+    for (int i = 0; i < acknowledged; ++i)
+        EXPECT_TRUE(a.contains("k" + std::to_string(i))) << i;
+    EXPECT_EQ(a.size(), b.size()) << "an update was stored in part";
+    EXPECT_EQ(again.end(SIGTERM), 0);
+    std::filesystem::remove_all(dataDir);
+}
+
+} // namespace
+} // namespace relmap

@@ -1,0 +1,235 @@
+#include "storage/SaveDiagramHelper.h"
+#include "StoreFixture.h"
+#include "model/JsonHelper.h"
+#include "storage/StoreKeys.h"
+
+#include <QRegularExpression>
+
+using namespace relmap;
+using relmap::test::StoreFixture;
+
+namespace {
+
+DiagramPtr Entry(const QString &name)
+{
+    auto d = std::make_shared<Diagram>();
+    d->Name = name;
+    d->DiagramJson = QStringLiteral("{\"Config\":{\"Title\":\"%1\"}}").arg(name);
+    return d;
+}
+
+QStringList Names(const DiagramList &list)
+{
+    QStringList names;
+    for (const DiagramPtr &d : list)
+        names << d->Name;
+    return names;
+}
+
+QStringList Ids(const DiagramList &list)
+{
+    QStringList ids;
+    for (const DiagramPtr &d : list)
+        ids << d->ID;
+    return ids;
+}
+
+class SaveDiagramHelperTest : public StoreFixture
+{
+protected:
+    DiagramList load(bool expectOk = true)
+    {
+        DiagramList list;
+        EXPECT_EQ(SaveDiagramHelper::LoadDiagram(list), expectOk);
+        return list;
+    }
+    QString storedName(const QString &id)
+    {
+        const auto d = SaveDiagramHelper::MakeDiagramFromJson(store->GetString(StoreKeys::RecordKey(id)));
+        return d ? d->Name : QStringLiteral("<unreadable>");
+    }
+};
+
+} // namespace
+
+TEST_F(SaveDiagramHelperTest, EmptyStoreLoadsNothingAndWritesNothing)
+{
+    EXPECT_TRUE(load().empty());
+    EXPECT_FALSE(store->HasKey(QStringLiteral("ds")));
+    EXPECT_TRUE(store->Keys().isEmpty());
+}
+
+TEST_F(SaveDiagramHelperTest, RecordHasItsMembersInOrderWithTimeCategoryAndLanguage)
+{
+    Diagram d;
+    d.ID = QStringLiteral("0123456789abcdef0123456789abcdef");
+    d.Name = QStringLiteral("家族");
+    d.Detail = QStringLiteral("detail");
+    d.Link = QStringLiteral("https://example.org/");
+    d.Category = Category::MovieTV;
+    d.DiagramJson = QStringLiteral("{\"Persons\":[]}");
+    d.UserId = QStringLiteral("u1");
+    d.UserName = QStringLiteral("author");
+    d.Language = SystemLanguage::English; // the record takes the device's language instead
+    const QDateTime at(QDate(2020, 1, 2), QTime(3, 4, 5, 6));
+    EXPECT_EQ(
+        SaveDiagramHelper::MakeJsonFromDiagram(d, at),
+        QStringLiteral("{\"ID\":\"0123456789abcdef0123456789abcdef\",\"ImageBase64\":\"\",\"Name\":\"家族\","
+                       "\"Detail\":\"detail\",\"Link\":\"https://example.org/\",\"Category\":2,"
+                       "\"DiagramJson\":\"{\\\"Persons\\\":[]}\",\"UpdateAt\":\"20200102030405006\","
+                       "\"UserId\":\"u1\",\"UserName\":\"author\",\"Language\":22,"
+                       "\"OrderCategory\":\"MovieTV,20200102030405006\"}"));
+}
+
+TEST_F(SaveDiagramHelperTest, EntryReadFromARecordTakesTheTimeOfReading)
+{
+    Diagram d;
+    d.Name = QStringLiteral("n");
+    d.Category = Category::Novel;
+    d.Image = Texture2D::FromPixels(2, 1, {Color::white(), Color::black()});
+    const QString record =
+        SaveDiagramHelper::MakeJsonFromDiagram(d, QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
+    OverrideSystemLanguage(SystemLanguage::French);
+    const auto back = SaveDiagramHelper::MakeDiagramFromJson(record);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->ID, d.ID);
+    EXPECT_EQ(back->Name, d.Name);
+    EXPECT_EQ(back->Category, Category::Novel);
+    EXPECT_EQ(back->DiagramJson, d.DiagramJson);
+    ASSERT_NE(back->Image, nullptr);
+    EXPECT_EQ(back->Image->GetPixels(), d.Image->GetPixels());
+    EXPECT_EQ(back->Language, SystemLanguage::French);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{17}$")).match(back->UpdateAt).hasMatch());
+    EXPECT_NE(back->UpdateAt, QStringLiteral("20010101000000000"));
+}
+
+TEST_F(SaveDiagramHelperTest, DamagedRecordsAreRefused)
+{
+    const char *records[] = {"",
+                             "{",
+                             "[]",
+                             "{\"ID\":5}",
+                             "{\"ImageBase64\":\"bm90IGEgcGljdHVyZQ==\"}",
+                             "{\"ImageBase64\":\"@@@\"}",
+                             "{\"Category\":\"Novel\"}"};
+    for (const char *record : records) {
+        QString error;
+        EXPECT_FALSE(SaveDiagramHelper::MakeDiagramFromJson(QString::fromLatin1(record), &error)) << record;
+        EXPECT_FALSE(error.isEmpty()) << record;
+    }
+}
+
+TEST_F(SaveDiagramHelperTest, SaveWritesTheChosenRecordsAndAlwaysTheIdList)
+{
+    DiagramList list = {Entry("a"), Entry("b"), Entry("c")};
+    ASSERT_TRUE(SaveDiagramHelper::SaveDiagram(list, QString()));
+    EXPECT_EQ(storedList("ds"), Ids(list));
+    EXPECT_EQ(Names(load()), (QStringList{"a", "b", "c"}));
+
+    list[0]->Name = "a2";
+    list[1]->Name = "b2";
+    list.push_back(Entry("d"));
+    ASSERT_TRUE(SaveDiagramHelper::SaveDiagram(list, list[1]->ID));
+    EXPECT_EQ(storedName(list[0]->ID), QStringLiteral("a"));
+    EXPECT_EQ(storedName(list[1]->ID), QStringLiteral("b2"));
+    EXPECT_FALSE(store->HasKey(StoreKeys::RecordKey(list[3]->ID)));
+    EXPECT_EQ(storedList("ds"), Ids(list));
+
+    // An identifier not in the list stores the id list only.
+    list[0]->Name = "a3";
+    ASSERT_TRUE(SaveDiagramHelper::SaveDiagram(list, QStringLiteral("ffffffffffffffffffffffffffffffff")));
+    EXPECT_EQ(storedName(list[0]->ID), QStringLiteral("a"));
+    EXPECT_EQ(storedList("ds"), Ids(list));
+    EXPECT_TRUE(errorEvents("SaveDiagramHelper.SaveDiagram").isEmpty());
+}
+
+TEST_F(SaveDiagramHelperTest, DeletedEntryLeavesTheListAndTheStore)
+{
+    DiagramList list = {Entry("a"), Entry("b"), Entry("c")};
+    ASSERT_TRUE(SaveDiagramHelper::SaveDiagram(list, QString()));
+    const QString gone = list[1]->ID;
+    list.erase(list.begin() + 1);
+    ASSERT_TRUE(SaveDiagramHelper::SaveDiagram(list, QString()));
+    EXPECT_FALSE(store->HasKey(StoreKeys::RecordKey(gone)));
+    EXPECT_EQ(storedList("ds"), Ids(list));
+    reopen();
+    EXPECT_EQ(Names(load()), (QStringList{"a", "c"}));
+}
+
+TEST_F(SaveDiagramHelperTest, FailedSaveLeavesThePreviousStateWholeAndIsLogged)
+{
+    DiagramList list = {Entry("a"), Entry("b")};
+    ASSERT_TRUE(SaveDiagramHelper::SaveDiagram(list, QString()));
+    const QStringList keysBefore = store->Keys();
+    const QString recordBefore = store->GetString(StoreKeys::RecordKey(list[0]->ID));
+
+    // The first record is written, then an entry without identifier stops the save.
+    list[0]->Name = "changed";
+    list.erase(list.begin() + 1);
+    list.push_back(Entry("new"));
+    list.back()->ID.clear();
+    EXPECT_FALSE(SaveDiagramHelper::SaveDiagram(list, QString()));
+    EXPECT_EQ(errorEvents("SaveDiagramHelper.SaveDiagram").size(), 1);
+
+    reopen();
+    EXPECT_EQ(store->Keys(), keysBefore);
+    EXPECT_EQ(store->GetString(StoreKeys::RecordKey(list[0]->ID)), recordBefore);
+    EXPECT_EQ(Names(load()), (QStringList{"a", "b"}));
+}
+
+TEST_F(SaveDiagramHelperTest, SaveWithoutStoreFailsAndLogs)
+{
+    PrefsStore::SetInstance(nullptr);
+    EXPECT_FALSE(SaveDiagramHelper::SaveDiagram({Entry("a")}, QString()));
+    EXPECT_EQ(errorEvents("SaveDiagramHelper.SaveDiagram").size(), 1);
+}
+
+TEST_F(SaveDiagramHelperTest, DamagedRecordsDoNotHideTheRestAndSurviveLaterSaves)
+{
+    DiagramList list = {Entry("a"), Entry("b"), Entry("c"), Entry("d"), Entry("e")};
+    ASSERT_TRUE(SaveDiagramHelper::SaveDiagram(list, QString()));
+    const QString badJson = list[1]->ID;
+    const QString badPicture = list[3]->ID;
+    const QString missing = list[4]->ID;
+    put(StoreKeys::RecordKey(badJson), QStringLiteral("{\"ID\":"));
+    put(StoreKeys::RecordKey(badPicture), QStringLiteral("{\"ID\":\"x\",\"ImageBase64\":\"AAAA\"}"));
+    ASSERT_TRUE(store->DeleteKey(StoreKeys::RecordKey(missing)));
+    ASSERT_TRUE(store->Save());
+
+    DiagramList loaded = load(false);
+    EXPECT_EQ(Names(loaded), (QStringList{"a", "c"}));
+    EXPECT_EQ(SaveDiagramHelper::UnreadableIds(), (QStringList{badJson, badPicture, missing}));
+    const QStringList events = errorEvents("SaveDiagramHelper.LoadDiagram");
+    ASSERT_EQ(events.size(), 3);
+    EXPECT_TRUE(events[0].contains(badJson));
+
+    // Edit, add and delete around them: they keep their places in the id list and their records.
+    loaded[0]->Name = "a2";
+    loaded.push_back(Entry("f"));
+    loaded.erase(loaded.begin() + 1); // "c"
+    ASSERT_TRUE(SaveDiagramHelper::SaveDiagram(loaded, QString()));
+    EXPECT_EQ(storedList("ds"), (QStringList{list[0]->ID, badJson, badPicture, missing, loaded[1]->ID}));
+    EXPECT_EQ(store->GetString(StoreKeys::RecordKey(badJson)), QStringLiteral("{\"ID\":"));
+    EXPECT_TRUE(store->HasKey(StoreKeys::RecordKey(badPicture)));
+    EXPECT_FALSE(store->HasKey(StoreKeys::RecordKey(list[2]->ID)));
+
+    reopen();
+    EXPECT_EQ(Names(load(false)), (QStringList{"a2", "f"}));
+}
+
+TEST_F(SaveDiagramHelperTest, DamagedIdListStillShowsTheRecords)
+{
+    DiagramList list = {Entry("a"), Entry("b")};
+    ASSERT_TRUE(SaveDiagramHelper::SaveDiagram(list, QString()));
+    put(QStringLiteral("ds"), QStringLiteral("AAEAAAD/////AQAAAAAAAAAE"));
+    DiagramList loaded = load(false);
+    EXPECT_EQ(errorEvents("SaveDiagramHelper.LoadDiagram").size(), 1);
+    QStringList names = Names(loaded);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"a", "b"}));
+
+    loaded.push_back(Entry("c"));
+    ASSERT_TRUE(SaveDiagramHelper::SaveDiagram(loaded, loaded.back()->ID));
+    reopen();
+    EXPECT_EQ(load().size(), 3u);
+}

@@ -1,0 +1,101 @@
+#include "ui/HouseAdServer.h"
+
+#include <QMetaObject>
+#include <QTimer>
+
+namespace relmap {
+
+namespace {
+std::mutex g_appIdMutex;
+QString g_appId;
+
+std::vector<HouseAd> defaultInventory()
+{
+    return {
+        {QStringLiteral("Enjoying relmap?"),
+         QStringLiteral("A short review helps others find the app and keeps it growing."),
+         QStringLiteral("Rate this app"), QStringLiteral("https://morvessa.com/")},
+        {QStringLiteral("Tip of the day"),
+         QStringLiteral("Tap an empty spot of the canvas to show or hide the menus, and pinch to zoom."),
+         QStringLiteral("Got it"), QString()},
+        {QStringLiteral("Tip of the day"),
+         QStringLiteral("Back up a diagram to your account to keep it safe when you change phones."),
+         QStringLiteral("Got it"), QString()},
+    };
+}
+} // namespace
+
+HouseAdServer::HouseAdServer(int loadDelayMs)
+    : m_loadDelayMs(loadDelayMs), m_inventory(defaultInventory()), m_worker(std::make_unique<QObject>())
+{
+    m_thread.setObjectName(QStringLiteral("house-ads"));
+    m_worker->moveToThread(&m_thread);
+    m_thread.start();
+}
+
+HouseAdServer::~HouseAdServer()
+{
+    // Deleted on its own thread, which stops its pending timers; tasks not yet run are dropped.
+    QObject *worker = m_worker.release();
+    QMetaObject::invokeMethod(worker, [worker] { delete worker; }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void HouseAdServer::SetLoadFailure(const QString &message)
+{
+    std::lock_guard lock(m_mutex);
+    m_failure = message;
+}
+
+QString HouseAdServer::loadFailure() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_failure;
+}
+
+void HouseAdServer::SetInventory(std::vector<HouseAd> ads)
+{
+    std::lock_guard lock(m_mutex);
+    m_inventory = ads.empty() ? defaultInventory() : std::move(ads);
+    m_next = 0;
+}
+
+HouseAd HouseAdServer::NextAd()
+{
+    std::lock_guard lock(m_mutex);
+    return m_inventory[m_next++ % m_inventory.size()];
+}
+
+void HouseAdServer::OpenUrl(const QString &url) const
+{
+    if (m_openUrl && !url.isEmpty())
+        m_openUrl(url);
+}
+
+bool HouseAdServer::IsTestUnit(const QString &unitId)
+{
+    return unitId == kTestIds.appId || unitId == kTestIds.bannerUnitId || unitId == kTestIds.interstitialUnitId;
+}
+
+void HouseAdServer::Initialize(const QString &appId)
+{
+    std::lock_guard lock(g_appIdMutex);
+    g_appId = appId;
+}
+
+QString HouseAdServer::initializedAppId()
+{
+    std::lock_guard lock(g_appIdMutex);
+    return g_appId;
+}
+
+void HouseAdServer::Post(int delayMs, std::function<void()> task)
+{
+    QObject *worker = m_worker.get();
+    QMetaObject::invokeMethod(
+        worker, [worker, delayMs, task = std::move(task)] { QTimer::singleShot(delayMs, worker, task); },
+        Qt::QueuedConnection);
+}
+
+} // namespace relmap

@@ -1,0 +1,132 @@
+#include "ui/MsgBox.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "ui/ScreenGuard.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace relmap {
+
+MsgBox::MsgBox() = default;
+
+MsgBox *MsgBox::Find()
+{
+    Engine *engine = Engine::current();
+    if (!engine)
+        return nullptr;
+    std::vector<MsgBox *> boxes;
+    for (GameObject *o : engine->objectsInSceneOrder())
+        for (MsgBox *box : o->GetComponents<MsgBox>())
+            boxes.push_back(box);
+    if (boxes.size() > 1) {
+        qCritical().noquote() << "MsgBox must be only one.";
+        return nullptr;
+    }
+    if (boxes.empty()) {
+        qCritical().noquote() << "The screen has no MsgBox.";
+        return nullptr;
+    }
+    return boxes.front();
+}
+
+MsgBox *MsgBox::Show()
+{
+    MsgBox *box = Find();
+    if (!box)
+        return nullptr;
+    box->Init();
+    box->IsVisible = true;
+    return box;
+}
+
+MsgBox *MsgBox::Hide(bool animated)
+{
+    MsgBox *box = Find();
+    if (!box)
+        return nullptr;
+    box->Init();
+    box->IsVisible = false;
+    if (!animated) {
+        box->setGuardColor(Color::clear());
+        if (box->Box)
+            box->Box->SetLocalScale({1.0, 1.0});
+    }
+    return box;
+}
+
+void MsgBox::Init()
+{
+    ++m_generation;
+    for (GameObject *o : ContentList)
+        o->Destroy();
+    for (GameObject *o : ButtonList)
+        o->Destroy();
+    ContentList.clear();
+    ButtonList.clear();
+    m_pictures.clear();
+}
+
+MsgBox &MsgBox::Message(const QString &text, Color color)
+{
+    if (MessagePrototype && ContentGroup)
+        if (GameObject *line = MessagePrototype(ContentGroup, text, color)) {
+            line->SetActive(true);
+            ContentList.push_back(line);
+        }
+    return *this;
+}
+
+MsgBox &MsgBox::Image(const TexturePtr &texture)
+{
+    if (ImagePrototype && ContentGroup)
+        if (GameObject *picture = ImagePrototype(ContentGroup, texture)) {
+            picture->SetActive(true);
+            ContentList.push_back(picture);
+            m_pictures.push_back(picture);
+        }
+    return *this;
+}
+
+MsgBox &MsgBox::Button(MsgBoxButton type, const QString &text, std::function<void()> action)
+{
+    const int index = int(type);
+    if (index < 0 || index >= kMsgBoxButtonKinds || !ButtonPrototypes[index] || !ButtonGroup)
+        return *this;
+    const unsigned shown = m_generation;
+    auto onPress = [this, shown, action = std::move(action)] {
+        if (m_generation != shown || isDestroyed())
+            return; // pressed after the box was cleared: that message is gone
+        const std::function<void()> run = action; // Hide destroys the button that holds this closure
+        Hide(true);
+        if (run)
+            run();
+    };
+    if (GameObject *button = ButtonPrototypes[index](ButtonGroup, text, std::move(onPress))) {
+        button->SetActive(true);
+        ButtonList.push_back(button);
+    }
+    return *this;
+}
+
+bool MsgBox::IsPicture(const GameObject *o) const
+{
+    return std::find(m_pictures.begin(), m_pictures.end(), o) != m_pictures.end();
+}
+
+void MsgBox::Start()
+{
+    Init();
+    Hide(true);
+}
+
+void MsgBox::setGuardColor(Color color)
+{
+    if (Guard)
+        if (auto *guard = Guard->GetComponent<ScreenGuard>())
+            guard->SetColor(color);
+}
+
+} // namespace relmap
