@@ -191,7 +191,8 @@ TEST_F(GalleryTest, EveryComponentOnOneScreen)
 
     frames(2);
     const QImage shot = engine.RenderToImage();
-    const QString out = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("engine_ui_gallery.png");
+    const QString out =
+        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("engine_ui_gallery.png");
     ASSERT_TRUE(shot.save(out)) << out.toStdString();
     std::cout << "gallery: " << out.toStdString() << "\n";
 
@@ -203,7 +204,8 @@ TEST_F(GalleryTest, EveryComponentOnOneScreen)
 
     // The dropdown opens over everything.
     run("tap @UI/Input/Dropdown\n");
-    engine.RenderToImage().save(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("engine_ui_gallery_dropdown.png"));
+    engine.RenderToImage().save(
+        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("engine_ui_gallery_dropdown.png"));
     EXPECT_TRUE(shape->isExpanded());
 }
 
