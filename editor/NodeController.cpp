@@ -4,6 +4,7 @@
 #include "editor/GameController.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/InputState.h"
 #include "engine/Physics2D.h"
@@ -44,6 +45,8 @@ void NodeController::OnDestroy()
 
 bool NodeController::PressIsOnThisNode(QPointF worldPoint) const
 {
+    if (!engine().pointer().RaycastAll(Camera::main().WorldToScreenPoint(worldPoint)).empty())
+        return false;
     for (BoxCollider2D *box : Physics2D::OverlapPointAll(worldPoint)) {
         GameObject *o = box->gameObject();
         if (o == gameObject())
