@@ -48,7 +48,8 @@ TEST(BackendProgramTest, CommandLines)
 // The interface script/run relies on: the port alone on the first line, a clean stop on SIGTERM.
 TEST(BackendProgramTest, PrintsItsPortAndStopsOnSigterm)
 {
-    const auto dataDir = std::filesystem::temp_directory_path() / ("relmap-backend-program-" + std::to_string(::getpid()));
+    const auto dataDir =
+        std::filesystem::temp_directory_path() / ("relmap-backend-program-" + std::to_string(::getpid()));
     int out[2];
     ASSERT_EQ(::pipe(out), 0);
     const pid_t pid = ::fork();
@@ -56,8 +57,8 @@ TEST(BackendProgramTest, PrintsItsPortAndStopsOnSigterm)
     if (pid == 0) {
         ::dup2(out[1], STDOUT_FILENO);
         ::close(out[0]);
-        ::execl(RELMAP_BACKEND_PROGRAM, "relmap-backend", "--listen", "127.0.0.1:0", "--data-dir", dataDir.c_str(),
-                "--hash-cost", "test", static_cast<char *>(nullptr));
+        ::execl(RELMAP_BACKEND_PROGRAM, "relmap-backend", "--listen", "127.0.0.1:0", "--data-dir",
+                dataDir.c_str(), "--hash-cost", "test", static_cast<char *>(nullptr));
         ::_exit(127);
     }
     ::close(out[1]);
