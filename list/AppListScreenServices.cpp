@@ -47,8 +47,8 @@ private:
 AppListScreenServices::AppListScreenServices() = default;
 AppListScreenServices::~AppListScreenServices() = default;
 
-void AppListScreenServices::ShowQuestion(const QString &text, const QString &yes, const QString &no, Action onYes,
-                                         Action onNo)
+void AppListScreenServices::ShowQuestion(const QString &text, const QString &yes, const QString &no,
+                                         Action onYes, Action onNo)
 {
     MessageHelper::Show(text, yes, no, std::move(onYes), std::move(onNo));
 }

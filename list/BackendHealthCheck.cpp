@@ -26,8 +26,9 @@ BackendStatus BackendHealthCheck::StatusOf(int httpStatus, const QByteArray &bod
     if (httpStatus != 200)
         return BackendStatus::Unavailable;
     const QJsonDocument doc = QJsonDocument::fromJson(body);
-    return doc.object().value(QLatin1String("status")).toString() == QLatin1String("ok") ? BackendStatus::Available
-                                                                                           : BackendStatus::Unavailable;
+    return doc.object().value(QLatin1String("status")).toString() == QLatin1String("ok")
+               ? BackendStatus::Available
+               : BackendStatus::Unavailable;
 }
 
 void BackendHealthCheck::Check(QNetworkAccessManager &network, const QUrl &root,

@@ -22,7 +22,8 @@ public:
     // The status an answer stands for.
     static BackendStatus StatusOf(int httpStatus, const QByteArray &body);
     // Answers on the main thread; network is kept for the request's life.
-    static void Check(QNetworkAccessManager &network, const QUrl &root, std::function<void(BackendStatus)> answer);
+    static void Check(QNetworkAccessManager &network, const QUrl &root,
+                      std::function<void(BackendStatus)> answer);
 };
 
 } // namespace relmap

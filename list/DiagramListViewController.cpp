@@ -81,8 +81,8 @@ void DiagramListViewController::layoutRows()
 {
     if (!_content)
         return;
-    const RowRange range = ListRecycler::VisibleRows(m_scroller.offset() - _topInset, viewportHeight(), _itemHight,
-                                                     int(m_diagrams.size()));
+    const RowRange range = ListRecycler::VisibleRows(m_scroller.offset() - _topInset, viewportHeight(),
+                                                     _itemHight, int(m_diagrams.size()));
     if (range == m_range && int(m_live.size()) == range.size())
         return;
     for (auto it = m_live.begin(); it != m_live.end();) {

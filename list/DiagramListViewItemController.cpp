@@ -83,7 +83,8 @@ void DiagramListViewItemController::UpdateItem(GameObject *parentContent, Diagra
         box->SetText(_diagarm->Link);
     setActive(part("Button/Link"), !_diagarm->Link.isEmpty());
 
-    for (const char *button : {"Button/Next", "MenuDelete", "MenuCopy", "MenuUserDownload", "MenuGlobalDownload"})
+    for (const char *button :
+         {"Button/Next", "MenuDelete", "MenuCopy", "MenuUserDownload", "MenuGlobalDownload"})
         setActive(part(button), false);
     switch (_type) {
     case GalleryListType::NomalDiagramList:
@@ -150,7 +151,8 @@ void DiagramListViewItemController::Link_OnClick()
     // A link comes from a diagram, possibly one someone else published: only web addresses open.
     const QString link = _diagarm->Link.trimmed();
     if (!UrlOpener::IsAllowed(QUrl(link, QUrl::StrictMode))) {
-        m_services->ShowNotice(Localization::Text(QStringLiteral("MessageLinkRefused")), QStringLiteral("OK"));
+        m_services->ShowNotice(Localization::Text(QStringLiteral("MessageLinkRefused")),
+                               QStringLiteral("OK"));
         return;
     }
     m_services->OpenUrl(link);
@@ -158,7 +160,8 @@ void DiagramListViewItemController::Link_OnClick()
 
 void DiagramListViewItemController::Copy_OnClick()
 {
-    if (ListGameController::_ignoreAction || !_diagarm || !m_services || _type != GalleryListType::NomalDiagramList)
+    if (ListGameController::_ignoreAction || !_diagarm || !m_services ||
+        _type != GalleryListType::NomalDiagramList)
         return;
     const DiagramPtr source = _diagarm;
     m_services->ShowQuestion(
@@ -181,17 +184,17 @@ void DiagramListViewItemController::Delete_OnClick()
     if (_type != GalleryListType::NomalDiagramList)
         return;
     const DiagramPtr target = _diagarm;
-    m_services->ShowQuestion(
-        Localization::Text(QStringLiteral("MessageDelete")), Localization::Text(QStringLiteral("yes")),
-        Localization::Text(QStringLiteral("no")),
-        [services = m_services, target] {
-            if (ListCommon::_Diagrams) {
-                auto &list = *ListCommon::_Diagrams;
-                list.erase(std::remove(list.begin(), list.end(), target), list.end());
-            }
-            saveAndReload(*services);
-        },
-        {});
+    m_services->ShowQuestion(Localization::Text(QStringLiteral("MessageDelete")),
+                             Localization::Text(QStringLiteral("yes")),
+                             Localization::Text(QStringLiteral("no")),
+                             [services = m_services, target] {
+                                 if (ListCommon::_Diagrams) {
+                                     auto &list = *ListCommon::_Diagrams;
+                                     list.erase(std::remove(list.begin(), list.end(), target), list.end());
+                                 }
+                                 saveAndReload(*services);
+                             },
+                             {});
 }
 
 void DiagramListViewItemController::saveAndReload(ListScreenServices &services)

@@ -38,8 +38,8 @@ GameObject *MakeDiagramRow(GameObject *parent)
     card.fill = kCard;
     card.radius = 28;
     card.shadow = 8;
-    GameObject *button = Box(QStringLiteral("Button"), row, {kRowSize.width(), kCardHeight}, {0.5, 0.5}, {0.5, 0.5},
-                             {0, 0}, card, [item] { item->Item_OnClick(); });
+    GameObject *button = Box(QStringLiteral("Button"), row, {kRowSize.width(), kCardHeight}, {0.5, 0.5},
+                             {0.5, 0.5}, {0, 0}, card, [item] { item->Item_OnClick(); });
 
     UiBox::Look image;
     image.fill = kPlaceholder;
@@ -48,16 +48,20 @@ GameObject *MakeDiagramRow(GameObject *parent)
 
     UiBox::Look badge;
     badge.radius = 20;
-    GameObject *category = Box(QStringLiteral("Category"), button, {210, 40}, kLeftMiddle, kLeftMiddle, {240, 70}, badge);
-    Box(QStringLiteral("Text"), category, {210, 40}, {0.5, 0.5}, {0.5, 0.5}, {0, 0}, Label(24, Qt::white, true));
+    GameObject *category =
+        Box(QStringLiteral("Category"), button, {210, 40}, kLeftMiddle, kLeftMiddle, {240, 70}, badge);
+    Box(QStringLiteral("Text"), category, {210, 40}, {0.5, 0.5}, {0.5, 0.5}, {0, 0},
+        Label(24, Qt::white, true));
 
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     Box(QStringLiteral("Name"), button, {600, 60}, kLeftMiddle, kLeftMiddle,
         DiagramListViewItemController::kNamePosition, Label(42, kInk, true, left));
-    Box(QStringLiteral("Detail"), button, {600, 40}, kLeftMiddle, kLeftMiddle, {240, -38}, Label(29, kSubInk, false, left));
-    GameObject *link = Box(QStringLiteral("Link"), button, {600, 36}, kLeftMiddle, kLeftMiddle, {240, -78}, {},
-                           [item] { item->Link_OnClick(); });
-    Box(QStringLiteral("Url"), link, {600, 36}, {0.5, 0.5}, {0.5, 0.5}, {0, 0}, Label(26, kAccent, false, left));
+    Box(QStringLiteral("Detail"), button, {600, 40}, kLeftMiddle, kLeftMiddle, {240, -38},
+        Label(29, kSubInk, false, left));
+    GameObject *link = Box(QStringLiteral("Link"), button, {600, 36}, kLeftMiddle, kLeftMiddle, {240, -78},
+                           {}, [item] { item->Link_OnClick(); });
+    Box(QStringLiteral("Url"), link, {600, 36}, {0.5, 0.5}, {0.5, 0.5}, {0, 0},
+        Label(26, kAccent, false, left));
 
     UiBox::Look next = Label(54, kAccent, true);
     next.fill = QColor(0xee, 0xf3, 0xf8);
@@ -66,7 +70,8 @@ GameObject *MakeDiagramRow(GameObject *parent)
     Box(QStringLiteral("Next"), button, {72, 72}, kRightMiddle, kRightMiddle, {-28, 0}, next);
 
     Box(QStringLiteral("MenuDelete"), row, {170, 64}, kRightMiddle, kRightMiddle, {-30, -42},
-        pill(kDanger, 28, Localization::Text(QStringLiteral("ItemDelete"))), [item] { item->Delete_OnClick(); });
+        pill(kDanger, 28, Localization::Text(QStringLiteral("ItemDelete"))),
+        [item] { item->Delete_OnClick(); });
     Box(QStringLiteral("MenuCopy"), row, {170, 64}, kRightMiddle, kRightMiddle, {-30, 42},
         pill(kAccent, 28, Localization::Text(QStringLiteral("ItemCopy"))), [item] { item->Copy_OnClick(); });
     const QString download = Localization::Text(QStringLiteral("ItemDownload"));

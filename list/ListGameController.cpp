@@ -112,7 +112,8 @@ void ListGameController::startLoadProc()
     if (!ListCommon::LoadDiagrams()) {
         auto services = m_services;
         m_services->ShowQuestion(
-            Localization::Text(QStringLiteral("ErrorLoadDiagram")), QStringLiteral("YES"), QStringLiteral("NO"),
+            Localization::Text(QStringLiteral("ErrorLoadDiagram")), QStringLiteral("YES"),
+            QStringLiteral("NO"),
             [services] { services->OpenUrl(Localization::Text(QStringLiteral("InquiryUrl"))); }, {});
     }
     DelayMethod(kStepFrames, [this] { reloadDiagram(); });
@@ -121,7 +122,8 @@ void ListGameController::startLoadProc()
 void ListGameController::reloadDiagram()
 {
     if (auto *view = listView())
-        view->UpdateListView(ListCommon::_Diagrams.value_or(DiagramList{}), GalleryListType::NomalDiagramList);
+        view->UpdateListView(ListCommon::_Diagrams.value_or(DiagramList{}),
+                             GalleryListType::NomalDiagramList);
     DelayMethod(kStepFrames, [this] { prepareAuthentication(); });
 }
 
@@ -171,7 +173,8 @@ void ListGameController::checkBackend()
     // The answer may come after this screen is gone: it only writes the log.
     m_services->CheckBackendDependencies([](BackendStatus status) {
         if (status != BackendStatus::Available)
-            qCCritical(lcList).noquote() << "Back-end dependencies not available:" << BackendStatusName(status);
+            qCCritical(lcList).noquote()
+                << "Back-end dependencies not available:" << BackendStatusName(status);
     });
     DelayMethod(kStepFrames, [this] { finishLoadProc(); });
 }

@@ -30,7 +30,8 @@ GameObject *Box(const QString &name, GameObject *parent, QSizeF size, QPointF an
                 QPointF position, UiBox::Look look, std::function<void()> onClick = {});
 
 // Text in a box without a fill.
-UiBox::Look Label(int pixelSize, const QColor &color, bool bold = false, Qt::Alignment align = Qt::AlignCenter);
+UiBox::Look Label(int pixelSize, const QColor &color, bool bold = false,
+                  Qt::Alignment align = Qt::AlignCenter);
 
 } // namespace ListLook
 

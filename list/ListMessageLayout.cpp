@@ -104,8 +104,9 @@ void BuildListMessageBox(GameObject *msgCanvas)
                    {0, -above * 300.0}, look);
     };
     box->ImagePrototype = [](GameObject *parent, const TexturePtr &texture) {
-        const QSizeF size = texture ? QSizeF(texture->width(), texture->height()).scaled(400, 300, Qt::KeepAspectRatio)
-                                    : QSizeF(300, 300);
+        const QSizeF size =
+            texture ? QSizeF(texture->width(), texture->height()).scaled(400, 300, Qt::KeepAspectRatio)
+                    : QSizeF(300, 300);
         GameObject *picture = Box(QStringLiteral("Picture"), parent, size, {0.5, 0}, {0.5, 0}, {0, 0}, {});
         picture->GetComponent<UiBox>()->SetImage(texture);
         return picture;
@@ -117,8 +118,8 @@ void BuildListMessageBox(GameObject *msgCanvas)
             look.fill = fillFor(MsgBoxButton(i));
             look.radius = 55;
             look.text = caption;
-            GameObject *button = Box(QStringLiteral("Button"), parent, {kButtonRowWidth, kButtonHeight}, {0.5, 0.5},
-                                     {0.5, 0.5}, {0, 0}, look, std::move(onPress));
+            GameObject *button = Box(QStringLiteral("Button"), parent, {kButtonRowWidth, kButtonHeight},
+                                     {0.5, 0.5}, {0.5, 0.5}, {0, 0}, look, std::move(onPress));
             layoutButtons(parent);
             return button;
         };

@@ -5,7 +5,8 @@
 
 namespace relmap {
 
-RowRange ListRecycler::VisibleRows(qreal offset, qreal viewportHeight, qreal itemHeight, int count, int marginRows)
+RowRange ListRecycler::VisibleRows(qreal offset, qreal viewportHeight, qreal itemHeight, int count,
+                                   int marginRows)
 {
     if (count <= 0 || itemHeight <= 0 || viewportHeight <= 0)
         return {};

@@ -91,8 +91,8 @@ void buildHeader(GameObject *headerCanvas, ListGameController *controller)
     UiBox::Look bar;
     bar.fill = kHeader;
     bar.shadow = 8;
-    GameObject *header = Box(QStringLiteral("Header"), headerCanvas, {screen.width(), kHeaderHeight}, {0.5, 1.0},
-                             {0.5, 1.0}, {0, 0}, bar);
+    GameObject *header = Box(QStringLiteral("Header"), headerCanvas, {screen.width(), kHeaderHeight},
+                             {0.5, 1.0}, {0.5, 1.0}, {0, 0}, bar);
     Box(QStringLiteral("Title"), header, {640, 110}, {0, 1}, {0, 1}, {48, -24},
         Label(58, Qt::white, true, Qt::AlignLeft | Qt::AlignVCenter))
         ->GetComponent<UiBox>()
@@ -141,20 +141,25 @@ void buildAccountPanel(GameObject *headerCanvas, ListGameController *controller)
     Box(QStringLiteral("UserName"), in, {800, 70}, {0.5, 1}, {0.5, 1}, {0, -170}, Label(40, kInk, true));
     Box(QStringLiteral("UserID"), in, {800, 56}, {0.5, 1}, {0.5, 1}, {0, -250}, Label(32, kSubInk));
     Box(QStringLiteral("BackupButton"), in, {760, 110}, {0.5, 0}, {0.5, 0}, {0, 190},
-        button(kAccent, Qt::white, text("MenuUserBackup")), [controller] { controller->MenuUserBackup_OnClick(); });
+        button(kAccent, Qt::white, text("MenuUserBackup")),
+        [controller] { controller->MenuUserBackup_OnClick(); });
     Box(QStringLiteral("CloseButton"), in, {760, 100}, {0.5, 0}, {0.5, 0}, {0, 60},
-        button(QColor(0xee, 0xf1, 0xf5), kSubInk, text("Close")), [] { ListGameController::OpenMenuUser(2); });
+        button(QColor(0xee, 0xf1, 0xf5), kSubInk, text("Close")),
+        [] { ListGameController::OpenMenuUser(2); });
 
     GameObject *out = Box(QStringLiteral("NotLoginBackground"), userCanvas, {920, 920}, {0.5, 1}, {0.5, 1},
                           {0, -kHeaderHeight - 40}, card(), keep);
     Box(QStringLiteral("Title"), out, {800, 90}, {0.5, 1}, {0.5, 1}, {0, -50}, Label(46, kInk, true))
         ->GetComponent<UiBox>()
         ->SetText(text("SignInTitle"));
-    Box(QStringLiteral("Note"), out, {800, 110}, {0.5, 1}, {0.5, 1}, {0, -150}, [] {
-        UiBox::Look look = Label(30, kSubInk);
-        look.wrap = true;
-        return look;
-    }())->GetComponent<UiBox>()->SetText(text("SignInNote"));
+    Box(QStringLiteral("Note"), out, {800, 110}, {0.5, 1}, {0.5, 1}, {0, -150},
+        [] {
+            UiBox::Look look = Label(30, kSubInk);
+            look.wrap = true;
+            return look;
+        }())
+        ->GetComponent<UiBox>()
+        ->SetText(text("SignInNote"));
     Box(QStringLiteral("UserID"), out, {800, 110}, {0.5, 1}, {0.5, 1}, {0, -290}, field(text("MailAddress")));
     Box(QStringLiteral("Password"), out, {800, 110}, {0.5, 1}, {0.5, 1}, {0, -430}, field(text("Password")));
     Box(QStringLiteral("SignInButton"), out, {800, 110}, {0.5, 0}, {0.5, 0}, {0, 190},
@@ -162,7 +167,8 @@ void buildAccountPanel(GameObject *headerCanvas, ListGameController *controller)
             controller->services().ShowNotice(text("MessageAccountsUnavailable"), QStringLiteral("OK"));
         });
     Box(QStringLiteral("CloseButton"), out, {800, 100}, {0.5, 0}, {0.5, 0}, {0, 60},
-        button(QColor(0xee, 0xf1, 0xf5), kSubInk, text("Close")), [] { ListGameController::OpenMenuUser(2); });
+        button(QColor(0xee, 0xf1, 0xf5), kSubInk, text("Close")),
+        [] { ListGameController::OpenMenuUser(2); });
 }
 
 void buildList(GameObject *mainCanvas, const std::shared_ptr<ListScreenServices> &services)

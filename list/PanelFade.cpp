@@ -8,7 +8,8 @@
 
 namespace relmap {
 
-PanelFade *PanelFade::Begin(GameObject *target, bool isFadeOut, double duration, std::function<void()> onFinished)
+PanelFade *PanelFade::Begin(GameObject *target, bool isFadeOut, double duration,
+                            std::function<void()> onFinished)
 {
     if (!target)
         return nullptr;

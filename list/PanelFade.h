@@ -15,7 +15,8 @@ class GameObject;
 class PanelFade : public Component
 {
 public:
-    static PanelFade *Begin(GameObject *target, bool isFadeOut, double duration, std::function<void()> onFinished);
+    static PanelFade *Begin(GameObject *target, bool isFadeOut, double duration,
+                            std::function<void()> onFinished);
 
     bool isRunning() const { return bool(m_group) && m_running; }
     void Update() override;

@@ -42,8 +42,9 @@ public:
             for (int i = 3; i >= 1; --i) {
                 const qreal grow = look.shadow * i / 3.0;
                 painter->setBrush(QColor(20, 40, 70, 10));
-                painter->drawRoundedRect(r.adjusted(-grow, -grow + look.shadow * 0.5, grow, grow + look.shadow * 0.5),
-                                         look.radius + grow, look.radius + grow);
+                painter->drawRoundedRect(
+                    r.adjusted(-grow, -grow + look.shadow * 0.5, grow, grow + look.shadow * 0.5),
+                    look.radius + grow, look.radius + grow);
             }
         }
         QPainterPath shape;
@@ -120,7 +121,8 @@ private:
 
 UiBox::UiBox() : UiBox(Look{}) {}
 
-UiBox::UiBox(Look look, std::function<void()> onClick) : m_look(std::move(look)), m_onClick(std::move(onClick))
+UiBox::UiBox(Look look, std::function<void()> onClick)
+    : m_look(std::move(look)), m_onClick(std::move(onClick))
 {
     m_item = new UiBoxItem(*this, gameObject()->nodeItem());
 }
