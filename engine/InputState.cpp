@@ -34,11 +34,11 @@ void InputState::TouchUp(int id, QPointF p)
 }
 void InputState::Scroll(QPointF notches)
 {
-    m_reports.push_back({Report::Scroll, 0, notches});
+    m_reports.push_back({Report::ScrollWheel, 0, notches});
 }
 void InputState::Pinch(qreal delta)
 {
-    m_reports.push_back({Report::Pinch, 0, {}, delta});
+    m_reports.push_back({Report::PinchSpread, 0, {}, delta});
 }
 
 Touch *InputState::touch(int id)
@@ -78,10 +78,10 @@ void InputState::BeginFrame()
 void InputState::apply(const Report &r)
 {
     switch (r.kind) {
-    case Report::Scroll:
+    case Report::ScrollWheel:
         m_scroll += r.position;
         return;
-    case Report::Pinch:
+    case Report::PinchSpread:
         m_pinch += r.amount;
         return;
     default:

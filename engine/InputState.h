@@ -54,7 +54,7 @@ public:
 private:
     struct Report
     {
-        enum Kind { Down, Move, Up, Scroll, Pinch } kind;
+        enum Kind { Down, Move, Up, ScrollWheel, PinchSpread } kind;
         int id; // finger id, or kMouseFingerId - button for the mouse
         QPointF position;
         qreal amount = 0;

@@ -1,6 +1,6 @@
 // Kills a process that keeps saving diagrams, at random moments, and checks after each kill that the
 // store opens and holds exactly the last committed state, every diagram whole.
-//   crash_consistency [--trials N] [--seed S] [--dir DIR] [--target prefs|...]...
+//   crash_consistency [--trials N] [--seed S] [--dir DIR] [--target prefs|diagrams]...
 #include "tests/crash/CrashTarget.h"
 #include "tests/crash/CrashWorkload.h"
 
@@ -19,7 +19,8 @@ using namespace relmap::crash;
 
 namespace {
 
-const char *const kTargets[] = {"prefs"};
+// Sent by the child once the store is open, before the first save.
+constexpr uint64_t kReady = ~uint64_t(0);
 
 QString storeFile(const QString &dir) { return QDir(dir).filePath(QStringLiteral("prefs.sqlite")); }
 
@@ -34,6 +35,9 @@ int runChild(const QString &targetName, const QString &dir, int ackFd)
         return 3;
     }
     CrashWorkload workload(target->StoredGeneration());
+    target->Prepare(workload);
+    if (write(ackFd, &kReady, sizeof kReady) != sizeof kReady)
+        return 3;
     for (;;) {
         const auto change = workload.Advance();
         if (!target->Commit(workload, change, &error)) {
@@ -68,14 +72,22 @@ Trial killOnce(const QString &targetName, const QString &dir, uint64_t before, s
         _exit(127);
     }
     close(fds[1]);
-    // Start-up takes tens of milliseconds, so some kills land while the store opens, most while saving.
-    usleep(useconds_t(rng() % 300000));
+    // One kill in five lands at any moment from the start, often while the store opens; the others
+    // land while the child saves.
+    uint64_t generation = 0;
+    if (rng() % 5 == 0) {
+        usleep(useconds_t(rng() % 300000));
+    } else {
+        while (read(fds[0], &generation, sizeof generation) == sizeof generation && generation != kReady)
+            trial.acknowledged = std::max(trial.acknowledged, generation);
+        usleep(useconds_t(rng() % 150000));
+    }
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
-    uint64_t generation = 0;
     while (read(fds[0], &generation, sizeof generation) == sizeof generation)
-        trial.acknowledged = std::max(trial.acknowledged, generation);
+        if (generation != kReady)
+            trial.acknowledged = std::max(trial.acknowledged, generation);
     close(fds[0]);
     if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
         trial.failure = QStringLiteral("the saving process ended by itself (status %1)").arg(status);
@@ -168,8 +180,7 @@ int main(int argc, char **argv)
         }
     }
     if (targets.isEmpty())
-        for (const char *name : kTargets)
-            targets << QString::fromLatin1(name);
+        targets = CrashTarget::Names();
     for (const QString &name : targets)
         if (!CrashTarget::Make(name)) {
             std::fprintf(stderr, "unknown target %s\n", qPrintable(name));

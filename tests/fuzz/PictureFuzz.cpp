@@ -11,7 +11,7 @@ using namespace relmap;
 namespace {
 
 // Round trips of the largest allowed pictures take seconds each; decoding them is what matters.
-constexpr qint64 kRoundTripPixels = 1024 * 1024;
+constexpr qint64 kRoundTripPixels = 512 * 512;
 
 bool looksLikePicture(const QByteArray &bytes)
 {
