@@ -37,7 +37,8 @@ std::string text(const json &request, const char *name)
 
 std::size_t codePoints(const std::string &s)
 {
-    return std::size_t(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return std::size_t(std::count_if(s.begin(), s.end(),
+                                     [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string newUid()
@@ -53,12 +54,8 @@ std::string newUid()
 
 AccountService::AccountService(const BackendOptions &options, AccountStore &accounts, IdTokens &tokens,
                                PasswordHasher &hasher, Mailer &mailer)
-    : m_options(options)
-    , m_accounts(accounts)
-    , m_tokens(tokens)
-    , m_hasher(hasher)
-    , m_mailer(mailer)
-    , m_emailPrivacy(options.emailPrivacy)
+    : m_options(options), m_accounts(accounts), m_tokens(tokens), m_hasher(hasher), m_mailer(mailer),
+      m_emailPrivacy(options.emailPrivacy)
 {
 }
 
@@ -70,13 +67,14 @@ bool AccountService::isValidEmail(const std::string &email)
     if (at == 0 || at == std::string::npos || email.find('@', at + 1) != std::string::npos)
         return false;
     const std::string domain = email.substr(at + 1);
-    if (domain.empty() || domain.front() == '.' || domain.back() == '.' || domain.find('.') == std::string::npos
-        || domain.find("..") != std::string::npos)
+    if (domain.empty() || domain.front() == '.' || domain.back() == '.' ||
+        domain.find('.') == std::string::npos || domain.find("..") != std::string::npos)
         return false;
     // No spaces, controls or characters that would break a mail header.
     return std::none_of(email.begin(), email.end(), [](char ch) {
         const auto c = static_cast<unsigned char>(ch);
-        return c <= 0x20 || c == 0x7F || c == '<' || c == '>' || c == '"' || c == ',' || c == ';' || c == '\\';
+        return c <= 0x20 || c == 0x7F || c == '<' || c == '>' || c == '"' || c == ',' || c == ';' ||
+               c == '\\';
     });
 }
 
@@ -107,7 +105,10 @@ json AccountService::userInfo(const AccountStore::User &user) const
                  {"createdAt", std::to_string(user.createdAt)},
                  {"lastLoginAt", std::to_string(user.lastLoginAt)},
                  {"disabled", user.disabled}};
-    json provider = {{"providerId", "password"}, {"email", user.email}, {"federatedId", user.email}, {"rawId", user.email}};
+    json provider = {{"providerId", "password"},
+                     {"email", user.email},
+                     {"federatedId", user.email},
+                     {"rawId", user.email}};
     if (user.displayName) {
         info["displayName"] = *user.displayName;
         provider["displayName"] = *user.displayName;
@@ -184,7 +185,8 @@ Outcome AccountService::signUp(const json &request)
     user.createdAt = user.lastLoginAt = user.passwordUpdatedAt = now;
     if (!m_accounts.insertUser(user))
         return Outcome::fail("EMAIL_EXISTS"); // taken by a request that ran at the same time
-    json body = {{"kind", "identitytoolkit#SignupNewUserResponse"}, {"localId", user.uid}, {"email", user.email}};
+    json body = {
+        {"kind", "identitytoolkit#SignupNewUserResponse"}, {"localId", user.uid}, {"email", user.email}};
     if (user.displayName)
         body["displayName"] = *user.displayName;
     body.update(tokenFields(user, now / 1000));
@@ -202,7 +204,8 @@ Outcome AccountService::signIn(const json &request)
     if (password.empty())
         return Outcome::fail("MISSING_PASSWORD");
     if (throttled(email))
-        return Outcome::fail("TOO_MANY_ATTEMPTS_TRY_LATER : Too many unsuccessful login attempts. Please try again later.");
+        return Outcome::fail(
+            "TOO_MANY_ATTEMPTS_TRY_LATER : Too many unsuccessful login attempts. Please try again later.");
     auto user = m_accounts.userByEmail(email);
     if (!user) {
         recordFailure(email);
@@ -230,7 +233,8 @@ Outcome AccountService::signIn(const json &request)
     return Outcome{{}, body};
 }
 
-Outcome AccountService::issueCode(const std::string &type, const AccountStore::User &user, const std::string &newEmail)
+Outcome AccountService::issueCode(const std::string &type, const AccountStore::User &user,
+                                  const std::string &newEmail)
 {
     AccountStore::Code code;
     code.code = IdTokens::randomToken(40);
@@ -244,7 +248,8 @@ Outcome AccountService::issueCode(const std::string &type, const AccountStore::U
         m_accounts.removeCode(code.code);
         return Outcome::fail("INTERNAL_ERROR : the mail could not be sent");
     }
-    return Outcome{{}, json{{"kind", "identitytoolkit#GetOobConfirmationCodeResponse"}, {"email", user.email}}};
+    return Outcome{{},
+                   json{{"kind", "identitytoolkit#GetOobConfirmationCodeResponse"}, {"email", user.email}}};
 }
 
 Outcome AccountService::sendOobCode(const json &request)
@@ -261,7 +266,8 @@ Outcome AccountService::sendOobCode(const json &request)
         const auto user = m_accounts.userByEmail(email);
         if (!user) {
             if (m_emailPrivacy) // the answer must not tell whether the address has an account
-                return Outcome{{}, json{{"kind", "identitytoolkit#GetOobConfirmationCodeResponse"}, {"email", email}}};
+                return Outcome{
+                    {}, json{{"kind", "identitytoolkit#GetOobConfirmationCodeResponse"}, {"email", email}}};
             return Outcome::fail("EMAIL_NOT_FOUND");
         }
         return issueCode(type, *user, {});
@@ -342,7 +348,9 @@ Outcome AccountService::resetWithCode(const std::string &value, const std::strin
     auto user = m_accounts.userById(code->uid);
     if (!user || user->email != code->email)
         return Outcome::fail("INVALID_OOB_CODE");
-    json body = {{"kind", "identitytoolkit#ResetPasswordResponse"}, {"email", code->email}, {"requestType", code->requestType}};
+    json body = {{"kind", "identitytoolkit#ResetPasswordResponse"},
+                 {"email", code->email},
+                 {"requestType", code->requestType}};
     if (!code->newEmail.empty())
         body["newEmail"] = code->newEmail;
     if (newPassword.empty())
@@ -395,7 +403,9 @@ Outcome AccountService::update(const json &request)
                 deleted.push_back(attribute.get<std::string>());
         }
     }
-    const auto has = [&](const char *name) { return std::find(deleted.begin(), deleted.end(), name) != deleted.end(); };
+    const auto has = [&](const char *name) {
+        return std::find(deleted.begin(), deleted.end(), name) != deleted.end();
+    };
     if (request.contains("displayName")) {
         const auto &name = request["displayName"];
         if (name.is_null())
@@ -472,7 +482,9 @@ Outcome AccountService::lookup(const json &request)
     const auto checked = m_tokens.check(text(request, "idToken"));
     if (!checked.error.empty())
         return Outcome::fail(checked.error);
-    return Outcome{{}, json{{"kind", "identitytoolkit#GetAccountInfoResponse"}, {"users", json::array({userInfo(checked.user)})}}};
+    return Outcome{{},
+                   json{{"kind", "identitytoolkit#GetAccountInfoResponse"},
+                        {"users", json::array({userInfo(checked.user)})}}};
 }
 
 Outcome AccountService::refresh(const std::string &grantType, const std::string &refreshToken)
@@ -508,7 +520,9 @@ json AccountService::codeListing()
 {
     json list = json::array();
     for (const auto &code : m_accounts.codes()) {
-        json entry = {{"email", code.email}, {"requestType", code.requestType}, {"oobCode", code.code},
+        json entry = {{"email", code.email},
+                      {"requestType", code.requestType},
+                      {"oobCode", code.code},
                       {"oobLink", m_mailer.linkFor(code)}};
         if (!code.newEmail.empty())
             entry["newEmail"] = code.newEmail;

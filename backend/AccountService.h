@@ -30,8 +30,8 @@ public:
 
     static constexpr std::int64_t CodeLifetimeMs = 60 * 60 * 1000;
 
-    AccountService(const BackendOptions &options, AccountStore &accounts, IdTokens &tokens, PasswordHasher &hasher,
-                   Mailer &mailer);
+    AccountService(const BackendOptions &options, AccountStore &accounts, IdTokens &tokens,
+                   PasswordHasher &hasher, Mailer &mailer);
 
     Outcome signUp(const nlohmann::json &request);
     Outcome signIn(const nlohmann::json &request);

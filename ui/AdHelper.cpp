@@ -10,8 +10,8 @@ Q_LOGGING_CATEGORY(lcAds, "relmap.ads")
 
 namespace relmap {
 
-AdHelper::AdHelper(std::shared_ptr<HouseAdServer> server, AdIds production, bool isTest)
-    : _isTest(isTest), m_server(std::move(server)), m_production(std::move(production)),
+AdHelper::AdHelper(std::shared_ptr<HouseAdServer> server, AdIds production, bool isTest, AdIds test)
+    : _isTest(isTest), m_server(std::move(server)), m_production(std::move(production)), m_test(std::move(test)),
       m_main(std::make_unique<QObject>())
 {
 }
@@ -23,7 +23,7 @@ AdHelper::~AdHelper()
     DestroyInterstitial();
 }
 
-const AdIds &AdHelper::ids() const { return _isTest ? HouseAdServer::kTestIds : m_production; }
+const AdIds &AdHelper::ids() const { return _isTest ? m_test : m_production; }
 
 void AdHelper::SetAppId() { HouseAdServer::Initialize(ids().appId); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/AdTypes.h"
+#include "ui/HouseAdServer.h"
 
 #include <QLoggingCategory>
 #include <QObject>
@@ -13,7 +14,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcAds)
 namespace relmap {
 
 class BannerView;
-class HouseAdServer;
 class InterstitialAd;
 
 // The app's side of the advertising SDK: initialises it, requests the banner and the interstitial with
@@ -22,8 +22,10 @@ class InterstitialAd;
 class AdHelper
 {
 public:
-    // production: the app's identifiers from the settings; test mode uses the SDK's test identifiers.
-    AdHelper(std::shared_ptr<HouseAdServer> server, AdIds production, bool isTest = false);
+    // The identifiers come from the settings; test mode uses the SDK's published test identifiers
+    // unless the settings name others.
+    AdHelper(std::shared_ptr<HouseAdServer> server, AdIds production, bool isTest = false,
+             AdIds test = HouseAdServer::kTestIds);
     ~AdHelper();
     AdHelper(const AdHelper &) = delete;
     AdHelper &operator=(const AdHelper &) = delete;
@@ -54,6 +56,7 @@ private:
 
     std::shared_ptr<HouseAdServer> m_server;
     AdIds m_production;
+    AdIds m_test;
     std::unique_ptr<BannerView> m_banner;
     std::unique_ptr<InterstitialAd> m_interstitial;
     // On the main thread; queued calls to it are dropped with the helper.

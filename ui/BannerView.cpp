@@ -88,10 +88,24 @@ void BannerView::refresh()
     if (!presenter || draw == m_drawn)
         return;
     m_drawn = draw;
-    if (draw)
-        presenter->ShowBanner(this, ad, m_size, m_position, HouseAdServer::IsTestUnit(m_unitId));
-    else
+    if (draw) {
+        std::weak_ptr<AdState> weak = m_state;
+        std::weak_ptr<HouseAdServer> server = m_server;
+        auto onAction = [weak, server, url = ad.url] {
+            const auto s = server.lock();
+            const auto st = weak.lock();
+            if (!s || !st || url.isEmpty())
+                return;
+            AdState::Raise(*s, st, [](AdEventHandlers &h) {
+                if (h.OnAdLeavingApplication)
+                    h.OnAdLeavingApplication();
+            });
+            s->OpenUrl(url);
+        };
+        presenter->ShowBanner(this, ad, m_size, m_position, HouseAdServer::IsTestUnit(m_unitId), onAction);
+    } else {
         presenter->HideBanner(this);
+    }
 }
 
 void BannerView::Destroy()

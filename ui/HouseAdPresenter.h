@@ -12,8 +12,9 @@ class HouseAdPresenter
 public:
     virtual ~HouseAdPresenter() = default;
 
-    virtual void ShowBanner(const void *banner, const HouseAd &ad, AdSize size, AdPosition position,
-                            bool testMode) = 0;
+    // onAction when the banner is tapped.
+    virtual void ShowBanner(const void *banner, const HouseAd &ad, AdSize size, AdPosition position, bool testMode,
+                            std::function<void()> onAction) = 0;
     virtual void HideBanner(const void *banner) = 0;
     // A full-screen ad; onAction when its button is pressed, onClose when it is dismissed.
     virtual void ShowInterstitial(const HouseAd &ad, bool testMode, std::function<void()> onAction,

@@ -20,8 +20,8 @@ class HouseAdServer
 {
 public:
     // The published test identifiers; ads served to them are marked as test ads.
-    static inline const AdIds kTestIds{QStringLiteral("house-test-app"), QStringLiteral("house-test-banner"),
-                                       QStringLiteral("house-test-interstitial")};
+    static inline const AdIds kTestIds{QStringLiteral("house-app-test"), QStringLiteral("house-banner-test"),
+                                       QStringLiteral("house-interstitial-test")};
 
     explicit HouseAdServer(int loadDelayMs = 250);
     ~HouseAdServer();

@@ -2,8 +2,11 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "ui/ScreenGuard.h"
 
 #include <QDebug>
+
+#include <algorithm>
 
 namespace relmap {
 
@@ -63,6 +66,7 @@ void MsgBox::Init()
         o->Destroy();
     ContentList.clear();
     ButtonList.clear();
+    m_pictures.clear();
 }
 
 MsgBox &MsgBox::Message(const QString &text, Color color)
@@ -81,6 +85,7 @@ MsgBox &MsgBox::Image(const TexturePtr &texture)
         if (GameObject *picture = ImagePrototype(ContentGroup, texture)) {
             picture->SetActive(true);
             ContentList.push_back(picture);
+            m_pictures.push_back(picture);
         }
     return *this;
 }
@@ -106,12 +111,22 @@ MsgBox &MsgBox::Button(MsgBoxButton type, const QString &text, std::function<voi
     return *this;
 }
 
+bool MsgBox::IsPicture(const GameObject *o) const
+{
+    return std::find(m_pictures.begin(), m_pictures.end(), o) != m_pictures.end();
+}
+
 void MsgBox::Start()
 {
     Init();
     Hide(true);
 }
 
-void MsgBox::setGuardColor(Color) {}
+void MsgBox::setGuardColor(Color color)
+{
+    if (Guard)
+        if (auto *guard = Guard->GetComponent<ScreenGuard>())
+            guard->SetColor(color);
+}
 
 } // namespace relmap

@@ -55,6 +55,8 @@ public:
     // cleared or replaced does nothing, so an action runs at most once.
     MsgBox &Button(MsgBoxButton type, const QString &text, std::function<void()> action);
 
+    bool IsPicture(const GameObject *o) const;
+
     // Increases with every clearing; lets callers tell whether the box was refilled meanwhile.
     unsigned generation() const { return m_generation; }
 
@@ -64,6 +66,7 @@ private:
     void setGuardColor(Color color);
 
     unsigned m_generation = 0;
+    std::vector<const GameObject *> m_pictures;
 };
 
 } // namespace relmap

@@ -42,8 +42,10 @@ Log lines()
 class FakePresenter : public HouseAdPresenter
 {
 public:
-    void ShowBanner(const void *, const HouseAd &, AdSize size, AdPosition position, bool testMode) override
+    void ShowBanner(const void *, const HouseAd &, AdSize size, AdPosition position, bool testMode,
+                    std::function<void()> action) override
     {
+        onBannerAction = std::move(action);
         onMain = onMain && QThread::currentThread() == qApp->thread();
         calls.push_back("banner " + std::to_string(size.width) + "x" + std::to_string(size.height) +
                         (position == AdPosition::Top ? " top" : " bottom") + (testMode ? " test" : ""));
@@ -59,7 +61,7 @@ public:
     }
     Log calls;
     bool onMain = true;
-    std::function<void()> onAction, onClose;
+    std::function<void()> onAction, onClose, onBannerAction;
 };
 
 const AdIds kProduction{"app-1", "banner-1", "interstitial-1"};
@@ -156,6 +158,15 @@ TEST_F(AdHelperTest, ButtonsOfTheShownAdLeaveTheAppAndClose)
     EXPECT_TRUE(logged("HandleAdLeavingApplication event received"));
     presenter.onClose();
     EXPECT_TRUE(logged("HandleAdClosed event received"));
+}
+
+TEST_F(AdHelperTest, ATappedBannerLeavesTheApp)
+{
+    helper->RequestBanner(AdSize::Banner(), AdPosition::Top);
+    ASSERT_TRUE(waitFor([&] { return bool(presenter.onBannerAction); }));
+    presenter.onBannerAction();
+    EXPECT_EQ(opened, (Log{"https://example.org/store"}));
+    EXPECT_TRUE(logged("HandleAdLeavingApplication event received"));
 }
 
 TEST_F(AdHelperTest, FailedLoadsOnlyLogAndAReservedInterstitialNeverShows)
