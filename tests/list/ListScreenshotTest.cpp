@@ -46,7 +46,8 @@ DiagramList tenDiagrams()
         {"魔法少女アニメ 相関図", "第1期・第2期の登場人物", "", Category::ComicAnimation},
         {"Neighbourhood association", "", "", Category::Other},
         {"高校の同級生", "", "", Category::Private},
-        {"Star Voyage crew", "Season 3 cast and their relations", "https://example.com/voyage", Category::MovieTV},
+        {"Star Voyage crew", "Season 3 cast and their relations", "https://example.com/voyage",
+         Category::MovieTV},
         {"源氏物語 人物関係", "光源氏をめぐる人々", "", Category::Novel},
         {"Family tree of the Carters", "", "", Category::General},
     };
@@ -95,7 +96,8 @@ TEST_P(ListScreenshotTest, TenDiagramsFitTheScreen)
 
     const QImage shot = engine.RenderToImage();
     ASSERT_EQ(shot.size(), screen);
-    const QString file = QDir::current().filePath(QString("list-%1x%2.png").arg(screen.width()).arg(screen.height()));
+    const QString file =
+        QDir::current().filePath(QString("list-%1x%2.png").arg(screen.width()).arg(screen.height()));
     EXPECT_TRUE(shot.save(file));
 
     const qreal scale = screen.width() / 1080.0;
@@ -110,7 +112,8 @@ TEST_P(ListScreenshotTest, TenDiagramsFitTheScreen)
         const QRectF name = *row(i)->Find("Button/Name")->screenRect();
         EXPECT_TRUE(card.contains(name)) << i;
     }
-    for (const char *button : {"Canvas/Header/NewButton", "Canvas/Header/EditButton", "Canvas/Header/GalleryButton"}) {
+    for (const char *button :
+         {"Canvas/Header/NewButton", "Canvas/Header/EditButton", "Canvas/Header/GalleryButton"}) {
         const QRectF r = *find(button)->screenRect();
         EXPECT_GE(r.height(), 96 * scale - 0.5) << button;
         EXPECT_GE(r.left(), 0) << button;
@@ -118,7 +121,8 @@ TEST_P(ListScreenshotTest, TenDiagramsFitTheScreen)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ListScreenshotTest, ::testing::Values(Screen{{1080, 1920}, SystemLanguage::English},
-                                                                     Screen{{720, 1280}, SystemLanguage::Japanese}));
+INSTANTIATE_TEST_SUITE_P(Screens, ListScreenshotTest,
+                         ::testing::Values(Screen{{1080, 1920}, SystemLanguage::English},
+                                           Screen{{720, 1280}, SystemLanguage::Japanese}));
 
 } // namespace
