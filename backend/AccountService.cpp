@@ -208,6 +208,8 @@ Outcome AccountService::signIn(const json &request)
             "TOO_MANY_ATTEMPTS_TRY_LATER : Too many unsuccessful login attempts. Please try again later.");
     auto user = m_accounts.userByEmail(email);
     if (!user) {
+        // As slow as a wrong password, so the time taken does not tell which addresses exist.
+        m_hasher.verify(m_hasher.decoy(), password);
         recordFailure(email);
         return Outcome::fail(m_emailPrivacy ? "INVALID_LOGIN_CREDENTIALS" : "EMAIL_NOT_FOUND");
     }
