@@ -9,6 +9,15 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <semaphore>
+#include <thread>
+#include <vector>
+
 namespace relmap {
 
 namespace {
@@ -91,6 +100,55 @@ bool WriteRecords(PrefsStore &store, const DiagramList &diagrams, const QString 
     if (!store.SetString(StoreKeys::kIdList, PrefsUtility::Serialize(idList)))
         return fail(store.lastError());
     return true;
+}
+
+// Calls read(i) for i = 0 .. count-1 on this thread, in order, and hands each text to parse(i, text)
+// on worker threads as soon as it is read, so reading the store and parsing overlap. At most a few
+// dozen texts wait at once, however large the store.
+void ReadAndParse(size_t count, const std::function<QString(size_t)> &read,
+                  const std::function<void(size_t, QString)> &parse)
+{
+    const size_t workers = std::min<size_t>({count, std::max(1u, std::thread::hardware_concurrency()), 8});
+    if (workers <= 1) {
+        for (size_t i = 0; i < count; ++i)
+            parse(i, read(i));
+        return;
+    }
+    std::counting_semaphore<64> room(32);
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::deque<std::pair<size_t, QString>> queue;
+    bool finished = false;
+    std::vector<std::jthread> pool;
+    for (size_t w = 0; w < workers; ++w) {
+        pool.emplace_back([&] {
+            for (;;) {
+                std::unique_lock lock(mutex);
+                ready.wait(lock, [&] { return finished || !queue.empty(); });
+                if (queue.empty())
+                    return;
+                auto [index, text] = std::move(queue.front());
+                queue.pop_front();
+                lock.unlock();
+                parse(index, std::move(text));
+                room.release();
+            }
+        });
+    }
+    for (size_t i = 0; i < count; ++i) {
+        room.acquire();
+        QString text = read(i);
+        {
+            std::lock_guard lock(mutex);
+            queue.emplace_back(i, std::move(text));
+        }
+        ready.notify_one();
+    }
+    {
+        std::lock_guard lock(mutex);
+        finished = true;
+    }
+    ready.notify_all();
 }
 
 // The identifiers of every "ds"-plus-identifier record, in key order.
@@ -181,15 +239,27 @@ bool SaveDiagramHelper::LoadDiagram(DiagramList &diagrams)
     }
     LoadMemory &memory = Memory();
     memory.loadedOrder = *ids;
-    for (const QString &id : *ids) {
-        auto entry = MakeDiagramFromJson(store->GetString(StoreKeys::RecordKey(id)), &error);
-        if (!entry) {
+    // The store is read on this thread (its connection belongs to it); the records are parsed and
+    // their pictures decoded on others. Entries and messages keep the order of the id list.
+    const size_t count = size_t(ids->size());
+    // Local time and the system locale are read here: neither is safe to read from the workers.
+    const QString now = TimeStamp(QDateTime::currentDateTime());
+    const SystemLanguage language = CurrentSystemLanguage();
+    std::vector<std::optional<Diagram>> entries(count);
+    std::vector<QString> errors(count);
+    ReadAndParse(
+        count, [&](size_t i) { return store->GetString(StoreKeys::RecordKey(ids->at(qsizetype(i)))); },
+        [&](size_t i, QString text) { entries[i] = MakeDiagramFromJson(text, now, language, &errors[i]); });
+    for (size_t i = 0; i < count; ++i) {
+        const QString &id = ids->at(qsizetype(i));
+        if (!entries[i]) {
             memory.unreadable.insert(id);
-            LogError("SaveDiagramHelper.LoadDiagram", QStringLiteral("Diagram %1: %2").arg(id, error));
+            LogError("SaveDiagramHelper.LoadDiagram", QStringLiteral("Diagram %1: %2").arg(id, errors[i]));
             ok = false;
             continue;
         }
-        diagrams.push_back(std::make_shared<Diagram>(std::move(*entry)));
+        diagrams.push_back(std::make_shared<Diagram>(std::move(*entries[i])));
+        entries[i].reset();
     }
     return ok;
 }
@@ -221,6 +291,12 @@ QString SaveDiagramHelper::MakeJsonFromDiagram(const Diagram &diagram, const QDa
 
 std::optional<Diagram> SaveDiagramHelper::MakeDiagramFromJson(const QString &text, QString *error)
 {
+    return MakeDiagramFromJson(text, TimeStamp(QDateTime::currentDateTime()), CurrentSystemLanguage(), error);
+}
+
+std::optional<Diagram> SaveDiagramHelper::MakeDiagramFromJson(const QString &text, const QString &updateAt,
+                                                              SystemLanguage language, QString *error)
+{
     auto fail = [&](const QString &message) -> std::optional<Diagram> {
         if (error)
             *error = message;
@@ -248,8 +324,8 @@ std::optional<Diagram> SaveDiagramHelper::MakeDiagramFromJson(const QString &tex
     QString pictureError;
     if (!JsonHelper::Base64StringToPicture(image, &diagram.Image, &pictureError))
         return fail(QStringLiteral("The record's picture cannot be read: %1").arg(pictureError));
-    diagram.UpdateAt = TimeStamp(QDateTime::currentDateTime());
-    diagram.Language = CurrentSystemLanguage();
+    diagram.UpdateAt = updateAt;
+    diagram.Language = language;
     return diagram;
 }
 
