@@ -254,26 +254,33 @@ void DatabaseApi::write(const httplib::Request &request, httplib::Response &resp
     const std::string expectedTag = request.get_header_value("if-match");
     bool stale = false;
     NodePtr current;
+    bool readable = false;
     const auto check = [&](const NodePtr &before, const NodePtr &after) {
-        if (conditional) {
-            current = TreeNode::at(before, path);
-            if (etagOf(current) != expectedTag) {
-                stale = true;
-                return false;
-            }
-        }
         RuleContext context;
         context.auth = auth;
         context.root = before;
         context.newRoot = after;
         context.now = double(m_options.nowMs());
-        return std::all_of(writes.begin(), writes.end(),
-                           [&](const TreeStore::Write &w) { return m_rules.canWrite(w.path, context); });
+        // Permission first: a stale tag must not hand the current value to someone who may
+        // not write here, and only to someone who may read it.
+        if (!std::all_of(writes.begin(), writes.end(),
+                         [&](const TreeStore::Write &w) { return m_rules.canWrite(w.path, context); }))
+            return false;
+        if (conditional) {
+            current = TreeNode::at(before, path);
+            if (etagOf(current) != expectedTag) {
+                stale = true;
+                context.newRoot = before;
+                readable = m_rules.canRead(path, context);
+                return false;
+            }
+        }
+        return true;
     };
     if (!m_tree.apply(writes, check)) {
         if (stale) {
             response.set_header("ETag", etagOf(current));
-            reply(response, 412, TreeNode::toJson(current));
+            reply(response, 412, readable ? TreeNode::toJson(current) : nlohmann::json());
         } else {
             fail(response, 401, "Permission denied");
         }

@@ -39,6 +39,16 @@ std::string PasswordHasher::hash(const std::string &password)
     return out;
 }
 
+const std::string &PasswordHasher::decoy()
+{
+    std::call_once(m_decoyOnce, [this] {
+        unsigned char secret[32];
+        randombytes_buf(secret, sizeof secret);
+        m_decoy = hash(std::string(reinterpret_cast<const char *>(secret), sizeof secret));
+    });
+    return m_decoy;
+}
+
 bool PasswordHasher::verify(const std::string &stored, const std::string &password)
 {
     if (stored.empty() || stored.size() >= crypto_pwhash_STRBYTES)

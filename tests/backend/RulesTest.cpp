@@ -98,6 +98,7 @@ TEST(RulesTest, AttacksAreRefusedAndChangeNothing)
         std::string path;
         std::string token;
         std::string body;
+        httplib::Headers headers = {};
     };
     const std::vector<Attack> attacks = {
         {"read another user's backups", "GET", "/users/" + ann.uid, bob.idToken, {}},
@@ -139,8 +140,10 @@ TEST(RulesTest, AttacksAreRefusedAndChangeNothing)
     };
     for (const auto &attack : attacks) {
         SCOPED_TRACE(attack.name);
-        const auto reply = backend.db(attack.method, attack.path, attack.token, attack.body);
+        const auto reply =
+            backend.db(attack.method, attack.path, attack.token, attack.body, {}, attack.headers);
         EXPECT_EQ(reply.status, 401) << reply.text;
+        EXPECT_EQ(reply.text.find("Persons"), std::string::npos) << "the answer showed stored data";
         EXPECT_TRUE(TestBackend::hasErrorText(reply.body));
     }
     EXPECT_EQ(backend.db("GET", "/users/" + ann.uid, ann.idToken).body, before);
