@@ -63,8 +63,15 @@ void DiagramListViewItemController::UpdateItem(GameObject *parentContent, Diagra
     const CategoryBadge badge = CategoryBadge::For(_diagarm->Category);
     if (UiBox *box = boxOf(part("Button/Category")))
         box->SetFill(badge.color);
-    if (UiBox *box = boxOf(part("Button/Category/Text")))
-        box->SetText(Localization::Text(badge.textKey));
+    if (UiBox *text = boxOf(part("Button/Category/Text"))) {
+        text->SetText(Localization::Text(badge.textKey));
+        // The badge hugs its text.
+        const qreal badgeWidth = std::clamp(text->textWidth() + 40, 120.0, 420.0);
+        for (GameObject *o : {part("Button/Category"), part("Button/Category/Text")}) {
+            o->SetSize({badgeWidth, o->size().height()});
+            o->GetComponent<UiBox>()->RefreshGeometry();
+        }
+    }
 
     if (UiBox *box = boxOf(part("Button/Image")))
         box->SetImage(_diagarm->Image);

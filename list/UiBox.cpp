@@ -13,6 +13,8 @@
 
 namespace relmap {
 
+static QFont fontOf(const UiBox::Look &look);
+
 class UiBoxItem : public QGraphicsItem
 {
 public:
@@ -67,9 +69,7 @@ public:
             painter->drawRoundedRect(r.adjusted(half, half, -half, -half), look.radius, look.radius);
         }
         if (!look.text.isEmpty()) {
-            QFont font(QStringLiteral("Noto Sans CJK JP"));
-            font.setPixelSize(look.pixelSize);
-            font.setBold(look.bold);
+            const QFont font = fontOf(look);
             painter->setFont(font);
             painter->setPen(look.textColor);
             const QRectF textRect = r.adjusted(look.padding, 0, -look.padding, 0);
@@ -161,6 +161,19 @@ void UiBox::SetImage(TexturePtr image)
         return;
     m_image = std::move(image);
     m_item->changed(false);
+}
+
+static QFont fontOf(const UiBox::Look &look)
+{
+    QFont font(QStringLiteral("Noto Sans CJK JP"));
+    font.setPixelSize(look.pixelSize);
+    font.setBold(look.bold);
+    return font;
+}
+
+qreal UiBox::textWidth() const
+{
+    return QFontMetricsF(fontOf(m_look)).horizontalAdvance(m_look.text);
 }
 
 void UiBox::RefreshGeometry()

@@ -56,7 +56,9 @@ public:
     void OnPointerUp(const PointerEventData &) override;
     void OnPointerClick(const PointerEventData &) override;
 
-    // Called by the engine when the object's rect changes size (the item caches its geometry).
+    // Width of the text on one line, in canvas units.
+    qreal textWidth() const;
+    // Called when the object's rect changes size (the item caches its geometry).
     void RefreshGeometry();
 
 private:
