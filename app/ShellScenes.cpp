@@ -1,6 +1,7 @@
 #include "app/ShellScenes.h"
 
 #include "app/ShellBox.h"
+#include "editor/DiagramScene.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -82,11 +83,7 @@ void RegisterShellScenes(Engine &engine)
         box(QStringLiteral("Empty"), screen.body, {900, 300}, {0.5, 0.5}, {0.5, 0.5}, {0, 0},
             {Qt::transparent, 0, Localization::Text("ListEmpty"), 44, QColor(0x55, 0x5f, 0x6b), false});
     });
-    engine.RegisterScene(QStringLiteral("Diagram"), [] {
-        ShellScreen screen = BuildShellScreen("DiagramTitle", 0);
-        headerButton(QStringLiteral("BackButton"), screen.header, Localization::Text("Back"), Side::Left, 0,
-                     [] { load(QStringLiteral("List")); });
-    });
+    RegisterDiagramScene(engine);
     engine.RegisterScene(QStringLiteral("Gallery"), [] {
         ShellScreen screen = BuildShellScreen("GalleryTitle", 0);
         headerButton(QStringLiteral("BackButton"), screen.header, Localization::Text("Back"), Side::Left, 0,

@@ -1,5 +1,7 @@
 #include "backend/AccountService.h"
 
+#include "backend/AccountInput.h"
+
 #include <sodium.h>
 
 namespace relmap {
@@ -10,35 +12,6 @@ using json = nlohmann::json;
 using Outcome = AccountService::Outcome;
 
 constexpr const char *RedactedHash = "UkVEQUNURUQ="; // what the hosted service shows instead of a hash
-
-std::string lowerCase(std::string text)
-{
-    for (char &c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    }
-    return text;
-}
-
-std::string trimmed(const std::string &text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-// A string member, "" when absent or not a string.
-std::string text(const json &request, const char *name)
-{
-    const auto it = request.find(name);
-    return it != request.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-std::size_t codePoints(const std::string &s)
-{
-    return std::size_t(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
 
 std::string newUid()
 {
@@ -53,40 +26,9 @@ std::string newUid()
 
 AccountService::AccountService(const BackendOptions &options, AccountStore &accounts, IdTokens &tokens,
                                PasswordHasher &hasher, Mailer &mailer)
-    : m_options(options)
-    , m_accounts(accounts)
-    , m_tokens(tokens)
-    , m_hasher(hasher)
-    , m_mailer(mailer)
-    , m_emailPrivacy(options.emailPrivacy)
+    : m_options(options), m_accounts(accounts), m_tokens(tokens), m_hasher(hasher), m_mailer(mailer),
+      m_emailPrivacy(options.emailPrivacy), m_throttle(options)
 {
-}
-
-bool AccountService::isValidEmail(const std::string &email)
-{
-    if (email.size() > 254)
-        return false;
-    const auto at = email.find('@');
-    if (at == 0 || at == std::string::npos || email.find('@', at + 1) != std::string::npos)
-        return false;
-    const std::string domain = email.substr(at + 1);
-    if (domain.empty() || domain.front() == '.' || domain.back() == '.' || domain.find('.') == std::string::npos
-        || domain.find("..") != std::string::npos)
-        return false;
-    // No spaces, controls or characters that would break a mail header.
-    return std::none_of(email.begin(), email.end(), [](char ch) {
-        const auto c = static_cast<unsigned char>(ch);
-        return c <= 0x20 || c == 0x7F || c == '<' || c == '>' || c == '"' || c == ',' || c == ';' || c == '\\';
-    });
-}
-
-std::string AccountService::passwordProblem(const std::string &password) const
-{
-    if (codePoints(password) < 6)
-        return "WEAK_PASSWORD : Password should be at least 6 characters";
-    if (password.size() > 4096)
-        return "WEAK_PASSWORD : Password should be at most 4096 characters";
-    return {};
 }
 
 json AccountService::tokenFields(const AccountStore::User &user, std::int64_t authTime)
@@ -107,7 +49,10 @@ json AccountService::userInfo(const AccountStore::User &user) const
                  {"createdAt", std::to_string(user.createdAt)},
                  {"lastLoginAt", std::to_string(user.lastLoginAt)},
                  {"disabled", user.disabled}};
-    json provider = {{"providerId", "password"}, {"email", user.email}, {"federatedId", user.email}, {"rawId", user.email}};
+    json provider = {{"providerId", "password"},
+                     {"email", user.email},
+                     {"federatedId", user.email},
+                     {"rawId", user.email}};
     if (user.displayName) {
         info["displayName"] = *user.displayName;
         provider["displayName"] = *user.displayName;
@@ -123,52 +68,19 @@ void AccountService::revokeTokens(AccountStore::User &user)
     m_accounts.revokeSessions(user.uid);
 }
 
-bool AccountService::throttled(const std::string &email)
-{
-    std::lock_guard lock(m_failuresMutex);
-    const auto it = m_failures.find(email);
-    if (it == m_failures.end())
-        return false;
-    const std::int64_t cutoff = m_options.nowMs() - m_options.signInWindowMs;
-    auto &times = it->second;
-    while (!times.empty() && times.front() < cutoff)
-        times.pop_front();
-    if (times.empty()) {
-        m_failures.erase(it);
-        return false;
-    }
-    return int(times.size()) >= m_options.signInAttempts;
-}
-
-void AccountService::recordFailure(const std::string &email)
-{
-    std::lock_guard lock(m_failuresMutex);
-    const std::int64_t now = m_options.nowMs();
-    // Bounded: stale addresses are dropped before the table grows large.
-    if (m_failures.size() > 100000) {
-        std::erase_if(m_failures, [&](const auto &entry) {
-            return entry.second.empty() || entry.second.back() < now - m_options.signInWindowMs;
-        });
-    }
-    auto &times = m_failures[email];
-    times.push_back(now);
-    while (int(times.size()) > m_options.signInAttempts)
-        times.pop_front();
-}
-
 Outcome AccountService::signUp(const json &request)
 {
-    const std::string email = lowerCase(trimmed(text(request, "email")));
-    const std::string password = text(request, "password");
+    const std::string email = AccountInput::email(AccountInput::text(request, "email"));
+    const std::string password = AccountInput::text(request, "password");
     if (email.empty() && password.empty())
         return Outcome::fail("ADMIN_ONLY_OPERATION"); // no anonymous accounts
     if (email.empty())
         return Outcome::fail("MISSING_EMAIL");
-    if (!isValidEmail(email))
+    if (!AccountInput::isValidEmail(email))
         return Outcome::fail("INVALID_EMAIL");
     if (password.empty())
         return Outcome::fail("MISSING_PASSWORD");
-    if (const std::string problem = passwordProblem(password); !problem.empty())
+    if (const std::string problem = AccountInput::passwordProblem(password); !problem.empty())
         return Outcome::fail(problem);
     if (m_accounts.userByEmail(email))
         return Outcome::fail("EMAIL_EXISTS");
@@ -184,7 +96,8 @@ Outcome AccountService::signUp(const json &request)
     user.createdAt = user.lastLoginAt = user.passwordUpdatedAt = now;
     if (!m_accounts.insertUser(user))
         return Outcome::fail("EMAIL_EXISTS"); // taken by a request that ran at the same time
-    json body = {{"kind", "identitytoolkit#SignupNewUserResponse"}, {"localId", user.uid}, {"email", user.email}};
+    json body = {
+        {"kind", "identitytoolkit#SignupNewUserResponse"}, {"localId", user.uid}, {"email", user.email}};
     if (user.displayName)
         body["displayName"] = *user.displayName;
     body.update(tokenFields(user, now / 1000));
@@ -195,29 +108,29 @@ Outcome AccountService::signIn(const json &request)
 {
     if (!request.contains("email"))
         return Outcome::fail("MISSING_EMAIL");
-    const std::string email = lowerCase(trimmed(text(request, "email")));
-    if (!isValidEmail(email))
+    const std::string email = AccountInput::email(AccountInput::text(request, "email"));
+    if (!AccountInput::isValidEmail(email))
         return Outcome::fail("INVALID_EMAIL");
-    const std::string password = text(request, "password");
+    const std::string password = AccountInput::text(request, "password");
     if (password.empty())
         return Outcome::fail("MISSING_PASSWORD");
-    if (throttled(email))
-        return Outcome::fail("TOO_MANY_ATTEMPTS_TRY_LATER : Too many unsuccessful login attempts. Please try again later.");
+    if (m_throttle.isThrottled(email))
+        return Outcome::fail(
+            "TOO_MANY_ATTEMPTS_TRY_LATER : Too many unsuccessful login attempts. Please try again later.");
     auto user = m_accounts.userByEmail(email);
     if (!user) {
-        recordFailure(email);
+        // As slow as a wrong password, so the time taken does not tell which addresses exist.
+        m_hasher.verify(m_hasher.decoy(), password);
+        m_throttle.recordFailure(email);
         return Outcome::fail(m_emailPrivacy ? "INVALID_LOGIN_CREDENTIALS" : "EMAIL_NOT_FOUND");
     }
     if (user->disabled)
         return Outcome::fail("USER_DISABLED");
     if (!m_hasher.verify(user->passwordHash, password)) {
-        recordFailure(email);
+        m_throttle.recordFailure(email);
         return Outcome::fail(m_emailPrivacy ? "INVALID_LOGIN_CREDENTIALS" : "INVALID_PASSWORD");
     }
-    {
-        std::lock_guard lock(m_failuresMutex);
-        m_failures.erase(email);
-    }
+    m_throttle.clear(email);
     const std::int64_t now = m_options.nowMs();
     user->lastLoginAt = now;
     m_accounts.updateUser(*user);
@@ -230,7 +143,8 @@ Outcome AccountService::signIn(const json &request)
     return Outcome{{}, body};
 }
 
-Outcome AccountService::issueCode(const std::string &type, const AccountStore::User &user, const std::string &newEmail)
+Outcome AccountService::issueCode(const std::string &type, const AccountStore::User &user,
+                                  const std::string &newEmail)
 {
     AccountStore::Code code;
     code.code = IdTokens::randomToken(40);
@@ -244,41 +158,43 @@ Outcome AccountService::issueCode(const std::string &type, const AccountStore::U
         m_accounts.removeCode(code.code);
         return Outcome::fail("INTERNAL_ERROR : the mail could not be sent");
     }
-    return Outcome{{}, json{{"kind", "identitytoolkit#GetOobConfirmationCodeResponse"}, {"email", user.email}}};
+    return Outcome{{},
+                   json{{"kind", "identitytoolkit#GetOobConfirmationCodeResponse"}, {"email", user.email}}};
 }
 
 Outcome AccountService::sendOobCode(const json &request)
 {
-    const std::string type = text(request, "requestType");
+    const std::string type = AccountInput::text(request, "requestType");
     if (type.empty())
         return Outcome::fail("MISSING_REQ_TYPE");
     if (type == "PASSWORD_RESET") {
-        const std::string email = lowerCase(trimmed(text(request, "email")));
+        const std::string email = AccountInput::email(AccountInput::text(request, "email"));
         if (email.empty())
             return Outcome::fail("MISSING_EMAIL");
-        if (!isValidEmail(email))
+        if (!AccountInput::isValidEmail(email))
             return Outcome::fail("INVALID_EMAIL");
         const auto user = m_accounts.userByEmail(email);
         if (!user) {
             if (m_emailPrivacy) // the answer must not tell whether the address has an account
-                return Outcome{{}, json{{"kind", "identitytoolkit#GetOobConfirmationCodeResponse"}, {"email", email}}};
+                return Outcome{
+                    {}, json{{"kind", "identitytoolkit#GetOobConfirmationCodeResponse"}, {"email", email}}};
             return Outcome::fail("EMAIL_NOT_FOUND");
         }
         return issueCode(type, *user, {});
     }
     if (type != "VERIFY_EMAIL" && type != "VERIFY_AND_CHANGE_EMAIL")
         return Outcome::fail("INVALID_REQ_TYPE : Unsupported request parameters.");
-    const auto checked = m_tokens.check(text(request, "idToken"));
+    const auto checked = m_tokens.check(AccountInput::text(request, "idToken"));
     if (!checked.error.empty())
         return Outcome::fail(checked.error);
     if (checked.user.email.empty())
         return Outcome::fail("MISSING_EMAIL");
     if (type == "VERIFY_EMAIL")
         return issueCode(type, checked.user, {});
-    const std::string newEmail = lowerCase(trimmed(text(request, "newEmail")));
+    const std::string newEmail = AccountInput::email(AccountInput::text(request, "newEmail"));
     if (newEmail.empty())
         return Outcome::fail("MISSING_NEW_EMAIL");
-    if (!isValidEmail(newEmail))
+    if (!AccountInput::isValidEmail(newEmail))
         return Outcome::fail("INVALID_EMAIL");
     if (m_accounts.userByEmail(newEmail))
         return Outcome::fail("EMAIL_EXISTS");
@@ -342,7 +258,9 @@ Outcome AccountService::resetWithCode(const std::string &value, const std::strin
     auto user = m_accounts.userById(code->uid);
     if (!user || user->email != code->email)
         return Outcome::fail("INVALID_OOB_CODE");
-    json body = {{"kind", "identitytoolkit#ResetPasswordResponse"}, {"email", code->email}, {"requestType", code->requestType}};
+    json body = {{"kind", "identitytoolkit#ResetPasswordResponse"},
+                 {"email", code->email},
+                 {"requestType", code->requestType}};
     if (!code->newEmail.empty())
         body["newEmail"] = code->newEmail;
     if (newPassword.empty())
@@ -351,7 +269,7 @@ Outcome AccountService::resetWithCode(const std::string &value, const std::strin
         return Outcome::fail("INVALID_OOB_CODE");
     if (user->disabled)
         return Outcome::fail("USER_DISABLED");
-    if (const std::string problem = passwordProblem(newPassword); !problem.empty())
+    if (const std::string problem = AccountInput::passwordProblem(newPassword); !problem.empty())
         return Outcome::fail(problem);
     user->passwordHash = m_hasher.hash(newPassword);
     user->passwordUpdatedAt = m_options.nowMs();
@@ -364,10 +282,10 @@ Outcome AccountService::resetWithCode(const std::string &value, const std::strin
 
 Outcome AccountService::resetPassword(const json &request)
 {
-    const std::string code = text(request, "oobCode");
+    const std::string code = AccountInput::text(request, "oobCode");
     if (code.empty())
         return Outcome::fail("MISSING_OOB_CODE");
-    const std::string password = text(request, "newPassword");
+    const std::string password = AccountInput::text(request, "newPassword");
     if (request.contains("newPassword") && password.empty())
         return Outcome::fail("WEAK_PASSWORD : Password should be at least 6 characters");
     return resetWithCode(code, password);
@@ -377,10 +295,10 @@ Outcome AccountService::update(const json &request)
 {
     if (!request.contains("idToken")) {
         if (request.contains("oobCode"))
-            return applyCode(text(request, "oobCode"));
+            return applyCode(AccountInput::text(request, "oobCode"));
         return Outcome::fail("INVALID_REQ_TYPE : Unsupported request parameters.");
     }
-    const auto checked = m_tokens.check(text(request, "idToken"));
+    const auto checked = m_tokens.check(AccountInput::text(request, "idToken"));
     if (!checked.error.empty())
         return Outcome::fail(checked.error);
     AccountStore::User user = checked.user;
@@ -395,7 +313,9 @@ Outcome AccountService::update(const json &request)
                 deleted.push_back(attribute.get<std::string>());
         }
     }
-    const auto has = [&](const char *name) { return std::find(deleted.begin(), deleted.end(), name) != deleted.end(); };
+    const auto has = [&](const char *name) {
+        return std::find(deleted.begin(), deleted.end(), name) != deleted.end();
+    };
     if (request.contains("displayName")) {
         const auto &name = request["displayName"];
         if (name.is_null())
@@ -410,8 +330,8 @@ Outcome AccountService::update(const json &request)
     bool revoke = false;
     std::string newEmail;
     if (request.contains("email")) {
-        newEmail = lowerCase(trimmed(text(request, "email")));
-        if (!isValidEmail(newEmail))
+        newEmail = AccountInput::email(AccountInput::text(request, "email"));
+        if (!AccountInput::isValidEmail(newEmail))
             return Outcome::fail("INVALID_EMAIL");
         if (newEmail != user.email) {
             if (!recent)
@@ -426,8 +346,8 @@ Outcome AccountService::update(const json &request)
         }
     }
     if (request.contains("password")) {
-        const std::string password = text(request, "password");
-        if (const std::string problem = passwordProblem(password); !problem.empty())
+        const std::string password = AccountInput::text(request, "password");
+        if (const std::string problem = AccountInput::passwordProblem(password); !problem.empty())
             return Outcome::fail(problem);
         if (!recent)
             return Outcome::fail("CREDENTIAL_TOO_OLD_LOGIN_AGAIN");
@@ -455,7 +375,7 @@ Outcome AccountService::remove(const json &request)
 {
     if (!request.contains("idToken"))
         return Outcome::fail("MISSING_ID_TOKEN");
-    const auto checked = m_tokens.check(text(request, "idToken"));
+    const auto checked = m_tokens.check(AccountInput::text(request, "idToken"));
     if (!checked.error.empty())
         return Outcome::fail(checked.error);
     const std::int64_t authTime = checked.claims.value("auth_time", std::int64_t(0));
@@ -469,10 +389,12 @@ Outcome AccountService::lookup(const json &request)
 {
     if (!request.contains("idToken"))
         return Outcome::fail("MISSING_ID_TOKEN");
-    const auto checked = m_tokens.check(text(request, "idToken"));
+    const auto checked = m_tokens.check(AccountInput::text(request, "idToken"));
     if (!checked.error.empty())
         return Outcome::fail(checked.error);
-    return Outcome{{}, json{{"kind", "identitytoolkit#GetAccountInfoResponse"}, {"users", json::array({userInfo(checked.user)})}}};
+    return Outcome{{},
+                   json{{"kind", "identitytoolkit#GetAccountInfoResponse"},
+                        {"users", json::array({userInfo(checked.user)})}}};
 }
 
 Outcome AccountService::refresh(const std::string &grantType, const std::string &refreshToken)
@@ -508,7 +430,9 @@ json AccountService::codeListing()
 {
     json list = json::array();
     for (const auto &code : m_accounts.codes()) {
-        json entry = {{"email", code.email}, {"requestType", code.requestType}, {"oobCode", code.code},
+        json entry = {{"email", code.email},
+                      {"requestType", code.requestType},
+                      {"oobCode", code.code},
                       {"oobLink", m_mailer.linkFor(code)}};
         if (!code.newEmail.empty())
             entry["newEmail"] = code.newEmail;

@@ -5,11 +5,9 @@
 #include "backend/IdTokens.h"
 #include "backend/Mailer.h"
 #include "backend/PasswordHasher.h"
+#include "backend/SignInThrottle.h"
 
 #include <atomic>
-#include <deque>
-#include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -30,8 +28,8 @@ public:
 
     static constexpr std::int64_t CodeLifetimeMs = 60 * 60 * 1000;
 
-    AccountService(const BackendOptions &options, AccountStore &accounts, IdTokens &tokens, PasswordHasher &hasher,
-                   Mailer &mailer);
+    AccountService(const BackendOptions &options, AccountStore &accounts, IdTokens &tokens,
+                   PasswordHasher &hasher, Mailer &mailer);
 
     Outcome signUp(const nlohmann::json &request);
     Outcome signIn(const nlohmann::json &request);
@@ -53,15 +51,10 @@ public:
     // Sets a new password with a reset code; with an empty password only inspects the code.
     Outcome resetWithCode(const std::string &code, const std::string &newPassword);
 
-    static bool isValidEmail(const std::string &email);
-
 private:
     nlohmann::json userInfo(const AccountStore::User &user) const;
     nlohmann::json tokenFields(const AccountStore::User &user, std::int64_t authTime);
-    std::string passwordProblem(const std::string &password) const;
     void revokeTokens(AccountStore::User &user);
-    bool throttled(const std::string &email);
-    void recordFailure(const std::string &email);
     std::optional<AccountStore::Code> liveCode(const std::string &code, std::string &error);
     Outcome issueCode(const std::string &type, const AccountStore::User &user, const std::string &newEmail);
 
@@ -71,8 +64,7 @@ private:
     PasswordHasher &m_hasher;
     Mailer &m_mailer;
     std::atomic<bool> m_emailPrivacy;
-    std::mutex m_failuresMutex;
-    std::map<std::string, std::deque<std::int64_t>> m_failures;
+    SignInThrottle m_throttle;
 };
 
 } // namespace relmap

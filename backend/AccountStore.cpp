@@ -4,13 +4,13 @@ namespace relmap {
 
 namespace {
 
-constexpr const char *UserColumns = "uid, email, password_hash, display_name, email_verified, disabled, valid_since, "
-                                    "token_epoch, created_at, last_login_at, password_updated_at";
+constexpr const char *UserColumns =
+    "uid, email, password_hash, display_name, email_verified, disabled, valid_since, "
+    "token_epoch, created_at, last_login_at, password_updated_at";
 
 } // namespace
 
-AccountStore::AccountStore(const std::string &fileName)
-    : m_db(fileName)
+AccountStore::AccountStore(const std::string &fileName) : m_db(fileName)
 {
     m_db.exec(R"(
         CREATE TABLE IF NOT EXISTS users (
@@ -117,8 +117,8 @@ void bindUser(SqliteDb::Statement &statement, const AccountStore::User &user)
 bool AccountStore::insertUser(const User &user)
 {
     std::lock_guard lock(m_mutex);
-    auto statement = m_db.prepare(std::string("INSERT OR IGNORE INTO users (") + UserColumns
-                                  + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+    auto statement = m_db.prepare(std::string("INSERT OR IGNORE INTO users (") + UserColumns +
+                                  ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
     bindUser(statement, user);
     statement.run();
     return m_db.changes() == 1;
@@ -127,9 +127,10 @@ bool AccountStore::insertUser(const User &user)
 bool AccountStore::updateUser(const User &user)
 {
     std::lock_guard lock(m_mutex);
-    auto statement = m_db.prepare("UPDATE OR IGNORE users SET email = ?2, password_hash = ?3, display_name = ?4, "
-                                  "email_verified = ?5, disabled = ?6, valid_since = ?7, token_epoch = ?8, "
-                                  "created_at = ?9, last_login_at = ?10, password_updated_at = ?11 WHERE uid = ?1");
+    auto statement =
+        m_db.prepare("UPDATE OR IGNORE users SET email = ?2, password_hash = ?3, display_name = ?4, "
+                     "email_verified = ?5, disabled = ?6, valid_since = ?7, token_epoch = ?8, "
+                     "created_at = ?9, last_login_at = ?10, password_updated_at = ?11 WHERE uid = ?1");
     bindUser(statement, user);
     statement.run();
     return m_db.changes() == 1;
@@ -190,7 +191,8 @@ void AccountStore::addCode(const Code &code)
 std::optional<AccountStore::Code> AccountStore::code(const std::string &value)
 {
     std::lock_guard lock(m_mutex);
-    auto row = m_db.prepare("SELECT code, request_type, email, new_email, uid, created_at FROM codes WHERE code = ?1");
+    auto row = m_db.prepare(
+        "SELECT code, request_type, email, new_email, uid, created_at FROM codes WHERE code = ?1");
     row.bind(1, value);
     if (!row.step())
         return std::nullopt;

@@ -17,7 +17,8 @@ constexpr int MaxBodyDepth = 16;
 void sendJson(httplib::Response &response, const json &body)
 {
     response.status = 200;
-    response.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json; charset=utf-8");
+    response.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace),
+                         "application/json; charset=utf-8");
 }
 
 bool sameSecret(const std::string &a, const std::string &b)
@@ -28,8 +29,7 @@ bool sameSecret(const std::string &a, const std::string &b)
 } // namespace
 
 AuthApi::AuthApi(const BackendOptions &options, AccountService &service)
-    : m_options(options)
-    , m_service(service)
+    : m_options(options), m_service(service)
 {
 }
 
@@ -37,9 +37,10 @@ void AuthApi::sendError(httplib::Response &response, int status, const std::stri
                         const std::string &statusText)
 {
     const std::string reason = status == 403 ? "forbidden" : status == 404 ? "notFound" : "invalid";
-    json error = {{"code", status},
-                  {"message", message},
-                  {"errors", json::array({{{"message", message}, {"domain", "global"}, {"reason", reason}}})}};
+    json error = {
+        {"code", status},
+        {"message", message},
+        {"errors", json::array({{{"message", message}, {"domain", "global"}, {"reason", reason}}})}};
     if (!statusText.empty())
         error["status"] = statusText;
     response.status = status;
@@ -49,8 +50,8 @@ void AuthApi::sendError(httplib::Response &response, int status, const std::stri
 
 bool AuthApi::checkApiKey(const httplib::Request &request, httplib::Response &response) const
 {
-    const std::string key =
-        request.has_param("key") ? request.get_param_value("key") : request.get_header_value("x-goog-api-key");
+    const std::string key = request.has_param("key") ? request.get_param_value("key")
+                                                     : request.get_header_value("x-goog-api-key");
     if (key.empty()) {
         sendError(response, 403, "The request is missing a valid API key.", "PERMISSION_DENIED");
         return false;
@@ -68,44 +69,54 @@ void AuthApi::install(httplib::Server &server)
                 [this](const httplib::Request &request, httplib::Response &response) {
                     accounts(request, response, request.matches[1].str());
                 });
-    server.Post(R"(/securetoken\.googleapis\.com/v1/token)",
-                [this](const httplib::Request &request, httplib::Response &response) { token(request, response); });
-    server.Get(R"(/emulator/v1/projects/([^/]+)/oobCodes)",
-               [this](const httplib::Request &request, httplib::Response &response) {
-                   if (!m_service.listsCodes()) {
-                       sendError(response, 404, "Not Found", "NOT_FOUND");
-                       return;
-                   }
-                   // Another project id has no codes, as on the emulator.
-                   sendJson(response, request.matches[1].str() == m_options.project ? m_service.codeListing()
-                                                                                    : json{{"oobCodes", json::array()}});
-               });
+    server.Post(
+        R"(/securetoken\.googleapis\.com/v1/token)",
+        [this](const httplib::Request &request, httplib::Response &response) { token(request, response); });
+    server.Get(R"(/emulator/v1/projects/([^/]+)/oobCodes)", [this](const httplib::Request &request,
+                                                                   httplib::Response &response) {
+        if (!m_service.listsCodes()) {
+            sendError(response, 404, "Not Found", "NOT_FOUND");
+            return;
+        }
+        // Another project id has no codes, as on the emulator.
+        sendJson(response, request.matches[1].str() == m_options.project ? m_service.codeListing()
+                                                                         : json{{"oobCodes", json::array()}});
+    });
     const auto config = [this](const httplib::Request &request, httplib::Response &response) {
         if (request.method == "PATCH") {
             const auto body = json::parse(request.body, nullptr, false);
-            const auto privacy = body.is_object() ? body.value("/emailPrivacyConfig/enableImprovedEmailPrivacy"_json_pointer, json())
-                                                  : json();
+            const auto privacy =
+                body.is_object()
+                    ? body.value("/emailPrivacyConfig/enableImprovedEmailPrivacy"_json_pointer, json())
+                    : json();
             if (privacy.is_boolean())
                 m_service.setEmailPrivacy(privacy.get<bool>());
         }
-        sendJson(response, json{{"signIn", {{"allowDuplicateEmails", false}}},
-                                {"emailPrivacyConfig", {{"enableImprovedEmailPrivacy", m_service.emailPrivacy()}}}});
+        sendJson(response,
+                 json{{"signIn", {{"allowDuplicateEmails", false}}},
+                      {"emailPrivacyConfig", {{"enableImprovedEmailPrivacy", m_service.emailPrivacy()}}}});
     };
     server.Get(R"(/emulator/v1/projects/[^/]+/config)", config);
     server.Patch(R"(/emulator/v1/projects/[^/]+/config)", config);
-    server.Get("/__/auth/action",
-               [this](const httplib::Request &request, httplib::Response &response) { actionPage(request, response); });
-    server.Post("/__/auth/action",
-                [this](const httplib::Request &request, httplib::Response &response) { actionPage(request, response); });
+    server.Get("/__/auth/action", [this](const httplib::Request &request, httplib::Response &response) {
+        actionPage(request, response);
+    });
+    server.Post("/__/auth/action", [this](const httplib::Request &request, httplib::Response &response) {
+        actionPage(request, response);
+    });
 }
 
-void AuthApi::accounts(const httplib::Request &request, httplib::Response &response, const std::string &operation)
+void AuthApi::accounts(const httplib::Request &request, httplib::Response &response,
+                       const std::string &operation)
 {
     using Operation = AccountService::Outcome (AccountService::*)(const json &);
     static const std::map<std::string, Operation> operations = {
-        {"signUp", &AccountService::signUp},         {"signInWithPassword", &AccountService::signIn},
-        {"sendOobCode", &AccountService::sendOobCode}, {"update", &AccountService::update},
-        {"resetPassword", &AccountService::resetPassword}, {"delete", &AccountService::remove},
+        {"signUp", &AccountService::signUp},
+        {"signInWithPassword", &AccountService::signIn},
+        {"sendOobCode", &AccountService::sendOobCode},
+        {"update", &AccountService::update},
+        {"resetPassword", &AccountService::resetPassword},
+        {"delete", &AccountService::remove},
         {"lookup", &AccountService::lookup}};
     const auto it = operations.find(operation);
     if (it == operations.end()) {
@@ -126,7 +137,8 @@ void AuthApi::accounts(const httplib::Request &request, httplib::Response &respo
         break;
     }
     if (!body.is_object()) {
-        sendError(response, 400, "Invalid JSON payload received. The body must be an object.", "INVALID_ARGUMENT");
+        sendError(response, 400, "Invalid JSON payload received. The body must be an object.",
+                  "INVALID_ARGUMENT");
         return;
     }
     const auto outcome = (m_service.*(it->second))(body);
@@ -144,7 +156,8 @@ void AuthApi::token(const httplib::Request &request, httplib::Response &response
     std::string refreshToken = request.get_param_value("refresh_token");
     if (request.get_header_value("Content-Type").starts_with("application/json")) {
         json body;
-        if (JsonLimits::parse(request.body, MaxBodyDepth, body) != JsonLimits::Result::Ok || !body.is_object()) {
+        if (JsonLimits::parse(request.body, MaxBodyDepth, body) != JsonLimits::Result::Ok ||
+            !body.is_object()) {
             sendError(response, 400, "Invalid JSON payload received.", "INVALID_ARGUMENT");
             return;
         }
@@ -181,15 +194,18 @@ void AuthApi::actionPage(const httplib::Request &request, httplib::Response &res
             page = outcome.error.empty() ? ActionPage::passwordForm(code, outcome.body.value("email", ""))
                                          : ActionPage::failed(outcome.error);
         } else {
-            const auto outcome = m_service.resetWithCode(code, password.empty() ? std::string(" ") : password);
-            page = outcome.error.empty() ? ActionPage::done("Your password has been changed. You can sign in with it now.")
-                                         : ActionPage::failed(outcome.error);
+            const auto outcome =
+                m_service.resetWithCode(code, password.empty() ? std::string(" ") : password);
+            page = outcome.error.empty()
+                       ? ActionPage::done("Your password has been changed. You can sign in with it now.")
+                       : ActionPage::failed(outcome.error);
         }
     } else {
         page = ActionPage::failed("INVALID_MODE");
     }
     response.status = page.status;
-    response.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'");
+    response.set_header("Content-Security-Policy",
+                        "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'");
     response.set_header("X-Frame-Options", "DENY");
     response.set_header("Referrer-Policy", "no-referrer");
     response.set_content(page.html, "text/html; charset=utf-8");

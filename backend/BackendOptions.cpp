@@ -28,7 +28,8 @@ const char *BackendOptions::usage()
            "  --hash-cost interactive|test   password hashing cost (test: fast, for tests only)\n"
            "  --max-body BYTES       largest request body (default 33554432)\n"
            "  --threads N            worker threads (default 64)\n"
-           "  --email-privacy on|off off: EMAIL_NOT_FOUND / INVALID_PASSWORD instead of INVALID_LOGIN_CREDENTIALS\n"
+           "  --email-privacy on|off off: EMAIL_NOT_FOUND / INVALID_PASSWORD instead of "
+           "INVALID_LOGIN_CREDENTIALS\n"
            "  --smtp-url URL         send mails through this SMTP server (password in RELMAP_SMTP_PASSWORD)\n"
            "  --smtp-from ADDRESS, --smtp-user NAME\n";
 }
@@ -53,8 +54,9 @@ std::optional<BackendOptions> BackendOptions::fromArguments(int argc, char **arg
         const std::string value = argv[++i];
         if (name == "--listen") {
             const auto colon = value.rfind(':');
-            if (colon == std::string::npos || !number(std::string_view(value).substr(colon + 1), options.port)
-                || options.port < 0 || options.port > 65535) {
+            if (colon == std::string::npos ||
+                !number(std::string_view(value).substr(colon + 1), options.port) || options.port < 0 ||
+                options.port > 65535) {
                 error = "--listen takes HOST:PORT";
                 return std::nullopt;
             }

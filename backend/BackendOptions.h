@@ -16,9 +16,9 @@ struct BackendOptions
     int port = 0; // 0 picks a free port
     std::string dataDir;
     std::string project = "relmap-local";
-    std::string rulesFile;  // empty: the rules.json next to the program's sources
-    std::string apiKey;     // empty: read from DATA/api-key, created as "local-key"
-    std::string publicUrl;  // base of links in mails; empty: http://HOST:PORT
+    std::string rulesFile; // empty: the rules.json next to the program's sources
+    std::string apiKey;    // empty: read from DATA/api-key, created as "local-key"
+    std::string publicUrl; // base of links in mails; empty: http://HOST:PORT
     HashCost hashCost = HashCost::Interactive;
     std::size_t maxBodyBytes = 32u << 20;
     int threads = 64;
@@ -26,7 +26,7 @@ struct BackendOptions
     int signInAttempts = 5;   // failures per address within signInWindowMs before throttling
     std::int64_t signInWindowMs = 5 * 60 * 1000;
     std::int64_t recentSignInMs = 5 * 60 * 1000; // sensitive changes need a sign-in this recent
-    std::string smtpUrl;  // smtp://host:port or smtps://...; empty: mails go to the outbox
+    std::string smtpUrl; // smtp://host:port or smtps://...; empty: mails go to the outbox
     std::string smtpFrom = "noreply@localhost";
     std::string smtpUser; // the password comes from RELMAP_SMTP_PASSWORD, never the command line
     std::string smtpPassword;

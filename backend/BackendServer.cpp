@@ -16,6 +16,7 @@
 #include <httplib.h>
 #include <iostream>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <thread>
 
 namespace relmap {
@@ -52,14 +53,13 @@ Rules loadRules(const BackendOptions &options)
 
 bool isAuthPath(const std::string &path)
 {
-    return path.starts_with("/identitytoolkit.googleapis.com/") || path.starts_with("/securetoken.googleapis.com/")
-        || path.starts_with("/emulator/");
+    return path.starts_with("/identitytoolkit.googleapis.com/") ||
+           path.starts_with("/securetoken.googleapis.com/") || path.starts_with("/emulator/");
 }
 
 } // namespace
 
-BackendServer::BackendServer(BackendOptions options)
-    : m_options(std::move(options))
+BackendServer::BackendServer(BackendOptions options) : m_options(std::move(options))
 {
     std::filesystem::create_directories(m_options.dataDir);
     if (m_options.apiKey.empty()) {
@@ -82,6 +82,13 @@ BackendServer::BackendServer(BackendOptions options)
     m_http->new_task_queue = [threads] { return new httplib::ThreadPool(std::size_t(threads)); };
     m_http->set_payload_max_length(m_options.maxBodyBytes);
     m_http->set_keep_alive_max_count(1000);
+    // The listening socket is remembered so that its backlog can be raised after binding:
+    // the library listens with a backlog of 5, and a burst of new clients then sees dropped
+    // connections.
+    m_http->set_socket_options([this](socket_t socket) {
+        httplib::default_socket_options(socket);
+        m_listenSocket = int(socket);
+    });
 }
 
 BackendServer::~BackendServer()
@@ -95,6 +102,8 @@ int BackendServer::bind()
         m_port = m_http->bind_to_any_port(m_options.host);
     else
         m_port = m_http->bind_to_port(m_options.host, m_options.port) ? m_options.port : -1;
+    if (m_port > 0 && m_listenSocket >= 0)
+        ::listen(m_listenSocket, SOMAXCONN);
     if (m_port <= 0)
         throw std::runtime_error("cannot listen on " + m_options.host + ":" + std::to_string(m_options.port));
     if (m_options.publicUrl.empty())
@@ -149,16 +158,20 @@ void BackendServer::installRoutes()
     m_http->set_error_handler([](const httplib::Request &request, httplib::Response &response) {
         if (!response.body.empty())
             return;
-        std::string message = response.status == 413 ? "Request body too large"
-            : response.status == 404                 ? "Not Found"
-                                                     : "Request failed";
+        std::string message = response.status == 413   ? "Request body too large"
+                              : response.status == 404 ? "Not Found"
+                                                       : "Request failed";
         if (isAuthPath(request.path)) {
-            const nlohmann::json error = {{"message", message}, {"reason", response.status == 404 ? "notFound" : "invalid"}};
+            const nlohmann::json error = {{"message", message},
+                                          {"reason", response.status == 404 ? "notFound" : "invalid"}};
             response.set_content(
-                nlohmann::json{{"error", {{"code", response.status}, {"message", message}, {"errors", {error}}}}}.dump(),
+                nlohmann::json{
+                    {"error", {{"code", response.status}, {"message", message}, {"errors", {error}}}}}
+                    .dump(),
                 "application/json; charset=utf-8");
         } else {
-            response.set_content(nlohmann::json{{"error", message}}.dump(), "application/json; charset=utf-8");
+            response.set_content(nlohmann::json{{"error", message}}.dump(),
+                                 "application/json; charset=utf-8");
         }
     });
     m_http->set_exception_handler([](const httplib::Request &request, httplib::Response &response,
@@ -172,7 +185,8 @@ void BackendServer::installRoutes()
         }
         std::cerr << "relmap-backend: " << request.method << ' ' << request.path << ": " << what << std::endl;
         response.status = 500;
-        response.set_content(nlohmann::json{{"error", "Internal server error"}}.dump(), "application/json; charset=utf-8");
+        response.set_content(nlohmann::json{{"error", "Internal server error"}}.dump(),
+                             "application/json; charset=utf-8");
     });
 }
 

@@ -46,6 +46,7 @@ private:
 
     BackendOptions m_options;
     int m_port = 0;
+    int m_listenSocket = -1;
     std::unique_ptr<httplib::Server> m_http;
     std::unique_ptr<Rules> m_rules;
     std::unique_ptr<TreeStore> m_tree;

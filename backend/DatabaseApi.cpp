@@ -31,7 +31,9 @@ bool overlaps(const TreeKeys &a, const TreeKeys &b)
 
 std::string indexPath(const TreeKeys &path)
 {
-    return "/" + TreePath::join(path);
+    std::string out = "/";
+    out += TreePath::join(path);
+    return out;
 }
 
 constexpr const char *BadJson = "Invalid data; couldn't parse JSON object, array, or value.";
@@ -39,20 +41,19 @@ constexpr const char *TooDeep = "Invalid data; the path and the data are deeper 
 
 } // namespace
 
-DatabaseApi::DatabaseApi(const BackendOptions &options, TreeStore &tree, const Rules &rules, const IdTokens &tokens)
-    : m_options(options)
-    , m_tree(tree)
-    , m_rules(rules)
-    , m_tokens(tokens)
+DatabaseApi::DatabaseApi(const BackendOptions &options, TreeStore &tree, const Rules &rules,
+                         const IdTokens &tokens)
+    : m_options(options), m_tree(tree), m_rules(rules), m_tokens(tokens)
 {
 }
 
 std::string DatabaseApi::etagOf(const NodePtr &node)
 {
-    const std::string text = TreeNode::toJson(node).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string text;
+    TreeNode::write(node, text);
     unsigned char digest[20];
-    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char *>(text.data()), text.size(),
-                       nullptr, 0);
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char *>(text.data()),
+                       text.size(), nullptr, 0);
     return TokenSigner::base64Url(std::string_view(reinterpret_cast<const char *>(digest), sizeof digest));
 }
 
@@ -96,7 +97,8 @@ void DatabaseApi::handle(const httplib::Request &request, httplib::Response &res
         const auto checked = m_tokens.check(request.get_param_value("auth"));
         if (!checked.error.empty()) {
             fail(response, 401,
-                 checked.error == "INVALID_ID_TOKEN" ? "Could not parse auth token." : "Auth token is expired");
+                 checked.error == "INVALID_ID_TOKEN" ? "Could not parse auth token."
+                                                     : "Auth token is expired");
             return;
         }
         auth = {{"uid", checked.user.uid}, {"provider", "password"}, {"token", checked.claims}};
@@ -136,24 +138,61 @@ void DatabaseApi::read(const httplib::Request &request, httplib::Response &respo
         const auto indexed = m_rules.indexOn(path);
         if (std::find(indexed.begin(), indexed.end(), *index) == indexed.end()) {
             fail(response, 400,
-                 "Index not defined, add \".indexOn\": \"" + *index + "\", for path \"" + indexPath(path)
-                     + "\", to the rules");
+                 "Index not defined, add \".indexOn\": \"" + *index + "\", for path \"" + indexPath(path) +
+                     "\", to the rules");
             return;
         }
     }
     const NodePtr node = TreeNode::at(root, path);
     if (request.get_header_value("X-Firebase-ETag") == "true")
         response.set_header("ETag", etagOf(node));
-    if (query->isShallow())
+    if (query->isShallow()) {
         reply(response, 200, TreeNode::toShallowJson(node));
-    else if (query->isQuery())
-        reply(response, 200, query->select(node));
-    else
-        reply(response, 200, TreeNode::toJson(node));
+        return;
+    }
+    response.status = 200;
+    response.set_header("Cache-Control", "no-cache");
+    response.set_header("Content-Type", "application/json; charset=utf-8");
+    response.body = *rendered(node, request, *query);
 }
 
-void DatabaseApi::write(const httplib::Request &request, httplib::Response &response, const std::string &method,
-                        TreeKeys path, const nlohmann::json &auth)
+std::shared_ptr<const std::string> DatabaseApi::rendered(const NodePtr &node, const httplib::Request &request,
+                                                         const TreeQuery &query)
+{
+    std::string key = request.path;
+    for (const auto &[name, value] : request.params) {
+        if (name != "auth") {
+            key += '&';
+            key += name;
+            key += '=';
+            key += value;
+        }
+    }
+    {
+        std::lock_guard lock(m_cacheMutex);
+        const auto it = m_cache.find(key);
+        if (it != m_cache.end() && it->second.node == node)
+            return it->second.text;
+    }
+    auto text = std::make_shared<std::string>();
+    TreeNode::write(query.isQuery() ? query.select(node) : node, *text);
+    std::lock_guard lock(m_cacheMutex);
+    constexpr std::size_t MaxEntries = 64, MaxBytes = 64u << 20;
+    if (m_cache.size() >= MaxEntries || m_cacheBytes + text->size() > MaxBytes) {
+        m_cache.clear();
+        m_cacheBytes = 0;
+    }
+    if (text->size() <= MaxBytes / 4) {
+        auto &entry = m_cache[key];
+        m_cacheBytes -= entry.text ? entry.text->size() : 0;
+        entry = Rendering{node, text};
+        m_cacheBytes += text->size();
+    }
+    return text;
+}
+
+void DatabaseApi::write(const httplib::Request &request, httplib::Response &response,
+                        const std::string &method, TreeKeys path, const nlohmann::json &auth)
 {
     nlohmann::json body;
     if (method != "DELETE") {
@@ -168,19 +207,22 @@ void DatabaseApi::write(const httplib::Request &request, httplib::Response &resp
     if (method == "PATCH") {
         if (!body.is_object()) {
             fail(response, 400,
-                 "Invalid data; couldn't parse JSON object. Are you sending a JSON object with valid key names?");
+                 "Invalid data; couldn't parse JSON object. Are you sending a JSON object with valid key "
+                 "names?");
             return;
         }
         for (const auto &[relative, value] : body.items()) {
             const auto keys = TreePath::parse(relative);
             if (!keys || keys->empty()) {
-                fail(response, 400, "Invalid data; couldn't parse key beginning at \"" + relative.substr(0, 40)
-                                        + "\". Key value can't be empty or contain $ # [ ] / or .");
+                fail(response, 400,
+                     "Invalid data; couldn't parse key beginning at \"" + relative.substr(0, 40) +
+                         "\". Key value can't be empty or contain $ # [ ] / or .");
                 return;
             }
             TreeKeys full = path;
             full.insert(full.end(), keys->begin(), keys->end());
-            if (full.size() > std::size_t(TreePath::MaxDepth) || !TreePath::checkValue(value, int(full.size()), error)) {
+            if (full.size() > std::size_t(TreePath::MaxDepth) ||
+                !TreePath::checkValue(value, int(full.size()), error)) {
                 fail(response, 400, error.empty() ? TooDeep : error);
                 return;
             }
@@ -198,7 +240,8 @@ void DatabaseApi::write(const httplib::Request &request, httplib::Response &resp
             pushed = m_pushIds.next(m_options.nowMs());
             path.push_back(pushed);
         }
-        if (!TreePath::checkValue(body, int(path.size()), error) || path.size() > std::size_t(TreePath::MaxDepth)) {
+        if (!TreePath::checkValue(body, int(path.size()), error) ||
+            path.size() > std::size_t(TreePath::MaxDepth)) {
             fail(response, 400, error.empty() ? TooDeep : error);
             return;
         }
@@ -211,26 +254,33 @@ void DatabaseApi::write(const httplib::Request &request, httplib::Response &resp
     const std::string expectedTag = request.get_header_value("if-match");
     bool stale = false;
     NodePtr current;
+    bool readable = false;
     const auto check = [&](const NodePtr &before, const NodePtr &after) {
-        if (conditional) {
-            current = TreeNode::at(before, path);
-            if (etagOf(current) != expectedTag) {
-                stale = true;
-                return false;
-            }
-        }
         RuleContext context;
         context.auth = auth;
         context.root = before;
         context.newRoot = after;
         context.now = double(m_options.nowMs());
-        return std::all_of(writes.begin(), writes.end(),
-                           [&](const TreeStore::Write &w) { return m_rules.canWrite(w.path, context); });
+        // Permission first: a stale tag must not hand the current value to someone who may
+        // not write here, and only to someone who may read it.
+        if (!std::all_of(writes.begin(), writes.end(),
+                         [&](const TreeStore::Write &w) { return m_rules.canWrite(w.path, context); }))
+            return false;
+        if (conditional) {
+            current = TreeNode::at(before, path);
+            if (etagOf(current) != expectedTag) {
+                stale = true;
+                context.newRoot = before;
+                readable = m_rules.canRead(path, context);
+                return false;
+            }
+        }
+        return true;
     };
     if (!m_tree.apply(writes, check)) {
         if (stale) {
             response.set_header("ETag", etagOf(current));
-            reply(response, 412, TreeNode::toJson(current));
+            reply(response, 412, readable ? TreeNode::toJson(current) : nlohmann::json());
         } else {
             fail(response, 401, "Permission denied");
         }

@@ -6,6 +6,9 @@
 #include "backend/Rules.h"
 #include "backend/TreeStore.h"
 
+#include <map>
+#include <mutex>
+
 namespace httplib {
 class Server;
 struct Request;
@@ -13,6 +16,8 @@ struct Response;
 } // namespace httplib
 
 namespace relmap {
+
+class TreeQuery;
 
 // The REST form of the realtime database: GET, PUT, PATCH, POST and DELETE on /PATH.json.
 class DatabaseApi
@@ -35,7 +40,20 @@ private:
     TreeStore &m_tree;
     const Rules &m_rules;
     const IdTokens &m_tokens;
+    std::shared_ptr<const std::string> rendered(const NodePtr &node, const httplib::Request &request,
+                                                const TreeQuery &query);
+
     PushId m_pushIds;
+    // Rendered read answers by path and query. Nodes never change, so an entry holds as long
+    // as the node it was made from is still the one at its path.
+    struct Rendering
+    {
+        NodePtr node;
+        std::shared_ptr<const std::string> text;
+    };
+    std::mutex m_cacheMutex;
+    std::map<std::string, Rendering> m_cache;
+    std::size_t m_cacheBytes = 0;
 };
 
 } // namespace relmap

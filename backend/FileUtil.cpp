@@ -23,7 +23,8 @@ std::optional<std::string> FileUtil::read(const std::string &fileName)
 void FileUtil::writeAtomically(const std::string &fileName, const std::string &data, bool ownerOnly)
 {
     const std::string temporary = fileName + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, ownerOnly ? 0600 : 0644);
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, ownerOnly ? 0600 : 0644);
     if (fd < 0)
         throw std::runtime_error("cannot write " + temporary + ": " + std::strerror(errno));
     std::size_t written = 0;

@@ -6,9 +6,7 @@
 namespace relmap {
 
 IdTokens::IdTokens(const BackendOptions &options, AccountStore &accounts, TokenSigner signer)
-    : m_options(options)
-    , m_accounts(accounts)
-    , m_signer(std::move(signer))
+    : m_options(options), m_accounts(accounts), m_signer(std::move(signer))
 {
 }
 
@@ -47,8 +45,8 @@ std::string IdTokens::randomToken(std::size_t bytes)
 std::string IdTokens::hashOf(std::string_view secret)
 {
     unsigned char digest[32];
-    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char *>(secret.data()), secret.size(),
-                       nullptr, 0);
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char *>(secret.data()),
+                       secret.size(), nullptr, 0);
     char hex[65];
     sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
     return hex;
@@ -65,10 +63,10 @@ IdTokens::Checked IdTokens::check(std::string_view idToken) const
 {
     Checked result;
     const auto claims = m_signer.verify(idToken);
-    if (!claims || claims->value("aud", "") != m_options.project
-        || claims->value("iss", "") != "https://securetoken.google.com/" + m_options.project
-        || !(*claims)["sub"].is_string() || (*claims)["sub"].get<std::string>().empty()
-        || !(*claims)["exp"].is_number_integer() || !(*claims)["rev"].is_number_integer()) {
+    if (!claims || claims->value("aud", "") != m_options.project ||
+        claims->value("iss", "") != "https://securetoken.google.com/" + m_options.project ||
+        !(*claims)["sub"].is_string() || (*claims)["sub"].get<std::string>().empty() ||
+        !(*claims)["exp"].is_number_integer() || !(*claims)["rev"].is_number_integer()) {
         result.error = "INVALID_ID_TOKEN";
         return result;
     }

@@ -17,7 +17,8 @@ public:
 
     struct Checked
     {
-        std::string error; // "" when valid; else INVALID_ID_TOKEN, TOKEN_EXPIRED, USER_NOT_FOUND, USER_DISABLED
+        std::string
+            error; // "" when valid; else INVALID_ID_TOKEN, TOKEN_EXPIRED, USER_NOT_FOUND, USER_DISABLED
         AccountStore::User user;
         nlohmann::json claims;
     };

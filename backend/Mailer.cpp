@@ -37,8 +37,7 @@ std::size_t readUpload(char *buffer, std::size_t size, std::size_t count, void *
 } // namespace
 
 Mailer::Mailer(const BackendOptions &options, AccountStore &accounts)
-    : m_options(options)
-    , m_accounts(accounts)
+    : m_options(options), m_accounts(accounts)
 {
 }
 
@@ -54,19 +53,20 @@ bool Mailer::sendCode(const AccountStore::Code &code, const std::string &recipie
     std::string text;
     if (code.requestType == "PASSWORD_RESET") {
         subject = "Reset your password for relmap";
-        text = "Follow this link to reset the relmap password of " + code.email + ":\r\n\r\n" + link
-            + "\r\n\r\nIf you did not ask to reset your password, ignore this mail.\r\n";
+        text = "Follow this link to reset the relmap password of " + code.email + ":\r\n\r\n" + link +
+               "\r\n\r\nIf you did not ask to reset your password, ignore this mail.\r\n";
     } else if (code.requestType == "VERIFY_AND_CHANGE_EMAIL") {
         subject = "Verify your new e-mail address for relmap";
-        text = "Follow this link to make " + code.newEmail + " the e-mail address of your relmap account:\r\n\r\n"
-            + link + "\r\n";
+        text = "Follow this link to make " + code.newEmail +
+               " the e-mail address of your relmap account:\r\n\r\n" + link + "\r\n";
     } else {
         subject = "Verify your e-mail address for relmap";
         text = "Follow this link to verify " + code.email + " for relmap:\r\n\r\n" + link + "\r\n";
     }
     // Addresses were checked to hold no control characters, so they cannot add headers.
-    const std::string message = "From: " + m_options.smtpFrom + "\r\nTo: " + recipient + "\r\nSubject: " + subject
-        + "\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + text;
+    const std::string message = "From: " + m_options.smtpFrom + "\r\nTo: " + recipient +
+                                "\r\nSubject: " + subject +
+                                "\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + text;
     if (!m_options.smtpUrl.empty())
         return sendSmtp(recipient, message);
 
@@ -74,8 +74,8 @@ bool Mailer::sendCode(const AccountStore::Code &code, const std::string &recipie
     m_accounts.addMail(mail);
     const std::string folder = m_options.dataDir + "/outbox";
     std::filesystem::create_directories(folder);
-    FileUtil::writeAtomically(folder + "/" + std::to_string(mail.id) + "-" + modeOf(code.requestType) + ".eml",
-                              message, true);
+    FileUtil::writeAtomically(
+        folder + "/" + std::to_string(mail.id) + "-" + modeOf(code.requestType) + ".eml", message, true);
     return true;
 }
 
@@ -100,7 +100,8 @@ bool Mailer::sendSmtp(const std::string &recipient, const std::string &message)
     }
     const CURLcode result = curl_easy_perform(curl);
     if (result != CURLE_OK)
-        std::cerr << "relmap-backend: mail to " << recipient << " not sent: " << curl_easy_strerror(result) << std::endl;
+        std::cerr << "relmap-backend: mail to " << recipient << " not sent: " << curl_easy_strerror(result)
+                  << std::endl;
     curl_slist_free_all(recipients);
     curl_easy_cleanup(curl);
     return result == CURLE_OK;

@@ -80,10 +80,7 @@ bool sameValue(const nlohmann::json &a, const nlohmann::json &b)
 class Evaluator
 {
 public:
-    explicit Evaluator(const RuleContext &context)
-        : m_context(context)
-    {
-    }
+    explicit Evaluator(const RuleContext &context) : m_context(context) {}
 
     Value eval(const RuleExpr &expr)
     {

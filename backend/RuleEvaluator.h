@@ -11,13 +11,13 @@ namespace relmap {
 // What a rule sees where it is evaluated.
 struct RuleContext
 {
-    nlohmann::json auth;   // null when signed out
-    nlohmann::json query;  // the query parameters of a read, or null
-    NodePtr root;          // the tree before the operation
-    NodePtr newRoot;       // the tree after a write (the same as root for reads)
-    TreeKeys path;         // the rule's location
+    nlohmann::json auth;                          // null when signed out
+    nlohmann::json query;                         // the query parameters of a read, or null
+    NodePtr root;                                 // the tree before the operation
+    NodePtr newRoot;                              // the tree after a write (the same as root for reads)
+    TreeKeys path;                                // the rule's location
     std::map<std::string, std::string> variables; // "$uid" -> key
-    double now = 0;        // milliseconds since the epoch
+    double now = 0;                               // milliseconds since the epoch
 };
 
 // Evaluates a rule expression. Anything that is not exactly the boolean true (a type error,

@@ -18,10 +18,7 @@ struct Token
 class Lexer
 {
 public:
-    explicit Lexer(std::string_view text)
-        : m_text(text)
-    {
-    }
+    explicit Lexer(std::string_view text) : m_text(text) {}
 
     Token next()
     {
@@ -33,9 +30,8 @@ public:
         const char c = m_text[m_pos];
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '$') {
             const std::size_t start = m_pos;
-            while (m_pos < m_text.size()
-                   && (std::isalnum(static_cast<unsigned char>(m_text[m_pos])) || m_text[m_pos] == '_'
-                       || m_text[m_pos] == '$'))
+            while (m_pos < m_text.size() && (std::isalnum(static_cast<unsigned char>(m_text[m_pos])) ||
+                                             m_text[m_pos] == '_' || m_text[m_pos] == '$'))
                 ++m_pos;
             token.type = Token::Type::Identifier;
             token.text = std::string(m_text.substr(start, m_pos - start));
@@ -43,8 +39,8 @@ public:
         }
         if (std::isdigit(static_cast<unsigned char>(c))) {
             const std::size_t start = m_pos;
-            while (m_pos < m_text.size()
-                   && (std::isdigit(static_cast<unsigned char>(m_text[m_pos])) || m_text[m_pos] == '.'))
+            while (m_pos < m_text.size() &&
+                   (std::isdigit(static_cast<unsigned char>(m_text[m_pos])) || m_text[m_pos] == '.'))
                 ++m_pos;
             token.type = Token::Type::Number;
             token.text = std::string(m_text.substr(start, m_pos - start));
@@ -75,9 +71,9 @@ public:
             }
             return token;
         }
-        static constexpr std::string_view operators[] = {"===", "!==", "==", "!=", "<=", ">=", "&&", "||", "<",
-                                                         ">",   "!",   "+",  "-",  "*",  "/",  "%",  "?",  ":",
-                                                         "(",   ")",   "[",  "]",  ".",  ","};
+        static constexpr std::string_view operators[] = {"===", "!==", "==", "!=", "<=", ">=", "&&", "||",
+                                                         "<",   ">",   "!",  "+",  "-",  "*",  "/",  "%",
+                                                         "?",   ":",   "(",  ")",  "[",  "]",  ".",  ","};
         for (const auto op : operators) {
             if (m_text.substr(m_pos, op.size()) == op) {
                 m_pos += op.size();
@@ -97,11 +93,7 @@ private:
 class Parser
 {
 public:
-    explicit Parser(std::string_view text)
-        : m_lexer(text)
-    {
-        advance();
-    }
+    explicit Parser(std::string_view text) : m_lexer(text) { advance(); }
 
     std::unique_ptr<RuleExpr> parseAll()
     {
@@ -115,7 +107,10 @@ private:
     using Ptr = std::unique_ptr<RuleExpr>;
 
     void advance() { m_token = m_lexer.next(); }
-    bool isOp(std::string_view op) const { return m_token.type == Token::Type::Operator && m_token.text == op; }
+    bool isOp(std::string_view op) const
+    {
+        return m_token.type == Token::Type::Operator && m_token.text == op;
+    }
     void expect(std::string_view op)
     {
         if (!isOp(op))
@@ -275,7 +270,8 @@ private:
         case Token::Type::End:
             break;
         }
-        throw std::runtime_error(m_token.type == Token::Type::End ? "unexpected end" : "unexpected '" + m_token.text + "'");
+        throw std::runtime_error(m_token.type == Token::Type::End ? "unexpected end"
+                                                                  : "unexpected '" + m_token.text + "'");
     }
 
     Lexer m_lexer;

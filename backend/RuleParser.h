@@ -13,8 +13,8 @@ struct RuleExpr
 {
     enum class Kind { Literal, Variable, Member, Call, Index, Unary, Binary, Conditional, Array };
     Kind kind = Kind::Literal;
-    nlohmann::json literal;  // Literal
-    std::string name;        // Variable name, member or method name, operator
+    nlohmann::json literal;                          // Literal
+    std::string name;                                // Variable name, member or method name, operator
     std::vector<std::unique_ptr<RuleExpr>> operands; // object first for Member/Call/Index
 };
 

@@ -50,10 +50,7 @@ std::unique_ptr<RuleExpr> compile(const nlohmann::json &value, const std::string
 
 } // namespace
 
-Rules::Rules()
-    : m_root(std::make_unique<Node>())
-{
-}
+Rules::Rules() : m_root(std::make_unique<Node>()) {}
 
 Rules::~Rules() = default;
 Rules::Rules(Rules &&) noexcept = default;
@@ -74,7 +71,9 @@ std::optional<Rules> Rules::fromJson(const nlohmann::json &document, std::string
                 auto expr = compile(value, here, error);
                 if (!expr)
                     return nullptr;
-                (key == ".read" ? node->read : key == ".write" ? node->write : node->validate) = std::move(expr);
+                (key == ".read"    ? node->read
+                 : key == ".write" ? node->write
+                                   : node->validate) = std::move(expr);
             } else if (key == ".indexOn") {
                 const auto list = value.is_array() ? value : nlohmann::json::array({value});
                 for (const auto &item : list) {
@@ -179,8 +178,8 @@ bool Rules::validateBelow(const Node &node, const NodePtr &value, TreeKeys &path
             continue;
         path.push_back(key);
         childContext.path = path;
-        const bool ok = (!rule->validate || RuleEvaluator::evaluate(*rule->validate, childContext))
-            && validateBelow(*rule, child, path, childContext);
+        const bool ok = (!rule->validate || RuleEvaluator::evaluate(*rule->validate, childContext)) &&
+                        validateBelow(*rule, child, path, childContext);
         path.pop_back();
         if (!ok)
             return false;

@@ -14,8 +14,7 @@ namespace {
 
 } // namespace
 
-SqliteDb::Statement::Statement(sqlite3 *db, std::string_view sql)
-    : m_db(db)
+SqliteDb::Statement::Statement(sqlite3 *db, std::string_view sql) : m_db(db)
 {
     if (sqlite3_prepare_v2(db, sql.data(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK)
         fail(db, "prepare");
@@ -88,9 +87,9 @@ bool SqliteDb::Statement::isNull(int column) const
 
 SqliteDb::SqliteDb(const std::string &fileName)
 {
-    if (sqlite3_open_v2(fileName.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr)
-        != SQLITE_OK) {
+    if (sqlite3_open_v2(fileName.c_str(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
         const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
         sqlite3_close(m_db);
         throw std::runtime_error("cannot open " + fileName + ": " + message);
@@ -122,8 +121,7 @@ std::int64_t SqliteDb::changes() const
     return sqlite3_changes64(m_db);
 }
 
-SqliteDb::Transaction::Transaction(SqliteDb &db)
-    : m_db(db)
+SqliteDb::Transaction::Transaction(SqliteDb &db) : m_db(db)
 {
     m_db.exec("BEGIN IMMEDIATE");
 }

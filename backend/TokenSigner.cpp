@@ -2,16 +2,13 @@
 
 #include "backend/FileUtil.h"
 
-#include <sodium.h>
 #include <cstring>
+#include <sodium.h>
 #include <stdexcept>
 
 namespace relmap {
 
-TokenSigner::TokenSigner(const Key &key)
-    : m_key(key)
-{
-}
+TokenSigner::TokenSigner(const Key &key) : m_key(key) {}
 
 TokenSigner TokenSigner::fromKeyFile(const std::string &fileName)
 {
@@ -31,8 +28,8 @@ TokenSigner TokenSigner::fromKeyFile(const std::string &fileName)
 std::string TokenSigner::base64Url(std::string_view bytes)
 {
     std::string out(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_URLSAFE_NO_PADDING), '\0');
-    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(),
-                      sodium_base64_VARIANT_URLSAFE_NO_PADDING);
+    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char *>(bytes.data()),
+                      bytes.size(), sodium_base64_VARIANT_URLSAFE_NO_PADDING);
     out.resize(std::strlen(out.c_str()));
     return out;
 }
@@ -42,8 +39,7 @@ std::optional<std::string> TokenSigner::fromBase64Url(std::string_view text)
     std::string out(text.size(), '\0');
     std::size_t length = 0;
     if (sodium_base642bin(reinterpret_cast<unsigned char *>(out.data()), out.size(), text.data(), text.size(),
-                          nullptr, &length, nullptr, sodium_base64_VARIANT_URLSAFE_NO_PADDING)
-        != 0)
+                          nullptr, &length, nullptr, sodium_base64_VARIANT_URLSAFE_NO_PADDING) != 0)
         return std::nullopt;
     out.resize(length);
     return out;
@@ -73,8 +69,8 @@ std::optional<nlohmann::json> TokenSigner::verify(std::string_view token) const
     const std::string_view body = token.substr(0, last);
     const auto signature = fromBase64Url(token.substr(last + 1));
     const std::string expected = mac(body);
-    if (!signature || signature->size() != expected.size()
-        || sodium_memcmp(signature->data(), expected.data(), expected.size()) != 0)
+    if (!signature || signature->size() != expected.size() ||
+        sodium_memcmp(signature->data(), expected.data(), expected.size()) != 0)
         return std::nullopt;
     const auto header = fromBase64Url(token.substr(0, first));
     const auto payload = fromBase64Url(token.substr(first + 1, last - first - 1));

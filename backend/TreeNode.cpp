@@ -20,6 +20,26 @@ std::optional<std::size_t> arrayIndex(const std::string &key)
     return value;
 }
 
+// The largest index when every key is one and they fill more than half of the slots.
+std::optional<std::size_t> arrayLength(const TreeNode::Children &children)
+{
+    std::size_t maxIndex = 0;
+    for (const auto &entry : children) {
+        const auto index = arrayIndex(entry.first);
+        if (!index)
+            return std::nullopt;
+        maxIndex = std::max(maxIndex, *index);
+    }
+    if (maxIndex >= 2 * children.size())
+        return std::nullopt;
+    return maxIndex + 1;
+}
+
+void writeScalar(const nlohmann::json &value, std::string &out)
+{
+    out += value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 } // namespace
 
 NodePtr TreeNode::makeLeaf(nlohmann::json scalar)
@@ -74,20 +94,9 @@ nlohmann::json TreeNode::toJson(const NodePtr &node)
         return nullptr;
     if (node->isLeaf())
         return node->m_value;
-    std::size_t maxIndex = 0;
-    bool allIndices = true;
-    for (const auto &[key, child] : node->m_children) {
-        const auto index = arrayIndex(key);
-        if (!index) {
-            allIndices = false;
-            break;
-        }
-        maxIndex = std::max(maxIndex, *index);
-    }
-    // More than half of the slots up to the largest index hold values.
-    if (allIndices && maxIndex < 2 * node->m_children.size()) {
+    if (const auto length = arrayLength(node->m_children)) {
         nlohmann::json array = nlohmann::json::array();
-        for (std::size_t i = 0; i <= maxIndex; ++i)
+        for (std::size_t i = 0; i < *length; ++i)
             array.push_back(toJson(node->child(std::to_string(i))));
         return array;
     }
@@ -95,6 +104,39 @@ nlohmann::json TreeNode::toJson(const NodePtr &node)
     for (const auto &[key, child] : node->m_children)
         object[key] = toJson(child);
     return object;
+}
+
+void TreeNode::write(const NodePtr &node, std::string &out)
+{
+    if (!node) {
+        out += "null";
+        return;
+    }
+    if (node->isLeaf()) {
+        writeScalar(node->m_value, out);
+        return;
+    }
+    if (const auto length = arrayLength(node->m_children)) {
+        out += '[';
+        for (std::size_t i = 0; i < *length; ++i) {
+            if (i)
+                out += ',';
+            write(node->child(std::to_string(i)), out);
+        }
+        out += ']';
+        return;
+    }
+    out += '{';
+    bool first = true;
+    for (const auto &[key, child] : node->m_children) {
+        if (!first)
+            out += ',';
+        first = false;
+        writeScalar(key, out);
+        out += ':';
+        write(child, out);
+    }
+    out += '}';
 }
 
 nlohmann::json TreeNode::toShallowJson(const NodePtr &node)

@@ -35,6 +35,8 @@ public:
 
     // Renders children with (mostly) consecutive integer keys as an array, as reads do.
     static nlohmann::json toJson(const NodePtr &node);
+    // The same text as toJson(node).dump(), written without building the JSON value first.
+    static void write(const NodePtr &node, std::string &out);
     // Children replaced by true, or the value itself for a leaf.
     static nlohmann::json toShallowJson(const NodePtr &node);
 

@@ -107,8 +107,8 @@ bool TreePath::checkValue(const nlohmann::json &value, int baseDepth, std::strin
     if (value.is_object()) {
         for (const auto &[key, child] : value.items()) {
             if (!isValidKey(key)) {
-                error = "Invalid data; couldn't parse key beginning at \"" + key.substr(0, 40)
-                    + "\". Key value can't be empty or contain $ # [ ] / or .";
+                error = "Invalid data; couldn't parse key beginning at \"" + key.substr(0, 40) +
+                        "\". Key value can't be empty or contain $ # [ ] / or .";
                 if (!isValidUtf8(error))
                     error = "Invalid data; a key is not valid.";
                 return false;

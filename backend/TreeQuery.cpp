@@ -95,7 +95,8 @@ bool parseBound(const std::string &text, TreeQuery::Bound &bound)
             inString = true;
         } else if (c == ',') {
             nlohmann::json key;
-            if (!scalar(text.substr(0, i), bound.value) || !scalar(text.substr(i + 1), key) || !key.is_string())
+            if (!scalar(text.substr(0, i), bound.value) || !scalar(text.substr(i + 1), key) ||
+                !key.is_string())
                 return false;
             bound.key = key.get<std::string>();
             return true;
@@ -116,7 +117,8 @@ bool parseLimit(const std::string &text, std::optional<std::size_t> &out)
 
 } // namespace
 
-std::optional<TreeQuery> TreeQuery::parse(const std::multimap<std::string, std::string> &params, std::string &error)
+std::optional<TreeQuery> TreeQuery::parse(const std::multimap<std::string, std::string> &params,
+                                          std::string &error)
 {
     TreeQuery query;
     bool filtered = false;
@@ -128,8 +130,8 @@ std::optional<TreeQuery> TreeQuery::parse(const std::multimap<std::string, std::
                 return std::nullopt;
             }
             query.m_orderBy = value.get<std::string>();
-        } else if (name == "startAt" || name == "startAfter" || name == "endAt" || name == "endBefore"
-                   || name == "equalTo") {
+        } else if (name == "startAt" || name == "startAfter" || name == "endAt" || name == "endBefore" ||
+                   name == "equalTo") {
             Bound bound;
             if (!parseBound(text, bound)) {
                 error = "Constraint index field must be a JSON primitive";
@@ -211,7 +213,7 @@ nlohmann::json TreeQuery::ruleView() const
     return view;
 }
 
-nlohmann::json TreeQuery::select(const NodePtr &node) const
+NodePtr TreeQuery::select(const NodePtr &node) const
 {
     if (!node || node->isLeaf())
         return nullptr;
@@ -234,7 +236,9 @@ nlohmann::json TreeQuery::select(const NodePtr &node) const
             entry.value = child->isLeaf() ? child->value() : nlohmann::json::object();
         else if (childPath) {
             const NodePtr target = TreeNode::at(child, *childPath);
-            entry.value = !target ? nlohmann::json() : target->isLeaf() ? target->value() : nlohmann::json::object();
+            entry.value = !target            ? nlohmann::json()
+                          : target->isLeaf() ? target->value()
+                                             : nlohmann::json::object();
         }
         entries.push_back(std::move(entry));
     }
@@ -274,7 +278,7 @@ nlohmann::json TreeQuery::select(const NodePtr &node) const
     TreeNode::Children children;
     for (const auto *entry : selected)
         children.emplace(*entry->key, *entry->node);
-    return TreeNode::toJson(TreeNode::makeBranch(std::move(children)));
+    return TreeNode::makeBranch(std::move(children));
 }
 
 } // namespace relmap

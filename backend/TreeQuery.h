@@ -21,7 +21,8 @@ public:
     };
 
     // nullopt and error set (the text the client gets) when the parameters do not make a query.
-    static std::optional<TreeQuery> parse(const std::multimap<std::string, std::string> &params, std::string &error);
+    static std::optional<TreeQuery> parse(const std::multimap<std::string, std::string> &params,
+                                          std::string &error);
 
     bool isQuery() const { return m_orderBy.has_value(); }
     bool isShallow() const { return m_shallow; }
@@ -31,8 +32,8 @@ public:
     // The query as rules see it (query.orderByChild, query.equalTo, ...).
     nlohmann::json ruleView() const;
 
-    // The selected children, as an unordered object (or an array when the keys make one).
-    nlohmann::json select(const NodePtr &node) const;
+    // The selected children (read back as an unordered object, or an array when the keys make one).
+    NodePtr select(const NodePtr &node) const;
 
 private:
     std::optional<std::string> m_orderBy;

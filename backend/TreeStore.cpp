@@ -2,8 +2,7 @@
 
 namespace relmap {
 
-TreeStore::TreeStore(const std::string &fileName)
-    : m_db(fileName)
+TreeStore::TreeStore(const std::string &fileName) : m_db(fileName)
 {
     m_db.exec("CREATE TABLE IF NOT EXISTS tree (path TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID");
     load();

@@ -5,9 +5,13 @@
 #include "platform/Analytics.h"
 #include "platform/PrefsStore.h"
 #include "storage/PrefsUtility.h"
+#include "storage/ReadAndParse.h"
 #include "storage/StoreKeys.h"
 
 #include <QSet>
+
+#include <algorithm>
+#include <vector>
 
 namespace relmap {
 
@@ -181,15 +185,27 @@ bool SaveDiagramHelper::LoadDiagram(DiagramList &diagrams)
     }
     LoadMemory &memory = Memory();
     memory.loadedOrder = *ids;
-    for (const QString &id : *ids) {
-        auto entry = MakeDiagramFromJson(store->GetString(StoreKeys::RecordKey(id)), &error);
-        if (!entry) {
+    // The store is read on this thread (its connection belongs to it); the records are parsed and
+    // their pictures decoded on others. Entries and messages keep the order of the id list.
+    const size_t count = size_t(ids->size());
+    // Local time and the system locale are read here: neither is safe to read from the workers.
+    const QString now = TimeStamp(QDateTime::currentDateTime());
+    const SystemLanguage language = CurrentSystemLanguage();
+    std::vector<std::optional<Diagram>> entries(count);
+    std::vector<QString> errors(count);
+    ReadAndParse(
+        count, [&](size_t i) { return store->GetString(StoreKeys::RecordKey(ids->at(qsizetype(i)))); },
+        [&](size_t i, QString text) { entries[i] = MakeDiagramFromJson(text, now, language, &errors[i]); });
+    for (size_t i = 0; i < count; ++i) {
+        const QString &id = ids->at(qsizetype(i));
+        if (!entries[i]) {
             memory.unreadable.insert(id);
-            LogError("SaveDiagramHelper.LoadDiagram", QStringLiteral("Diagram %1: %2").arg(id, error));
+            LogError("SaveDiagramHelper.LoadDiagram", QStringLiteral("Diagram %1: %2").arg(id, errors[i]));
             ok = false;
             continue;
         }
-        diagrams.push_back(std::make_shared<Diagram>(std::move(*entry)));
+        diagrams.push_back(std::make_shared<Diagram>(std::move(*entries[i])));
+        entries[i].reset();
     }
     return ok;
 }
@@ -221,6 +237,12 @@ QString SaveDiagramHelper::MakeJsonFromDiagram(const Diagram &diagram, const QDa
 
 std::optional<Diagram> SaveDiagramHelper::MakeDiagramFromJson(const QString &text, QString *error)
 {
+    return MakeDiagramFromJson(text, TimeStamp(QDateTime::currentDateTime()), CurrentSystemLanguage(), error);
+}
+
+std::optional<Diagram> SaveDiagramHelper::MakeDiagramFromJson(const QString &text, const QString &updateAt,
+                                                              SystemLanguage language, QString *error)
+{
     auto fail = [&](const QString &message) -> std::optional<Diagram> {
         if (error)
             *error = message;
@@ -232,7 +254,7 @@ std::optional<Diagram> SaveDiagramHelper::MakeDiagramFromJson(const QString &tex
     if (j.is_discarded())
         return fail(QStringLiteral("The record is not valid JSON."));
     JsonRecordReader in(j, QStringLiteral("The record"));
-    Diagram diagram;
+    Diagram diagram(language);
     QString image;
     in.text("ID", diagram.ID);
     in.text("ImageBase64", image);
@@ -248,8 +270,7 @@ std::optional<Diagram> SaveDiagramHelper::MakeDiagramFromJson(const QString &tex
     QString pictureError;
     if (!JsonHelper::Base64StringToPicture(image, &diagram.Image, &pictureError))
         return fail(QStringLiteral("The record's picture cannot be read: %1").arg(pictureError));
-    diagram.UpdateAt = TimeStamp(QDateTime::currentDateTime());
-    diagram.Language = CurrentSystemLanguage();
+    diagram.UpdateAt = updateAt;
     return diagram;
 }
 

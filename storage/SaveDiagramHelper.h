@@ -31,6 +31,9 @@ public:
     static QString MakeJsonFromDiagram(const Diagram &diagram, const QDateTime &now);
     // A new entry from a stored record; it takes the time of reading and the device's language.
     static std::optional<Diagram> MakeDiagramFromJson(const QString &text, QString *error = nullptr);
+    // The same with the time stamp and language given, so that it can run off the main thread.
+    static std::optional<Diagram> MakeDiagramFromJson(const QString &text, const QString &updateAt,
+                                                      SystemLanguage language, QString *error);
 
     // Identifiers of the records the last load could not read, in id-list order.
     static QStringList UnreadableIds();

@@ -51,5 +51,137 @@
         <source>No diagrams yet. Tap New to draw your first one.</source>
         <translation>No diagrams yet. Tap New to draw your first one.</translation>
     </message>
+    <message id="EditButton">
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message id="Loading">
+        <source>Loading…</source>
+        <translation>Loading…</translation>
+    </message>
+    <message id="AccountTitle">
+        <source>Account</source>
+        <translation>Account</translation>
+    </message>
+    <message id="MenuUserBackup">
+        <source>My backups</source>
+        <translation>My backups</translation>
+    </message>
+    <message id="Close">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="SignInTitle">
+        <source>Sign in</source>
+        <translation>Sign in</translation>
+    </message>
+    <message id="SignInNote">
+        <source>Sign in to back up your diagrams and publish them to the gallery.</source>
+        <translation>Sign in to back up your diagrams and publish them to the gallery.</translation>
+    </message>
+    <message id="MailAddress">
+        <source>E-mail address</source>
+        <translation>E-mail address</translation>
+    </message>
+    <message id="Password">
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message id="SignIn">
+        <source>Sign in</source>
+        <translation>Sign in</translation>
+    </message>
+    <message id="MessageAccountsUnavailable">
+        <source>Accounts are not available yet.</source>
+        <translation>Accounts are not available yet.</translation>
+    </message>
+    <message id="ItemDelete">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="ItemCopy">
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message id="ItemDownload">
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message id="MessageLinkRefused">
+        <source>Only web addresses (http or https) can be opened.</source>
+        <translation>Only web addresses (http or https) can be opened.</translation>
+    </message>
+    <message id="MessageRequestRate">
+        <source>Enjoying the app? Please rate it in the store.</source>
+        <translation>Enjoying the app? Please rate it in the store.</translation>
+    </message>
+    <message id="RateOk">
+        <source>Rate now</source>
+        <translation>Rate now</translation>
+    </message>
+    <message id="RateCancel">
+        <source>Later</source>
+        <translation>Later</translation>
+    </message>
+    <message id="ItemCategoryPrivate">
+        <source>Private</source>
+        <translation>Private</translation>
+    </message>
+    <message id="ItemCategoryGeneral">
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message id="ItemCategoryMovieTV">
+        <source>Movie / TV</source>
+        <translation>Movie / TV</translation>
+    </message>
+    <message id="ItemCategoryNovel">
+        <source>Novel</source>
+        <translation>Novel</translation>
+    </message>
+    <message id="ItemCategoryComicAnimation">
+        <source>Comic / Anime</source>
+        <translation>Comic / Anime</translation>
+    </message>
+    <message id="ItemCategoryOther">
+        <source>Other</source>
+        <translation>Other</translation>
+    </message>
+    <message id="MessageCopy">
+        <source>Make a copy of this diagram?</source>
+        <translation>Make a copy of this diagram?</translation>
+    </message>
+    <message id="yes">
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message id="no">
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message id="addNew">
+        <source>Add as new</source>
+        <translation>Add as new</translation>
+    </message>
+    <message id="overwrite">
+        <source>Overwrite</source>
+        <translation>Overwrite</translation>
+    </message>
+    <message id="cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="MessageDownloadBackup">
+        <source>Restore this backup as a new diagram, or overwrite the diagram on this device?</source>
+        <translation>Restore this backup as a new diagram, or overwrite the diagram on this device?</translation>
+    </message>
+    <message id="MessageDownloadPublish">
+        <source>Download this diagram to your device?</source>
+        <translation>Download this diagram to your device?</translation>
+    </message>
+    <message id="MessageFailedDeleteDiagram">
+        <source>The diagram could not be deleted.</source>
+        <translation>The diagram could not be deleted.</translation>
+    </message>
 </context>
 </TS>

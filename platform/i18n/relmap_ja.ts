@@ -51,5 +51,137 @@
         <source>No diagrams yet. Tap New to draw your first one.</source>
         <translation>まだ相関図がありません。「新規作成」で最初の相関図を作りましょう。</translation>
     </message>
+    <message id="EditButton">
+        <source>Edit</source>
+        <translation>編集</translation>
+    </message>
+    <message id="Loading">
+        <source>Loading…</source>
+        <translation>読み込み中…</translation>
+    </message>
+    <message id="AccountTitle">
+        <source>Account</source>
+        <translation>アカウント</translation>
+    </message>
+    <message id="MenuUserBackup">
+        <source>My backups</source>
+        <translation>バックアップ一覧</translation>
+    </message>
+    <message id="Close">
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message id="SignInTitle">
+        <source>Sign in</source>
+        <translation>ログイン</translation>
+    </message>
+    <message id="SignInNote">
+        <source>Sign in to back up your diagrams and publish them to the gallery.</source>
+        <translation>ログインすると、相関図のバックアップやギャラリーへの公開ができます。</translation>
+    </message>
+    <message id="MailAddress">
+        <source>E-mail address</source>
+        <translation>メールアドレス</translation>
+    </message>
+    <message id="Password">
+        <source>Password</source>
+        <translation>パスワード</translation>
+    </message>
+    <message id="SignIn">
+        <source>Sign in</source>
+        <translation>ログイン</translation>
+    </message>
+    <message id="MessageAccountsUnavailable">
+        <source>Accounts are not available yet.</source>
+        <translation>アカウント機能はまだ利用できません。</translation>
+    </message>
+    <message id="ItemDelete">
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message id="ItemCopy">
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message id="ItemDownload">
+        <source>Download</source>
+        <translation>ダウンロード</translation>
+    </message>
+    <message id="MessageLinkRefused">
+        <source>Only web addresses (http or https) can be opened.</source>
+        <translation>開けるのはWebアドレス（httpまたはhttps）だけです。</translation>
+    </message>
+    <message id="MessageRequestRate">
+        <source>Enjoying the app? Please rate it in the store.</source>
+        <translation>アプリを気に入っていただけましたか？ストアで評価をお願いします。</translation>
+    </message>
+    <message id="RateOk">
+        <source>Rate now</source>
+        <translation>評価する</translation>
+    </message>
+    <message id="RateCancel">
+        <source>Later</source>
+        <translation>あとで</translation>
+    </message>
+    <message id="ItemCategoryPrivate">
+        <source>Private</source>
+        <translation>プライベート</translation>
+    </message>
+    <message id="ItemCategoryGeneral">
+        <source>General</source>
+        <translation>一般</translation>
+    </message>
+    <message id="ItemCategoryMovieTV">
+        <source>Movie / TV</source>
+        <translation>映画・ドラマ</translation>
+    </message>
+    <message id="ItemCategoryNovel">
+        <source>Novel</source>
+        <translation>小説</translation>
+    </message>
+    <message id="ItemCategoryComicAnimation">
+        <source>Comic / Anime</source>
+        <translation>マンガ・アニメ</translation>
+    </message>
+    <message id="ItemCategoryOther">
+        <source>Other</source>
+        <translation>その他</translation>
+    </message>
+    <message id="MessageCopy">
+        <source>Make a copy of this diagram?</source>
+        <translation>この相関図をコピーしますか？</translation>
+    </message>
+    <message id="yes">
+        <source>Yes</source>
+        <translation>はい</translation>
+    </message>
+    <message id="no">
+        <source>No</source>
+        <translation>いいえ</translation>
+    </message>
+    <message id="addNew">
+        <source>Add as new</source>
+        <translation>新規に追加</translation>
+    </message>
+    <message id="overwrite">
+        <source>Overwrite</source>
+        <translation>上書き</translation>
+    </message>
+    <message id="cancel">
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message id="MessageDownloadBackup">
+        <source>Restore this backup as a new diagram, or overwrite the diagram on this device?</source>
+        <translation>このバックアップを新しい相関図として追加しますか？それともこの端末の相関図を上書きしますか？</translation>
+    </message>
+    <message id="MessageDownloadPublish">
+        <source>Download this diagram to your device?</source>
+        <translation>この相関図を端末にダウンロードしますか？</translation>
+    </message>
+    <message id="MessageFailedDeleteDiagram">
+        <source>The diagram could not be deleted.</source>
+        <translation>相関図を削除できませんでした。</translation>
+    </message>
 </context>
 </TS>

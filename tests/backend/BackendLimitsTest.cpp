@@ -55,7 +55,8 @@ TEST(BackendLimitsTest, BadKeysAndPathsAreRefused)
             EXPECT_TRUE(TestBackend::hasErrorText(reply.body));
         }
     }
-    EXPECT_EQ(backend.db("GET", "/a").body, json::parse(nested(31))) << "refused writes left the last good value";
+    EXPECT_EQ(backend.db("GET", "/a").body, json::parse(nested(31)))
+        << "refused writes left the last good value";
 }
 
 TEST(BackendLimitsTest, OversizedAndDeepBodiesGetClearErrors)
@@ -69,14 +70,17 @@ TEST(BackendLimitsTest, OversizedAndDeepBodiesGetClearErrors)
     const auto dbReply = backend.db("PUT", "/keep", {}, big);
     EXPECT_EQ(dbReply.status, 413);
     EXPECT_TRUE(TestBackend::hasErrorText(dbReply.body));
-    const auto authReply = backend.request("POST", "/identitytoolkit.googleapis.com/v1/accounts:signUp?key=local-key", big);
+    const auto authReply =
+        backend.request("POST", "/identitytoolkit.googleapis.com/v1/accounts:signUp?key=local-key", big);
     EXPECT_EQ(authReply.status, 413);
     EXPECT_TRUE(authReply.body["error"]["message"].is_string());
 
-    const auto deep = backend.request("POST", "/identitytoolkit.googleapis.com/v1/accounts:signUp?key=local-key",
-                                      std::string(20000, '[') + std::string(20000, ']'));
+    const auto deep =
+        backend.request("POST", "/identitytoolkit.googleapis.com/v1/accounts:signUp?key=local-key",
+                        std::string(20000, '[') + std::string(20000, ']'));
     EXPECT_EQ(deep.status, 400);
-    EXPECT_TRUE(deep.body["error"]["message"].get<std::string>().starts_with("Invalid JSON payload received."));
+    EXPECT_TRUE(
+        deep.body["error"]["message"].get<std::string>().starts_with("Invalid JSON payload received."));
     EXPECT_EQ(backend.db("GET", "/keep").body, 1);
     EXPECT_EQ(backend.request("GET", "/health").status, 200);
 }
@@ -84,7 +88,8 @@ TEST(BackendLimitsTest, OversizedAndDeepBodiesGetClearErrors)
 TEST(BackendLimitsTest, UnknownPathsAnswerInTheirProtocolsForm)
 {
     TestBackend backend(OpenRules);
-    const auto auth = backend.request("POST", "/identitytoolkit.googleapis.com/v2/nothing?key=local-key", "{}");
+    const auto auth =
+        backend.request("POST", "/identitytoolkit.googleapis.com/v2/nothing?key=local-key", "{}");
     EXPECT_EQ(auth.status, 404);
     EXPECT_EQ(auth.body["error"]["code"], 404);
     const auto other = backend.request("GET", "/nothing-here");

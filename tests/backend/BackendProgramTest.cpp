@@ -1,11 +1,15 @@
 #include "backend/BackendOptions.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace relmap {
@@ -45,43 +49,112 @@ TEST(BackendProgramTest, CommandLines)
     }
 }
 
+// The program started on a free port; the first line of its output is read as the port.
+struct Program
+{
+    pid_t pid = -1;
+    std::string firstLine;
+    int port = 0;
+
+    explicit Program(const std::filesystem::path &dataDir, const std::string &rules = {})
+    {
+        int out[2];
+        if (::pipe(out) != 0)
+            return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::close(out[0]);
+            const char *rulesOption = rules.empty() ? nullptr : "--rules";
+            ::execl(RELMAP_BACKEND_PROGRAM, "relmap-backend", "--listen", "127.0.0.1:0", "--data-dir",
+                    dataDir.c_str(), "--hash-cost", "test", rulesOption, rules.c_str(),
+                    static_cast<char *>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        FILE *stream = ::fdopen(out[0], "r");
+        char line[64] = {};
+        if (std::fgets(line, sizeof line, stream))
+            firstLine = line;
+        std::fclose(stream);
+        port = std::atoi(line);
+    }
+
+    // The exit status, or -signal.
+    int end(int signal)
+    {
+        ::kill(pid, signal);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    }
+};
+
+std::filesystem::path freshDir(const char *name)
+{
+    const auto dir = std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 // The interface script/run relies on: the port alone on the first line, a clean stop on SIGTERM.
 TEST(BackendProgramTest, PrintsItsPortAndStopsOnSigterm)
 {
-    const auto dataDir = std::filesystem::temp_directory_path() / ("relmap-backend-program-" + std::to_string(::getpid()));
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        ::close(out[0]);
-        ::execl(RELMAP_BACKEND_PROGRAM, "relmap-backend", "--listen", "127.0.0.1:0", "--data-dir", dataDir.c_str(),
-                "--hash-cost", "test", static_cast<char *>(nullptr));
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    FILE *stream = ::fdopen(out[0], "r");
-    char line[64] = {};
-    ASSERT_NE(std::fgets(line, sizeof line, stream), nullptr);
-    const std::string first(line);
-    ASSERT_FALSE(first.empty());
-    EXPECT_EQ(first.find_first_not_of("0123456789\n"), std::string::npos) << first;
-    const int port = std::atoi(line);
-    ASSERT_GT(port, 0);
+    const auto dataDir = freshDir("relmap-backend-program-");
+    Program program(dataDir);
+    EXPECT_EQ(program.firstLine.find_first_not_of("0123456789\n"), std::string::npos) << program.firstLine;
+    ASSERT_GT(program.port, 0);
 
-    httplib::Client client("127.0.0.1", port);
+    httplib::Client client("127.0.0.1", program.port);
     const auto health = client.Get("/health");
     ASSERT_TRUE(health);
     EXPECT_EQ(health->status, 200);
     EXPECT_TRUE(std::filesystem::exists(dataDir / "api-key"));
+    EXPECT_EQ(program.end(SIGTERM), 0);
+    std::filesystem::remove_all(dataDir);
+}
 
-    ::kill(pid, SIGTERM);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::fclose(stream);
+// Killed in the middle of a stream of two-node updates, the back end comes back with every
+// acknowledged update and no half of one.
+TEST(BackendProgramTest, AKillLosesNoAcknowledgedWrite)
+{
+    const auto dataDir = freshDir("relmap-backend-kill-");
+    const std::string rules = (dataDir / "open-rules.json").string();
+    std::ofstream(rules) << R"({"rules": {".read": true, ".write": true}})";
+    Program program(dataDir, rules);
+    ASSERT_GT(program.port, 0);
+
+    std::atomic<int> acknowledged{0};
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        httplib::Client client("127.0.0.1", program.port);
+        for (int i = 0; !stop; ++i) {
+            const std::string id = "k" + std::to_string(i);
+            const std::string body =
+                R"({"a/)" + id + R"(":{"n":)" + std::to_string(i) + R"(},"b/)" + id + R"(":true})";
+            const auto reply = client.Patch("/.json?print=silent", body, "application/json");
+            if (!reply || reply->status != 204)
+                break;
+            acknowledged = i + 1;
+        }
+    });
+    while (acknowledged < 200)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(program.end(SIGKILL), -SIGKILL);
+    stop = true;
+    writer.join();
+
+    Program again(dataDir, rules);
+    ASSERT_GT(again.port, 0);
+    httplib::Client client("127.0.0.1", again.port);
+    const auto a = nlohmann::json::parse(client.Get("/a.json")->body);
+    const auto b = nlohmann::json::parse(client.Get("/b.json")->body);
+    ASSERT_TRUE(a.is_object());
+    for (int i = 0; i < acknowledged; ++i)
+        EXPECT_TRUE(a.contains("k" + std::to_string(i))) << i;
+    EXPECT_EQ(a.size(), b.size()) << "an update was stored in part";
+    EXPECT_EQ(again.end(SIGTERM), 0);
     std::filesystem::remove_all(dataDir);
 }
 

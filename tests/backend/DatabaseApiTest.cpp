@@ -80,10 +80,10 @@ TEST(DatabaseApiTest, MultiPathPatchIsAllOrNothing)
     EXPECT_EQ(backend.db("GET", "/").body, json::parse(R"({"a":{"x":1,"b":{"deep":1}},"c":{"d":2}})"));
 
     const std::vector<std::string> refused = {
-        R"({"a":5,"a/x":6})",         // overlapping paths
-        R"({"a/x":5,"bad.key":6})",   // one invalid key
-        R"({"a/x":5,"c":{"$d":1}})",  // an invalid key inside a value
-        R"([1,2])",                   // not an object
+        R"({"a":5,"a/x":6})",        // overlapping paths
+        R"({"a/x":5,"bad.key":6})",  // one invalid key
+        R"({"a/x":5,"c":{"$d":1}})", // an invalid key inside a value
+        R"([1,2])",                  // not an object
     };
     for (const auto &body : refused) {
         SCOPED_TRACE(body);
@@ -156,7 +156,8 @@ TEST(DatabaseApiTest, QueriesSelectByOrderAndBounds)
     EXPECT_EQ(backend.db("GET", "/items", {}, {}, score + "&equalTo=10").body["f"], json({{"score", 10}}))
         << "a query hands back whole children";
     EXPECT_EQ(backend.db("GET", "/items", {}, {}, "shallow=true").body["1"], true);
-    EXPECT_EQ(backend.db("GET", "/values", {}, {}, "shallow=true").body, json({{"x", 3}, {"y", 1}, {"z", "s"}}));
+    EXPECT_EQ(backend.db("GET", "/values", {}, {}, "shallow=true").body,
+              json({{"x", 3}, {"y", 1}, {"z", "s"}}));
 }
 
 TEST(DatabaseApiTest, BadQueriesAreRefusedWithTheHostedTexts)
@@ -206,7 +207,9 @@ TEST(DatabaseApiTest, ConditionalWritesUseTheETag)
     const std::string tag = read.headers.find("ETag")->second;
     ASSERT_FALSE(tag.empty());
     backend.db("PUT", "/counter", {}, R"({"b":2,"a":1})");
-    EXPECT_EQ(backend.db("GET", "/counter", {}, {}, {}, {{"X-Firebase-ETag", "true"}}).headers.find("ETag")->second, tag)
+    EXPECT_EQ(
+        backend.db("GET", "/counter", {}, {}, {}, {{"X-Firebase-ETag", "true"}}).headers.find("ETag")->second,
+        tag)
         << "the same value in another member order keeps its tag";
 
     EXPECT_EQ(backend.db("PUT", "/counter", {}, R"({"a":2})", {}, {{"if-match", tag}}).status, 200);

@@ -11,9 +11,12 @@ using json = nlohmann::json;
 
 json summary(const std::string &id, const std::string &userId)
 {
-    return {{"ID", id}, {"ImageBase64", ""}, {"Name", "n"}, {"Detail", ""}, {"Link", ""}, {"Category", 1},
-            {"DiagramJson", ""}, {"UpdateAt", "20260101120000000"}, {"UserId", userId}, {"UserName", "u"},
-            {"Language", 10}, {"OrderCategory", "General,20260101120000000"}};
+    return {{"ID", id},          {"ImageBase64", ""},
+            {"Name", "n"},       {"Detail", ""},
+            {"Link", ""},        {"Category", 1},
+            {"DiagramJson", ""}, {"UpdateAt", "20260101120000000"},
+            {"UserId", userId},  {"UserName", "u"},
+            {"Language", 10},    {"OrderCategory", "General,20260101120000000"}};
 }
 
 // A backup or a publication as the client writes it: all nodes in one multi-path update.
@@ -51,22 +54,27 @@ TEST(RulesTest, ShippedRulesAllowTheAppsOwnRequests)
     const auto ann = backend.signUp("ann@example.com");
     ASSERT_EQ(backend.db("PATCH", "/", ann.idToken, backup(ann.uid, "d1")).status, 200);
     ASSERT_EQ(backend.db("PATCH", "/", ann.idToken, publication("p1", ann.uid)).status, 200);
-    EXPECT_EQ(backend.db("PATCH", "/", ann.idToken, publication("p1", ann.uid)).status, 200) << "republishing";
+    EXPECT_EQ(backend.db("PATCH", "/", ann.idToken, publication("p1", ann.uid)).status, 200)
+        << "republishing";
 
     const auto list = backend.db("GET", "/users/" + ann.uid + "/diagram_summaries", ann.idToken, {},
                                  "orderBy=%22UpdateAt%22");
     EXPECT_EQ(list.status, 200) << list.text;
     EXPECT_EQ(list.body["d1"]["UserId"], ann.uid);
-    EXPECT_EQ(backend.db("GET", "/users/" + ann.uid + "/diagram_jsons/d1", ann.idToken).body["Persons"][0]["Name"], "p");
-    const auto gallery = backend.db("GET", "/global_diagram_summaries", {}, {}, "orderBy=%22UpdateAt%22&startAt=%22%22");
+    EXPECT_EQ(
+        backend.db("GET", "/users/" + ann.uid + "/diagram_jsons/d1", ann.idToken).body["Persons"][0]["Name"],
+        "p");
+    const auto gallery =
+        backend.db("GET", "/global_diagram_summaries", {}, {}, "orderBy=%22UpdateAt%22&startAt=%22%22");
     EXPECT_EQ(gallery.status, 200) << gallery.text;
     EXPECT_TRUE(gallery.body.contains("p1"));
     EXPECT_EQ(backend.db("GET", "/global_diagram_jsons/p1").status, 200);
 
     EXPECT_EQ(backend.db("PATCH", "/", ann.idToken, removal("p1")).status, 200);
     EXPECT_EQ(backend.db("GET", "/global_diagram_summaries/p1").body, nullptr);
-    EXPECT_EQ(backend.db("PATCH", "/users/" + ann.uid, ann.idToken,
-                         R"({"diagram_jsons/d1":null,"diagram_summaries/d1":null})")
+    EXPECT_EQ(backend
+                  .db("PATCH", "/users/" + ann.uid, ann.idToken,
+                      R"({"diagram_jsons/d1":null,"diagram_summaries/d1":null})")
                   .status,
               200);
     EXPECT_EQ(backend.db("GET", "/users/" + ann.uid, ann.idToken).body, json({{"_user_name", "u"}}));
@@ -90,6 +98,7 @@ TEST(RulesTest, AttacksAreRefusedAndChangeNothing)
         std::string path;
         std::string token;
         std::string body;
+        httplib::Headers headers = {};
     };
     const std::vector<Attack> attacks = {
         {"read another user's backups", "GET", "/users/" + ann.uid, bob.idToken, {}},
@@ -104,29 +113,43 @@ TEST(RulesTest, AttacksAreRefusedAndChangeNothing)
         {"publish with a false UserId", "PATCH", "/", bob.idToken, publication("p3", ann.uid)},
         {"replace someone else's publication", "PATCH", "/", bob.idToken, publication("p1", bob.uid)},
         {"replace it keeping its UserId", "PATCH", "/", bob.idToken, publication("p1", ann.uid)},
-        {"take over its summary", "PUT", "/global_diagram_summaries/p1/UserId", bob.idToken, json(bob.uid).dump()},
-        {"overwrite its diagram", "PUT", "/global_diagram_jsons/p1", bob.idToken, R"({"Persons":[{"Name":"x"}]})"},
+        {"take over its summary", "PUT", "/global_diagram_summaries/p1/UserId", bob.idToken,
+         json(bob.uid).dump()},
+        {"overwrite its diagram", "PUT", "/global_diagram_jsons/p1", bob.idToken,
+         R"({"Persons":[{"Name":"x"}]})"},
         {"delete someone else's publication", "PATCH", "/", bob.idToken, removal("p1")},
         {"delete only its summary", "DELETE", "/global_diagram_summaries/p1", bob.idToken, {}},
         {"delete only its diagram", "DELETE", "/global_diagram_jsons/p1", bob.idToken, {}},
         {"replace the whole gallery", "PUT", "/global_diagram_summaries", bob.idToken, "{}"},
-        {"a diagram without a summary", "PUT", "/global_diagram_jsons/p4", bob.idToken, R"({"Persons":[{"Name":"x"}]})"},
+        {"a diagram without a summary", "PUT", "/global_diagram_jsons/p4", bob.idToken,
+         R"({"Persons":[{"Name":"x"}]})"},
         {"a summary whose ID is not its key", "PUT", "/global_diagram_summaries/p5", bob.idToken,
          summary("other", bob.uid).dump()},
-        {"strip the owner from one's own entry", "DELETE", "/global_diagram_summaries/p1/UserId", ann.idToken, {}},
+        {"strip the owner from one's own entry",
+         "DELETE",
+         "/global_diagram_summaries/p1/UserId",
+         ann.idToken,
+         {}},
         {"own backup smuggled with another's", "PATCH", "/", bob.idToken,
          withExtra(backup(bob.uid, "b1"), "users/" + ann.uid + "/diagram_jsons/d1")},
-        {"a forged token", "GET", "/users/" + ann.uid, bob.idToken.substr(0, bob.idToken.size() - 2) + "AA", {}},
+        {"a forged token",
+         "GET",
+         "/users/" + ann.uid,
+         bob.idToken.substr(0, bob.idToken.size() - 2) + "AA",
+         {}},
     };
     for (const auto &attack : attacks) {
         SCOPED_TRACE(attack.name);
-        const auto reply = backend.db(attack.method, attack.path, attack.token, attack.body);
+        const auto reply =
+            backend.db(attack.method, attack.path, attack.token, attack.body, {}, attack.headers);
         EXPECT_EQ(reply.status, 401) << reply.text;
+        EXPECT_EQ(reply.text.find("Persons"), std::string::npos) << "the answer showed stored data";
         EXPECT_TRUE(TestBackend::hasErrorText(reply.body));
     }
     EXPECT_EQ(backend.db("GET", "/users/" + ann.uid, ann.idToken).body, before);
     EXPECT_EQ(backend.db("GET", "/global_diagram_summaries").body, galleryBefore);
-    EXPECT_EQ(backend.db("GET", "/users/" + bob.uid, bob.idToken).body, nullptr) << "the refused update wrote part of itself";
+    EXPECT_EQ(backend.db("GET", "/users/" + bob.uid, bob.idToken).body, nullptr)
+        << "the refused update wrote part of itself";
 
     backend.advance(3601 * 1000);
     EXPECT_EQ(backend.db("GET", "/users/" + ann.uid, ann.idToken).status, 401) << "an expired token";
@@ -179,10 +202,13 @@ TEST(RulesTest, CascadeValidationAndVariables)
         {"deleting skips .validate", true, "c/u1", u1, R"({"c":{"u1":{"n":1}}})", "{}", nullptr, true},
         {"a parent validates its merged new value", true, "c/u1/n", u1, R"({"c":{"u1":{"n":1,"m":2}}})",
          R"({"c":{"u1":{"m":2}}})", nullptr, false},
-        {"query rule with its query", false, "q", u1, "{}", "{}", json{{"orderByChild", "o"}, {"equalTo", "u1"}}, true},
+        {"query rule with its query", false, "q", u1, "{}", "{}",
+         json{{"orderByChild", "o"}, {"equalTo", "u1"}}, true},
         {"query rule without it", false, "q", u1, "{}", "{}", json::object(), false},
-        {"root, data and now", true, "t", u1, R"({"a":{"flag":true}})", R"({"a":{"flag":true},"t":1})", nullptr, true},
-        {"data exists", true, "t", u1, R"({"a":{"flag":true},"t":1})", R"({"a":{"flag":true},"t":2})", nullptr, false},
+        {"root, data and now", true, "t", u1, R"({"a":{"flag":true}})", R"({"a":{"flag":true},"t":1})",
+         nullptr, true},
+        {"data exists", true, "t", u1, R"({"a":{"flag":true},"t":1})", R"({"a":{"flag":true},"t":2})",
+         nullptr, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,9 +225,10 @@ TEST(RulesTest, CascadeValidationAndVariables)
 
 TEST(RulesTest, BadRuleFilesAreRejected)
 {
-    for (const char *text : {R"({"rules": {".read": "auth.uid ==="}})", R"({"rules": {"a": {".frob": true}}})",
-                             R"({"rules": 1})", R"({"rules": {"$a": {}, "$b": {}}})", R"({"rules": {".read": 3}})",
-                             "not json"}) {
+    for (const char *text :
+         {R"({"rules": {".read": "auth.uid ==="}})", R"({"rules": {"a": {".frob": true}}})",
+          R"({"rules": 1})", R"({"rules": {"$a": {}, "$b": {}}})", R"({"rules": {".read": 3}})",
+          "not json"}) {
         SCOPED_TRACE(text);
         std::string error;
         EXPECT_FALSE(Rules::fromText(text, error));

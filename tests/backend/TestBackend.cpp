@@ -6,8 +6,7 @@
 
 namespace relmap::test {
 
-TestBackend::TestBackend(const std::string &rules)
-    : m_clock(1'800'000'000'000)
+TestBackend::TestBackend(const std::string &rules) : m_clock(1'800'000'000'000)
 {
     std::random_device random;
     m_dataDir = std::filesystem::temp_directory_path() / ("relmap-backend-test-" + std::to_string(random()));
@@ -49,16 +48,18 @@ void TestBackend::stop()
     m_server.reset();
 }
 
-TestBackend::Reply TestBackend::request(const std::string &method, const std::string &target, const std::string &body,
-                                        const httplib::Headers &headers, const std::string &contentType)
+TestBackend::Reply TestBackend::request(const std::string &method, const std::string &target,
+                                        const std::string &body, const httplib::Headers &headers,
+                                        const std::string &contentType)
 {
     httplib::Client client("127.0.0.1", m_port);
     client.set_read_timeout(30, 0);
-    httplib::Result result = method == "GET" ? client.Get(target.c_str(), headers)
-        : method == "PUT"                    ? client.Put(target.c_str(), headers, body, contentType.c_str())
-        : method == "PATCH"                  ? client.Patch(target.c_str(), headers, body, contentType.c_str())
-        : method == "DELETE"                 ? client.Delete(target.c_str(), headers, body, contentType.c_str())
-                                             : client.Post(target.c_str(), headers, body, contentType.c_str());
+    httplib::Result result =
+        method == "GET"      ? client.Get(target.c_str(), headers)
+        : method == "PUT"    ? client.Put(target.c_str(), headers, body, contentType.c_str())
+        : method == "PATCH"  ? client.Patch(target.c_str(), headers, body, contentType.c_str())
+        : method == "DELETE" ? client.Delete(target.c_str(), headers, body, contentType.c_str())
+                             : client.Post(target.c_str(), headers, body, contentType.c_str());
     if (!result)
         throw std::runtime_error("no answer to " + method + " " + target);
     Reply reply;
@@ -71,7 +72,8 @@ TestBackend::Reply TestBackend::request(const std::string &method, const std::st
 
 TestBackend::Reply TestBackend::accounts(const std::string &operation, const nlohmann::json &body)
 {
-    return request("POST", "/identitytoolkit.googleapis.com/v1/accounts:" + operation + "?key=local-key", body.dump());
+    return request("POST", "/identitytoolkit.googleapis.com/v1/accounts:" + operation + "?key=local-key",
+                   body.dump());
 }
 
 TestBackend::Reply TestBackend::refresh(const std::string &refreshToken)
@@ -81,8 +83,9 @@ TestBackend::Reply TestBackend::refresh(const std::string &refreshToken)
                    "application/x-www-form-urlencoded");
 }
 
-TestBackend::Reply TestBackend::db(const std::string &method, const std::string &path, const std::string &token,
-                                   const std::string &body, const std::string &query, const httplib::Headers &headers)
+TestBackend::Reply TestBackend::db(const std::string &method, const std::string &path,
+                                   const std::string &token, const std::string &body,
+                                   const std::string &query, const httplib::Headers &headers)
 {
     std::string target = path + ".json";
     std::string params = token.empty() ? std::string() : "auth=" + token;
@@ -95,7 +98,8 @@ TestBackend::Reply TestBackend::db(const std::string &method, const std::string 
 
 TestBackend::Account TestBackend::signUp(const std::string &email, const std::string &password)
 {
-    const auto reply = accounts("signUp", {{"email", email}, {"password", password}, {"returnSecureToken", true}});
+    const auto reply =
+        accounts("signUp", {{"email", email}, {"password", password}, {"returnSecureToken", true}});
     if (reply.status != 200)
         throw std::runtime_error("sign-up failed: " + reply.text);
     return {reply.body["localId"], reply.body["idToken"], reply.body["refreshToken"]};

@@ -61,7 +61,8 @@ public:
     Reply refresh(const std::string &refreshToken);
     // METHOD /PATH.json?auth=TOKEN&QUERY
     Reply db(const std::string &method, const std::string &path, const std::string &token = {},
-             const std::string &body = {}, const std::string &query = {}, const httplib::Headers &headers = {});
+             const std::string &body = {}, const std::string &query = {},
+             const httplib::Headers &headers = {});
 
     Account signUp(const std::string &email, const std::string &password = "secret1");
     Account signIn(const std::string &email, const std::string &password = "secret1");

@@ -187,6 +187,8 @@ TEST_F(SaveDiagramHelperTest, SaveWithoutStoreFailsAndLogs)
 TEST_F(SaveDiagramHelperTest, DamagedRecordsDoNotHideTheRestAndSurviveLaterSaves)
 {
     DiagramList list = {Entry("a"), Entry("b"), Entry("c"), Entry("d"), Entry("e")};
+    for (const DiagramPtr &d : list)
+        d->Image = Texture2D::FromPixels(2, 2, std::vector<Color>(4, Color(0.0f, 0.5f, 1.0f, 1.0f)));
     ASSERT_TRUE(SaveDiagramHelper::SaveDiagram(list, QString()));
     const QString badJson = list[1]->ID;
     const QString badPicture = list[3]->ID;
@@ -198,6 +200,8 @@ TEST_F(SaveDiagramHelperTest, DamagedRecordsDoNotHideTheRestAndSurviveLaterSaves
 
     DiagramList loaded = load(false);
     EXPECT_EQ(Names(loaded), (QStringList{"a", "c"}));
+    ASSERT_NE(loaded[1]->Image, nullptr);
+    EXPECT_EQ(loaded[1]->Image->GetPixels(), list[2]->Image->GetPixels());
     EXPECT_EQ(SaveDiagramHelper::UnreadableIds(), (QStringList{badJson, badPicture, missing}));
     const QStringList events = errorEvents("SaveDiagramHelper.LoadDiagram");
     ASSERT_EQ(events.size(), 3);

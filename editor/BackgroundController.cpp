@@ -1,0 +1,169 @@
+#include "editor/BackgroundController.h"
+
+#include "editor/BackgroundImage.h"
+#include "editor/Common.h"
+#include "editor/EditorTags.h"
+#include "editor/GameController.h"
+#include "editor/NodeText.h"
+#include "editor/ScaleSlider.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/InputState.h"
+#include "pictures/TextureHelper.h"
+
+namespace relmap {
+
+QSizeF BackgroundController::CanvasWorldSize(const Config &config, double screenHeight, double pixelsPerUnit)
+{
+    const QSizeF pixels = config.LocalCanvasSize(screenHeight);
+    return pixelsPerUnit > 0 ? pixels / pixelsPerUnit : pixels;
+}
+
+void BackgroundController::bind()
+{
+    if (_common)
+        return;
+    _common = Common::Find();
+    _config = _common ? &_common->config() : nullptr;
+    _camvasBackground = gameObject()->Find(QStringLiteral("Panel"));
+    _camvasObjectsArea = GameObject::FindWithTag(EditorTags::ObjectsArea);
+    _camvasLinesArea = GameObject::FindWithTag(EditorTags::LinesArea);
+    if (GameObject *menu = GameObject::FindWithTag(EditorTags::MainMenu))
+        _scaleSlider = menu->Find(QStringLiteral("ScaleSlider"));
+    if (GameObject *header = GameObject::FindWithTag(EditorTags::HeaderMenu))
+        _title = header->Find(QStringLiteral("Title"));
+    if (_scaleSlider)
+        if (auto *slider = _scaleSlider->GetComponent<ScaleSlider>())
+            slider->onValueChanged = [this](GameObject *o) { ObjectScale_OnValueChanged(o); };
+}
+
+void BackgroundController::Start()
+{
+    _nowBackgroundColor = Color::black();
+    _nowBackgroundAlpha = 0;
+    _nowBackgroundTexture = nullptr;
+    _nowIsRepeat = false;
+    bind();
+}
+
+void BackgroundController::ObjectScale_OnValueChanged(GameObject *o)
+{
+    bind();
+    if (!_common || _common->IsOpenedDialog())
+        return;
+    _common->ClearAllObjectsSelect();
+    if (o && _scaleSlider && o->name() == _scaleSlider->name())
+        if (auto *slider = o->GetComponent<ScaleSlider>())
+            _config->DisplayScale = slider->value() * 0.1f;
+    UpdateBackground();
+}
+
+void BackgroundController::UpdateBackground()
+{
+    bind();
+    if (!_config || !_camvasBackground)
+        return;
+    const Config &config = *_config;
+    if (_title)
+        if (auto *text = _title->GetComponent<NodeText>())
+            text->SetText(config.Title);
+    const QSizeF size = CanvasWorldSize(config, engine().screenSize().height(), Camera::main().pixelsPerUnit());
+    GameObject *image = _camvasBackground->Find(QStringLiteral("Image"));
+    GameObject *behind = _camvasBackground->Find(QStringLiteral("Behind"));
+    _camvasBackground->SetSize(size);
+    if (image)
+        image->SetSize(size);
+    if (behind)
+        behind->SetSize(size);
+    const QPointF zoom(config.DisplayScale, config.DisplayScale);
+    for (GameObject *o : {_camvasBackground, _camvasObjectsArea, _camvasLinesArea})
+        if (o)
+            o->SetLocalScale(zoom);
+
+    const bool unchanged = config.Background == _nowBackgroundTexture && config.BackColor == _nowBackgroundColor &&
+                           config.BackgroundAlpha == _nowBackgroundAlpha && config.IsRepeat == _nowIsRepeat;
+    if (!unchanged && image) {
+        Color paint(config.BackColor.r, config.BackColor.g, config.BackColor.b, config.BackgroundAlpha);
+        TexturePtr shown;
+        if (config.Background) {
+            const bool white = paint.r == 1 && paint.g == 1 && paint.b == 1;
+            if (!white && paint.a >= 0.01f) {
+                shown = TextureHelper::ExchangeLayerColorTexture(config.Background, paint, Color::white());
+                paint = Color(1, 1, 1, config.BackgroundAlpha);
+            } else {
+                shown = config.Background;
+            }
+        }
+        if (auto *bg = image->GetComponent<BackgroundImage>())
+            bg->Set(paint, shown, config.IsRepeat);
+        ++m_paintCount;
+        _nowBackgroundTexture = config.Background;
+        _nowBackgroundColor = config.BackColor;
+        _nowBackgroundAlpha = config.BackgroundAlpha;
+        _nowIsRepeat = config.IsRepeat;
+    }
+    DelayMethod(1, [this] {
+        if (_common)
+            _common->RedrowLines();
+    });
+}
+
+void BackgroundController::UpdateBackgroundPosition(QPointF position)
+{
+    bind();
+    if (_camvasBackground)
+        _camvasBackground->SetPosition(position);
+    if (_camvasObjectsArea)
+        _camvasObjectsArea->SetPosition(position);
+}
+
+void BackgroundController::NeutralCanvas()
+{
+    bind();
+    if (!_config)
+        return;
+    UpdateBackgroundPosition({0, 0});
+    _config->DisplayScale = 1;
+    if (_scaleSlider)
+        if (auto *slider = _scaleSlider->GetComponent<ScaleSlider>()) {
+            // The slider's handler would clear the selection; the value alone is wanted here.
+            auto handler = std::move(slider->onValueChanged);
+            slider->SetValue(10);
+            slider->onValueChanged = std::move(handler);
+        }
+    UpdateBackground();
+}
+
+void BackgroundController::NeutralCanvas_OnClikc()
+{
+    bind();
+    if (_common && !_common->IsOpenedDialog())
+        NeutralCanvas();
+}
+
+void BackgroundController::Update()
+{
+    if (!_common || _common->IsOpenedDialog() || !_camvasBackground)
+        return;
+    GameObject *image = _camvasBackground->Find(QStringLiteral("Image"));
+    if (!image)
+        return;
+    const QPointF pointer = Camera::main().ScreenToWorldPoint(Input::mousePosition());
+    if (Input::GetMouseButtonDown(1)) {
+        const QPointF at = image->position();
+        _vecTapX = float(pointer.x() - at.x());
+        _vecTapY = float(pointer.y() - at.y());
+        m_panning = true;
+        GameController::_movingObject = true;
+    } else if (m_panning && Input::GetMouseButton(1)) {
+        UpdateBackgroundPosition({pointer.x() - _vecTapX, pointer.y() - _vecTapY});
+        _common->RedrowLines();
+    }
+    if (m_panning && Input::GetMouseButtonUp(1)) {
+        m_panning = false;
+        GameController::_movingObject = false;
+    }
+}
+
+} // namespace relmap

@@ -1,0 +1,238 @@
+#include "editor/Common.h"
+
+#include "editor/EditorTags.h"
+#include "editor/GroupController.h"
+#include "editor/PersonController.h"
+#include "editor/RelationController.h"
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "platform/UrlOpener.h"
+
+namespace relmap {
+
+namespace {
+
+template <typename T> std::vector<T *> controllers(const QString &tag)
+{
+    std::vector<T *> out;
+    for (GameObject *o : GameObject::FindGameObjectsWithTag(tag))
+        if (T *c = o->GetComponent<T>())
+            out.push_back(c);
+    return out;
+}
+
+template <typename T> GameObject *byId(const QString &tag, const QString &id)
+{
+    for (T *c : controllers<T>(tag))
+        if (c->nodeId() == id)
+            return c->gameObject();
+    return nullptr;
+}
+
+template <typename T> T *selected(const QString &tag)
+{
+    for (T *c : controllers<T>(tag))
+        if (c->isSelected)
+            return c;
+    return nullptr;
+}
+
+std::optional<QRectF> mainRect(GameObject *node)
+{
+    auto *c = node ? node->GetComponent<NodeController>() : nullptr;
+    GameObject *part = c ? c->mainPart() : nullptr;
+    return part ? part->screenRect() : std::nullopt;
+}
+
+} // namespace
+
+Common::Common() = default;
+Common::~Common() = default;
+
+Common *Common::Find()
+{
+    GameObject *o = GameObject::FindWithTag(EditorTags::GameController);
+    return o ? o->GetComponent<Common>() : nullptr;
+}
+
+void Common::SetLineDrawer(std::unique_ptr<LineDrawer> drawer) { m_lineDrawer = std::move(drawer); }
+
+std::vector<GameObject *> Common::GetPersonObjects() const { return GameObject::FindGameObjectsWithTag(EditorTags::Person); }
+std::vector<GameObject *> Common::GetRelationObjects() const
+{
+    return GameObject::FindGameObjectsWithTag(EditorTags::Relation);
+}
+std::vector<GameObject *> Common::GetGroupObjects() const { return GameObject::FindGameObjectsWithTag(EditorTags::Group); }
+
+std::vector<PersonController *> Common::GetPersons() const { return controllers<PersonController>(EditorTags::Person); }
+std::vector<RelationController *> Common::GetRelations() const
+{
+    return controllers<RelationController>(EditorTags::Relation);
+}
+std::vector<GroupController *> Common::GetGroups() const { return controllers<GroupController>(EditorTags::Group); }
+
+GameObject *Common::GetPersonObjectByID(const QString &id) const { return byId<PersonController>(EditorTags::Person, id); }
+GameObject *Common::GetRelationObjectByID(const QString &id) const
+{
+    return byId<RelationController>(EditorTags::Relation, id);
+}
+GameObject *Common::GetGroupObjectByID(const QString &id) const { return byId<GroupController>(EditorTags::Group, id); }
+
+PersonController *Common::GetSelectedPerson() const { return selected<PersonController>(EditorTags::Person); }
+RelationController *Common::GetSelectedRelation() const { return selected<RelationController>(EditorTags::Relation); }
+GroupController *Common::GetSelectedGroup() const { return selected<GroupController>(EditorTags::Group); }
+
+void Common::ClearAllObjectsSelect()
+{
+    for (const QString &tag : {EditorTags::Person, EditorTags::Relation, EditorTags::Group})
+        for (NodeController *c : controllers<NodeController>(tag))
+            c->isSelected = false;
+}
+
+std::optional<QRectF> Common::GetPersonMainRect(GameObject *node) const { return mainRect(node); }
+std::optional<QRectF> Common::GetRelationMainRect(GameObject *node) const { return mainRect(node); }
+std::optional<QRectF> Common::GetGroupMainRect(GameObject *node) const { return mainRect(node); }
+
+GameObject *Common::objectsArea() const { return GameObject::FindWithTag(EditorTags::ObjectsArea); }
+GameObject *Common::linesArea() const { return GameObject::FindWithTag(EditorTags::LinesArea); }
+
+GameObject *Common::createNode(const NodeTemplate &make, QPointF position)
+{
+    GameObject *area = objectsArea();
+    if (!make || !area)
+        return nullptr;
+    GameObject *node = make(area);
+    node->SetLocalRotation(0);
+    node->SetPosition(position);
+    return node;
+}
+
+GameObject *Common::createPersonObject(QPointF position) { return createNode(personTemplate, position); }
+GameObject *Common::createRelationObject(QPointF position) { return createNode(relationTemplate, position); }
+GameObject *Common::createGroupObject(QPointF position) { return createNode(groupTemplate, position); }
+
+GameObject *Common::openDialog(const QString &name)
+{
+    auto it = dialogTemplates.find(name);
+    if (it == dialogTemplates.end() || !it->second)
+        return nullptr;
+    return it->second();
+}
+
+GameObject *Common::OpenPersonDialog(bool isNew)
+{
+    _dialogIsNew = isNew;
+    _dialogNode = GetSelectedPerson();
+    return openDialog(EditorTags::DialogEditPerson);
+}
+
+GameObject *Common::OpenRelationDialog(bool isNew)
+{
+    _dialogIsNew = isNew;
+    _dialogNode = GetSelectedRelation();
+    return openDialog(EditorTags::DialogEditRelation);
+}
+
+GameObject *Common::OpenGroupDialog(bool isNew)
+{
+    _dialogIsNew = isNew;
+    _dialogNode = GetSelectedGroup();
+    return openDialog(EditorTags::DialogEditGroup);
+}
+
+GameObject *Common::OpenBackgroundDialog() { return openDialog(EditorTags::DialogBackground); }
+GameObject *Common::OpenColorPickerDialog(Color color)
+{
+    _colorPickerColor = color;
+    return openDialog(EditorTags::DialogColorPicker);
+}
+GameObject *Common::OpenIconPickerDialog() { return openDialog(QStringLiteral("DialogIconPicker")); }
+GameObject *Common::OpenConfigDiagramDialog() { return openDialog(EditorTags::DialogConfigDiagram); }
+GameObject *Common::OpenHelpDialog() { return openDialog(EditorTags::DialogHelp); }
+
+bool Common::IsOpenedDialog() const
+{
+    const long long frame = Time::frameCount();
+    if (frame != m_dialogFrame) {
+        m_dialogFrame = frame;
+        m_dialogOpen = false;
+        for (const QString &tag : {EditorTags::DialogEditPerson, EditorTags::DialogEditRelation,
+                                   EditorTags::DialogEditGroup, EditorTags::DialogBackground,
+                                   EditorTags::DialogColorPicker, EditorTags::DialogBackgroundOther})
+            if (GameObject::FindWithTag(tag)) {
+                m_dialogOpen = true;
+                break;
+            }
+    }
+    return m_dialogOpen;
+}
+
+void Common::destroyAllLine()
+{
+    for (GameObject *line : GameObject::FindGameObjectsWithTag(EditorTags::Line))
+        line->Destroy();
+}
+
+void Common::RedrowLines()
+{
+    destroyAllLine();
+    if (!m_lineDrawer)
+        return;
+    GameObject *lines = linesArea();
+    for (GameObject *o : GetPersonObjects())
+        m_lineDrawer->RefreshLinesPerson(lines, o, true);
+    for (GameObject *o : GetRelationObjects())
+        m_lineDrawer->RefreshLinesRelation(lines, o, true);
+    for (GameObject *o : GetGroupObjects())
+        m_lineDrawer->RefreshLinesGroup(lines, o, true);
+}
+
+void Common::RefreshLines(GameObject *node, bool flag)
+{
+    if (!m_lineDrawer || !node)
+        return;
+    GameObject *lines = linesArea();
+    if (node->CompareTag(EditorTags::Person)) {
+        m_lineDrawer->RefreshLinesPerson(lines, node, flag);
+        for (GameObject *group : GetGroupObjects())
+            m_lineDrawer->RefreshLinesGroup(lines, group, flag);
+    } else if (node->CompareTag(EditorTags::Relation)) {
+        m_lineDrawer->RefreshLinesRelation(lines, node, flag);
+    }
+}
+
+void Common::BringToFront(GameObject *node)
+{
+    if (!node)
+        return;
+    node->SetAsLastSibling();
+    GameObject *area = objectsArea();
+    if (!area)
+        return;
+    for (GameObject *o : area->children())
+        if (auto *c = o->GetComponent<NodeController>())
+            for (GameObject *layer : c->layers())
+                if (auto *canvas = layer ? layer->GetComponent<Canvas>() : nullptr)
+                    canvas->SetSortingOrder(o == node ? 2 : 1);
+}
+
+void Common::OpenURL(const QString &address) { UrlOpener::Open(address); }
+
+void Common::Update()
+{
+    if (!isForceUpdate)
+        return;
+    isForceUpdate = false;
+    for (PersonController *p : GetPersons()) {
+        p->ReloadPublicObjects(false);
+        p->RenderPerson();
+    }
+    for (RelationController *r : GetRelations())
+        r->RenderRelation();
+    for (GroupController *g : GetGroups())
+        g->RenderGroup();
+    DelayMethod(1, [this] { RedrowLines(); });
+}
+
+} // namespace relmap

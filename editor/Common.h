@@ -1,0 +1,127 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Texture2D.h"
+#include "model/Config.h"
+
+#include <QPointF>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace relmap {
+
+class GameObject;
+class GroupController;
+class LineDrawer;
+class NodeController;
+class PersonController;
+class RelationController;
+
+// The editor context: every part of the editor screen finds the open diagram's settings and nodes,
+// makes nodes from their templates, opens dialogs and brings lines up to date through it. Nodes are
+// the tagged objects of the scene; look-ups scan them again each call.
+class Common : public Component
+{
+public:
+    using NodeTemplate = std::function<GameObject *(GameObject *parent)>;
+    using DialogTemplate = std::function<GameObject *()>;
+
+    Common();
+    ~Common() override;
+
+    // The context of the current editor screen (on the object tagged "GameController").
+    static Common *Find();
+
+    Config &config() { return m_config; }
+    const Config &config() const { return m_config; }
+
+    // Assets of the screen.
+    NodeTemplate personTemplate, relationTemplate, groupTemplate;
+    std::map<QString, DialogTemplate> dialogTemplates;
+    TexturePtr defaultPersonPictureImage;
+    TexturePtr defaultNoImage;
+    // Draws lines and group frames; none until the screen has one.
+    void SetLineDrawer(std::unique_ptr<LineDrawer> drawer);
+    LineDrawer *lineDrawer() const { return m_lineDrawer.get(); }
+
+    bool isForceUpdate = false;
+
+    std::vector<GameObject *> GetPersonObjects() const;
+    std::vector<GameObject *> GetRelationObjects() const;
+    std::vector<GameObject *> GetGroupObjects() const;
+    std::vector<PersonController *> GetPersons() const;
+    std::vector<RelationController *> GetRelations() const;
+    std::vector<GroupController *> GetGroups() const;
+    GameObject *GetPersonObjectByID(const QString &id) const;
+    GameObject *GetRelationObjectByID(const QString &id) const;
+    GameObject *GetGroupObjectByID(const QString &id) const;
+    PersonController *GetSelectedPerson() const;
+    RelationController *GetSelectedRelation() const;
+    GroupController *GetSelectedGroup() const;
+    void ClearAllObjectsSelect();
+    // Screen rectangle (pixels, top-left origin) of a node's main part; none without one.
+    std::optional<QRectF> GetPersonMainRect(GameObject *node) const;
+    std::optional<QRectF> GetRelationMainRect(GameObject *node) const;
+    std::optional<QRectF> GetGroupMainRect(GameObject *node) const;
+
+    // A new node at the scene position, below the objects area; its record is the empty one.
+    GameObject *createPersonObject(QPointF position);
+    GameObject *createRelationObject(QPointF position);
+    GameObject *createGroupObject(QPointF position);
+
+    GameObject *OpenPersonDialog(bool isNew);
+    GameObject *OpenRelationDialog(bool isNew);
+    GameObject *OpenGroupDialog(bool isNew);
+    GameObject *OpenBackgroundDialog();
+    // The picker reads the colour to start from in _colorPickerColor.
+    GameObject *OpenColorPickerDialog(Color color);
+    static inline Color _colorPickerColor;
+    GameObject *OpenIconPickerDialog();
+    GameObject *OpenConfigDiagramDialog();
+    GameObject *OpenHelpDialog();
+    // The selected node handed to the node dialogs when they open.
+    static inline bool _dialogIsNew = false;
+    static inline NodeController *_dialogNode = nullptr;
+
+    // Whether an editing dialog is up (the settings, icon picker and help dialogs do not count).
+    // Computed once per frame: every node asks each frame.
+    bool IsOpenedDialog() const;
+
+    void RedrowLines();
+    void destroyAllLine();
+    void RefreshLines(GameObject *node, bool flag);
+
+    // Draws the node last among its siblings and raises its layers above every other node's.
+    void BringToFront(GameObject *node);
+
+    void OpenURL(const QString &address);
+
+    void Update() override;
+
+private:
+    GameObject *createNode(const NodeTemplate &make, QPointF position);
+    GameObject *openDialog(const QString &name);
+    GameObject *objectsArea() const;
+    GameObject *linesArea() const;
+
+    Config m_config;
+    std::unique_ptr<LineDrawer> m_lineDrawer;
+    mutable long long m_dialogFrame = -1;
+    mutable bool m_dialogOpen = false;
+};
+
+// Draws the lines of the open diagram below the lines area; the line drawing plugs in here.
+class LineDrawer
+{
+public:
+    virtual ~LineDrawer() = default;
+    virtual void RefreshLinesPerson(GameObject *linesArea, GameObject *node, bool flag) = 0;
+    virtual void RefreshLinesRelation(GameObject *linesArea, GameObject *node, bool flag) = 0;
+    virtual void RefreshLinesGroup(GameObject *linesArea, GameObject *node, bool flag) = 0;
+};
+
+} // namespace relmap

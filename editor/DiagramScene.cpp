@@ -1,0 +1,177 @@
+#include "editor/DiagramScene.h"
+
+#include "editor/BackgroundController.h"
+#include "editor/BackgroundImage.h"
+#include "editor/ClickControler.h"
+#include "editor/Common.h"
+#include "editor/DefaultPictures.h"
+#include "editor/EditorTags.h"
+#include "editor/GameController.h"
+#include "editor/MenuButton.h"
+#include "editor/NodeTemplates.h"
+#include "editor/NodeText.h"
+#include "editor/PinchInOutController.h"
+#include "editor/ScaleSlider.h"
+#include "engine/BoxCollider2D.h"
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "platform/Localization.h"
+
+namespace relmap {
+
+namespace {
+
+const QColor kHeader(0x2f, 0x5d, 0x8a);
+const QColor kButton(0x46, 0x7f, 0xb8);
+constexpr qreal kHeaderHeight = 200;
+constexpr qreal kMainMenuHeight = 220;
+
+GameObject *panel(const QString &name, GameObject *parent, QSizeF size, std::optional<QPointF> anchor, QPointF pivot,
+                  QPointF position, Color fill)
+{
+    GameObject *o = GameObject::Create(name, parent);
+    o->SetRect(size, pivot);
+    o->SetAnchor(anchor);
+    o->SetLocalPosition(position);
+    if (fill.a > 0)
+        o->AddComponent<BackgroundImage>()->Set(fill, nullptr, false);
+    return o;
+}
+
+GameObject *button(const QString &name, GameObject *parent, const QString &label, QPointF anchor, QPointF position,
+                   std::function<void()> onClick, QSizeF size = {200, 120})
+{
+    GameObject *o = panel(name, parent, size, anchor, {0.5, 0.5}, position, Color::clear());
+    o->AddComponent<MenuButton>(label, kButton, std::move(onClick));
+    return o;
+}
+
+GameObject *label(const QString &name, GameObject *parent, QSizeF size, QPointF anchor, QPointF position, int pixelSize,
+                  Color color)
+{
+    GameObject *o = panel(name, parent, size, anchor, {0.5, 0.5}, position, Color::clear());
+    o->AddComponent<NodeText>(pixelSize, true)->SetColor(color);
+    return o;
+}
+
+GameController *controller() { return GameController::Find(); }
+
+void buildCanvas()
+{
+    GameObject *background = GameObject::Create(EditorTags::Background);
+    background->SetTag(EditorTags::Background);
+    // Taps anywhere off the nodes land on the background, inside the canvas or beyond it.
+    background->AddComponent<BoxCollider2D>(QSizeF(1e6, 1e6));
+    GameObject *canvasPanel = panel(QStringLiteral("Panel"), background, {2560, 2560}, std::nullopt, {0.5, 0.5}, {0, 0},
+                                    Color::clear());
+    panel(QStringLiteral("Behind"), canvasPanel, {2560, 2560}, std::nullopt, {0.5, 0.5}, {0, 0},
+          {0.86f, 0.88f, 0.9f, 1});
+    panel(QStringLiteral("Image"), canvasPanel, {2560, 2560}, std::nullopt, {0.5, 0.5}, {0, 0}, Color::white());
+    background->AddComponent<BackgroundController>();
+
+    GameObject *lines = GameObject::Create(EditorTags::LinesArea);
+    lines->SetTag(EditorTags::LinesArea);
+    GameObject *objects = GameObject::Create(EditorTags::ObjectsArea);
+    objects->SetTag(EditorTags::ObjectsArea);
+}
+
+void buildHeader(GameObject *canvas)
+{
+    const QSizeF size = canvas->size();
+    GameObject *header = panel(QStringLiteral("Header"), canvas, {size.width(), kHeaderHeight}, QPointF(0.5, 1.0),
+                               {0.5, 1.0}, {0, 0}, Color::fromQColor(kHeader));
+    header->SetTag(EditorTags::HeaderMenu);
+    header->AddComponent<BoxCollider2D>(QSizeF(size.width(), kHeaderHeight), QPointF(0, -kHeaderHeight / 2));
+    button(QStringLiteral("BackButton"), header, Localization::Text("Back"), {0.0, 0.5}, {130, 0},
+           [] { controller()->BackScene_OnClicked(); });
+    label(QStringLiteral("Title"), header, {560, 120}, {0.5, 0.5}, {0, 0}, 52, Color::white());
+    button(QStringLiteral("ExpandButton"), header, QStringLiteral("≡"), {1.0, 0.5}, {-130, 0},
+           [] { controller()->ExpandMenu_OnClicked(); });
+
+    GameObject *menu = panel(QStringLiteral("MenuBackground"), header, {size.width(), 560}, QPointF(0.5, 0.0),
+                             {0.5, 1.0}, {0, 0}, {0.18f, 0.36f, 0.54f, 0.96f});
+    struct Entry
+    {
+        const char *name;
+        const char *key;
+        std::function<void()> onClick;
+    };
+    // Sharing, backup and publishing come with their screens; until then they show but do nothing.
+    const Entry entries[] = {
+        {"ShareButton", "Share", {}},
+        {"CloudBackupButton", "CloudBackup", {}},
+        {"PublishButton", "Publish", {}},
+        {"LinkButton", "Link", [] { controller()->Link_OnClicked(); }},
+        {"AppReviewButton", "AppReview", [] { controller()->AppReview_OnClicked(); }},
+        {"HelpButton", "Help", [] { controller()->Help_OnClicked(); }},
+        {"InquiryButton", "Inquiry", [] { controller()->Inquiry_OnClicked(); }},
+    };
+    int i = 0;
+    for (const Entry &e : entries) {
+        const qreal x = -360 + (i % 4) * 240;
+        const qreal y = -100 - (i / 4) * 160;
+        GameObject *b = button(QString::fromLatin1(e.name), menu, Localization::Text(QString::fromLatin1(e.key)),
+                               {0.5, 1.0}, {x, y}, e.onClick, {220, 130});
+        b->GetComponent<MenuButton>()->SetInteractable(bool(e.onClick));
+        ++i;
+    }
+    label(QStringLiteral("Version"), menu, {600, 60}, {0.5, 0.0}, {0, 60}, 30, Color::white());
+    menu->SetActive(false);
+}
+
+void buildMainMenu(GameObject *canvas)
+{
+    const QSizeF size = canvas->size();
+    GameObject *menu = panel(QStringLiteral("MainMenu"), canvas, {size.width(), kMainMenuHeight}, QPointF(0.5, 0.0),
+                             {0.5, 0.0}, {0, 0}, {0.95f, 0.96f, 0.97f, 0.92f});
+    menu->SetTag(EditorTags::MainMenu);
+    menu->AddComponent<BoxCollider2D>(QSizeF(size.width(), kMainMenuHeight), QPointF(0, kMainMenuHeight / 2));
+    GameObject *slider = panel(QStringLiteral("ScaleSlider"), menu, {620, 80}, QPointF(0.5, 0.5), {0.5, 0.5},
+                               {-120, 0}, Color::clear());
+    slider->AddComponent<ScaleSlider>(2.0f, 20.0f, 10.0f);
+    button(QStringLiteral("NeutralButton"), menu, QStringLiteral("1:1"), {1.0, 0.5}, {-170, 0}, [] {
+        if (GameObject *bg = GameObject::FindWithTag(EditorTags::Background))
+            bg->GetComponent<BackgroundController>()->NeutralCanvas_OnClikc();
+    });
+    label(QStringLiteral("Loading"), menu, {300, 60}, {0.5, 1.0}, {0, 40}, 36, {0.2f, 0.2f, 0.2f, 1})
+        ->GetComponent<NodeText>()
+        ->SetText(QStringLiteral("…"));
+    label(QStringLiteral("AutoSaving"), menu, {300, 50}, {0.0, 1.0}, {170, -30}, 28, {0.4f, 0.4f, 0.4f, 1})
+        ->GetComponent<NodeText>()
+        ->SetText(Localization::Text("AutoSaving"));
+}
+
+} // namespace
+
+void BuildDiagramScene()
+{
+    GameObject *root = GameObject::Create(EditorTags::GameController);
+    root->SetTag(EditorTags::GameController);
+    auto *common = root->AddComponent<Common>();
+    common->personTemplate = NodeTemplates::MakePersonNode;
+    common->relationTemplate = NodeTemplates::MakeRelationNode;
+    common->groupTemplate = NodeTemplates::MakeGroupNode;
+    common->defaultPersonPictureImage = DefaultPictures::Person();
+    common->defaultNoImage = DefaultPictures::NoImage();
+    // Taps are read before the nodes' own updates, so a touch-down that selects a node starts its drag.
+    root->AddComponent<ClickControler>();
+    root->AddComponent<PinchInOutController>();
+    root->AddComponent<GameController>();
+
+    buildCanvas();
+
+    GameObject *canvas = GameObject::Create(QStringLiteral("Canvas"));
+    canvas->AddComponent<Canvas>(10);
+    buildMainMenu(canvas);
+    buildHeader(canvas);
+
+    GameObject *msg = GameObject::Create(QStringLiteral("MsgCanvas"));
+    msg->SetTag(QStringLiteral("MsgCanvas"));
+    msg->AddComponent<Canvas>(100);
+    msg->SetActive(false);
+}
+
+void RegisterDiagramScene(Engine &engine) { engine.RegisterScene(QStringLiteral("Diagram"), BuildDiagramScene); }
+
+} // namespace relmap

@@ -1,0 +1,113 @@
+#include "editor/NodeController.h"
+
+#include "editor/Common.h"
+#include "editor/GameController.h"
+#include "engine/BoxCollider2D.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/InputState.h"
+#include "engine/Physics2D.h"
+
+namespace relmap {
+
+float NodeController::ButtonScale(float displayScale, float objectScale)
+{
+    const float s = displayScale * objectScale;
+    return s > 0 ? 1.0f / s : 1.0f;
+}
+
+BoxCollider2D *NodeController::hitBox(int index) const
+{
+    const std::vector<BoxCollider2D *> boxes = gameObject()->GetComponents<BoxCollider2D>();
+    if (int(boxes.size()) > index)
+        return boxes[size_t(index)];
+    // A node made without its boxes gets them here, so the order body, edit, delete always holds.
+    BoxCollider2D *added = nullptr;
+    for (size_t i = boxes.size(); i <= size_t(index); ++i)
+        added = gameObject()->AddComponent<BoxCollider2D>(QSizeF(0, 0));
+    return added;
+}
+
+void NodeController::Start()
+{
+    _common = Common::Find();
+    _config = _common ? &_common->config() : nullptr;
+    hitBox(2);
+}
+
+void NodeController::OnDestroy()
+{
+    // A node removed mid-drag must not hold back the periodic save for the rest of the session.
+    if (m_dragging)
+        GameController::_movingObject = false;
+}
+
+bool NodeController::PressIsOnThisNode(QPointF worldPoint) const
+{
+    if (!engine().pointer().RaycastAll(Camera::main().WorldToScreenPoint(worldPoint)).empty())
+        return false;
+    for (BoxCollider2D *box : Physics2D::OverlapPointAll(worldPoint)) {
+        GameObject *o = box->gameObject();
+        if (o == gameObject())
+            return true;
+        // Anything tagged on top (another node, a menu, a dialog) takes the press.
+        if (o->tag() != QLatin1String("Untagged") && o->tag() != QLatin1String("Background"))
+            return false;
+    }
+    return false;
+}
+
+void NodeController::UpdateDragging()
+{
+    if (!isSelected) {
+        if (m_dragging) {
+            m_dragging = false;
+            GameController::_movingObject = false;
+        }
+        return;
+    }
+    const QPointF pointer = Camera::main().ScreenToWorldPoint(Input::mousePosition());
+    if (Input::GetMouseButtonDown(0) && PressIsOnThisNode(pointer)) {
+        const QPointF at = gameObject()->position();
+        _vecTapX = float(pointer.x() - at.x());
+        _vecTapY = float(pointer.y() - at.y());
+        m_dragging = true;
+        GameController::_movingObject = true;
+    } else if (m_dragging && Input::GetMouseButton(0)) {
+        const QPointF target(pointer.x() - _vecTapX, pointer.y() - _vecTapY);
+        if (target != gameObject()->position()) {
+            gameObject()->SetPosition(target);
+            if (_common)
+                _common->RefreshLines(gameObject(), true);
+        }
+    }
+    if (m_dragging && Input::GetMouseButtonUp(0)) {
+        m_dragging = false;
+        GameController::_movingObject = false;
+    }
+}
+
+void NodeController::UpdateHitBoxes(GameObject *main, bool turned, GameObject *edit, GameObject *del)
+{
+    auto place = [](BoxCollider2D *box, GameObject *part, bool swap) {
+        if (!part)
+            return;
+        QSizeF size = part->size();
+        if (swap)
+            size.transpose();
+        // Parts sit in a layer at the node's origin: their local position is their place in the node.
+        QPointF at = part->localPosition();
+        if (GameObject *layer = part->parent(); layer && layer->parent())
+            at = layer->localTransform().map(at);
+        if (box->size() != size)
+            box->SetSize(size);
+        if (box->offset() != at)
+            box->SetOffset(at);
+    };
+    place(bodyHitBox(), main, turned);
+    place(editHitBox(), edit, false);
+    place(deleteHitBox(), del, false);
+}
+
+} // namespace relmap

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/Component.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace relmap {
+
+class BoxCollider2D;
+class Common;
+struct Config;
+class GameObject;
+
+// What the person, relation and group nodes share: the selection flag, their three hit boxes in
+// the order body, edit button, delete button, and the drawing layers that bring-to-front raises.
+class NodeController : public Component
+{
+public:
+    bool isSelected = false;
+
+    virtual QString nodeId() const = 0;
+    // Rebinds the parts to the record's layout and draws the record anew.
+    virtual void Render() = 0;
+    virtual std::vector<GameObject *> layers() const = 0;
+    // The part whose rect is the node's main rectangle.
+    virtual GameObject *mainPart() const = 0;
+
+    // The first three box colliders of the node's root object.
+    BoxCollider2D *bodyHitBox() const { return hitBox(0); }
+    BoxCollider2D *editHitBox() const { return hitBox(1); }
+    BoxCollider2D *deleteHitBox() const { return hitBox(2); }
+
+    // Scale of the menu buttons that keeps them one size on screen at any zoom and node size.
+    static float ButtonScale(float displayScale, float objectScale);
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+    // Moves the selected node with pointer 0 (world units) and keeps the moving flag while it is held.
+    void UpdateDragging();
+    // Body box on the main part (turned parts swap width and height), button boxes on the buttons.
+    void UpdateHitBoxes(GameObject *main, bool turned, GameObject *edit, GameObject *del);
+    // A press starts a drag only on this node, not on a menu or dialog above it.
+    bool PressIsOnThisNode(QPointF worldPoint) const;
+
+    Common *_common = nullptr;
+    Config *_config = nullptr;
+    float _vecTapX = 0;
+    float _vecTapY = 0;
+
+private:
+    BoxCollider2D *hitBox(int index) const;
+    bool m_dragging = false;
+};
+
+} // namespace relmap

@@ -1,0 +1,123 @@
+#include "editor/NodeTemplates.h"
+
+#include "editor/EditorTags.h"
+#include "editor/GroupController.h"
+#include "editor/NodeShape.h"
+#include "editor/NodeText.h"
+#include "editor/PersonController.h"
+#include "editor/RelationController.h"
+#include "engine/BoxCollider2D.h"
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+
+namespace relmap {
+
+namespace {
+
+constexpr QSizeF kButtonSize{72, 72};
+
+GameObject *part(const QString &name, GameObject *parent, QSizeF size, QPointF position)
+{
+    GameObject *o = GameObject::Create(name, parent);
+    o->SetRect(size);
+    o->SetLocalPosition(position);
+    return o;
+}
+
+GameObject *shape(const QString &name, GameObject *parent, QSizeF size, QPointF position, Color fill)
+{
+    GameObject *o = part(name, parent, size, position);
+    o->AddComponent<NodeShape>()->SetFillColor(fill);
+    return o;
+}
+
+GameObject *text(const QString &name, GameObject *parent, QSizeF size, QPointF position, int pixelSize, bool bold)
+{
+    GameObject *o = part(name, parent, size, position);
+    o->AddComponent<NodeText>(pixelSize, bold);
+    return o;
+}
+
+void menuButtons(GameObject *layer, qreal top)
+{
+    const Color colors[] = {{0.27f, 0.50f, 0.72f, 1}, {0.85f, 0.33f, 0.33f, 1}};
+    const QString glyphs[] = {QStringLiteral("✎"), QStringLiteral("✕")};
+    const QString names[] = {QStringLiteral("MenuEdit"), QStringLiteral("MenuDelete")};
+    for (int i = 0; i < 2; ++i) {
+        GameObject *button = shape(names[i], layer, kButtonSize, {i == 0 ? -48.0 : 48.0, top + 50}, colors[i]);
+        button->GetComponent<NodeShape>()->SetKind(NodeShape::Kind::Ellipse);
+        auto *glyph = text(QStringLiteral("Glyph"), button, kButtonSize, {0, 0}, 40, true)->GetComponent<NodeText>();
+        glyph->SetText(glyphs[i]);
+        glyph->SetColor(Color::white());
+        button->SetActive(false);
+    }
+}
+
+GameObject *layer(const QString &name, GameObject *root)
+{
+    GameObject *o = GameObject::Create(name, root);
+    o->AddComponent<Canvas>(1);
+    return o;
+}
+
+GameObject *root(const QString &tag, GameObject *parent)
+{
+    GameObject *o = GameObject::Create(tag, parent);
+    o->SetTag(tag);
+    // Body, edit button, delete button: the order every look-up relies on.
+    for (int i = 0; i < 3; ++i)
+        o->AddComponent<BoxCollider2D>(QSizeF(0, 0));
+    return o;
+}
+
+// A layer with a frame holding a label and a picture, as relation and group nodes have.
+void labelLayer(GameObject *node, const QString &name, Color fill)
+{
+    GameObject *l = layer(name, node);
+    GameObject *frame = shape(QStringLiteral("ObjectFrame"), l, {240, 80}, {0, 0}, fill);
+    text(QStringLiteral("Label"), frame, {224, 70}, {0, 0}, 36, true);
+    shape(QStringLiteral("Image"), l, {140, 140}, {0, 0}, Color::white())->SetActive(false);
+    menuButtons(l, 70);
+}
+
+} // namespace
+
+GameObject *NodeTemplates::MakePersonNode(GameObject *parent)
+{
+    GameObject *node = root(EditorTags::Person, parent);
+
+    GameObject *detailed = layer(QStringLiteral("PersonCanvas"), node);
+    shape(QStringLiteral("ObjectFrame"), detailed, {300, 380}, {0, 0}, Color::white());
+    shape(QStringLiteral("Image"), detailed, {240, 240}, {0, 45}, Color::white());
+    text(QStringLiteral("Name"), detailed, {280, 60}, {0, -115}, 40, true);
+    text(QStringLiteral("Nickname"), detailed, {280, 40}, {0, -160}, 30, false);
+    menuButtons(detailed, 190);
+    detailed->SetActive(false);
+
+    GameObject *small = layer(QStringLiteral("PersonMinCanvas"), node);
+    GameObject *frame = shape(QStringLiteral("ObjectFrame"), small, {260, 90}, {0, 0}, Color::white());
+    text(QStringLiteral("Label"), frame, {244, 80}, {0, 0}, 40, true);
+    shape(QStringLiteral("Image"), small, {180, 180}, {0, 0}, Color::white())->SetActive(false);
+    menuButtons(small, 90);
+
+    node->AddComponent<PersonController>();
+    return node;
+}
+
+GameObject *NodeTemplates::MakeRelationNode(GameObject *parent)
+{
+    GameObject *node = root(EditorTags::Relation, parent);
+    labelLayer(node, QStringLiteral("RelationCanvas"), Color::white());
+    node->AddComponent<RelationController>();
+    return node;
+}
+
+GameObject *NodeTemplates::MakeGroupNode(GameObject *parent)
+{
+    GameObject *node = root(EditorTags::Group, parent);
+    labelLayer(node, QStringLiteral("GroupCanvas"), Color::white());
+    node->AddComponent<GroupController>();
+    return node;
+}
+
+} // namespace relmap

@@ -1,0 +1,201 @@
+#include "editor/PersonController.h"
+
+#include "editor/Common.h"
+#include "editor/NodeShape.h"
+#include "editor/NodeText.h"
+#include "editor/ShapeForImageType.h"
+#include "engine/BoxCollider2D.h"
+#include "engine/GameObject.h"
+
+namespace relmap {
+
+namespace {
+
+NodeShape *shapeOf(GameObject *o) { return o ? o->GetComponent<NodeShape>() : nullptr; }
+NodeText *textOf(GameObject *o) { return o ? o->GetComponent<NodeText>() : nullptr; }
+
+} // namespace
+
+bool PersonController::IsSmallLayout(PersonDisplayType type)
+{
+    return type == PersonDisplayType::StringHorizontal || type == PersonDisplayType::StringVertical ||
+           type == PersonDisplayType::ImageOnly;
+}
+
+std::vector<GameObject *> PersonController::layers() const
+{
+    return {gameObject()->Find(QStringLiteral("PersonCanvas")), gameObject()->Find(QStringLiteral("PersonMinCanvas"))};
+}
+
+GameObject *PersonController::mainPart() const
+{
+    switch (person.DisplayType) {
+    case PersonDisplayType::StringHorizontal:
+    case PersonDisplayType::StringVertical:
+        return gameObject()->Find(QStringLiteral("PersonMinCanvas/ObjectFrame"));
+    case PersonDisplayType::ImageOnly:
+        return gameObject()->Find(QStringLiteral("PersonMinCanvas/Image"));
+    default:
+        return gameObject()->Find(QStringLiteral("PersonCanvas/ObjectFrame"));
+    }
+}
+
+void PersonController::Start()
+{
+    NodeController::Start();
+    _localScale = gameObject()->localScale();
+    ReloadPublicObjects(true);
+}
+
+void PersonController::ReloadPublicObjects(bool isFirst)
+{
+    GameObject *root = gameObject();
+    const bool small = IsSmallLayout(person.DisplayType);
+    GameObject *layer = root->Find(small ? QStringLiteral("PersonMinCanvas") : QStringLiteral("PersonCanvas"));
+    GameObject *other = root->Find(small ? QStringLiteral("PersonCanvas") : QStringLiteral("PersonMinCanvas"));
+    if (!layer)
+        return;
+    _frame = layer->Find(QStringLiteral("ObjectFrame"));
+    _label = layer->Find(small ? QStringLiteral("ObjectFrame/Label") : QStringLiteral("Name"));
+    _picture = layer->Find(QStringLiteral("Image"));
+    _nickname = small ? nullptr : layer->Find(QStringLiteral("Nickname"));
+    _menuEdit = layer->Find(QStringLiteral("MenuEdit"));
+    _menuDelete = layer->Find(QStringLiteral("MenuDelete"));
+    if (!isFirst) {
+        layer->SetActive(true);
+        if (other)
+            other->SetActive(false);
+    }
+}
+
+void PersonController::Render()
+{
+    ReloadPublicObjects(false);
+    RenderPerson();
+}
+
+void PersonController::RenderPerson()
+{
+    if (!_frame || !_menuEdit)
+        return;
+    if (IsSmallLayout(person.DisplayType))
+        RenderSmall();
+    else
+        RenderDetailed();
+}
+
+void PersonController::RenderSmall()
+{
+    const bool imageOnly = person.DisplayType == PersonDisplayType::ImageOnly;
+    _frame->SetActive(!imageOnly);
+    if (_picture)
+        _picture->SetActive(imageOnly);
+    if (NodeShape *frame = shapeOf(_frame))
+        frame->SetFillColor(person.BackColor);
+    NodeShape *picture = shapeOf(_picture);
+    if (picture)
+        picture->SetTexture(nullptr);
+    NodeText *label = textOf(_label);
+    if (label) {
+        label->SetText(QStringLiteral(" "));
+        label->SetColor(person.ForeColor);
+    }
+    _frame->SetLocalRotation(0);
+    if (person.DisplayType == PersonDisplayType::StringVertical) {
+        _frame->SetLocalRotation(-90);
+        if (label)
+            label->SetVertical(true);
+    } else if (person.DisplayType == PersonDisplayType::StringHorizontal && label) {
+        label->SetVertical(false);
+    }
+    if (label)
+        label->SetText(person.Name);
+    if (picture) {
+        picture->SetTexture(person.ApplyPicture(_common ? _common->defaultPersonPictureImage : nullptr));
+        ApplyShapeForImageType(*picture, person.ImageType, 15);
+    }
+}
+
+void PersonController::RenderDetailed()
+{
+    _frame->SetLocalPosition({0, 0});
+    if (NodeText *name = textOf(_label)) {
+        name->SetText(person.Name);
+        name->SetColor(person.ForeColor);
+    }
+    if (NodeText *nickname = textOf(_nickname)) {
+        nickname->SetText(person.Nickname);
+        Color c = person.ForeColor;
+        c.a = 0.5f;
+        nickname->SetColor(c);
+    }
+    if (NodeShape *frame = shapeOf(_frame))
+        frame->SetFillColor(person.BackColor);
+    if (NodeShape *picture = shapeOf(_picture)) {
+        picture->SetTexture(nullptr);
+        picture->SetTexture(person.ApplyPicture(_common ? _common->defaultPersonPictureImage : nullptr));
+        ApplyShapeForImageType(*picture, person.ImageType, 15);
+    }
+}
+
+void PersonController::Update()
+{
+    if (!_common || _common->IsOpenedDialog())
+        return;
+    UpdateSelectionDisplay();
+    UpdateDragging();
+    const float s = person.ObjectScale;
+    gameObject()->SetLocalScale({_localScale.x() * s, _localScale.y() * s});
+    UpdateHitBoxes(mainPart(), person.DisplayType == PersonDisplayType::StringVertical, _menuEdit, _menuDelete);
+}
+
+void PersonController::ApplyOutline(NodeShape *shape, bool asPicture)
+{
+    if (!shape)
+        return;
+    const float zoom = _config->DisplayScale;
+    if (isSelected) {
+        shape->SetOutlineColor(kSelectedOutline);
+        shape->SetOutlineSize(zoom * 8);
+        shape->SetEnabled(true);
+    } else {
+        // An opaque frame carries the outline; a clear one leaves it to the picture.
+        const bool bare = asPicture == (person.BackColor.a > 0);
+        shape->SetOutlineColor(person.FrameColor);
+        shape->SetOutlineSize(person.IsFrame && !bare ? person.ObjectScale * 8 * zoom : 0);
+    }
+    const bool sharp = asPicture && person.ImageType == ImageType::Square;
+    shape->SetRoundness(sharp ? 0 : person.ObjectScale * 15 * zoom);
+}
+
+void PersonController::UpdateSelectionDisplay()
+{
+    if (!_frame || !_menuEdit)
+        return;
+    NodeShape *frame = shapeOf(_frame);
+    NodeShape *picture = shapeOf(_picture);
+    ApplyOutline(frame, false);
+    ApplyOutline(picture, true);
+    if (!isSelected) {
+        if (frame)
+            frame->SetFillColor(person.BackColor);
+        _menuEdit->SetActive(false);
+        if (_menuDelete)
+            _menuDelete->SetActive(false);
+        editHitBox()->SetEnabled(false);
+        deleteHitBox()->SetEnabled(false);
+        return;
+    }
+    const float b = ButtonScale(_config->DisplayScale, person.ObjectScale);
+    _menuEdit->SetActive(true);
+    _menuEdit->SetLocalScale({b, b});
+    if (_menuDelete) {
+        _menuDelete->SetActive(true);
+        _menuDelete->SetLocalScale({b, b});
+    }
+    bodyHitBox()->SetEnabled(true);
+    editHitBox()->SetEnabled(true);
+    deleteHitBox()->SetEnabled(true);
+}
+
+} // namespace relmap

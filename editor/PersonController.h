@@ -1,0 +1,53 @@
+#pragma once
+
+#include "editor/NodeController.h"
+#include "model/Person.h"
+
+#include <QPointF>
+
+namespace relmap {
+
+class NodeShape;
+class NodeText;
+
+// A person node: draws its Person in the small or the detailed layout, shows the selection and the
+// menu buttons, keeps its hit boxes on what is drawn and follows the finger while selected.
+class PersonController : public NodeController
+{
+public:
+    // The selection outline, RGB (76, 129, 229).
+    static constexpr Color kSelectedOutline{0.29803923f, 0.5058824f, 0.8980392f, 1.0f};
+
+    Person person;
+
+    QString nodeId() const override { return person.ID; }
+    void Render() override;
+    std::vector<GameObject *> layers() const override;
+    GameObject *mainPart() const override;
+
+    // Binds the parts of the layout the display type selects; shows that layout unless isFirst.
+    void ReloadPublicObjects(bool isFirst);
+    void RenderPerson();
+
+    // Whether the layout is the small one (display types 0 to 2).
+    static bool IsSmallLayout(PersonDisplayType type);
+
+    void Start() override;
+    void Update() override;
+
+    GameObject *_frame = nullptr;
+    GameObject *_label = nullptr;
+    GameObject *_picture = nullptr;
+    GameObject *_nickname = nullptr;
+    GameObject *_menuEdit = nullptr;
+    GameObject *_menuDelete = nullptr;
+    QPointF _localScale{1, 1};
+
+private:
+    void UpdateSelectionDisplay();
+    void ApplyOutline(NodeShape *shape, bool asPicture);
+    void RenderSmall();
+    void RenderDetailed();
+};
+
+} // namespace relmap

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "list/ListScreenServices.h"
+
+#include <memory>
+
+class QNetworkAccessManager;
+
+namespace relmap {
+
+class HouseAdServer;
+
+// The list screen's services in the running app: the screen's message box, the advertising SDK on the
+// app's ad server, the health check of the configured back end and the http(s)-only browser opener.
+class AppListScreenServices : public ListScreenServices
+{
+public:
+    AppListScreenServices();
+    ~AppListScreenServices() override;
+
+    void ShowQuestion(const QString &text, const QString &yes, const QString &no, Action onYes,
+                      Action onNo) override;
+    void ShowNotice(const QString &text, const QString &button, Action onButton) override;
+    std::unique_ptr<ListAds> CreateAds() override;
+    void CheckBackendDependencies(std::function<void(BackendStatus)> answer) override;
+    bool OpenUrl(const QString &address) override;
+    void ReleaseUnusedAssets() override;
+
+    // The ad network the app's ads come from (the app sets its presenter); one is made when unset.
+    static void SetAdServer(std::shared_ptr<HouseAdServer> server);
+};
+
+std::shared_ptr<ListScreenServices> MakeAppListScreenServices();
+
+} // namespace relmap

@@ -1,0 +1,55 @@
+#include "list/BackendHealthCheck.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace relmap {
+
+QUrl BackendHealthCheck::HealthUrl(const QUrl &root)
+{
+    QUrl url = root;
+    QString path = url.path();
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    url.setPath(path + QStringLiteral("/health"));
+    url.setQuery(QString());
+    return url;
+}
+
+BackendStatus BackendHealthCheck::StatusOf(int httpStatus, const QByteArray &body)
+{
+    if (httpStatus == 0)
+        return BackendStatus::Unreachable;
+    if (httpStatus != 200)
+        return BackendStatus::Unavailable;
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    return doc.object().value(QLatin1String("status")).toString() == QLatin1String("ok")
+               ? BackendStatus::Available
+               : BackendStatus::Unavailable;
+}
+
+void BackendHealthCheck::Check(QNetworkAccessManager &network, const QUrl &root,
+                               std::function<void(BackendStatus)> answer)
+{
+    const QUrl url = HealthUrl(root);
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
+        if (answer)
+            answer(BackendStatus::Unreachable);
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setTransferTimeout(kTimeoutMs);
+    QNetworkReply *reply = network.get(request);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, answer = std::move(answer)] {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const BackendStatus result = StatusOf(status, reply->readAll());
+        reply->deleteLater();
+        if (answer)
+            answer(result);
+    });
+}
+
+} // namespace relmap

@@ -1,0 +1,228 @@
+#include "list/DiagramListViewItemController.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "list/CategoryBadge.h"
+#include "list/ListGameController.h"
+#include "list/ListScreenServices.h"
+#include "list/UiBox.h"
+#include "platform/Localization.h"
+#include "platform/UrlOpener.h"
+#include "storage/ListCommon.h"
+#include "storage/SaveDiagramHelper.h"
+
+#include <algorithm>
+
+namespace relmap {
+
+namespace {
+UiBox *boxOf(GameObject *o)
+{
+    return o ? o->GetComponent<UiBox>() : nullptr;
+}
+
+void setActive(GameObject *o, bool active)
+{
+    if (o)
+        o->SetActive(active);
+}
+} // namespace
+
+GameObject *DiagramListViewItemController::part(const char *path) const
+{
+    return gameObject()->Find(QString::fromLatin1(path));
+}
+
+void DiagramListViewItemController::findParts()
+{
+    if (GameObject *header = GameObject::FindWithTag(QStringLiteral("HeaderMenu")))
+        _loading = header->Find(QStringLiteral("Loading"));
+    _imageViewer = GameObject::FindWithTag(QStringLiteral("ImageViewer"));
+}
+
+void DiagramListViewItemController::Start()
+{
+    findParts();
+    if (_type != GalleryListType::NomalDiagramList && _imageViewer)
+        setActive(_imageViewer->Find(QStringLiteral("Background")), false);
+}
+
+void DiagramListViewItemController::UpdateItem(GameObject *parentContent, DiagramPtr diagarm, float itemHight,
+                                               GalleryListType type)
+{
+    _diagarm = std::move(diagarm);
+    _type = type;
+    GameObject *row = gameObject();
+    if (parentContent && row->parent() != parentContent)
+        row->SetParent(parentContent, false);
+    const qreal width = parentContent ? parentContent->size().width() - kSideMargin : row->size().width();
+    row->SetSize({width, itemHight});
+    if (!_diagarm)
+        return;
+
+    const CategoryBadge badge = CategoryBadge::For(_diagarm->Category);
+    if (UiBox *box = boxOf(part("Button/Category")))
+        box->SetFill(badge.color);
+    if (UiBox *text = boxOf(part("Button/Category/Text"))) {
+        text->SetText(Localization::Text(badge.textKey));
+        // The badge hugs its text.
+        const qreal badgeWidth = std::clamp(text->textWidth() + 40, 120.0, 420.0);
+        for (GameObject *o : {part("Button/Category"), part("Button/Category/Text")}) {
+            o->SetSize({badgeWidth, o->size().height()});
+            o->GetComponent<UiBox>()->RefreshGeometry();
+        }
+    }
+
+    if (UiBox *box = boxOf(part("Button/Image")))
+        box->SetImage(_diagarm->Image);
+    if (UiBox *box = boxOf(part("Button/Name")))
+        box->SetText(_diagarm->Name);
+    const bool hasDetail = !_diagarm->Detail.isEmpty();
+    if (GameObject *detail = part("Button/Detail")) {
+        detail->SetActive(hasDetail);
+        if (UiBox *box = boxOf(detail))
+            box->SetText(_diagarm->Detail);
+    }
+    if (GameObject *name = part("Button/Name"))
+        name->SetLocalPosition(hasDetail ? kNamePosition : kNamePositionAlone);
+
+    if (UiBox *box = boxOf(part("Button/Link/Url")))
+        box->SetText(_diagarm->Link);
+    setActive(part("Button/Link"), !_diagarm->Link.isEmpty());
+
+    for (const char *button :
+         {"Button/Next", "MenuDelete", "MenuCopy", "MenuUserDownload", "MenuGlobalDownload"})
+        setActive(part(button), false);
+    switch (_type) {
+    case GalleryListType::NomalDiagramList:
+        setActive(part("Button/Next"), !m_editMode);
+        break;
+    case GalleryListType::GlobalGallery:
+        setActive(part("MenuGlobalDownload"), true);
+        break;
+    case GalleryListType::UserBackup:
+        setActive(part("MenuUserDownload"), true);
+        break;
+    }
+    SetEditMode(m_editMode);
+}
+
+void DiagramListViewItemController::SetEditMode(bool on)
+{
+    m_editMode = on;
+    setActive(part("MenuDelete"), on);
+    // Copying makes a local diagram: only stored diagrams offer it.
+    setActive(part("MenuCopy"), on && _type == GalleryListType::NomalDiagramList);
+    if (_type == GalleryListType::NomalDiagramList)
+        setActive(part("Button/Next"), !on);
+}
+
+// ---- actions ----
+
+void DiagramListViewItemController::Item_OnClick()
+{
+    if (ListGameController::_ignoreAction || !_diagarm)
+        return;
+    if (_type == GalleryListType::NomalDiagramList) {
+        if (auto *list = ListGameController::Instance())
+            list->ChangeDiagram(_diagarm->ID, false);
+        return;
+    }
+    showViewer();
+}
+
+void DiagramListViewItemController::showViewer()
+{
+    if (!_imageViewer)
+        findParts();
+    if (!_imageViewer)
+        return;
+    GameObject *background = _imageViewer->Find(QStringLiteral("Background"));
+    if (!background)
+        return;
+    if (UiBox *image = boxOf(background->Find(QStringLiteral("Image")))) {
+        image->SetImage(nullptr);
+        image->SetImage(_diagarm->Image);
+    }
+    if (UiBox *detail = boxOf(background->Find(QStringLiteral("DetailBackground/Viewport/Content/Text"))))
+        detail->SetText(_diagarm->Detail);
+    if (UiBox *link = boxOf(background->Find(QStringLiteral("Link/Url"))))
+        link->SetText(_diagarm->Link);
+    background->SetActive(true);
+}
+
+void DiagramListViewItemController::Link_OnClick()
+{
+    if (ListGameController::_ignoreAction || !_diagarm || _diagarm->Link.isEmpty() || !m_services)
+        return;
+    // A link comes from a diagram, possibly one someone else published: only web addresses open.
+    const QString link = _diagarm->Link.trimmed();
+    if (!UrlOpener::IsAllowed(QUrl(link, QUrl::StrictMode))) {
+        m_services->ShowNotice(Localization::Text(QStringLiteral("MessageLinkRefused")),
+                               QStringLiteral("OK"));
+        return;
+    }
+    m_services->OpenUrl(link);
+}
+
+void DiagramListViewItemController::Copy_OnClick()
+{
+    if (ListGameController::_ignoreAction || !_diagarm || !m_services ||
+        _type != GalleryListType::NomalDiagramList)
+        return;
+    const DiagramPtr source = _diagarm;
+    m_services->ShowQuestion(
+        Localization::Text(QStringLiteral("MessageCopy")), Localization::Text(QStringLiteral("yes")),
+        Localization::Text(QStringLiteral("no")),
+        [services = m_services, source] {
+            if (!ListCommon::_Diagrams)
+                ListCommon::_Diagrams.emplace();
+            ListCommon::_Diagrams->push_back(std::make_shared<Diagram>(source->DeepCopy()));
+            saveAndReload(*services);
+        },
+        {});
+}
+
+void DiagramListViewItemController::Delete_OnClick()
+{
+    if (ListGameController::_ignoreAction || !_diagarm || !m_services)
+        return;
+    // Deleting backups and publications goes through the cloud store, on the gallery screen.
+    if (_type != GalleryListType::NomalDiagramList)
+        return;
+    const DiagramPtr target = _diagarm;
+    m_services->ShowQuestion(Localization::Text(QStringLiteral("MessageDelete")),
+                             Localization::Text(QStringLiteral("yes")),
+                             Localization::Text(QStringLiteral("no")),
+                             [services = m_services, target] {
+                                 if (ListCommon::_Diagrams) {
+                                     auto &list = *ListCommon::_Diagrams;
+                                     list.erase(std::remove(list.begin(), list.end(), target), list.end());
+                                 }
+                                 saveAndReload(*services);
+                             },
+                             {});
+}
+
+void DiagramListViewItemController::saveAndReload(ListScreenServices &services)
+{
+    // The rows may be gone by now (the answer came through a message box); only the engine is used.
+    if (SaveDiagramHelper::SaveDiagram(ListCommon::_Diagrams.value_or(DiagramList{}), QString())) {
+        Engine::current()->LoadScene(QStringLiteral("List"));
+        return;
+    }
+    services.ShowNotice(Localization::Text(QStringLiteral("ErrorSaveDiagram")), QStringLiteral("OK"),
+                        [] { Engine::current()->LoadScene(QStringLiteral("List")); });
+}
+
+void DiagramListViewItemController::UserDownload_OnClick()
+{
+    // Restoring a backup reads it from the cloud store, which the gallery screen brings.
+}
+
+void DiagramListViewItemController::GlobalDownload_OnClick()
+{
+    // Downloading a publication reads it from the cloud store, which the gallery screen brings.
+}
+
+} // namespace relmap

@@ -1,0 +1,234 @@
+#include "list/ListScene.h"
+
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "list/AppListScreenServices.h"
+#include "list/DiagramListViewController.h"
+#include "list/DiagramRowTemplate.h"
+#include "list/ListGameController.h"
+#include "list/ListLook.h"
+#include "list/ListMessageLayout.h"
+#include "platform/Localization.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace relmap {
+
+using namespace ListLook;
+
+namespace {
+constexpr qreal kHeaderHeight = 300;
+constexpr float kItemHight = 240;
+
+// The account button's picture: a head and shoulders, outlined when signed out, filled when in.
+TexturePtr accountPicture(bool signedIn)
+{
+    QImage image(128, 128, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(signedIn ? QColor(Qt::white) : QColor(255, 255, 255, 60));
+    p.drawEllipse(QRectF(4, 4, 120, 120));
+    QPainterPath person;
+    person.addEllipse(QRectF(44, 24, 40, 40));
+    person.addRoundedRect(QRectF(26, 70, 76, 40), 20, 20);
+    if (signedIn) {
+        p.fillPath(person, kHeader);
+    } else {
+        p.setPen(QPen(Qt::white, 6));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(person);
+    }
+    p.end();
+    return Texture2D::FromImage(image);
+}
+
+UiBox::Look button(const QColor &fill, const QColor &text, const QString &caption, bool outline = false)
+{
+    UiBox::Look look = Label(34, text, true);
+    look.fill = fill;
+    look.radius = 48;
+    look.text = caption;
+    if (outline) {
+        look.outline = QColor(255, 255, 255, 150);
+        look.outlineWidth = 3;
+    }
+    return look;
+}
+
+UiBox::Look card()
+{
+    UiBox::Look look;
+    look.fill = kCard;
+    look.radius = 36;
+    look.shadow = 12;
+    return look;
+}
+
+UiBox::Look field(const QString &placeholder)
+{
+    UiBox::Look look = Label(34, QColor(0x9a, 0xa5, 0xb1), false, Qt::AlignLeft | Qt::AlignVCenter);
+    look.fill = QColor(0xf6, 0xf8, 0xfa);
+    look.outline = QColor(0xd5, 0xdc, 0xe4);
+    look.outlineWidth = 3;
+    look.radius = 20;
+    look.padding = 32;
+    look.text = placeholder;
+    return look;
+}
+
+QString text(const char *key)
+{
+    return Localization::Text(QString::fromLatin1(key));
+}
+
+void buildHeader(GameObject *headerCanvas, ListGameController *controller)
+{
+    const QSizeF screen = headerCanvas->size();
+    UiBox::Look bar;
+    bar.fill = kHeader;
+    bar.shadow = 8;
+    GameObject *header = Box(QStringLiteral("Header"), headerCanvas, {screen.width(), kHeaderHeight},
+                             {0.5, 1.0}, {0.5, 1.0}, {0, 0}, bar);
+    Box(QStringLiteral("Title"), header, {640, 110}, {0, 1}, {0, 1}, {48, -24},
+        Label(58, Qt::white, true, Qt::AlignLeft | Qt::AlignVCenter))
+        ->GetComponent<UiBox>()
+        ->SetText(text("ListTitle"));
+
+    const QSizeF size{312, 96};
+    const qreal y = 40;
+    Box(QStringLiteral("NewButton"), header, size, {0, 0}, {0, 0}, {36, y},
+        button(Qt::white, kHeader, text("NewButton")), [controller] { controller->AddDiagram_OnClidk(); });
+    Box(QStringLiteral("EditButton"), header, size, {0.5, 0}, {0.5, 0}, {0, y},
+        button(QColor(255, 255, 255, 40), Qt::white, text("EditButton"), true),
+        [controller] { controller->EditDiagram_OnClick(); });
+    Box(QStringLiteral("GalleryButton"), header, size, {1, 0}, {1, 0}, {-36, y},
+        button(QColor(255, 255, 255, 40), Qt::white, text("GalleryButton"), true),
+        [controller] { controller->MenuGlobalGallery_OnClick(); });
+
+    Box(QStringLiteral("MenuUser"), headerCanvas, {112, 112}, {1, 1}, {1, 1}, {-40, -24}, {},
+        [controller] { controller->MenuUser_OnClick(); });
+
+    UiBox::Look loading = Label(28, Qt::white, false);
+    loading.fill = QColor(255, 255, 255, 50);
+    loading.radius = 26;
+    loading.text = text("Loading");
+    Box(QStringLiteral("Loading"), headerCanvas, {220, 52}, {1, 1}, {1, 1}, {-176, -54}, loading);
+}
+
+void buildAccountPanel(GameObject *headerCanvas, ListGameController *controller)
+{
+    const QSizeF screen = headerCanvas->size();
+    GameObject *userCanvas = GameObject::Create(QStringLiteral("UserCanvas"), headerCanvas);
+    userCanvas->SetRect(screen);
+    userCanvas->SetAnchor(QPointF(0.5, 0.5));
+
+    UiBox::Look dim;
+    dim.fill = QColor(10, 20, 35, 120);
+    Box(QStringLiteral("Guard"), userCanvas, screen, {0.5, 0.5}, {0.5, 0.5}, {0, 0}, dim,
+        [] { ListGameController::OpenMenuUser(2); });
+    // Taps on a panel stay on it; the guard around it closes it.
+    const auto keep = [] {};
+
+    GameObject *in = Box(QStringLiteral("LoginBackground"), userCanvas, {920, 700}, {0.5, 1}, {0.5, 1},
+                         {0, -kHeaderHeight - 40}, card(), keep);
+    Box(QStringLiteral("Title"), in, {800, 90}, {0.5, 1}, {0.5, 1}, {0, -50}, Label(46, kInk, true))
+        ->GetComponent<UiBox>()
+        ->SetText(text("AccountTitle"));
+    Box(QStringLiteral("UserName"), in, {800, 70}, {0.5, 1}, {0.5, 1}, {0, -170}, Label(40, kInk, true));
+    Box(QStringLiteral("UserID"), in, {800, 56}, {0.5, 1}, {0.5, 1}, {0, -250}, Label(32, kSubInk));
+    Box(QStringLiteral("BackupButton"), in, {760, 110}, {0.5, 0}, {0.5, 0}, {0, 190},
+        button(kAccent, Qt::white, text("MenuUserBackup")),
+        [controller] { controller->MenuUserBackup_OnClick(); });
+    Box(QStringLiteral("CloseButton"), in, {760, 100}, {0.5, 0}, {0.5, 0}, {0, 60},
+        button(QColor(0xee, 0xf1, 0xf5), kSubInk, text("Close")),
+        [] { ListGameController::OpenMenuUser(2); });
+
+    GameObject *out = Box(QStringLiteral("NotLoginBackground"), userCanvas, {920, 920}, {0.5, 1}, {0.5, 1},
+                          {0, -kHeaderHeight - 40}, card(), keep);
+    Box(QStringLiteral("Title"), out, {800, 90}, {0.5, 1}, {0.5, 1}, {0, -50}, Label(46, kInk, true))
+        ->GetComponent<UiBox>()
+        ->SetText(text("SignInTitle"));
+    Box(QStringLiteral("Note"), out, {800, 110}, {0.5, 1}, {0.5, 1}, {0, -150},
+        [] {
+            UiBox::Look look = Label(30, kSubInk);
+            look.wrap = true;
+            return look;
+        }())
+        ->GetComponent<UiBox>()
+        ->SetText(text("SignInNote"));
+    Box(QStringLiteral("UserID"), out, {800, 110}, {0.5, 1}, {0.5, 1}, {0, -290}, field(text("MailAddress")));
+    Box(QStringLiteral("Password"), out, {800, 110}, {0.5, 1}, {0.5, 1}, {0, -430}, field(text("Password")));
+    Box(QStringLiteral("SignInButton"), out, {800, 110}, {0.5, 0}, {0.5, 0}, {0, 190},
+        button(kAccent, Qt::white, text("SignIn")), [controller] {
+            controller->services().ShowNotice(text("MessageAccountsUnavailable"), QStringLiteral("OK"));
+        });
+    Box(QStringLiteral("CloseButton"), out, {800, 100}, {0.5, 0}, {0.5, 0}, {0, 60},
+        button(QColor(0xee, 0xf1, 0xf5), kSubInk, text("Close")),
+        [] { ListGameController::OpenMenuUser(2); });
+}
+
+void buildList(GameObject *mainCanvas, const std::shared_ptr<ListScreenServices> &services)
+{
+    const QSizeF screen = mainCanvas->size();
+    UiBox::Look background;
+    background.fill = kBackground;
+    Box(QStringLiteral("Background"), mainCanvas, screen, {0.5, 0.5}, {0.5, 0.5}, {0, 0}, background);
+
+    UiBox::Look empty = Label(40, kSubInk);
+    empty.wrap = true;
+    empty.text = text("ListEmpty");
+    GameObject *emptyNote = Box(QStringLiteral("EmptyNote"), mainCanvas, {860, 300}, {0.5, 0.5}, {0.5, 0.5},
+                                {0, -kHeaderHeight / 2}, empty);
+
+    GameObject *list = GameObject::Create(QStringLiteral("DiagramList"), mainCanvas);
+    list->SetRect({screen.width(), screen.height() - kHeaderHeight}, {0.5, 0});
+    list->SetAnchor(QPointF(0.5, 0));
+    auto *view = list->AddComponent<DiagramListViewController>(services, MakeDiagramRow);
+    view->_itemHight = kItemHight;
+    view->_emptyNote = emptyNote;
+
+    GameObject *content = GameObject::Create(QStringLiteral("Content"), list);
+    // A little air above the first row, under the header's shadow.
+    content->SetRect({screen.width(), 0}, {0.5, 1});
+    content->SetAnchor(QPointF(0.5, 1));
+    view->_content = content;
+    view->_topInset = 24;
+}
+} // namespace
+
+void BuildListScene(Engine &engine, std::shared_ptr<ListScreenServices> services)
+{
+    Q_UNUSED(engine);
+    GameObject *controllerObject = GameObject::Create(QStringLiteral("GameController"));
+    controllerObject->SetTag(QStringLiteral("GameController"));
+    auto *controller = controllerObject->AddComponent<ListGameController>(services);
+    controller->unselectUser = accountPicture(false);
+    controller->selectedUser = accountPicture(true);
+
+    GameObject *mainCanvas = GameObject::Create(QStringLiteral("MainCanvas"));
+    mainCanvas->AddComponent<Canvas>(0);
+    buildList(mainCanvas, services);
+
+    // The header layer keeps the "Canvas/Header/..." paths of the app's shell screens, which the app's
+    // scripts drive; the other screens find it by its tag.
+    GameObject *headerCanvas = GameObject::Create(QStringLiteral("Canvas"));
+    headerCanvas->SetTag(QStringLiteral("HeaderMenu"));
+    headerCanvas->AddComponent<Canvas>(10);
+    buildHeader(headerCanvas, controller);
+    buildAccountPanel(headerCanvas, controller);
+
+    GameObject *msgCanvas = GameObject::Create(QStringLiteral("MsgCanvas"));
+    msgCanvas->AddComponent<Canvas>(100);
+    BuildListMessageBox(msgCanvas);
+}
+
+void BuildListScene(Engine &engine)
+{
+    BuildListScene(engine, MakeAppListScreenServices());
+}
+
+} // namespace relmap

@@ -1,0 +1,153 @@
+#include "EditorFixture.h"
+
+#include "editor/NodeShape.h"
+#include "editor/NodeText.h"
+#include "engine/BoxCollider2D.h"
+#include "engine/InputState.h"
+
+using namespace relmap;
+
+namespace {
+
+class PersonNode : public EditorFixture
+{
+protected:
+    PersonController *Person(const QString &json)
+    {
+        Open(QStringLiteral(R"({"Persons":[%1]})").arg(json));
+        Frames(2);
+        return common()->GetPersons().front();
+    }
+    static NodeShape *Shape(GameObject *o) { return o->GetComponent<NodeShape>(); }
+};
+
+TEST_F(PersonNode, OutlineFollowsSelectionFrameFlagAndBackColour)
+{
+    struct Case
+    {
+        const char *json;
+        bool selected;
+        float frameOutline, pictureOutline;
+    };
+    // DisplayType 3 has both a frame and a picture.
+    const std::vector<Case> cases = {
+        {R"({"ID":"p","DisplayType":3,"ObjectScale":1,"IsFrame":false,"BackColor":{"r":1,"g":1,"b":1,"a":1}})", false, 0, 0},
+        {R"({"ID":"p","DisplayType":3,"ObjectScale":1,"IsFrame":false,"BackColor":{"r":1,"g":1,"b":1,"a":1}})", true, 8, 8},
+        {R"({"ID":"p","DisplayType":3,"ObjectScale":2,"IsFrame":true,"BackColor":{"r":1,"g":1,"b":1,"a":1}})", false, 16, 0},
+        {R"({"ID":"p","DisplayType":3,"ObjectScale":2,"IsFrame":true,"BackColor":{"r":1,"g":1,"b":1,"a":0}})", false, 0, 16},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.json);
+        PersonController *p = Person(c.json);
+        p->isSelected = c.selected;
+        Frames(1);
+        EXPECT_EQ(Shape(p->_frame)->outlineSize(), c.frameOutline);
+        EXPECT_EQ(Shape(p->_picture)->outlineSize(), c.pictureOutline);
+        if (c.selected) {
+            EXPECT_EQ(Shape(p->_frame)->outlineColor(), PersonController::kSelectedOutline);
+        }
+        EXPECT_EQ(p->_menuEdit->activeSelf(), c.selected);
+        EXPECT_EQ(p->editHitBox()->enabled(), c.selected);
+        EXPECT_TRUE(p->bodyHitBox()->enabled());
+    }
+}
+
+TEST_F(PersonNode, SquarePicturesHaveSharpCornersOthersFollowScaleAndZoom)
+{
+    PersonController *p = Person(R"({"ID":"p","DisplayType":3,"ObjectScale":2,"ImageType":1})");
+    EXPECT_EQ(Shape(p->_picture)->roundness(), 0);
+    p->isSelected = true;
+    Frames(1);
+    EXPECT_EQ(Shape(p->_picture)->roundness(), 0);
+    EXPECT_EQ(Shape(p->_frame)->roundness(), 30);
+    p->person.ImageType = ImageType::Rectangle;
+    Frames(1);
+    EXPECT_EQ(Shape(p->_picture)->roundness(), 30);
+}
+
+TEST_F(PersonNode, EveryImageTypeGivesItsShape)
+{
+    using K = NodeShape::Kind;
+    const K kinds[] = {K::Rectangle, K::Rectangle, K::Ellipse, K::Triangle, K::Diamond, K::Pentagon, K::Hexagon, K::Star};
+    for (int type = 0; type < 8; ++type) {
+        PersonController *p = Person(QStringLiteral(R"({"ID":"p","DisplayType":2,"ObjectScale":1,"ImageType":%1})").arg(type));
+        EXPECT_EQ(Shape(p->_picture)->kind(), kinds[type]) << type;
+        EXPECT_TRUE(p->_picture->activeSelf());
+        EXPECT_FALSE(p->_frame->activeSelf());
+        EXPECT_EQ(Shape(p->_picture)->texture(), common()->defaultPersonPictureImage);
+    }
+}
+
+TEST_F(PersonNode, ButtonsKeepTheirScreenSize)
+{
+    EXPECT_FLOAT_EQ(NodeController::ButtonScale(0.25f, 2.0f), 2.0f);
+    EXPECT_FLOAT_EQ(NodeController::ButtonScale(1.0f, 1.0f), 1.0f);
+    PersonController *p = Person(R"({"ID":"p","ObjectScale":2})");
+    p->isSelected = true;
+    common()->config().DisplayScale = 0.25f;
+    Frames(1);
+    EXPECT_EQ(p->_menuEdit->localScale(), QPointF(2, 2));
+    EXPECT_EQ(p->gameObject()->localScale(), QPointF(2, 2));
+}
+
+TEST_F(PersonNode, BodyHitBoxFollowsTheMainPart)
+{
+    struct Case
+    {
+        int displayType;
+        QSizeF box;
+    };
+    // Frame 260 x 90 in the small layout, picture 180 x 180, detailed frame 300 x 380.
+    for (const Case &c : std::vector<Case>{{0, {260, 90}}, {1, {90, 260}}, {2, {180, 180}}, {3, {300, 380}}}) {
+        PersonController *p = Person(QStringLiteral(R"({"ID":"p","DisplayType":%1,"ObjectScale":1})").arg(c.displayType));
+        EXPECT_EQ(p->bodyHitBox()->size(), c.box) << c.displayType;
+        EXPECT_EQ(p->gameObject()->GetComponents<BoxCollider2D>().size(), 3u);
+    }
+}
+
+TEST_F(PersonNode, SwitchingToTheDetailedLayoutShowsTheNicknameAtHalfOpacity)
+{
+    PersonController *p = Person(R"({"ID":"p","Name":"Ann","Nickname":"A","DisplayType":0,"ObjectScale":1,"ForeColor":{"r":0,"g":0,"b":0,"a":1}})");
+    EXPECT_TRUE(p->gameObject()->Find("PersonMinCanvas")->activeSelf());
+    p->person.DisplayType = PersonDisplayType::NameAndImage;
+    common()->isForceUpdate = true;
+    Frames(1);
+    EXPECT_TRUE(p->gameObject()->Find("PersonCanvas")->activeSelf());
+    EXPECT_FALSE(p->gameObject()->Find("PersonMinCanvas")->activeSelf());
+    ASSERT_NE(p->_nickname, nullptr);
+    EXPECT_EQ(p->_nickname->GetComponent<NodeText>()->color().a, 0.5f);
+    EXPECT_EQ(p->_nickname->GetComponent<NodeText>()->text(), "A");
+}
+
+TEST_F(PersonNode, DraggingKeepsTheGrabOffsetAndTheMovingFlag)
+{
+    PersonController *p = Person(R"({"ID":"p","ObjectScale":1,"x":100,"y":100})");
+    const QPointF grab = Screen({130, 110});
+    engine.input().MouseDown(0, grab);
+    engine.Step(); // the tap selects, and the same touch-down starts the drag
+    EXPECT_TRUE(p->isSelected);
+    EXPECT_TRUE(GameController::_movingObject);
+    engine.input().MouseMove(grab + QPointF(54, -27));
+    engine.Step();
+    const double units = 1.0 / engine.camera().pixelsPerUnit();
+    EXPECT_NEAR(p->gameObject()->position().x(), 100 + 54 * units, 1e-4);
+    EXPECT_NEAR(p->gameObject()->position().y(), 100 - 27 * units, 1e-4);
+    engine.input().MouseUp(0, grab + QPointF(54, -27));
+    engine.Step();
+    EXPECT_FALSE(GameController::_movingObject);
+
+    // A press on the header's strip over the selected node does not drag it.
+    p->gameObject()->SetPosition({0, 810});
+    Frames(1);
+    const QPointF header = Screen({0, 810});
+    engine.input().MouseDown(0, header);
+    engine.Step();
+    engine.input().MouseMove(header + QPointF(0, -300));
+    engine.Step();
+    engine.input().MouseUp(0, header + QPointF(0, -300));
+    engine.Step();
+    EXPECT_EQ(p->gameObject()->position(), QPointF(0, 810));
+    EXPECT_TRUE(p->isSelected);
+}
+
+} // namespace

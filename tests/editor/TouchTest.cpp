@@ -1,0 +1,203 @@
+#include "EditorFixture.h"
+
+#include "editor/BackgroundController.h"
+#include "editor/ClickControler.h"
+#include "editor/PinchInOutController.h"
+#include "editor/ScaleSlider.h"
+#include "engine/BoxCollider2D.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+
+using namespace relmap;
+
+namespace {
+
+const QString kTwoOverlapping = QStringLiteral(
+    R"({"Persons":[{"ID":"low","ObjectScale":1,"x":0,"y":0},{"ID":"high","ObjectScale":1,"x":100,"y":0}]})");
+
+class Touch : public EditorFixture
+{
+protected:
+    PersonController *P(const char *id) { return common()->GetPersonObjectByID(id)->GetComponent<PersonController>(); }
+    int Order(const char *id)
+    {
+        return P(id)->gameObject()->Find("PersonMinCanvas")->GetComponent<Canvas>()->sortingOrder();
+    }
+    GameObject *MainMenu() { return engine.FindByPath("Canvas/MainMenu"); }
+};
+
+TEST_F(Touch, TapSelectsTheTopMostNodeAndBringsItToTheFront)
+{
+    Open(kTwoOverlapping);
+    // Frames are 260 wide: x 0 and 100 overlap between 0 and 130 (not 230).
+    Tap(Screen({60, 0}));
+    EXPECT_TRUE(P("high")->isSelected);
+    EXPECT_FALSE(P("low")->isSelected);
+
+    Tap(Screen({-100, 0}));
+    EXPECT_TRUE(P("low")->isSelected);
+    EXPECT_FALSE(P("high")->isSelected);
+    EXPECT_EQ(Order("low"), 2);
+    EXPECT_EQ(Order("high"), 1);
+    EXPECT_EQ(P("low")->gameObject()->siblingIndex(), P("low")->gameObject()->parent()->childCount() - 1);
+
+    // Now the overlap belongs to the node brought forward.
+    Tap(Screen({60, 0}));
+    EXPECT_TRUE(P("low")->isSelected);
+    EXPECT_EQ(common()->GetSelectedPerson(), P("low"));
+}
+
+TEST_F(Touch, TheEditButtonOfTheSelectedNodeKeepsItSelected)
+{
+    Open(kTwoOverlapping);
+    Tap(Screen({200, 0}));
+    ASSERT_TRUE(P("high")->isSelected);
+    Frames(1);
+    GameObject *edit = P("high")->_menuEdit;
+    ASSERT_TRUE(edit->activeSelf());
+    Tap(Screen(edit->position()));
+    EXPECT_TRUE(P("high")->isSelected);
+}
+
+TEST_F(Touch, BackgroundTapClearsTheSelectionAndFadesTheMenus)
+{
+    Open(kTwoOverlapping);
+    Tap(Screen({200, 0}));
+    ASSERT_TRUE(MainMenu()->activeSelf());
+    Tap(Screen({800, 600}));
+    EXPECT_FALSE(P("high")->isSelected);
+    EXPECT_TRUE(GameController::_movingObject) << "the fade holds the save back";
+    Seconds(0.1);
+    EXPECT_TRUE(MainMenu()->activeSelf());
+    EXPECT_LT(MainMenu()->GetComponent<CanvasGroup>()->alpha(), 1.0);
+    Seconds(0.2);
+    EXPECT_FALSE(MainMenu()->activeSelf());
+    EXPECT_FALSE(engine.FindByPath("Canvas/Header")->activeSelf());
+    EXPECT_FALSE(GameController::_movingObject);
+
+    Tap(Screen({800, 600}));
+    Seconds(0.3);
+    EXPECT_TRUE(MainMenu()->activeSelf());
+
+    // After the help dialog, the next tap shows the menus though they are shown.
+    ClickControler::_forceDisplayMenu = true;
+    Tap(Screen({800, 600}));
+    Seconds(0.3);
+    EXPECT_TRUE(MainMenu()->activeSelf());
+    EXPECT_FALSE(ClickControler::_forceDisplayMenu);
+}
+
+TEST_F(Touch, TouchedObjectPrefersTaggedHitsOverTheBackground)
+{
+    Open(kTwoOverlapping);
+    GameObject *bg = GameObject::FindWithTag("Background");
+    auto *bgBox = bg->GetComponent<BoxCollider2D>();
+    auto *person = P("low")->bodyHitBox();
+    GameObject *plain = GameObject::Create("Plain");
+    auto *plainBox = plain->AddComponent<BoxCollider2D>();
+    EXPECT_EQ(ClickControler::TouchedObject({bgBox, person}), P("low")->gameObject());
+    EXPECT_EQ(ClickControler::TouchedObject({person, bgBox}), P("low")->gameObject());
+    EXPECT_EQ(ClickControler::TouchedObject({bgBox, plainBox}), plain) << "the last untagged hit";
+    EXPECT_EQ(ClickControler::TouchedObject({}), nullptr);
+}
+
+TEST(PinchZoom, StepsOfATenthBetweenTheLimits)
+{
+    struct Case
+    {
+        float orgScale, orgDisplay, distance;
+        double zoom;
+    };
+    const std::vector<Case> cases = {
+        {1.0f, 100, 290, 1.1},   // 190 pixels: one step
+        {1.0f, 100, 2000, 2.0},  // 1900 pixels reach the top
+        {1.0f, 100, 5000, 2.0},
+        {1.0f, 2000, 0, 0.2},    // pinched far in
+        {1.0f, 100, 150, 1.0},   // not yet a step
+        {1.27f, 0, 0, 1.2},      // cut, not rounded
+        {0.7f, 300, 300, 0.7},   // a tenth that floats just under itself stays
+        {0.3f, 300, 300, 0.3},
+    };
+    for (const Case &c : cases) {
+        float v = 0;
+        EXPECT_DOUBLE_EQ(PinchInOutController::SteppedZoom(c.orgScale, c.orgDisplay, c.distance, 0.2f, 2.0f, &v), c.zoom)
+            << c.orgScale << " " << c.distance;
+    }
+}
+
+TEST_F(Touch, TwoFingersAndTheWheelZoomTheCanvas)
+{
+    Open(kTwoOverlapping);
+    auto *slider = engine.FindByPath("Canvas/MainMenu/ScaleSlider")->GetComponent<ScaleSlider>();
+    engine.input().TouchDown(1, {300, 900});
+    engine.input().TouchDown(2, {500, 900});
+    engine.Step();
+    engine.input().TouchMove(1, {250, 900});
+    engine.input().TouchMove(2, {550, 900}); // +100 pixels: no step yet
+    engine.Step();
+    EXPECT_EQ(common()->config().DisplayScale, 1.0f);
+    engine.input().TouchMove(1, {150, 900});
+    engine.input().TouchMove(2, {650, 900}); // +300: one step
+    engine.Step();
+    EXPECT_FLOAT_EQ(common()->config().DisplayScale, 1.1f);
+    EXPECT_EQ(slider->value(), 11.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(GameObject::FindWithTag("ObjectsArea")->localScale().x(), 1.1);
+    engine.input().TouchUp(1, {150, 900});
+    engine.input().TouchUp(2, {650, 900});
+    engine.Step();
+
+    engine.input().Scroll({0, -3});
+    engine.Step();
+    EXPECT_FLOAT_EQ(common()->config().DisplayScale, 0.8f);
+    engine.input().Pinch(0.1);
+    engine.Step();
+    EXPECT_FLOAT_EQ(common()->config().DisplayScale, 0.9f);
+}
+
+TEST_F(Touch, SliderZoomsAndNeutralReturnsToTheCentre)
+{
+    Open(kTwoOverlapping);
+    auto *bg = GameObject::FindWithTag("Background")->GetComponent<BackgroundController>();
+    Tap(Screen({200, 0}));
+    auto *slider = engine.FindByPath("Canvas/MainMenu/ScaleSlider")->GetComponent<ScaleSlider>();
+    slider->SetValue(5);
+    EXPECT_FLOAT_EQ(common()->config().DisplayScale, 0.5f);
+    EXPECT_FALSE(P("high")->isSelected);
+    EXPECT_EQ(engine.FindByPath("Background/Panel")->localScale(), QPointF(0.5, 0.5));
+    bg->UpdateBackgroundPosition({300, -200});
+    bg->NeutralCanvas();
+    EXPECT_EQ(GameObject::FindWithTag("ObjectsArea")->position(), QPointF(0, 0));
+    EXPECT_EQ(common()->config().DisplayScale, 1.0f);
+    EXPECT_EQ(slider->value(), 10.0f);
+}
+
+TEST_F(Touch, CanvasSizeFollowsTheScreenHeight)
+{
+    Config config;
+    config.CanvasSizeWidth = 27;
+    config.CanvasSizeHeight = 48;
+    // Screen pixels are 1 / pixelsPerUnit world units: the panel fills a reference screen exactly.
+    EXPECT_EQ(BackgroundController::CanvasWorldSize(config, 1920, 1.0), QSizeF(1080, 1920));
+    EXPECT_EQ(config.LocalCanvasSize(1280), QSizeF(720, 1280));
+    EXPECT_EQ(BackgroundController::CanvasWorldSize(config, 1280, 1280.0 / 1920.0), QSizeF(1080, 1920));
+}
+
+TEST_F(Touch, PanningWithTheSecondPointerMovesTheCanvas)
+{
+    Open(kTwoOverlapping);
+    const QPointF from = Screen({500, 500});
+    engine.input().MouseDown(1, from);
+    engine.Step();
+    EXPECT_TRUE(GameController::_movingObject);
+    engine.input().MouseMove(from + QPointF(100, 50));
+    engine.Step();
+    const double units = 1.0 / engine.camera().pixelsPerUnit();
+    EXPECT_NEAR(GameObject::FindWithTag("ObjectsArea")->position().x(), 100 * units, 1e-6);
+    EXPECT_NEAR(GameObject::FindWithTag("ObjectsArea")->position().y(), 50 * units, 1e-6);
+    engine.input().MouseUp(1, from + QPointF(100, 50));
+    engine.Step();
+    EXPECT_FALSE(GameController::_movingObject);
+}
+
+} // namespace
