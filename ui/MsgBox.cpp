@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "ui/ScreenGuard.h"
+#include "engine/Graphic.h"
 
 #include <QDebug>
 
@@ -133,7 +133,7 @@ void MsgBox::Start()
 void MsgBox::setGuardColor(Color color)
 {
     if (Guard)
-        if (auto *guard = Guard->GetComponent<ScreenGuard>())
+        if (auto *guard = Guard->GetComponent<Graphic>())
             guard->SetColor(color);
 }
 
