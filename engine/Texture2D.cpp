@@ -1,6 +1,7 @@
 #include "Texture2D.h"
 
 #include <QBuffer>
+#include <QtEndian>
 #include <QImageReader>
 #include <QImageWriter>
 
@@ -22,6 +23,24 @@ bool isOpaque(const QImage &image)
                 return false;
     }
     return true;
+}
+
+// libpng reads an ancillary chunk (text, colour profile, ...) into a buffer of its declared length
+// before it checks that the data holds that much: 80 bytes that declare a 1 GB text chunk cost 1 GB.
+// Returns the type of the first ancillary chunk that runs past the end of the data, or empty.
+QByteArray ancillaryChunkPastEnd(const QByteArray &png)
+{
+    const auto *data = reinterpret_cast<const uchar *>(png.constData());
+    for (qsizetype at = 8; png.size() - at >= 8;) {
+        const quint64 length = qFromBigEndian<quint32>(data + at);
+        const QByteArray type = png.mid(at + 4, 4);
+        if (length + 12 > quint64(png.size() - at))
+            return (type[0] & 0x20) ? type : QByteArray();
+        if (type == "IEND")
+            break;
+        at += qsizetype(length) + 12;
+    }
+    return QByteArray();
 }
 
 void setError(QString *error, const QString &message)
@@ -63,6 +82,11 @@ TexturePtr Texture2D::Decode(const QByteArray &bytes, QString *error)
     const char *format = isPng(bytes) ? "png" : isJpeg(bytes) ? "jpeg" : nullptr;
     if (!format) {
         setError(error, QStringLiteral("The picture is neither PNG nor JPEG."));
+        return nullptr;
+    }
+    if (const QByteArray chunk = isPng(bytes) ? ancillaryChunkPastEnd(bytes) : QByteArray(); !chunk.isEmpty()) {
+        setError(error, QStringLiteral("The picture is damaged: its %1 chunk runs past the end of the data.")
+                            .arg(QString::fromLatin1(chunk)));
         return nullptr;
     }
     QBuffer buffer;

@@ -5,8 +5,10 @@
 
 namespace relmap {
 
-Diagram::Diagram()
-    : ID(NewIdentifier()), DiagramJson(JsonHelper::GenerateNewJson()), Language(CurrentSystemLanguage())
+Diagram::Diagram() : Diagram(CurrentSystemLanguage()) {}
+
+Diagram::Diagram(SystemLanguage language)
+    : ID(NewIdentifier()), DiagramJson(JsonHelper::GenerateNewJson()), Language(language)
 {
 }
 

@@ -16,6 +16,8 @@ struct Diagram
 {
     // A new entry: new identifier, the blank diagram text, the device's current language.
     Diagram();
+    // The same with the language given (for work off the main thread, where the locale is not read).
+    explicit Diagram(SystemLanguage language);
 
     QString ID;
     // Thumbnail shown in the lists.

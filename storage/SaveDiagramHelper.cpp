@@ -254,7 +254,7 @@ std::optional<Diagram> SaveDiagramHelper::MakeDiagramFromJson(const QString &tex
     if (j.is_discarded())
         return fail(QStringLiteral("The record is not valid JSON."));
     JsonRecordReader in(j, QStringLiteral("The record"));
-    Diagram diagram;
+    Diagram diagram(language);
     QString image;
     in.text("ID", diagram.ID);
     in.text("ImageBase64", image);
@@ -271,7 +271,6 @@ std::optional<Diagram> SaveDiagramHelper::MakeDiagramFromJson(const QString &tex
     if (!JsonHelper::Base64StringToPicture(image, &diagram.Image, &pictureError))
         return fail(QStringLiteral("The record's picture cannot be read: %1").arg(pictureError));
     diagram.UpdateAt = updateAt;
-    diagram.Language = language;
     return diagram;
 }
 

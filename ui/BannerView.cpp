@@ -85,9 +85,8 @@ void BannerView::refresh()
         ad = m_state->ad;
     }
     const bool draw = m_visible && loaded;
-    if (!presenter || draw == m_drawn)
+    if (!presenter || draw == presenter->IsBannerShown(this))
         return;
-    m_drawn = draw;
     if (draw) {
         std::weak_ptr<AdState> weak = m_state;
         std::weak_ptr<HouseAdServer> server = m_server;

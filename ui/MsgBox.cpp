@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "ui/ScreenGuard.h"
+#include "engine/Graphic.h"
 
 #include <QDebug>
 
@@ -38,7 +38,7 @@ MsgBox *MsgBox::Show()
     if (!box)
         return nullptr;
     box->Init();
-    box->IsVisible = true;
+    box->setShown(true);
     return box;
 }
 
@@ -48,7 +48,7 @@ MsgBox *MsgBox::Hide(bool animated)
     if (!box)
         return nullptr;
     box->Init();
-    box->IsVisible = false;
+    box->setShown(false);
     if (!animated) {
         box->setGuardColor(Color::clear());
         if (box->Box)
@@ -111,6 +111,14 @@ MsgBox &MsgBox::Button(MsgBoxButton type, const QString &text, std::function<voi
     return *this;
 }
 
+void MsgBox::setShown(bool shown)
+{
+    IsVisible = shown;
+    for (GameObject *part : {Guard, Box})
+        if (part)
+            part->SetActive(shown);
+}
+
 bool MsgBox::IsPicture(const GameObject *o) const
 {
     return std::find(m_pictures.begin(), m_pictures.end(), o) != m_pictures.end();
@@ -125,7 +133,7 @@ void MsgBox::Start()
 void MsgBox::setGuardColor(Color color)
 {
     if (Guard)
-        if (auto *guard = Guard->GetComponent<ScreenGuard>())
+        if (auto *guard = Guard->GetComponent<Graphic>())
             guard->SetColor(color);
 }
 

@@ -51,6 +51,18 @@ QByteArray pngDeclaring(quint32 width, quint32 height)
     return png;
 }
 
+// A real small PNG with an ancillary chunk inserted after its header that declares length bytes of
+// data but carries only the bytes given.
+QByteArray pngWithChunk(const char *type, quint32 length, const QByteArray &carried)
+{
+    QByteArray chunk(8, '\0');
+    putBigEndian(chunk, 0, length, 4);
+    chunk.replace(4, 4, type);
+    chunk += carried;
+    QByteArray png = encoded(sample(), "png");
+    return png.insert(33, chunk).left(33 + chunk.size());
+}
+
 QByteArray jpegDeclaring(quint16 width, quint16 height)
 {
     QByteArray jpeg = encoded(sample(), "jpeg");
@@ -80,6 +92,9 @@ TEST(PictureDecode, RefusesHostileAndForeignData)
         {"png of 100000 x 100000", pngDeclaring(100000, 100000), "too large"},
         {"png one side too long", pngDeclaring(8193, 1), "too large"},
         {"png of zero width", pngDeclaring(0, 10), "size cannot be read"},
+        // A few bytes must not make the decoder reserve the declared length.
+        {"png text chunk of 1.3 GB in 80 bytes", pngWithChunk("tEXt", 1313106224, "Comment\0x"), "tEXt chunk runs past"},
+        {"png colour profile cut before its checksum", pngWithChunk("iCCP", 11, "profile\0\0ab"), "iCCP chunk runs past"},
         {"jpeg of 60000 x 60000", jpegDeclaring(60000, 60000), "too large"},
         {"jpeg one side too long", jpegDeclaring(3, 9000), "too large"},
         {"jpeg cut in its header", encoded(sample(), "jpeg").left(30), "size cannot be read"},

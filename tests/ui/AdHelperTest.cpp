@@ -46,11 +46,18 @@ public:
                     std::function<void()> action) override
     {
         onBannerAction = std::move(action);
+        bannerShown = true;
         onMain = onMain && QThread::currentThread() == qApp->thread();
         calls.push_back("banner " + std::to_string(size.width) + "x" + std::to_string(size.height) +
                         (position == AdPosition::Top ? " top" : " bottom") + (testMode ? " test" : ""));
     }
-    void HideBanner(const void *) override { calls.push_back("hide banner"); }
+    void HideBanner(const void *) override
+    {
+        calls.push_back("hide banner");
+        bannerShown = false;
+    }
+    bool IsBannerShown(const void *) const override { return bannerShown; }
+    bool bannerShown = false;
     void ShowInterstitial(const HouseAd &ad, bool testMode, std::function<void()> action,
                           std::function<void()> close) override
     {

@@ -154,6 +154,7 @@ TEST_F(MessageBoxTest, EveryFormFillsTheBoxInOrder)
         c.open();
         EXPECT_TRUE(MessageHelper::IsMsgCanvasOn());
         EXPECT_TRUE(box->IsVisible);
+        EXPECT_TRUE(box->Box->activeInHierarchy());
         EXPECT_EQ(content(), c.content);
         EXPECT_EQ(buttons(), c.buttons);
         EXPECT_EQ(box->ContentList.front()->GetComponent<Line>()->color, MessageHelper::_darkColor);
@@ -178,6 +179,8 @@ TEST_F(MessageBoxTest, PressEmptiesTheBoxThenRunsTheActionThenSwitchesTheLayerOf
     yes->press();
     EXPECT_EQ(log, (Log{"yes: visible=0 content=0 buttons=0 layer=1"}));
     EXPECT_FALSE(MessageHelper::IsMsgCanvasOn());
+    EXPECT_FALSE(box->Box->activeSelf());
+    EXPECT_FALSE(box->Guard->activeSelf());
     for (GameObject *o : shown)
         EXPECT_TRUE(o->isDestroyed());
 

@@ -1,0 +1,148 @@
+// The editor with many persons carrying photos: reading and writing the diagram text, and the
+// frame time while one person is dragged.
+#include "editor/Common.h"
+#include "editor/DiagramJson.h"
+#include "editor/DiagramScene.h"
+#include "editor/PersonController.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "model/JsonHelper.h"
+#include "storage/ListCommon.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGraphicsView>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+using namespace relmap;
+
+namespace {
+
+QString Photo(int seed)
+{
+    QImage image(256, 256, QImage::Format_ARGB32);
+    QPainter p(&image);
+    for (int i = 0; i < 16; ++i)
+        p.fillRect(i * 16, 0, 16, 256, QColor::fromHsv((seed * 37 + i * 11) % 360, 160, 220));
+    p.end();
+    return JsonHelper::PictureToBase64String(Texture2D::FromImage(image));
+}
+
+QString DiagramText(int persons)
+{
+    QStringList items;
+    for (int i = 0; i < persons; ++i)
+        items << QStringLiteral(R"({"ID":"p%1","Name":"Person %1","PictureBase64":"%2","DisplayType":%3,"ImageType":%4,)"
+                                R"("BackColor":{"r":1,"g":1,"b":1,"a":1},"ForeColor":{"r":0,"g":0,"b":0,"a":1},)"
+                                R"("ObjectScale":1,"x":%5,"y":%6})")
+                     .arg(i)
+                     .arg(Photo(i % 50))
+                     .arg(i % 4)
+                     .arg(i % 8)
+                     .arg(-480 + (i % 16) * 64)
+                     .arg(700 - (i / 16) * 64);
+    return QStringLiteral(R"({"Config":{"CanvasSizeWidth":64,"CanvasSizeHeight":64},"Persons":[%1]})").arg(items.join(','));
+}
+
+struct Editor
+{
+    Engine engine{QSize(1080, 1920)};
+    QGraphicsView view;
+
+    explicit Editor(const QString &text)
+    {
+        RegisterDiagramScene(engine);
+        ListCommon::Reset();
+        auto d = std::make_shared<Diagram>();
+        d->DiagramJson = text;
+        ListCommon::_Diagrams = DiagramList{d};
+        ListCommon::_SelectDiagramID = d->ID;
+        engine.LoadScene(QStringLiteral("Diagram"));
+        view.setScene(engine.scene());
+        view.setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+        view.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        view.setFixedSize(1080, 1920);
+        view.setSceneRect(0, 0, 1080, 1920);
+        view.show();
+        for (int i = 0; i < 5; ++i)
+            frame();
+    }
+    void frame()
+    {
+        engine.Step();
+        QApplication::processEvents();
+    }
+};
+
+void BM_FromJson(benchmark::State &state)
+{
+    const QString text = DiagramText(300);
+    for (auto _ : state) {
+        Editor editor(JsonHelper::GenerateNewJson());
+        QString error;
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(JsonHelper::FromJson(text, &error));
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+    }
+}
+BENCHMARK(BM_FromJson)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ToJson(benchmark::State &state)
+{
+    const bool cached = state.range(0) != 0;
+    Editor editor(DiagramText(300));
+    for (auto _ : state) {
+        if (!cached) {
+            // Fresh pictures carry no encoded text, so every one is encoded again.
+            state.PauseTiming();
+            for (PersonController *p : Common::Find()->GetPersons())
+                p->person.Picture = Texture2D::FromImage(p->person.Picture->image().copy());
+            state.ResumeTiming();
+        }
+        QString text, error;
+        benchmark::DoNotOptimize(JsonHelper::ToJson({}, &text, &error));
+    }
+}
+BENCHMARK(BM_ToJson)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DragFrame(benchmark::State &state)
+{
+    Editor editor(DiagramText(int(state.range(0))));
+    Common *common = Common::Find();
+    GameObject *node = common->GetPersonObjectByID(QStringLiteral("p0"));
+    const QPointF start = editor.engine.camera().WorldToScreenPoint(node->position());
+    editor.engine.input().MouseDown(0, start);
+    editor.frame();
+    std::vector<double> ms;
+    int i = 0;
+    for (auto _ : state) {
+        editor.engine.input().MouseMove(start + QPointF((i % 60) * 4, (i % 30) * 3));
+        QElapsedTimer t;
+        t.start();
+        editor.frame();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+        ++i;
+    }
+    editor.engine.input().MouseUp(0, start);
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["worst_ms"] = ms.back();
+}
+BENCHMARK(BM_DragFrame)->Arg(300)->Arg(2000)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
