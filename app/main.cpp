@@ -3,7 +3,6 @@
 #include "engine/AutomationRunner.h"
 #include "engine/Engine.h"
 #include "engine/EngineView.h"
-#include "list/ListScene.h"
 #include "platform/AppOptions.h"
 #include "platform/PlatformSession.h"
 
@@ -68,7 +67,6 @@ int main(int argc, char **argv)
 
     Engine engine(options.screen);
     RegisterShellScenes(engine);
-    engine.RegisterScene(QStringLiteral("List"), [&engine] { BuildListScene(engine); });
     engine.LoadScene(QStringLiteral("List"));
 
     QuitSignals quitSignals;
