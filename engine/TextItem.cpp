@@ -3,6 +3,8 @@
 #include "engine/UiFont.h"
 #include "engine/YUpFlip.h"
 
+#include "engine/PaintCull.h"
+
 #include <QPainter>
 #include <QTextBoundaryFinder>
 
@@ -158,6 +160,8 @@ QRectF TextItem::boundingRect() const
 void TextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     if (m_text.isEmpty() || m_style.color.a <= 0)
+        return;
+    if (PaintCull::Skips(painter, boundingRect()))
         return;
     const Layout &l = layout();
     const qreal scale = std::sqrt(std::abs(painter->worldTransform().determinant()));
