@@ -1,5 +1,7 @@
 #include "pictures/TextureHelper.h"
 
+#include "engine/VectorShape.h"
+
 #include <QTransform>
 
 #include <algorithm>
@@ -128,6 +130,41 @@ std::optional<DisplayPicture> TextureHelper::ToDisplayPicture(const TexturePtr &
     if (!texture)
         return std::nullopt;
     return DisplayPicture{texture, QRectF(0, 0, texture->width(), texture->height()), QPointF(0, 0)};
+}
+
+VectorShape *TextureHelper::UpdateShapeImageType(VectorShape *shape, int imageType, qreal roundness)
+{
+    if (!shape)
+        return nullptr;
+    // Every type starts from the rounded rectangle, so no corner of an earlier type is left over.
+    shape->SetShapeType(ShapeType::Rectangle);
+    shape->SetRoundness(roundness);
+    switch (imageType) {
+    case 1:
+        shape->SetRoundness(0);
+        break;
+    case 2:
+        shape->SetShapeType(ShapeType::Ellipse);
+        break;
+    case 3:
+        shape->SetShapeType(ShapeType::Triangle);
+        break;
+    case 4:
+        shape->SetShapeType(ShapeType::Diamond);
+        break;
+    case 5:
+        shape->SetShapeType(ShapeType::Pentagon);
+        break;
+    case 6:
+        shape->SetShapeType(ShapeType::Hexagon);
+        break;
+    case 7:
+        shape->SetShapeType(ShapeType::Star);
+        break;
+    default:
+        break;
+    }
+    return shape;
 }
 
 } // namespace relmap

@@ -10,6 +10,8 @@
 
 namespace relmap {
 
+class VectorShape;
+
 // Stateless picture operations. Pictures never change, so every operation that changes pixels
 // returns a new picture; none (a null pointer) in gives none out.
 class TextureHelper
@@ -42,6 +44,11 @@ public:
 
     // The whole picture, pivot at its lower left corner.
     static std::optional<DisplayPicture> ToDisplayPicture(const TexturePtr &texture);
+
+    // The outline of a node's picture by its image type (0 rectangle with `roundness` on every
+    // corner, 1 square, 2 circle, 3 triangle, 4 diamond, 5 pentagon, 6 hexagon, 7 star; any other
+    // value the rounded rectangle). Returns the shape.
+    static VectorShape *UpdateShapeImageType(VectorShape *shape, int imageType, qreal roundness);
 };
 
 } // namespace relmap

@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "ui/ScreenGuard.h"
+#include "engine/Graphic.h"
 
 #include <QDebug>
 
@@ -38,7 +38,7 @@ MsgBox *MsgBox::Show()
     if (!box)
         return nullptr;
     box->Init();
-    box->IsVisible = true;
+    box->setShown(true);
     return box;
 }
 
@@ -48,7 +48,7 @@ MsgBox *MsgBox::Hide(bool animated)
     if (!box)
         return nullptr;
     box->Init();
-    box->IsVisible = false;
+    box->setShown(false);
     if (!animated) {
         box->setGuardColor(Color::clear());
         if (box->Box)
@@ -98,7 +98,7 @@ MsgBox &MsgBox::Button(MsgBoxButton type, const QString &text, std::function<voi
     const unsigned shown = m_generation;
     auto onPress = [this, shown, action = std::move(action)] {
         if (m_generation != shown || isDestroyed())
-            return; // pressed after the box was cleared: that message is gone
+            return;                               // pressed after the box was cleared: that message is gone
         const std::function<void()> run = action; // Hide destroys the button that holds this closure
         Hide(true);
         if (run)
@@ -109,6 +109,14 @@ MsgBox &MsgBox::Button(MsgBoxButton type, const QString &text, std::function<voi
         ButtonList.push_back(button);
     }
     return *this;
+}
+
+void MsgBox::setShown(bool shown)
+{
+    IsVisible = shown;
+    for (GameObject *part : {Guard, Box})
+        if (part)
+            part->SetActive(shown);
 }
 
 bool MsgBox::IsPicture(const GameObject *o) const
@@ -125,7 +133,7 @@ void MsgBox::Start()
 void MsgBox::setGuardColor(Color color)
 {
     if (Guard)
-        if (auto *guard = Guard->GetComponent<ScreenGuard>())
+        if (auto *guard = Guard->GetComponent<Graphic>())
             guard->SetColor(color);
 }
 

@@ -15,15 +15,16 @@ class GameObject;
 
 // The one modal message box of a screen: a guard that covers the screen, and a box panel holding
 // text lines and pictures (ContentGroup) above a row of buttons (ButtonGroup). The screen's layout
-// wires the objects and the templates; templates are factories that build one line, picture or
-// button below the given parent and return its root.
+// wires the objects and the templates; templates are factories that build one line, picture or button
+// below the given parent and return its root. The guard and the box panel are active only while a
+// message is up.
 class MsgBox : public Component
 {
 public:
     using MessageTemplate = std::function<GameObject *(GameObject *parent, const QString &text, Color color)>;
     using ImageTemplate = std::function<GameObject *(GameObject *parent, const TexturePtr &texture)>;
-    using ButtonTemplate =
-        std::function<GameObject *(GameObject *parent, const QString &caption, std::function<void()> onPress)>;
+    using ButtonTemplate = std::function<GameObject *(GameObject *parent, const QString &caption,
+                                                      std::function<void()> onPress)>;
 
     MsgBox();
 
@@ -61,9 +62,12 @@ public:
     unsigned generation() const { return m_generation; }
 
     void Start() override;
+    // For automation: whether a message is up.
+    std::optional<QJsonValue> dumpValue() const override { return QJsonValue(IsVisible); }
 
 private:
     void setGuardColor(Color color);
+    void setShown(bool shown);
 
     unsigned m_generation = 0;
     std::vector<const GameObject *> m_pictures;

@@ -82,8 +82,13 @@ void MsgBoxLayout::LateUpdate()
         place(box->ContentList[i], p.content[i], p.contentScale[i]);
     for (size_t i = 0; i < box->ButtonList.size(); ++i) {
         GameObject *b = box->ButtonList[i];
-        if (b->size() != p.buttonSize)
+        if (b->size() != p.buttonSize) {
             b->SetSize(p.buttonSize);
+            // The caption fills its button.
+            for (GameObject *part : b->children())
+                if (part->hasRect())
+                    part->SetSize(p.buttonSize);
+        }
         place(b, p.buttons[i], 1.0);
     }
 }

@@ -1,0 +1,77 @@
+#include "engine/Graphic.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/NodeItem.h"
+
+#include <QGraphicsItem>
+
+namespace relmap {
+
+Graphic::Graphic()
+{
+    m_frameHook = QObject::connect(&engine(), &Engine::frameFinished, [this] { sync(); });
+}
+
+Graphic::~Graphic()
+{
+    QObject::disconnect(m_frameHook);
+    delete m_item;
+}
+
+void Graphic::adopt(QGraphicsItem *item)
+{
+    m_item = item;
+    m_item->setParentItem(gameObject()->nodeItem());
+    m_item->setZValue(m_sortingOrder);
+}
+
+void Graphic::SetColor(Color color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    Refresh();
+}
+
+void Graphic::SetStateTint(Color tint)
+{
+    if (tint == m_stateTint)
+        return;
+    m_stateTint = tint;
+    Refresh();
+}
+
+Color Graphic::effectiveColor() const
+{
+    return {m_color.r * m_stateTint.r, m_color.g * m_stateTint.g, m_color.b * m_stateTint.b,
+            m_color.a * m_stateTint.a};
+}
+
+void Graphic::SetSortingOrder(int order)
+{
+    m_sortingOrder = order;
+    if (m_item)
+        m_item->setZValue(order);
+}
+
+void Graphic::Refresh()
+{
+    m_lastRect = gameObject()->rect();
+    if (m_item)
+        apply(m_lastRect);
+}
+
+void Graphic::sync()
+{
+    if (isDestroyed())
+        return;
+    if (enabled() != m_lastEnabled && m_item) {
+        m_lastEnabled = enabled();
+        m_item->setVisible(m_lastEnabled);
+    }
+    if (gameObject()->rect() != m_lastRect)
+        Refresh();
+}
+
+} // namespace relmap

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/Color.h"
+#include "engine/ScaledPixmapCache.h"
+
+#include <QGraphicsItem>
+#include <QPolygonF>
+
+#include <vector>
+
+namespace relmap {
+
+struct PolylineStyle
+{
+    enum class TextureMode { Stretch, Tile };
+
+    qreal startWidth = 1;
+    qreal endWidth = 1;
+    Color startColor = Color::white();
+    Color endColor = Color::white();
+    bool roundJoins = false;
+    bool roundCaps = false;
+    // Dash lengths (on, off, ...) in multiples of the width; empty for a solid line.
+    std::vector<qreal> dashPattern;
+    // A texture runs along the line, across its full width: stretched once over the whole length, or
+    // repeated every tileLength units.
+    TexturePtr texture;
+    TextureMode textureMode = TextureMode::Stretch;
+    qreal tileLength = 1;
+};
+
+// Draws a polyline in y-up local units.
+class PolylineItem : public QGraphicsItem
+{
+public:
+    enum { Type = UserType + 23 };
+
+    explicit PolylineItem(QGraphicsItem *parent = nullptr);
+    int type() const override { return Type; }
+
+    void SetPoints(const QPolygonF &points);
+    void SetStyle(const PolylineStyle &style);
+    const QPolygonF &points() const { return m_points; }
+    const PolylineStyle &style() const { return m_style; }
+
+    QRectF boundingRect() const override { return m_bounds; }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+private:
+    void rebuild();
+    bool uniform() const;
+    QPen pen(qreal width, Color color) const;
+    void paintTextured(QPainter *painter);
+
+    QPolygonF m_points;
+    PolylineStyle m_style;
+    ScaledPixmapCache m_texture;
+    QRectF m_bounds;
+};
+
+} // namespace relmap

@@ -1,0 +1,62 @@
+#include "engine/ScaledPixmapCache.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace relmap {
+
+void ScaledPixmapCache::SetSource(TexturePtr texture, Color tint)
+{
+    if (texture == m_texture && tint == m_tint)
+        return;
+    m_texture = std::move(texture);
+    m_tint = tint;
+    m_full = QPixmap();
+    m_scaled = QPixmap();
+    m_scaledSize = QSize();
+}
+
+QImage ScaledPixmapCache::Tinted(const QImage &image, Color tint)
+{
+    QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (tint == Color::white())
+        return out;
+    // Premultiplied: colour channels carry alpha, so they take the tint's alpha as well.
+    const float a = std::clamp(tint.a, 0.0f, 1.0f);
+    const float kr = std::clamp(tint.r, 0.0f, 1.0f) * a, kg = std::clamp(tint.g, 0.0f, 1.0f) * a,
+                kb = std::clamp(tint.b, 0.0f, 1.0f) * a;
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb p = line[x];
+            line[x] = qRgba(int(qRed(p) * kr + 0.5f), int(qGreen(p) * kg + 0.5f), int(qBlue(p) * kb + 0.5f),
+                            int(qAlpha(p) * a + 0.5f));
+        }
+    }
+    return out;
+}
+
+const QPixmap &ScaledPixmapCache::FullPixmap()
+{
+    if (m_full.isNull() && m_texture)
+        m_full = QPixmap::fromImage(Tinted(m_texture->image(), m_tint));
+    return m_full;
+}
+
+const QPixmap &ScaledPixmapCache::PixmapFor(QSizeF deviceSize)
+{
+    const QPixmap &full = FullPixmap();
+    if (full.isNull())
+        return full;
+    const QSize want(std::max(1, int(std::ceil(deviceSize.width()))),
+                     std::max(1, int(std::ceil(deviceSize.height()))));
+    if (want.width() >= full.width() || want.height() >= full.height())
+        return full;
+    if (m_scaledSize != want) {
+        m_scaled = full.scaled(want, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaledSize = want;
+    }
+    return m_scaled;
+}
+
+} // namespace relmap

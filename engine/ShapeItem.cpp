@@ -1,0 +1,158 @@
+#include "engine/ShapeItem.h"
+
+#include "engine/PaintCull.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace relmap {
+
+namespace {
+constexpr int kShadowLayers = 5;
+}
+
+ShapeItem::ShapeItem(QGraphicsItem *parent) : QGraphicsItem(parent) {}
+
+void ShapeItem::SetRect(const QRectF &rect)
+{
+    if (rect == m_rect)
+        return;
+    m_rect = rect;
+    rebuild();
+}
+
+void ShapeItem::SetShape(ShapeType shape, CornerRadii radii)
+{
+    if (shape == m_shape && radii == m_radii)
+        return;
+    m_shape = shape;
+    m_radii = radii;
+    rebuild();
+}
+
+void ShapeItem::SetFill(Color color, TexturePtr texture)
+{
+    if (color == m_fill && texture == m_texture.texture())
+        return;
+    m_fill = color;
+    m_texture.SetSource(std::move(texture), color);
+    m_cache = QPixmap();
+    update();
+}
+
+void ShapeItem::SetOutline(Color color, qreal width)
+{
+    if (color == m_outline && width == m_outlineWidth)
+        return;
+    m_outline = color;
+    m_outlineWidth = std::max<qreal>(0, width);
+    rebuild();
+}
+
+void ShapeItem::SetShadow(Color color, QPointF offset, qreal blur)
+{
+    m_shadow = color;
+    m_shadowOffset = offset;
+    m_shadowBlur = std::max<qreal>(0, blur);
+    rebuild();
+}
+
+void ShapeItem::rebuild()
+{
+    prepareGeometryChange();
+    m_cache = QPixmap();
+    m_path = ShapeGeometry::Path(m_shape, m_rect, m_radii);
+    m_outlinePath = m_outlineWidth > 0 ? ShapeGeometry::OutlinePath(m_shape, m_rect, m_radii, m_outlineWidth)
+                                       : QPainterPath();
+    m_bounds = m_rect.normalized();
+    if (m_shadow.a > 0)
+        m_bounds |= m_bounds.translated(m_shadowOffset)
+                        .adjusted(-m_shadowBlur, -m_shadowBlur, m_shadowBlur, m_shadowBlur);
+    update();
+}
+
+void ShapeItem::fillWithPicture(QPainter *painter, QSizeF device) const
+{
+    const QRectF r = m_rect.normalized();
+    const QPixmap &pixmap = const_cast<ScaledPixmapCache &>(m_texture).PixmapFor(device);
+    if (pixmap.isNull())
+        return;
+    QBrush brush(pixmap);
+    // The picture's top row goes to the rect's top edge (largest y).
+    brush.setTransform(QTransform::fromScale(r.width() / pixmap.width(), -r.height() / pixmap.height()) *
+                       QTransform::fromTranslate(r.left(), r.bottom()));
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(brush);
+    painter->drawPath(m_path);
+}
+
+void ShapeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    if (m_path.isEmpty())
+        return;
+    if (PaintCull::Skips(painter, m_bounds))
+        return;
+    const QTransform w = painter->worldTransform();
+    const QRectF device = w.mapRect(m_bounds);
+    const QSize size(int(std::ceil(device.width())) + 1, int(std::ceil(device.height())) + 1);
+    // Curves, strokes and transformed picture brushes cost far more than a blit, so a shape shown
+    // small keeps its drawing as a pixmap of the size shown, redrawn when that size or the shape
+    // changes but not when it only moves. Large or turned shapes draw directly.
+    if (w.type() > QTransform::TxScale || qint64(size.width()) * size.height() > kMaxCachedPixels) {
+        paintDirect(painter);
+        return;
+    }
+    const QPointF scale(w.m11(), w.m22());
+    if (m_cache.isNull() || m_cacheSize != size || m_cacheScale != scale) {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHints(painter->renderHints());
+        p.setTransform(w * QTransform::fromTranslate(-device.left(), -device.top()));
+        paintDirect(&p);
+        p.end();
+        m_cache = pixmap;
+        m_cacheSize = size;
+        m_cacheScale = scale;
+    }
+    painter->save();
+    painter->resetTransform();
+    painter->drawPixmap(device.topLeft(), m_cache);
+    painter->restore();
+}
+
+void ShapeItem::paintDirect(QPainter *painter)
+{
+    painter->setPen(Qt::NoPen);
+    if (m_shadow.a > 0) {
+        // Stacked, growing copies with a falling alpha read as a soft blur at next to no cost.
+        QColor c = m_shadow.toQColor();
+        c.setAlphaF(m_shadow.a / kShadowLayers);
+        painter->setBrush(c);
+        for (int i = 0; i < kShadowLayers; ++i) {
+            const qreal grow = m_shadowBlur * i / (kShadowLayers - 1);
+            const QRectF r =
+                m_rect.normalized().translated(m_shadowOffset).adjusted(-grow, -grow, grow, grow);
+            const qreal k = grow;
+            painter->drawPath(ShapeGeometry::Path(m_shape, r,
+                                                  {m_radii.topLeft + k, m_radii.topRight + k,
+                                                   m_radii.bottomRight + k, m_radii.bottomLeft + k}));
+        }
+    }
+    if (!m_texture.isNull()) {
+        fillWithPicture(painter, painter->worldTransform().mapRect(m_rect.normalized()).size());
+    } else if (m_fill.a > 0) {
+        painter->setBrush(m_fill.toQColor());
+        painter->drawPath(m_path);
+    }
+    if (!m_outlinePath.isEmpty() && m_outline.a > 0) {
+        QPen pen(m_outline.toQColor(), m_outlineWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(m_outlinePath);
+    }
+}
+
+} // namespace relmap

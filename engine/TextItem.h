@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/Color.h"
+
+#include <QGraphicsItem>
+#include <QPixmap>
+#include <QTextLayout>
+
+#include <memory>
+
+namespace relmap {
+
+struct TextStyle
+{
+    qreal fontSize = 40;
+    bool bold = false;
+    Color color = Color::black();
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool wrap = true;
+    // Auto-size: the largest whole size from minSize to maxSize at which the text fits the rect.
+    bool autoSize = false;
+    qreal minSize = 10;
+    qreal maxSize = 72;
+    qreal lineSpacing = 1.0; // multiple of the font's line height
+    bool vertical = false;   // one character a line, top to bottom
+};
+
+// Draws a text laid out in a rect given in y-up local units. The layout is made once per change of
+// text, style or rect and reused for every paint; text too small to read on screen is skipped.
+class TextItem : public QGraphicsItem
+{
+public:
+    enum { Type = UserType + 21 };
+    // Below this many device pixels a text is not drawn at all.
+    static constexpr qreal kMinReadablePixels = 3.0;
+    // Texts shown up to this many device pixels keep their glyphs as a pixmap.
+    static constexpr qint64 kMaxCachedPixels = 256 * 64;
+
+    explicit TextItem(QGraphicsItem *parent = nullptr);
+    ~TextItem() override;
+    int type() const override { return Type; }
+
+    void SetRect(const QRectF &rect);
+    void SetText(const QString &text);
+    void SetStyle(const TextStyle &style);
+    const QString &text() const { return m_text; }
+    const TextStyle &style() const { return m_style; }
+
+    // The font size in use (after auto-size) and the laid-out text's size in local units.
+    qreal usedFontSize() const;
+    QSizeF layoutSize() const;
+    // The size the text needs: its natural width, and its height when wrapped at `width` (0: no wrap).
+    QSizeF PreferredSize(qreal width = 0) const;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+private:
+    struct Layout
+    {
+        std::unique_ptr<QTextLayout> layout;
+        QSizeF size;
+        qreal naturalWidth = 0;
+        qreal fontSize = 0;
+    };
+    Layout build(qreal fontSize, qreal width, bool wrap) const;
+    QString shownText() const;
+    void invalidate();
+    const Layout &layout() const;
+    void drawLayout(QPainter *painter) const;
+
+    QRectF m_rect; // y-up
+    QString m_text;
+    TextStyle m_style;
+    mutable Layout m_layout;
+    mutable bool m_valid = false;
+    QPixmap m_cache; // the glyphs at the size last shown
+    QSize m_cacheSize;
+    QPointF m_cacheScale;
+};
+
+} // namespace relmap

@@ -1,0 +1,215 @@
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/ImageRenderer.h"
+#include "engine/LineRenderer.h"
+#include "engine/ScaledPixmapCache.h"
+#include "engine/Text.h"
+#include "engine/VectorShape.h"
+
+#include <gtest/gtest.h>
+
+using namespace relmap;
+
+namespace {
+
+// Top half green, bottom half blue, as a picture is seen upright.
+TexturePtr twoTone(int w = 4, int h = 4)
+{
+    QImage picture(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            picture.setPixelColor(x, y, y < h / 2 ? Qt::green : Qt::blue);
+    return Texture2D::FromImage(picture);
+}
+
+bool close(QColor a, QColor b, int tolerance = 8)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// The reference screen with a canvas "UI": one unit per pixel, canvas (x, y) at screen pixel
+// (540 + x, 960 - y).
+class DrawingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ui = GameObject::Create("UI");
+        ui->AddComponent<Canvas>();
+    }
+    GameObject *make(QSizeF size, QPointF at = {})
+    {
+        GameObject *o = GameObject::Create("Part", ui);
+        o->SetRect(size);
+        o->SetLocalPosition(at);
+        return o;
+    }
+    QColor at(int canvasX, int canvasY)
+    {
+        if (shot.isNull())
+            shot = engine.RenderToImage();
+        return shot.pixelColor(540 + canvasX, 960 - canvasY);
+    }
+    Engine engine;
+    GameObject *ui = nullptr;
+    QImage shot;
+};
+
+TEST_F(DrawingTest, ShapesFillOutlineAndCarryTexturesUpright)
+{
+    // Triangle (apex up), 200 x 200 at (-300, 0); outlined circle at (0, 0); a picture in a star at (300, 0).
+    auto *triangle =
+        make({200, 200}, {-300, 0})->AddComponent<VectorShape>(ShapeType::Triangle, Color(1, 0, 0));
+    auto *circle = make({200, 200})->AddComponent<VectorShape>(ShapeType::Ellipse, Color(1, 1, 1));
+    circle->SetOutline(Color(0, 0, 1), 20);
+    auto *star = make({200, 200}, {300, 0})->AddComponent<VectorShape>(ShapeType::Star, Color::white());
+    star->SetFillTexture(twoTone(64, 64));
+    (void)triangle;
+
+    EXPECT_TRUE(close(at(-390, -90), Qt::red));  // lower-left corner: inside
+    EXPECT_TRUE(close(at(-390, 90), Qt::black)); // upper-left corner: outside
+    EXPECT_TRUE(close(at(0, 0), Qt::white));     // circle's middle
+    EXPECT_TRUE(close(at(0, 90), Qt::blue));     // its outline, inside the rect
+    EXPECT_TRUE(close(at(0, 103), Qt::black));   // nothing past the rect
+    EXPECT_TRUE(close(at(300, 60), Qt::green));  // the star's upper arm: the picture's top half
+    EXPECT_TRUE(close(at(300, -20), Qt::blue));  // its lower half
+}
+
+TEST_F(DrawingTest, DisabledGraphicsAreHiddenAfterTheFrame)
+{
+    auto *shape = make({100, 100})->AddComponent<VectorShape>(ShapeType::Rectangle, Color(1, 0, 0));
+    shape->SetEnabled(false);
+    engine.Step();
+    EXPECT_TRUE(close(at(0, 0), Qt::black));
+    shape->SetEnabled(true);
+    engine.Step();
+    shot = {};
+    EXPECT_TRUE(close(at(0, 0), Qt::red));
+}
+
+TEST_F(DrawingTest, ImagesKeepAspectTintAndTile)
+{
+    // A 2:1 picture kept in a 300 x 300 rect shows 300 x 150, centred.
+    make({300, 300}, {-300, 0})->AddComponent<Image>(twoTone(8, 4))->SetPreserveAspect(true);
+    // A white picture tinted red; a panel without a picture in its colour.
+    QImage white(4, 4, QImage::Format_ARGB32);
+    white.fill(Qt::white);
+    make({100, 100}, {0, 300})->AddComponent<Image>(Texture2D::FromImage(white), Color(1, 0, 0));
+    make({100, 100}, {0, -300})->AddComponent<Image>(TexturePtr(), Color(0, 1, 1));
+    // Tiles of 50 x 50 over 200 x 100: the pattern repeats every 50 units from the top-left corner.
+    make({200, 100}, {300, 0})->AddComponent<Image>(twoTone())->SetTiled({50, 50});
+
+    EXPECT_TRUE(close(at(-300, 60), Qt::green));
+    EXPECT_TRUE(close(at(-300, -60), Qt::blue));
+    EXPECT_TRUE(close(at(-300, 110), Qt::black));
+    EXPECT_TRUE(close(at(0, 300), Qt::red));
+    EXPECT_TRUE(close(at(0, -300), Qt::cyan));
+    EXPECT_TRUE(close(at(300, 40), Qt::green));  // first row of tiles, upper half
+    EXPECT_TRUE(close(at(300, 10), Qt::blue));   // its lower half
+    EXPECT_TRUE(close(at(300, -10), Qt::green)); // second row starts again
+}
+
+TEST_F(DrawingTest, WorldSpritesAreCentredAndMirrored)
+{
+    GameObject *arrow = GameObject::Create("Arrow");
+    // World units: 1920 on 1920 pixels, origin at the screen centre.
+    auto *sprite = arrow->AddComponent<ImageRenderer>(twoTone());
+    sprite->SetDrawSize(QSizeF(200, 200));
+    EXPECT_TRUE(close(at(0, 50), Qt::green));
+    sprite->SetFlip(false, true);
+    shot = {};
+    EXPECT_TRUE(close(at(0, 50), Qt::blue));
+    EXPECT_TRUE(close(at(0, 150), Qt::black));
+}
+
+int darkPixels(const QImage &shot, QRect area)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += shot.pixelColor(x, y).lightness() < 128;
+    return n;
+}
+
+TEST_F(DrawingTest, TextDrawsUprightInsideItsRectAndAutoSizes)
+{
+    auto *panel = make({800, 200}, {0, 0})->AddComponent<Image>(TexturePtr(), Color::white());
+    auto *text = panel->gameObject()->AddComponent<Text>(QString("日本語 Text"), 80);
+    text->SetAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const QImage image = engine.RenderToImage();
+    // Top-aligned: the glyphs fill the upper half of the rect (screen y 860 .. 960), not the lower.
+    EXPECT_GT(darkPixels(image, QRect(140, 860, 800, 100)), 500);
+    EXPECT_EQ(darkPixels(image, QRect(140, 980, 800, 80)), 0);
+
+    // Auto-size: the biggest size that fits, so a taller rect gets a bigger text.
+    text->SetAutoSize(true, 10, 400);
+    const qreal inLow = text->usedFontSize();
+    EXPECT_LE(text->preferredHeight(), 200.5);
+    text->gameObject()->SetSize({800, 400});
+    engine.Step();
+    EXPECT_GT(text->usedFontSize(), inLow);
+    text->SetWrap(false);
+    text->SetText(QString(200, QChar(0x6F22)));
+    EXPECT_EQ(text->usedFontSize(), 10); // never below the minimum, even when it cannot fit
+
+    // Vertical text stacks the characters.
+    auto *vertical = make({100, 600}, {-450, 0})->AddComponent<Text>(QString("縦書き"), 60);
+    vertical->SetVertical(true);
+    EXPECT_GT(vertical->preferredHeight(), 2.5 * 60);
+    EXPECT_LT(vertical->preferredWidth(), 1.5 * 60);
+}
+
+TEST_F(DrawingTest, LinesAreSolidDashedOrTiled)
+{
+    GameObject *world = GameObject::Create("Lines");
+    auto line = [world](qreal y) {
+        GameObject *o = GameObject::Create("Line", world);
+        auto *r = o->AddComponent<LineRenderer>();
+        r->SetPositions({{-400, y}, {400, y}});
+        r->SetWidth(20);
+        r->SetColors(Color(1, 1, 0), Color(1, 1, 0));
+        return r;
+    };
+    line(200);
+    LineMaterial dashes;
+    dashes.dashPattern = {2, 2}; // 40 on, 40 off at width 20
+    line(0)->SetMaterial(dashes);
+    // Left half opaque, right half clear; one tile every 40 units along the line.
+    QImage tile(16, 1, QImage::Format_ARGB32);
+    for (int x = 0; x < 16; ++x)
+        tile.setPixelColor(x, 0, x < 8 ? Qt::white : Qt::transparent);
+    LineMaterial tiled;
+    tiled.texture = Texture2D::FromImage(tile);
+    tiled.mainTextureScale = {1.0 / 40, 1};
+    LineRenderer *t = line(-200);
+    t->SetTextureMode(LineRenderer::TextureMode::Tile);
+    t->SetMaterial(tiled);
+
+    EXPECT_TRUE(close(at(-300, 200), Qt::yellow));
+    EXPECT_TRUE(close(at(-300, 215), Qt::black));   // beyond half the width
+    EXPECT_TRUE(close(at(-380, 0), Qt::yellow));    // first dash: 0 .. 40 from the start
+    EXPECT_TRUE(close(at(-340, 0), Qt::black));     // first gap: 40 .. 80
+    EXPECT_TRUE(close(at(-300, 0), Qt::yellow));    // second dash: 80 .. 120
+    EXPECT_TRUE(close(at(-390, -200), Qt::yellow)); // tile 0 .. 40: opaque half first
+    EXPECT_TRUE(close(at(-370, -200), Qt::black));
+    EXPECT_TRUE(close(at(-350, -200), Qt::yellow)); // next tile
+}
+
+TEST(ScaledPixmapCache, ShrinksToTheShownSizeAndTints)
+{
+    ScaledPixmapCache cache;
+    QImage big(400, 200, QImage::Format_ARGB32);
+    big.fill(QColor(200, 100, 50, 255));
+    cache.SetSource(Texture2D::FromImage(big), Color(0.5f, 1, 1, 0.5f));
+    EXPECT_EQ(cache.PixmapFor({100, 50}).size(), QSize(100, 50));
+    EXPECT_EQ(cache.PixmapFor({800, 400}).size(), QSize(400, 200)); // never larger than the picture
+    const QColor c = cache.PixmapFor({100, 50}).toImage().pixelColor(10, 10);
+    EXPECT_NEAR(c.red(), 100, 2);
+    EXPECT_NEAR(c.green(), 100, 2);
+    EXPECT_NEAR(c.alpha(), 128, 2);
+}
+
+} // namespace
