@@ -15,27 +15,19 @@ namespace relmap {
 
 using namespace LineControler;
 
-namespace {
-
-int objectCount()
-{
-    GameObject *area = GameObject::FindWithTag(EditorTags::ObjectsArea);
-    return area ? area->childCount() : 0;
-}
-
-} // namespace
-
 const EditorLineDrawer::Snapshot &EditorLineDrawer::snapshot() const
 {
     const long long frame = Time::frameCount();
-    const int objects = objectCount();
-    if (m_snap.frame == frame && m_snap.objects == objects)
+    if (m_snap.frame == frame && m_snap.area && m_snap.objects == m_snap.area->childCount())
         return m_snap;
     m_snap = Snapshot();
     m_snap.frame = frame;
-    m_snap.objects = objects;
+    m_snap.area = GameObject::FindWithTag(EditorTags::ObjectsArea);
+    m_snap.objects = m_snap.area ? m_snap.area->childCount() : 0;
     m_snap.persons = m_common.GetPersonObjects();
     m_snap.relations = m_common.GetRelationObjects();
+    m_snap.groups = m_common.GetGroupObjects();
+    m_snap.lines = GameObject::FindWithTag(EditorTags::LinesArea);
     for (GameObject *o : m_snap.persons)
         if (const Person *p = personOf(o); p && !m_snap.personById.contains(p->ID))
             m_snap.personById.insert(p->ID, o);
@@ -76,6 +68,19 @@ void EditorLineDrawer::RefreshLinesGroup(GameObject *linesArea, GameObject *node
     LineGroupController::RefreshLinesGroup(*this, linesArea, node);
 }
 
+void EditorLineDrawer::RefreshLines(GameObject *node, bool flag)
+{
+    if (!node || !node->CompareTag(EditorTags::Person)) {
+        m_common.RefreshLines(node, flag);
+        return;
+    }
+    const Snapshot &s = snapshot();
+    LinePersonController::RefreshLinesPerson(*this, s.lines, node, flag);
+    for (GameObject *group : s.groups)
+        if (!group->isDestroyed())
+            LineGroupController::RefreshLinesGroup(*this, s.lines, group);
+}
+
 const LineAssets &EditorLineDrawer::lineAssets() const { return LineAssets::Default(); }
 
 std::vector<GameObject *> EditorLineDrawer::personNodes() const { return snapshot().persons; }
@@ -114,6 +119,6 @@ GameObject *EditorLineDrawer::personMainPart(const GameObject *node) const
     return c ? c->mainPart() : nullptr;
 }
 
-std::vector<QRectF> EditorLineDrawer::avoidBoxes() const { return snapshot().boxes; }
+const std::vector<QRectF> &EditorLineDrawer::avoidBoxes() const { return snapshot().boxes; }
 
 } // namespace relmap

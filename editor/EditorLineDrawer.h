@@ -2,6 +2,7 @@
 
 #include "editor/Common.h"
 #include "editor/lines/LineContext.h"
+#include "editor/lines/LineIndex.h"
 
 #include <QHash>
 
@@ -30,15 +31,21 @@ public:
     const Group *groupOf(const GameObject *node) const override;
     GameObject *personNodeByID(const QString &id) const override;
     GameObject *personMainPart(const GameObject *node) const override;
-    std::vector<QRectF> avoidBoxes() const override;
-    void RefreshLines(GameObject *node, bool flag) override { m_common.RefreshLines(node, flag); }
+    const std::vector<QRectF> &avoidBoxes() const override;
+    LineControler::LineIndex *lineIndex() override { return &m_index; }
+    // As the editor context does it for a person node (the only kind the line drawing asks about),
+    // with the look-ups of this frame.
+    void RefreshLines(GameObject *node, bool flag) override;
 
 private:
     struct Snapshot
     {
         long long frame = -1;
+        // Nodes are its children: one added or removed makes the snapshot stale.
+        GameObject *area = nullptr;
         int objects = -1;
-        std::vector<GameObject *> persons, relations;
+        GameObject *lines = nullptr;
+        std::vector<GameObject *> persons, relations, groups;
         QHash<QString, GameObject *> personById;
         std::vector<QRectF> boxes; // persons, then relations
     };
@@ -48,6 +55,7 @@ private:
 
     Common &m_common;
     mutable Snapshot m_snap;
+    LineControler::LineIndex m_index;
 };
 
 } // namespace relmap

@@ -16,9 +16,10 @@ QRectF LineContext::WorldRect(const GameObject *part)
     return part ? part->localToWorld().mapRect(part->rect()) : QRectF();
 }
 
-std::vector<QRectF> LineContext::avoidBoxes() const
+const std::vector<QRectF> &LineContext::avoidBoxes() const
 {
-    std::vector<QRectF> boxes;
+    std::vector<QRectF> &boxes = m_boxes;
+    boxes.clear();
     for (const auto &nodes : {personNodes(), relationNodes()})
         for (const GameObject *n : nodes)
             if (const QRectF b = BodyBox(n); !b.isNull())

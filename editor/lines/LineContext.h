@@ -16,6 +16,8 @@ struct Relation;
 
 namespace LineControler {
 
+class LineIndex;
+
 // What the line drawing needs of the editor: its settings and assets, the person and relation nodes
 // with their records, and the editor's own refresh of one node's lines.
 class LineContext
@@ -36,7 +38,9 @@ public:
     virtual GameObject *personMainPart(const GameObject *node) const = 0;
 
     // Body hit boxes, in world units, of every person node and then every relation node.
-    virtual std::vector<QRectF> avoidBoxes() const;
+    virtual const std::vector<QRectF> &avoidBoxes() const;
+    // An index of the lines area's lines, or none: then every look-up scans all lines.
+    virtual LineIndex *lineIndex() { return nullptr; }
     // Redraws one node's lines the way the editor does after the node moved.
     virtual void RefreshLines(GameObject *node, bool flag) = 0;
 
@@ -44,6 +48,9 @@ public:
     static QRectF BodyBox(const GameObject *node);
     // An object's rect in world units.
     static QRectF WorldRect(const GameObject *part);
+
+private:
+    mutable std::vector<QRectF> m_boxes;
 };
 
 } // namespace LineControler

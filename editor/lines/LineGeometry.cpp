@@ -38,6 +38,14 @@ bool isOverlapObject(const std::vector<QRectF> &boxes, const QRectF &objRect)
 QPointF getNotOrverlapPositon(QPointF s, QPointF e, float spriteWidth, float spriteHeight,
                               const std::vector<QRectF> &boxes)
 {
+    // Only boxes that reach the strip the probe sweeps can hold one of its corners.
+    const QRectF sweep = QRectF(s, e).normalized().adjusted(-spriteWidth / 2.0 - 1, -spriteHeight / 2.0 - 1,
+                                                            spriteWidth / 2.0 + 1, spriteHeight / 2.0 + 1);
+    std::vector<QRectF> near;
+    for (const QRectF &box : boxes)
+        if (box.left() <= sweep.right() && box.right() >= sweep.left() && box.top() <= sweep.bottom() &&
+            box.bottom() >= sweep.top())
+            near.push_back(box);
     // Single precision, as the positions are stored.
     const float sx = float(s.x()), sy = float(s.y());
     const float dx = (float(e.x()) - sx) / float(kEndSteps), dy = (float(e.y()) - sy) / float(kEndSteps);
@@ -46,7 +54,7 @@ QPointF getNotOrverlapPositon(QPointF s, QPointF e, float spriteWidth, float spr
         candidate = QPointF(dx * float(i) + sx, dy * float(i) + sy);
         const QRectF probe(candidate.x() - spriteWidth / 2.0, candidate.y() - spriteHeight / 2.0, spriteWidth,
                            spriteHeight);
-        if (!isOverlapObject(boxes, probe))
+        if (!isOverlapObject(near, probe))
             return candidate;
     }
     return candidate;

@@ -3,6 +3,7 @@
 #include "editor/lines/LineContext.h"
 #include "editor/lines/LineGeometry.h"
 #include "editor/lines/LineHelper.h"
+#include "editor/lines/LineIndex.h"
 #include "editor/lines/MyLine.h"
 #include "engine/GameObject.h"
 #include "model/Config.h"
@@ -10,21 +11,22 @@
 
 namespace relmap::LineControler::LineGroupController {
 
-GameObject *findLine(GameObject *canvas, const QString &groupID, const QStringList &members)
+GameObject *findLine(GameObject *canvas, const QString &groupID, const QStringList &members, LineIndex *index)
 {
-    for (GameObject *line : LineHelper::liveLines(canvas))
-        if (const MyLine *r = LineHelper::record(line);
-            r && r->type == MyLineType::Group && r->baseID == groupID && r->SequenceEqualPersons(members))
-            return line;
-    return nullptr;
+    return LineHelper::FirstLine(canvas, index, {groupID}, [&](const MyLine &r) {
+        return r.type == MyLineType::Group && r.baseID == groupID && r.SequenceEqualPersons(members);
+    });
 }
 
 GameObject *findOrMakeLine(LineContext &ctx, GameObject *canvas, const Group &g)
 {
-    GameObject *line = findLine(canvas, g.ID, g.personIDs);
-    if (!line)
+    GameObject *line = findLine(canvas, g.ID, g.personIDs, ctx.lineIndex());
+    const bool made = !line;
+    if (made)
         line = LineHelper::MakeAndAdjustLineObject(canvas, g.LineType, ctx.lineAssets());
     LineHelper::record(line)->UpdateLineGroup(g.ID, g.personIDs, g);
+    if (LineIndex *index = ctx.lineIndex(); index && made)
+        index->Added(canvas, line);
     return line;
 }
 

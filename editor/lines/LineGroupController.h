@@ -11,6 +11,7 @@ struct Group;
 namespace LineControler {
 
 class LineContext;
+class LineIndex;
 
 // The frame round a group's members, with its translucent fill; the group's node sits at its upper
 // left corner.
@@ -18,7 +19,8 @@ namespace LineGroupController {
 
 void RefreshLinesGroup(LineContext &ctx, GameObject *canvas, GameObject *baseGroup);
 void drawLineGroup(LineContext &ctx, GameObject *canvas, GameObject *baseGroup);
-GameObject *findLine(GameObject *canvas, const QString &groupID, const QStringList &members);
+GameObject *findLine(GameObject *canvas, const QString &groupID, const QStringList &members,
+                     LineIndex *index = nullptr);
 GameObject *findOrMakeLine(LineContext &ctx, GameObject *canvas, const Group &g);
 
 } // namespace LineGroupController

@@ -2,6 +2,7 @@
 
 #include "editor/lines/LineAssets.h"
 #include "editor/lines/LineGeometry.h"
+#include "editor/lines/LineIndex.h"
 #include "editor/lines/MyLine.h"
 #include "engine/GameObject.h"
 #include "engine/ImageRenderer.h"
@@ -20,13 +21,14 @@ GameObject *makeLine(GameObject *tf, const QString &name, const LineMaterial &ma
 {
     GameObject *line = GameObject::Create(name, tf);
     line->SetTag(kLineTag);
+    // First, so the scans over all lines reach the record at once.
+    line->AddComponent<MyLine>();
     auto *r = line->AddComponent<LineRenderer>();
     r->SetSortingOrder(0);
     r->SetNumCornerVertices(5);
     r->SetMaterial(material);
     if (tiled)
         r->SetTextureMode(LineRenderer::TextureMode::Tile);
-    line->AddComponent<MyLine>();
     setArrowSprite(line, assets);
     return line;
 }
@@ -81,6 +83,31 @@ std::vector<GameObject *> liveLines(const GameObject *canvas)
         if (!o->isDestroyed() && o->activeSelf() && o->CompareTag(kLineTag))
             out.push_back(o);
     return out;
+}
+
+GameObject *FirstLine(GameObject *canvas, LineIndex *index, const std::vector<QString> &baseIDs,
+                      const std::function<bool(const MyLine &)> &match)
+{
+    if (!index) {
+        for (GameObject *line : liveLines(canvas))
+            if (const MyLine *r = record(line); r && match(*r))
+                return line;
+        return nullptr;
+    }
+    const LineIndex::Entry *best = nullptr;
+    for (const QString &id : baseIDs)
+        for (const LineIndex::Entry &e : index->withBase(canvas, id)) {
+            if (best && best->first < e.first)
+                break;
+            GameObject *line = e.second;
+            if (line->isDestroyed() || !line->activeSelf())
+                continue;
+            if (const MyLine *r = record(line); r && match(*r)) {
+                best = &e;
+                break;
+            }
+        }
+    return best ? best->second : nullptr;
 }
 
 GameObject *MakeAndAdjustLineObject(GameObject *tf, LineType lt, const LineAssets &assets)

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace relmap {
@@ -17,6 +18,8 @@ class MyLine;
 struct LineAssets;
 
 namespace LineControler {
+
+class LineIndex;
 
 // Line objects: made below the lines area, each with a polyline, two arrow heads and a MyLine record.
 // They draw in world units whatever the lines area's own transform.
@@ -54,6 +57,10 @@ LineRenderer *renderer(const GameObject *line);
 bool isDashed(const GameObject *line);
 // Line objects below the lines area that look-ups may find (active, not being destroyed).
 std::vector<GameObject *> liveLines(const GameObject *canvas);
+// The first line in scene order whose record matches; through the index (only the lines with one of
+// these base IDs are looked at) when there is one, else over every line.
+GameObject *FirstLine(GameObject *canvas, LineIndex *index, const std::vector<QString> &baseIDs,
+                      const std::function<bool(const MyLine &)> &match);
 
 } // namespace LineHelper
 

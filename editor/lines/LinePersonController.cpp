@@ -4,6 +4,7 @@
 #include "editor/lines/LineContext.h"
 #include "editor/lines/LineGeometry.h"
 #include "editor/lines/LineHelper.h"
+#include "editor/lines/LineIndex.h"
 #include "editor/lines/LineRelationController.h"
 #include "editor/lines/MyLine.h"
 #include "engine/GameObject.h"
@@ -34,25 +35,24 @@ GameObject *treeLine(LineContext &ctx, GameObject *canvas, const QString &base, 
 } // namespace
 
 GameObject *findLine(GameObject *canvas, const QString &baseID, const QString &spouseID, const QString &fatherID,
-                     const QString &motherID)
+                     const QString &motherID, LineIndex *index)
 {
-    for (GameObject *line : LineHelper::liveLines(canvas)) {
-        const MyLine *r = LineHelper::record(line);
-        if (!r || r->type != MyLineType::Person || r->fatherID != fatherID || r->motherID != motherID)
-            continue;
-        if ((r->baseID == baseID && r->spouseID == spouseID) || (r->baseID == spouseID && r->spouseID == baseID))
-            return line;
-    }
-    return nullptr;
+    return LineHelper::FirstLine(canvas, index, {baseID, spouseID}, [&](const MyLine &r) {
+        if (r.type != MyLineType::Person || r.fatherID != fatherID || r.motherID != motherID)
+            return false;
+        return (r.baseID == baseID && r.spouseID == spouseID) || (r.baseID == spouseID && r.spouseID == baseID);
+    });
 }
 
 GameObject *findOrMakeLine(LineContext &ctx, GameObject *canvas, const QString &baseID, const QString &spouseID,
                            const QString &fatherID, const QString &motherID)
 {
-    if (GameObject *line = findLine(canvas, baseID, spouseID, fatherID, motherID))
+    if (GameObject *line = findLine(canvas, baseID, spouseID, fatherID, motherID, ctx.lineIndex()))
         return line;
     GameObject *line = LineHelper::MakeAndAdjustLineObject(canvas, ctx.config().TreeLineType, ctx.lineAssets());
     LineHelper::record(line)->UpdateLinePerson(baseID, spouseID, fatherID, motherID);
+    if (LineIndex *index = ctx.lineIndex())
+        index->Added(canvas, line);
     return line;
 }
 
@@ -93,9 +93,17 @@ void RefreshLinesPerson(LineContext &ctx, GameObject *canvas, GameObject *basePe
             drawLinePerson(ctx, canvas, ctx.personNodeByID(other));
     if (!isChiled)
         return;
-    for (GameObject *line : LineHelper::liveLines(canvas)) {
+    // The redraws below may add lines: walk a copy of what points at this person now.
+    std::vector<GameObject *> pointing;
+    if (LineIndex *index = ctx.lineIndex()) {
+        for (const LineIndex::Entry &e : index->pointingAt(canvas, id))
+            pointing.push_back(e.second);
+    } else {
+        pointing = LineHelper::liveLines(canvas);
+    }
+    for (GameObject *line : pointing) {
         const MyLine *r = LineHelper::record(line);
-        if (!r || id.isEmpty())
+        if (!r || id.isEmpty() || line->isDestroyed() || !line->activeSelf())
             continue;
         if (r->spouseID == id || r->fatherID == id || r->motherID == id)
             ctx.RefreshLines(ctx.personNodeByID(r->baseID), false);

@@ -9,6 +9,7 @@ class GameObject;
 namespace LineControler {
 
 class LineContext;
+class LineIndex;
 
 // Family-tree lines: a spouse line between spouses and one line from the parents to each child.
 namespace LinePersonController {
@@ -19,7 +20,7 @@ void RefreshLinesPerson(LineContext &ctx, GameObject *canvas, GameObject *basePe
 void drawLinePerson(LineContext &ctx, GameObject *canvas, GameObject *basePerson);
 // The tree line (base, spouse, father, mother); the spouse line of A and B is one line whoever asks.
 GameObject *findLine(GameObject *canvas, const QString &baseID, const QString &spouseID, const QString &fatherID,
-                     const QString &motherID);
+                     const QString &motherID, LineIndex *index = nullptr);
 GameObject *findOrMakeLine(LineContext &ctx, GameObject *canvas, const QString &baseID, const QString &spouseID,
                            const QString &fatherID, const QString &motherID);
 

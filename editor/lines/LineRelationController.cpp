@@ -3,6 +3,7 @@
 #include "editor/lines/LineContext.h"
 #include "editor/lines/LineGeometry.h"
 #include "editor/lines/LineHelper.h"
+#include "editor/lines/LineIndex.h"
 #include "editor/lines/MyLine.h"
 #include "engine/GameObject.h"
 #include "model/Config.h"
@@ -10,22 +11,23 @@
 
 namespace relmap::LineControler::LineRelationController {
 
-GameObject *findLine(GameObject *canvas, const QString &relationID, const QString &personID)
+GameObject *findLine(GameObject *canvas, const QString &relationID, const QString &personID, LineIndex *index)
 {
-    for (GameObject *line : LineHelper::liveLines(canvas))
-        if (const MyLine *r = LineHelper::record(line);
-            r && r->type == MyLineType::Relation && r->baseID == relationID && r->personID == personID)
-            return line;
-    return nullptr;
+    return LineHelper::FirstLine(canvas, index, {relationID}, [&](const MyLine &r) {
+        return r.type == MyLineType::Relation && r.baseID == relationID && r.personID == personID;
+    });
 }
 
 GameObject *findOrMakeLine(LineContext &ctx, GameObject *canvas, const Relation &r, const QString &personID,
                            ArrowType arrowType)
 {
-    GameObject *line = findLine(canvas, r.ID, personID);
-    if (!line)
+    GameObject *line = findLine(canvas, r.ID, personID, ctx.lineIndex());
+    const bool made = !line;
+    if (made)
         line = LineHelper::MakeAndAdjustLineObject(canvas, r.LineType, ctx.lineAssets());
     LineHelper::record(line)->UpdateLineRelation(r.ID, personID, r, arrowType);
+    if (LineIndex *index = ctx.lineIndex(); index && made)
+        index->Added(canvas, line);
     return line;
 }
 
@@ -36,7 +38,6 @@ void drawLineRelation(LineContext &ctx, GameObject *canvas, GameObject *baseRela
         return;
     const Config &config = ctx.config();
     const QPointF at = baseRelation->position();
-    std::vector<QRectF> avoid;
     for (const RelationPerson &end : r->Persons) {
         // An end naming a person without a node is left out; the others still draw.
         GameObject *person = ctx.personNodeByID(end.PersonID);
@@ -45,9 +46,7 @@ void drawLineRelation(LineContext &ctx, GameObject *canvas, GameObject *baseRela
         const ArrowType arrow = r->IsEachArrow ? end.ArrowType : r->ArrowType;
         GameObject *line = findOrMakeLine(ctx, canvas, *r, end.PersonID, arrow);
         LineHelper::UpdateLineProperty(line, r->LineColor, LineGeometry::BaseWidth(r->LineWidth, config.DisplayScale));
-        if (avoid.empty())
-            avoid = ctx.avoidBoxes();
-        LineHelper::DrawLineStraight(line, at, person->position(), avoid, config.DisplayScale);
+        LineHelper::DrawLineStraight(line, at, person->position(), ctx.avoidBoxes(), config.DisplayScale);
     }
 }
 

@@ -12,13 +12,15 @@ struct Relation;
 namespace LineControler {
 
 class LineContext;
+class LineIndex;
 
 // The straight lines from a relation's node to each of its persons.
 namespace LineRelationController {
 
 void RefreshLinesRelation(LineContext &ctx, GameObject *canvas, GameObject *baseRelation);
 void drawLineRelation(LineContext &ctx, GameObject *canvas, GameObject *baseRelation);
-GameObject *findLine(GameObject *canvas, const QString &relationID, const QString &personID);
+GameObject *findLine(GameObject *canvas, const QString &relationID, const QString &personID,
+                     LineIndex *index = nullptr);
 // Found or made, its record written with the relation's look and this end's arrow type.
 GameObject *findOrMakeLine(LineContext &ctx, GameObject *canvas, const Relation &r, const QString &personID,
                            ArrowType arrowType);

@@ -1,6 +1,7 @@
 #include "LineFixture.h"
 
 #include "editor/lines/LineGeometry.h"
+#include "editor/lines/LineIndex.h"
 #include "engine/ImageRenderer.h"
 
 using namespace relmap;
@@ -23,9 +24,13 @@ QPolygonF WorldPath(GameObject *line)
     return line->localToWorld().map(LineHelper::renderer(line)->positions());
 }
 
-class LineObjects : public LineFixture
+// Every case runs with the lines looked up by scanning them all and through the index.
+class LineObjects : public LineFixture, public testing::WithParamInterface<bool>
 {
 protected:
+    LineIndex index;
+    LineIndex *lineIndex() override { return GetParam() ? &index : nullptr; }
+
     void RedrawAll()
     {
         for (GameObject *line : Lines())
@@ -39,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(LineObjects, RelationArrowHeadsPerEndTurnedScaledAndColoured)
+TEST_P(LineObjects, RelationArrowHeadsPerEndTurnedScaledAndColoured)
 {
     struct Case
     {
@@ -93,7 +98,7 @@ TEST_F(LineObjects, RelationArrowHeadsPerEndTurnedScaledAndColoured)
     ExpectPath(WorldPath(Lines().front()), QPolygonF({{42, 0}, {331.98, 0}}));
 }
 
-TEST_F(LineObjects, LinesDrawInWorldUnitsUnderAZoomedAndPannedArea)
+TEST_P(LineObjects, LinesDrawInWorldUnitsUnderAZoomedAndPannedArea)
 {
     lines->SetLocalScale({0.5, 0.5});
     lines->SetLocalPosition({100, -30});
@@ -103,7 +108,7 @@ TEST_F(LineObjects, LinesDrawInWorldUnitsUnderAZoomedAndPannedArea)
     ExpectPath(WorldPath(Lines().front()), QPolygonF({{42, 0}, {349.88, 0}}));
 }
 
-TEST_F(LineObjects, DashesPerLineTypeAndAnExistingLineKeepsItsLook)
+TEST_P(LineObjects, DashesPerLineTypeAndAnExistingLineKeepsItsLook)
 {
     struct Case
     {
@@ -151,7 +156,7 @@ TEST_F(LineObjects, DashesPerLineTypeAndAnExistingLineKeepsItsLook)
     EXPECT_EQ(Ren(Lines().front())->startWidth(), 20);
 }
 
-TEST_F(LineObjects, FamilyTreeWithSpouseAndBothParents)
+TEST_P(LineObjects, FamilyTreeWithSpouseAndBothParents)
 {
     cfg.TreeLineWidth = 3;
     cfg.TreeLineColor = {0, 0.5f, 0, 1};
@@ -164,9 +169,9 @@ TEST_F(LineObjects, FamilyTreeWithSpouseAndBothParents)
     P(child).MotherID = "m";
     RedrawAll();
     ASSERT_EQ(Lines().size(), 2u) << "the spouses share one line";
-    GameObject *spouse = LinePersonController::findLine(lines, "m", "f", "", "");
+    GameObject *spouse = LinePersonController::findLine(lines, "m", "f", "", "", lineIndex());
     ASSERT_TRUE(spouse);
-    EXPECT_EQ(spouse, LinePersonController::findLine(lines, "f", "m", "", ""));
+    EXPECT_EQ(spouse, LinePersonController::findLine(lines, "f", "m", "", "", lineIndex()));
     // Drawn last from the mother's side: one run at the common height.
     ExpectPath(WorldPath(spouse), QPolygonF({{200, 400}, {200, 400}, {-200, 400}, {-200, 400}}));
     GameObject *parents = LinePersonController::findLine(lines, "c", "", "f", "m");
@@ -192,7 +197,7 @@ TEST_F(LineObjects, FamilyTreeWithSpouseAndBothParents)
     EXPECT_EQ(Ren(lonely)->positionCount(), 0);
 }
 
-TEST_F(LineObjects, TreeTypeOfTheSettingsPicksTheLook)
+TEST_P(LineObjects, TreeTypeOfTheSettingsPicksTheLook)
 {
     cfg.TreeLineType = LineType::DashLine;
     cfg.TreeLineWidth = 2;
@@ -206,7 +211,7 @@ TEST_F(LineObjects, TreeTypeOfTheSettingsPicksTheLook)
     (void)a;
 }
 
-TEST_F(LineObjects, RelationEndsWithoutANodeAreLeftOut)
+TEST_P(LineObjects, RelationEndsWithoutANodeAreLeftOut)
 {
     AddPerson("p1", {300, 0});
     AddPerson("p3", {0, 300});
@@ -221,7 +226,7 @@ TEST_F(LineObjects, RelationEndsWithoutANodeAreLeftOut)
     EXPECT_EQ(Lines().size(), 2u);
 }
 
-TEST_F(LineObjects, GroupFrameRoundMembersWithLabelRoomAndHalfAlphaFill)
+TEST_P(LineObjects, GroupFrameRoundMembersWithLabelRoomAndHalfAlphaFill)
 {
     AddPerson("p1", {0, 0}, {100, 100});
     AddPerson("p2", {300, -200}, {200, 60});
@@ -256,7 +261,7 @@ TEST_F(LineObjects, GroupFrameRoundMembersWithLabelRoomAndHalfAlphaFill)
     EXPECT_TRUE(Lines().empty());
 }
 
-TEST_F(LineObjects, MovingAParentRedrawsTheChildAndRelationLines)
+TEST_P(LineObjects, MovingAParentRedrawsTheChildAndRelationLines)
 {
     GameObject *father = AddPerson("f", {-200, 400});
     AddPerson("m", {200, 400});
@@ -278,5 +283,8 @@ TEST_F(LineObjects, MovingAParentRedrawsTheChildAndRelationLines)
     }
     EXPECT_EQ(Lines().size(), 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(ScanOrIndex, LineObjects, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &i) { return i.param ? "Index" : "Scan"; });
 
 } // namespace

@@ -1,0 +1,205 @@
+// Lines of a family tree with relations and groups: the full redraw against the line work of one
+// drag frame, and the whole frame while a person is dragged.
+#include "editor/Common.h"
+#include "editor/DiagramScene.h"
+#include "editor/PersonController.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/InputState.h"
+#include "storage/ListCommon.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+using namespace relmap;
+
+namespace {
+
+const QString kTarget = QStringLiteral("p0");
+
+// Persons on a grid, in couples with children on the row below; relations of 2 to 4 ends between
+// neighbours; groups of eight. p0 is in exactly three relations and two groups.
+QString DiagramText(int persons, int relations, int groups)
+{
+    const int columns = 40;
+    auto id = [](int i) { return QStringLiteral("p%1").arg(i); };
+    auto at = [&](int i) { return QPointF((i % columns) * 330.0 - 6000, 6000 - (i / columns) * 260.0); };
+    QStringList items;
+    for (int i = 0; i < persons; ++i) {
+        QString spouse, father, mother;
+        if (i % 2 == 0 && i + 1 < persons)
+            spouse = id(i + 1);
+        else if (i % 2 == 1)
+            spouse = id(i - 1);
+        if (i >= columns) {
+            const int parent = (i - columns) & ~1;
+            father = id(parent);
+            mother = id(parent + 1);
+        }
+        const QPointF p = at(i);
+        items << QStringLiteral(R"({"ID":"%1","Name":"Person %2","SpouseID":"%3","FatherID":"%4","MotherID":"%5",)"
+                                R"("BackColor":{"r":1,"g":1,"b":1,"a":1},"ObjectScale":1,"x":%6,"y":%7})")
+                     .arg(id(i), QString::number(i), spouse, father, mother)
+                     .arg(p.x())
+                     .arg(p.y());
+    }
+    QStringList rels;
+    for (int r = 0; r < relations; ++r) {
+        const int ends = 2 + r % 3;
+        // The first three relations hold p0; the others start further along.
+        const int first = r < 3 ? 0 : 2 + (r * 7) % (persons - 8);
+        QStringList endItems;
+        for (int e = 0; e < ends; ++e)
+            endItems << QStringLiteral(R"({"PersonID":"%1","ArrowType":%2})").arg(id(first + e * 2 + (r < 3 ? r : 0) * (e > 0))).arg(e % 4);
+        const QPointF p = at(first) + QPointF(160, -130);
+        rels << QStringLiteral(R"({"ID":"r%1","Name":"rel %1","Persons":[%2],"ArrowType":3,"LineWidth":1,"LineType":%3,)"
+                               R"("LineColor":{"r":0.8,"g":0.2,"b":0.2,"a":1},"ObjectScale":1,"x":%4,"y":%5})")
+                    .arg(r)
+                    .arg(endItems.join(','))
+                    .arg(r % 3)
+                    .arg(p.x())
+                    .arg(p.y());
+    }
+    QStringList grps;
+    for (int g = 0; g < groups; ++g) {
+        // Groups 0 and 1 hold p0.
+        const int first = g < 2 ? 0 : 10 + g * 9;
+        QStringList members;
+        for (int m = 0; m < 8; ++m)
+            members << QStringLiteral("\"%1\"").arg(id((first + m + g) % persons));
+        if (g < 2)
+            members[0] = QStringLiteral("\"p0\"");
+        grps << QStringLiteral(R"({"ID":"g%1","Name":"group %1","personIDs":[%2],"LineWidth":1,)"
+                               R"("GroupBackColor":{"r":0.3,"g":0.6,"b":1,"a":0.4},"ObjectScale":1})")
+                    .arg(g)
+                    .arg(members.join(','));
+    }
+    return QStringLiteral(R"({"Config":{"Mode":1,"CanvasSizeWidth":64,"CanvasSizeHeight":64,"TreeLineWidth":2},)"
+                          R"("Persons":[%1],"Relations":[%2],"Groups":[%3]})")
+        .arg(items.join(','), rels.join(','), grps.join(','));
+}
+
+struct Editor
+{
+    Engine engine{QSize(1080, 1920)};
+
+    Editor(int persons, int relations, int groups)
+    {
+        RegisterDiagramScene(engine);
+        ListCommon::Reset();
+        auto d = std::make_shared<Diagram>();
+        d->DiagramJson = DiagramText(persons, relations, groups);
+        ListCommon::_Diagrams = DiagramList{d};
+        ListCommon::_SelectDiagramID = d->ID;
+        engine.LoadScene(QStringLiteral("Diagram"));
+        for (int i = 0; i < 6; ++i)
+            engine.Step();
+    }
+    Common *common() { return Common::Find(); }
+};
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double FullRedrawMs(Editor &editor, int times)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < times; ++i) {
+        QElapsedTimer t;
+        t.start();
+        editor.common()->RedrowLines();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+        editor.engine.Step(); // frees the old lines
+    }
+    return Median(ms);
+}
+
+void BM_FullRedraw(benchmark::State &state)
+{
+    Editor editor(int(state.range(0)), int(state.range(1)), 20);
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        editor.common()->RedrowLines();
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        editor.engine.Step();
+    }
+    state.counters["lines"] = double(GameObject::FindGameObjectsWithTag(QStringLiteral("Line")).size());
+}
+BENCHMARK(BM_FullRedraw)->Args({300, 200})->Args({2000, 1000})->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// What a drag frame asks of the lines: the person moved, then its lines and the group frames.
+void BM_DragLines(benchmark::State &state)
+{
+    Editor editor(int(state.range(0)), int(state.range(1)), 20);
+    Common *common = editor.common();
+    GameObject *node = common->GetPersonObjectByID(kTarget);
+    const QPointF home = node->position();
+    const double full = FullRedrawMs(editor, 5);
+    std::vector<double> ms;
+    int i = 0;
+    for (auto _ : state) {
+        node->SetPosition(home + QPointF((i % 60) * 4, (i % 30) * 3));
+        QElapsedTimer t;
+        t.start();
+        common->RefreshLines(node, true);
+        const double elapsed = t.nsecsElapsed() / 1e6;
+        state.SetIterationTime(elapsed / 1e3);
+        ms.push_back(elapsed);
+        editor.engine.Step();
+        ++i;
+    }
+    state.counters["median_ms"] = Median(ms);
+    state.counters["worst_ms"] = *std::max_element(ms.begin(), ms.end());
+    state.counters["full_ms"] = full;
+    state.counters["ratio"] = Median(ms) / full;
+}
+BENCHMARK(BM_DragLines)->Args({300, 200})->Args({2000, 1000})->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// The whole frame (every node's update and the lines) while the finger drags the person, no painting.
+void BM_DragFrame(benchmark::State &state)
+{
+    Editor editor(int(state.range(0)), int(state.range(1)), 20);
+    Common *common = editor.common();
+    GameObject *node = common->GetPersonObjectByID(kTarget);
+    node->GetComponent<PersonController>()->isSelected = true;
+    editor.engine.Step();
+    const QPointF start = editor.engine.camera().WorldToScreenPoint(node->position());
+    editor.engine.input().MouseDown(0, start);
+    editor.engine.Step();
+    std::vector<double> ms;
+    int i = 0;
+    for (auto _ : state) {
+        editor.engine.input().MouseMove(start + QPointF((i % 60) * 4, (i % 30) * 3 + 1));
+        QElapsedTimer t;
+        t.start();
+        editor.engine.Step();
+        const double elapsed = t.nsecsElapsed() / 1e6;
+        state.SetIterationTime(elapsed / 1e3);
+        ms.push_back(elapsed);
+        ++i;
+    }
+    editor.engine.input().MouseUp(0, start);
+    state.counters["median_ms"] = Median(ms);
+    state.counters["worst_ms"] = *std::max_element(ms.begin(), ms.end());
+}
+BENCHMARK(BM_DragFrame)->Args({300, 200})->Args({2000, 1000})->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
