@@ -19,6 +19,14 @@ float NodeController::ButtonScale(float displayScale, float objectScale)
 
 BoxCollider2D *NodeController::hitBox(int index) const
 {
+    if (BoxCollider2D *known = m_boxes[index])
+        return known;
+    m_boxes[index] = findHitBox(index);
+    return m_boxes[index];
+}
+
+BoxCollider2D *NodeController::findHitBox(int index) const
+{
     const std::vector<BoxCollider2D *> boxes = gameObject()->GetComponents<BoxCollider2D>();
     if (int(boxes.size()) > index)
         return boxes[size_t(index)];

@@ -11,8 +11,14 @@ namespace relmap {
 
 namespace {
 
-NodeShape *shapeOf(GameObject *o) { return o ? o->GetComponent<NodeShape>() : nullptr; }
-NodeText *textOf(GameObject *o) { return o ? o->GetComponent<NodeText>() : nullptr; }
+NodeShape *shapeOf(GameObject *o)
+{
+    return o ? o->GetComponent<NodeShape>() : nullptr;
+}
+NodeText *textOf(GameObject *o)
+{
+    return o ? o->GetComponent<NodeText>() : nullptr;
+}
 
 } // namespace
 
@@ -24,20 +30,29 @@ bool PersonController::IsSmallLayout(PersonDisplayType type)
 
 std::vector<GameObject *> PersonController::layers() const
 {
-    return {gameObject()->Find(QStringLiteral("PersonCanvas")), gameObject()->Find(QStringLiteral("PersonMinCanvas"))};
+    return {gameObject()->Find(QStringLiteral("PersonCanvas")),
+            gameObject()->Find(QStringLiteral("PersonMinCanvas"))};
 }
 
 GameObject *PersonController::mainPart() const
 {
+    // Asked every frame for the hit boxes; the template's parts stay for the node's life.
+    if (m_mainFor == person.DisplayType)
+        return m_main;
     switch (person.DisplayType) {
     case PersonDisplayType::StringHorizontal:
     case PersonDisplayType::StringVertical:
-        return gameObject()->Find(QStringLiteral("PersonMinCanvas/ObjectFrame"));
+        m_main = gameObject()->Find(QStringLiteral("PersonMinCanvas/ObjectFrame"));
+        break;
     case PersonDisplayType::ImageOnly:
-        return gameObject()->Find(QStringLiteral("PersonMinCanvas/Image"));
+        m_main = gameObject()->Find(QStringLiteral("PersonMinCanvas/Image"));
+        break;
     default:
-        return gameObject()->Find(QStringLiteral("PersonCanvas/ObjectFrame"));
+        m_main = gameObject()->Find(QStringLiteral("PersonCanvas/ObjectFrame"));
+        break;
     }
+    m_mainFor = person.DisplayType;
+    return m_main;
 }
 
 void PersonController::Start()
@@ -51,8 +66,10 @@ void PersonController::ReloadPublicObjects(bool isFirst)
 {
     GameObject *root = gameObject();
     const bool small = IsSmallLayout(person.DisplayType);
-    GameObject *layer = root->Find(small ? QStringLiteral("PersonMinCanvas") : QStringLiteral("PersonCanvas"));
-    GameObject *other = root->Find(small ? QStringLiteral("PersonCanvas") : QStringLiteral("PersonMinCanvas"));
+    GameObject *layer =
+        root->Find(small ? QStringLiteral("PersonMinCanvas") : QStringLiteral("PersonCanvas"));
+    GameObject *other =
+        root->Find(small ? QStringLiteral("PersonCanvas") : QStringLiteral("PersonMinCanvas"));
     if (!layer)
         return;
     _frame = layer->Find(QStringLiteral("ObjectFrame"));
@@ -61,6 +78,7 @@ void PersonController::ReloadPublicObjects(bool isFirst)
     _nickname = small ? nullptr : layer->Find(QStringLiteral("Nickname"));
     _menuEdit = layer->Find(QStringLiteral("MenuEdit"));
     _menuDelete = layer->Find(QStringLiteral("MenuDelete"));
+    m_shownLook.reset();
     if (!isFirst) {
         layer->SetActive(true);
         if (other)
@@ -78,6 +96,8 @@ void PersonController::RenderPerson()
 {
     if (!_frame || !_menuEdit)
         return;
+    // Rendering sets fills and roundness that the selection display then replaces.
+    m_shownLook.reset();
     if (IsSmallLayout(person.DisplayType))
         RenderSmall();
     else
@@ -145,8 +165,11 @@ void PersonController::Update()
     UpdateSelectionDisplay();
     UpdateDragging();
     const float s = person.ObjectScale;
-    gameObject()->SetLocalScale({_localScale.x() * s, _localScale.y() * s});
-    UpdateHitBoxes(mainPart(), person.DisplayType == PersonDisplayType::StringVertical, _menuEdit, _menuDelete);
+    const QPointF scale(_localScale.x() * s, _localScale.y() * s);
+    if (gameObject()->localScale() != scale)
+        gameObject()->SetLocalScale(scale);
+    UpdateHitBoxes(mainPart(), person.DisplayType == PersonDisplayType::StringVertical, _menuEdit,
+                   _menuDelete);
 }
 
 void PersonController::ApplyOutline(NodeShape *shape, bool asPicture)
@@ -172,6 +195,14 @@ void PersonController::UpdateSelectionDisplay()
 {
     if (!_frame || !_menuEdit)
         return;
+    const SelectionLook look{isSelected,         _config->DisplayScale,
+                             person.ObjectScale, person.BackColor,
+                             person.FrameColor,  person.IsFrame,
+                             person.ImageType,   _frame,
+                             _picture,           _menuEdit};
+    if (m_shownLook == look)
+        return;
+    m_shownLook = look;
     NodeShape *frame = shapeOf(_frame);
     NodeShape *picture = shapeOf(_picture);
     ApplyOutline(frame, false);

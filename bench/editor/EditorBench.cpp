@@ -37,16 +37,18 @@ QString DiagramText(int persons)
 {
     QStringList items;
     for (int i = 0; i < persons; ++i)
-        items << QStringLiteral(R"({"ID":"p%1","Name":"Person %1","PictureBase64":"%2","DisplayType":%3,"ImageType":%4,)"
-                                R"("BackColor":{"r":1,"g":1,"b":1,"a":1},"ForeColor":{"r":0,"g":0,"b":0,"a":1},)"
-                                R"("ObjectScale":1,"x":%5,"y":%6})")
+        items << QStringLiteral(
+                     R"({"ID":"p%1","Name":"Person %1","PictureBase64":"%2","DisplayType":%3,"ImageType":%4,)"
+                     R"("BackColor":{"r":1,"g":1,"b":1,"a":1},"ForeColor":{"r":0,"g":0,"b":0,"a":1},)"
+                     R"("ObjectScale":1,"x":%5,"y":%6})")
                      .arg(i)
                      .arg(Photo(i % 50))
                      .arg(i % 4)
                      .arg(i % 8)
                      .arg(-480 + (i % 16) * 64)
                      .arg(700 - (i / 16) * 64);
-    return QStringLiteral(R"({"Config":{"CanvasSizeWidth":64,"CanvasSizeHeight":64},"Persons":[%1]})").arg(items.join(','));
+    return QStringLiteral(R"({"Config":{"CanvasSizeWidth":64,"CanvasSizeHeight":64},"Persons":[%1]})")
+        .arg(items.join(','));
 }
 
 struct Editor
@@ -119,13 +121,15 @@ void BM_DragFrame(benchmark::State &state)
     const QPointF start = editor.engine.camera().WorldToScreenPoint(node->position());
     editor.engine.input().MouseDown(0, start);
     editor.frame();
-    std::vector<double> ms;
+    std::vector<double> ms, stepMs;
     int i = 0;
     for (auto _ : state) {
         editor.engine.input().MouseMove(start + QPointF((i % 60) * 4, (i % 30) * 3));
         QElapsedTimer t;
         t.start();
-        editor.frame();
+        editor.engine.Step();
+        stepMs.push_back(t.nsecsElapsed() / 1e6);
+        QApplication::processEvents();
         ms.push_back(t.nsecsElapsed() / 1e6);
         ++i;
     }
@@ -133,6 +137,9 @@ void BM_DragFrame(benchmark::State &state)
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["worst_ms"] = ms.back();
+    // The frame loop's own share; the rest is Qt painting what changed.
+    std::sort(stepMs.begin(), stepMs.end());
+    state.counters["step_median_ms"] = stepMs[stepMs.size() / 2];
 }
 BENCHMARK(BM_DragFrame)->Arg(300)->Arg(2000)->Iterations(300)->Unit(benchmark::kMillisecond);
 
