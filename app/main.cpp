@@ -3,8 +3,11 @@
 #include "engine/AutomationRunner.h"
 #include "engine/Engine.h"
 #include "engine/EngineView.h"
+#include "engine/GameObject.h"
+#include "engine/Text.h"
 #include "platform/AppOptions.h"
 #include "platform/PlatformSession.h"
+#include "ui/MessageDemo.h"
 
 #include <QApplication>
 #include <QShortcut>
@@ -33,6 +36,23 @@ protected:
 private:
     Engine &engine() { return *Engine::current(); }
 };
+
+// `message-demo` puts a sample question with a picture and two buttons to the user; the answer
+// lands in the text of a root object "MessageDemoAnswer", where a dump shows that the action ran.
+void RegisterAppVerbs(AutomationRunner &runner)
+{
+    runner.RegisterVerb(QStringLiteral("message-demo"), [](const AutomationCommand &) {
+        MessageDemo::Open([](const QString &answer) {
+            GameObject *shown = Engine::current()->FindByPath(QStringLiteral("MessageDemoAnswer"));
+            if (!shown) {
+                shown = GameObject::Create(QStringLiteral("MessageDemoAnswer"));
+                shown->AddComponent<Text>();
+            }
+            shown->GetComponent<Text>()->SetText(answer);
+        });
+        return QString();
+    });
+}
 
 bool wantsHeadless(int argc, char **argv)
 {
@@ -76,6 +96,7 @@ int main(int argc, char **argv)
     AppWindow view(engine);
     if (!options.scriptFile.isEmpty()) {
         AutomationRunner runner(engine, &view);
+        RegisterAppVerbs(runner);
         if (!runner.RunFile(options.scriptFile)) {
             std::cerr << qPrintable(runner.error()) << std::endl;
             engine.Quit();

@@ -21,7 +21,8 @@ public:
                               std::function<void()> onFinished = {});
 
     // Starts from full (fade-out) or zero (fade-in) alpha; a fade under way is dropped with its callback.
-    void Play(bool isFadeOut, float duration, bool ignoreTimeScale = true, std::function<void()> onFinished = {});
+    void Play(bool isFadeOut, float duration, bool ignoreTimeScale = true,
+              std::function<void()> onFinished = {});
 
     FadeState fadeState() const { return _fadeState; }
     void Update() override;

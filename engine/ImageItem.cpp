@@ -2,6 +2,8 @@
 
 #include "engine/YUpFlip.h"
 
+#include "engine/PaintCull.h"
+
 #include <QPainter>
 
 namespace relmap {
@@ -64,6 +66,8 @@ void ImageItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
 {
     const QRectF box = YDownRect(m_rect.normalized());
     if (box.isEmpty())
+        return;
+    if (PaintCull::Skips(painter, box))
         return;
     if (m_pixmap.isNull()) {
         if (m_tint.a > 0)

@@ -2,6 +2,8 @@
 
 #include "engine/PolylineGeometry.h"
 
+#include "engine/PaintCull.h"
+
 #include <QPainter>
 #include <QtMath>
 
@@ -58,6 +60,8 @@ QPen PolylineItem::pen(qreal width, Color color) const
 void PolylineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     if (m_points.size() < 2)
+        return;
+    if (PaintCull::Skips(painter, m_bounds))
         return;
     if (!m_texture.isNull()) {
         paintTextured(painter);

@@ -1,6 +1,10 @@
 #include "engine/ShapeItem.h"
 
+#include "engine/PaintCull.h"
+
 #include <QPainter>
+
+#include <cmath>
 
 namespace relmap {
 
@@ -29,8 +33,11 @@ void ShapeItem::SetShape(ShapeType shape, CornerRadii radii)
 
 void ShapeItem::SetFill(Color color, TexturePtr texture)
 {
+    if (color == m_fill && texture == m_texture.texture())
+        return;
     m_fill = color;
     m_texture.SetSource(std::move(texture), color);
+    m_cache = QPixmap();
     update();
 }
 
@@ -45,6 +52,8 @@ void ShapeItem::SetOutline(Color color, qreal width)
 
 void ShapeItem::SetShadow(Color color, QPointF offset, qreal blur)
 {
+    if (color == m_shadow && offset == m_shadowOffset && std::max<qreal>(0, blur) == m_shadowBlur)
+        return;
     m_shadow = color;
     m_shadowOffset = offset;
     m_shadowBlur = std::max<qreal>(0, blur);
@@ -54,6 +63,7 @@ void ShapeItem::SetShadow(Color color, QPointF offset, qreal blur)
 void ShapeItem::rebuild()
 {
     prepareGeometryChange();
+    m_cache = QPixmap();
     m_path = ShapeGeometry::Path(m_shape, m_rect, m_radii);
     m_outlinePath = m_outlineWidth > 0 ? ShapeGeometry::OutlinePath(m_shape, m_rect, m_radii, m_outlineWidth)
                                        : QPainterPath();
@@ -64,10 +74,58 @@ void ShapeItem::rebuild()
     update();
 }
 
+void ShapeItem::fillWithPicture(QPainter *painter, QSizeF device) const
+{
+    const QRectF r = m_rect.normalized();
+    const QPixmap &pixmap = const_cast<ScaledPixmapCache &>(m_texture).PixmapFor(device);
+    if (pixmap.isNull())
+        return;
+    QBrush brush(pixmap);
+    // The picture's top row goes to the rect's top edge (largest y).
+    brush.setTransform(QTransform::fromScale(r.width() / pixmap.width(), -r.height() / pixmap.height()) *
+                       QTransform::fromTranslate(r.left(), r.bottom()));
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(brush);
+    painter->drawPath(m_path);
+}
+
 void ShapeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     if (m_path.isEmpty())
         return;
+    if (PaintCull::Skips(painter, m_bounds))
+        return;
+    const QTransform w = painter->worldTransform();
+    const QRectF device = w.mapRect(m_bounds);
+    const QSize size(int(std::ceil(device.width())) + 1, int(std::ceil(device.height())) + 1);
+    // Curves, strokes and transformed picture brushes cost far more than a blit, so a shape shown
+    // small keeps its drawing as a pixmap of the size shown, redrawn when that size or the shape
+    // changes but not when it only moves. Large or turned shapes draw directly.
+    if (w.type() > QTransform::TxScale || qint64(size.width()) * size.height() > kMaxCachedPixels) {
+        paintDirect(painter);
+        return;
+    }
+    const QPointF scale(w.m11(), w.m22());
+    if (m_cache.isNull() || m_cacheSize != size || m_cacheScale != scale) {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHints(painter->renderHints());
+        p.setTransform(w * QTransform::fromTranslate(-device.left(), -device.top()));
+        paintDirect(&p);
+        p.end();
+        m_cache = pixmap;
+        m_cacheSize = size;
+        m_cacheScale = scale;
+    }
+    painter->save();
+    painter->resetTransform();
+    painter->drawPixmap(device.topLeft(), m_cache);
+    painter->restore();
+}
+
+void ShapeItem::paintDirect(QPainter *painter)
+{
     painter->setPen(Qt::NoPen);
     if (m_shadow.a > 0) {
         // Stacked, growing copies with a falling alpha read as a soft blur at next to no cost.
@@ -85,18 +143,7 @@ void ShapeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
         }
     }
     if (!m_texture.isNull()) {
-        const QRectF r = m_rect.normalized();
-        const QSizeF device = painter->worldTransform().mapRect(r).size();
-        const QPixmap &pixmap = m_texture.PixmapFor(device);
-        if (!pixmap.isNull()) {
-            QBrush brush(pixmap);
-            // The picture's top row goes to the rect's top edge (largest y).
-            brush.setTransform(
-                QTransform::fromScale(r.width() / pixmap.width(), -r.height() / pixmap.height()) *
-                QTransform::fromTranslate(r.left(), r.bottom()));
-            painter->setBrush(brush);
-            painter->drawPath(m_path);
-        }
+        fillWithPicture(painter, painter->worldTransform().mapRect(m_rect.normalized()).size());
     } else if (m_fill.a > 0) {
         painter->setBrush(m_fill.toQColor());
         painter->drawPath(m_path);

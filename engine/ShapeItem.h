@@ -6,6 +6,7 @@
 
 #include <QGraphicsItem>
 #include <QPainterPath>
+#include <QPixmap>
 
 namespace relmap {
 
@@ -33,8 +34,13 @@ public:
     QPainterPath shape() const override { return m_path; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 
+    // Shapes shown up to this many device pixels keep their drawing as a pixmap.
+    static constexpr qint64 kMaxCachedPixels = 256 * 256;
+
 private:
     void rebuild();
+    void paintDirect(QPainter *painter);
+    void fillWithPicture(QPainter *painter, QSizeF device) const;
 
     QRectF m_rect;
     ShapeType m_shape = ShapeType::Rectangle;
@@ -49,6 +55,9 @@ private:
 
     QPainterPath m_path;
     QPainterPath m_outlinePath;
+    QPixmap m_cache; // the drawing at the size last shown
+    QSize m_cacheSize;
+    QPointF m_cacheScale;
     QRectF m_bounds;
 };
 

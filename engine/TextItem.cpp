@@ -3,7 +3,10 @@
 #include "engine/UiFont.h"
 #include "engine/YUpFlip.h"
 
+#include "engine/PaintCull.h"
+
 #include <QPainter>
+#include <QPixmap>
 #include <QTextBoundaryFinder>
 
 #include <cmath>
@@ -36,6 +39,8 @@ void TextItem::SetText(const QString &text)
 
 void TextItem::SetStyle(const TextStyle &style)
 {
+    if (style == m_style)
+        return;
     m_style = style;
     invalidate();
 }
@@ -44,6 +49,7 @@ void TextItem::invalidate()
 {
     prepareGeometryChange();
     m_valid = false;
+    m_cache = QPixmap();
     update();
 }
 
@@ -159,10 +165,43 @@ void TextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidge
 {
     if (m_text.isEmpty() || m_style.color.a <= 0)
         return;
+    if (PaintCull::Skips(painter, boundingRect()))
+        return;
     const Layout &l = layout();
-    const qreal scale = std::sqrt(std::abs(painter->worldTransform().determinant()));
+    const QTransform w = painter->worldTransform();
+    const qreal scale = std::sqrt(std::abs(w.determinant()));
     if (l.fontSize * scale < kMinReadablePixels)
         return;
+    // Small texts (a zoomed-out diagram's names) blit the glyphs drawn at the size last shown.
+    const QRectF bounds = boundingRect();
+    const QRectF device = w.mapRect(bounds);
+    const QSize size(int(std::ceil(device.width())) + 1, int(std::ceil(device.height())) + 1);
+    if (w.type() <= QTransform::TxScale && qint64(size.width()) * size.height() <= kMaxCachedPixels) {
+        const QPointF scales(w.m11(), w.m22());
+        if (m_cache.isNull() || m_cacheSize != size || m_cacheScale != scales) {
+            QPixmap pixmap(size);
+            pixmap.fill(Qt::transparent);
+            QPainter p(&pixmap);
+            p.setRenderHints(painter->renderHints());
+            p.setTransform(w * QTransform::fromTranslate(-device.left(), -device.top()));
+            drawLayout(&p);
+            p.end();
+            m_cache = pixmap;
+            m_cacheSize = size;
+            m_cacheScale = scales;
+        }
+        painter->save();
+        painter->resetTransform();
+        painter->drawPixmap(device.topLeft(), m_cache);
+        painter->restore();
+        return;
+    }
+    drawLayout(painter);
+}
+
+void TextItem::drawLayout(QPainter *painter) const
+{
+    const Layout &l = layout();
     const QRectF box = YDownRect(m_rect);
     qreal y = box.top();
     const Qt::Alignment vertical = m_style.alignment & Qt::AlignVertical_Mask;

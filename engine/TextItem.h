@@ -3,6 +3,7 @@
 #include "engine/Color.h"
 
 #include <QGraphicsItem>
+#include <QPixmap>
 #include <QTextLayout>
 
 #include <memory>
@@ -22,6 +23,8 @@ struct TextStyle
     qreal maxSize = 72;
     qreal lineSpacing = 1.0; // multiple of the font's line height
     bool vertical = false;   // one character a line, top to bottom
+
+    friend bool operator==(const TextStyle &, const TextStyle &) = default;
 };
 
 // Draws a text laid out in a rect given in y-up local units. The layout is made once per change of
@@ -32,6 +35,8 @@ public:
     enum { Type = UserType + 21 };
     // Below this many device pixels a text is not drawn at all.
     static constexpr qreal kMinReadablePixels = 3.0;
+    // Texts shown up to this many device pixels keep their glyphs as a pixmap.
+    static constexpr qint64 kMaxCachedPixels = 256 * 64;
 
     explicit TextItem(QGraphicsItem *parent = nullptr);
     ~TextItem() override;
@@ -64,12 +69,16 @@ private:
     QString shownText() const;
     void invalidate();
     const Layout &layout() const;
+    void drawLayout(QPainter *painter) const;
 
     QRectF m_rect; // y-up
     QString m_text;
     TextStyle m_style;
     mutable Layout m_layout;
     mutable bool m_valid = false;
+    QPixmap m_cache; // the glyphs at the size last shown
+    QSize m_cacheSize;
+    QPointF m_cacheScale;
 };
 
 } // namespace relmap

@@ -76,7 +76,7 @@ void DiagramListViewItemController::UpdateItem(GameObject *parentContent, Diagra
     if (UiBox *box = boxOf(part("Button/Image")))
         box->SetImage(_diagarm->Image);
     if (UiBox *box = boxOf(part("Button/Name")))
-        box->SetText(_diagarm->Name);
+        box->SetText(_diagarm->Name.isEmpty() ? QStringLiteral("(No Name)") : _diagarm->Name);
     const bool hasDetail = !_diagarm->Detail.isEmpty();
     if (GameObject *detail = part("Button/Detail")) {
         detail->SetActive(hasDetail);

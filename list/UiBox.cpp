@@ -7,9 +7,11 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGraphicsItem>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStaticText>
 
 namespace relmap {
 
@@ -38,17 +40,9 @@ public:
             return;
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        if (look.shadow > 0) {
-            // A few widening translucent layers read as a soft shadow at a fraction of a blur's cost.
-            painter->setPen(Qt::NoPen);
-            for (int i = 3; i >= 1; --i) {
-                const qreal grow = look.shadow * i / 3.0;
-                painter->setBrush(QColor(20, 40, 70, 10));
-                painter->drawRoundedRect(
-                    r.adjusted(-grow, -grow + look.shadow * 0.5, grow, grow + look.shadow * 0.5),
-                    look.radius + grow, look.radius + grow);
-            }
-        }
+        if (look.shadow > 0)
+            painter->drawPixmap(r.topLeft() - QPointF(look.shadow, look.shadow * 0.5),
+                                shadowPixmap(r.size(), look.radius, look.shadow));
         QPainterPath shape;
         shape.addRoundedRect(r, look.radius, look.radius);
         QColor fill = look.fill;
@@ -76,9 +70,7 @@ public:
             if (look.wrap) {
                 painter->drawText(textRect, int(look.align) | Qt::TextWordWrap, look.text);
             } else {
-                const QString shown =
-                    QFontMetricsF(font).elidedText(look.text, Qt::ElideRight, textRect.width());
-                painter->drawText(textRect, int(look.align), shown);
+                drawLine(painter, font, look, textRect);
             }
         }
     }
@@ -94,6 +86,64 @@ public:
     }
 
 private:
+    // One line of text, cut with an ellipsis, laid out once until the text or the box changes.
+    void drawLine(QPainter *painter, const QFont &font, const UiBox::Look &look, const QRectF &box)
+    {
+        const QString key = look.text + QChar(0) + QString::number(box.width()) + QChar(0) + font.key();
+        if (key != m_lineKey) {
+            const QFontMetricsF metrics(font);
+            m_line.setText(metrics.elidedText(look.text, Qt::ElideRight, box.width()));
+            m_line.setTextFormat(Qt::PlainText);
+            m_line.prepare(QTransform(), font);
+            m_lineHeight = metrics.height();
+            m_lineKey = key;
+        }
+        const QSizeF size = m_line.size();
+        qreal x = box.left();
+        if (look.align & Qt::AlignHCenter)
+            x = box.center().x() - size.width() / 2;
+        else if (look.align & Qt::AlignRight)
+            x = box.right() - size.width();
+        qreal y = box.center().y() - m_lineHeight / 2;
+        if (look.align & Qt::AlignTop)
+            y = box.top();
+        else if (look.align & Qt::AlignBottom)
+            y = box.bottom() - m_lineHeight;
+        painter->drawStaticText(QPointF(x, y), m_line);
+    }
+
+    QStaticText m_line;
+    QString m_lineKey;
+    qreal m_lineHeight = 0;
+
+    // A few widening translucent layers read as a soft shadow; drawn once per box size and shared,
+    // since every card of a list has the same one.
+    static QPixmap shadowPixmap(QSizeF size, qreal radius, qreal shadow)
+    {
+        static QHash<QString, QPixmap> cache;
+        const QString key =
+            QStringLiteral("%1x%2r%3s%4").arg(size.width()).arg(size.height()).arg(radius).arg(shadow);
+        if (const auto it = cache.constFind(key); it != cache.constEnd())
+            return *it;
+        QPixmap pixmap((size + QSizeF(2 * shadow, 2 * shadow)).toSize());
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const QRectF box(QPointF(shadow, shadow * 0.5), size);
+        for (int i = 3; i >= 1; --i) {
+            const qreal grow = shadow * i / 3.0;
+            p.setBrush(QColor(20, 40, 70, 10));
+            p.drawRoundedRect(box.adjusted(-grow, -grow + shadow * 0.5, grow, grow + shadow * 0.5),
+                              radius + grow, radius + grow);
+        }
+        p.end();
+        if (cache.size() > 64)
+            cache.clear();
+        cache.insert(key, pixmap);
+        return pixmap;
+    }
+
     // The picture cut to the box's aspect and scaled to the size shown, kept until it changes.
     const QPixmap &scaledPixmap(const Texture2D &image, QSizeF size)
     {

@@ -11,8 +11,8 @@ Q_LOGGING_CATEGORY(lcAds, "relmap.ads")
 namespace relmap {
 
 AdHelper::AdHelper(std::shared_ptr<HouseAdServer> server, AdIds production, bool isTest, AdIds test)
-    : _isTest(isTest), m_server(std::move(server)), m_production(std::move(production)), m_test(std::move(test)),
-      m_main(std::make_unique<QObject>())
+    : _isTest(isTest), m_server(std::move(server)), m_production(std::move(production)),
+      m_test(std::move(test)), m_main(std::make_unique<QObject>())
 {
 }
 
@@ -23,9 +23,15 @@ AdHelper::~AdHelper()
     DestroyInterstitial();
 }
 
-const AdIds &AdHelper::ids() const { return _isTest ? m_test : m_production; }
+const AdIds &AdHelper::ids() const
+{
+    return _isTest ? m_test : m_production;
+}
 
-void AdHelper::SetAppId() { HouseAdServer::Initialize(ids().appId); }
+void AdHelper::SetAppId()
+{
+    HouseAdServer::Initialize(ids().appId);
+}
 
 AdEventHandlers AdHelper::loggingHandlers()
 {
@@ -97,7 +103,10 @@ void AdHelper::DestroyInterstitial()
     _isReserveToShowInterstitial = false;
 }
 
-void AdHelper::HandleNativeAdClicked() { qCInfo(lcAds).noquote() << "HandleNativeAdClicked event received"; }
+void AdHelper::HandleNativeAdClicked()
+{
+    qCInfo(lcAds).noquote() << "HandleNativeAdClicked event received";
+}
 
 AdSize AdHelper::EditorBannerSize(QSize screen)
 {

@@ -20,7 +20,8 @@ struct AdState
     AdEventHandlers handlers;
 
     // Raises one event on the ad thread, as the SDK does.
-    template <typename Pick> static void Raise(HouseAdServer &server, const std::shared_ptr<AdState> &state, Pick pick)
+    template <typename Pick>
+    static void Raise(HouseAdServer &server, const std::shared_ptr<AdState> &state, Pick pick)
     {
         server.Post(0, [state, pick] {
             std::lock_guard lock(state->mutex);

@@ -7,13 +7,17 @@
 
 namespace relmap {
 
-BannerView::BannerView(std::shared_ptr<HouseAdServer> server, QString unitId, AdSize size, AdPosition position)
+BannerView::BannerView(std::shared_ptr<HouseAdServer> server, QString unitId, AdSize size,
+                       AdPosition position)
     : m_server(std::move(server)), m_unitId(std::move(unitId)), m_size(size), m_position(position),
       m_state(std::make_shared<AdState>()), m_main(std::make_unique<QObject>())
 {
 }
 
-BannerView::~BannerView() { Destroy(); }
+BannerView::~BannerView()
+{
+    Destroy();
+}
 
 void BannerView::SetHandlers(AdEventHandlers handlers)
 {
@@ -50,7 +54,8 @@ void BannerView::LoadAd(const AdRequest &)
         state->ad = server->NextAd();
         state->loaded = true;
         // Still alive under the lock, so this banner and its main-thread object exist.
-        QMetaObject::invokeMethod(main, [this] { refresh(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            main, [this] { refresh(); }, Qt::QueuedConnection);
         if (state->handlers.OnAdLoaded)
             state->handlers.OnAdLoaded();
     });

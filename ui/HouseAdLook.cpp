@@ -54,8 +54,8 @@ void badge(GameObject *parent, bool testMode, QPointF position)
     const qreal w = testMode ? 150 : 70;
     GameObject *o = child(QStringLiteral("AdBadge"), parent, {w, 44}, position);
     o->AddComponent<VectorShape>(ShapeType::Rectangle, Color{0.996f, 0.78f, 0.25f})->SetRoundness(12);
-    label(o, QStringLiteral("Text"), testMode ? QStringLiteral("Test ad") : QStringLiteral("Ad"), 28, {w, 44}, {},
-          UiTheme::text(), true, Qt::AlignCenter);
+    label(o, QStringLiteral("Text"), testMode ? QStringLiteral("Test ad") : QStringLiteral("Ad"), 28, {w, 44},
+          {}, UiTheme::text(), true, Qt::AlignCenter);
 }
 
 GameObject *pillButton(GameObject *parent, const QString &name, const QString &caption, QSizeF size,
@@ -67,8 +67,8 @@ GameObject *pillButton(GameObject *parent, const QString &name, const QString &c
     auto *button = o->AddComponent<Button>();
     button->SetTargetGraphic(shape);
     button->AddListener(std::move(onClick));
-    label(o, QStringLiteral("Text"), caption, std::min<qreal>(44, size.height() * 0.36), size, {}, textColor, true,
-          Qt::AlignCenter);
+    label(o, QStringLiteral("Text"), caption, std::min<qreal>(44, size.height() * 0.36), size, {}, textColor,
+          true, Qt::AlignCenter);
     return o;
 }
 
@@ -102,8 +102,8 @@ GameObject *HouseAdLook::ensureLayer()
     return m_layer;
 }
 
-void HouseAdLook::ShowBanner(const void *banner, const HouseAd &ad, AdSize size, AdPosition position, bool testMode,
-                             std::function<void()> onAction)
+void HouseAdLook::ShowBanner(const void *banner, const HouseAd &ad, AdSize size, AdPosition position,
+                             bool testMode, std::function<void()> onAction)
 {
     HideBanner(banner);
     GameObject *layer = ensureLayer();
@@ -113,8 +113,8 @@ void HouseAdLook::ShowBanner(const void *banner, const HouseAd &ad, AdSize size,
     const QSizeF rect(size.width * unit, size.height * unit);
     const bool top = position == AdPosition::Top;
     // Centred on its own origin so the parts below can be placed from the middle.
-    GameObject *o = child(QStringLiteral("Banner"), layer, rect, {0, top ? -rect.height() / 2 : rect.height() / 2},
-                          QPointF(0.5, top ? 1.0 : 0.0));
+    GameObject *o = child(QStringLiteral("Banner"), layer, rect,
+                          {0, top ? -rect.height() / 2 : rect.height() / 2}, QPointF(0.5, top ? 1.0 : 0.0));
     auto *card = o->AddComponent<VectorShape>(ShapeType::Rectangle, UiTheme::surface());
     card->SetRoundness(std::min<qreal>(28, rect.height() / 4));
     card->SetOutline(UiTheme::border(), 3);
@@ -131,7 +131,8 @@ void HouseAdLook::ShowBanner(const void *banner, const HouseAd &ad, AdSize size,
     const qreal badgeW = testMode ? 150 : 70;
     const qreal icon = tall ? std::min<qreal>(h - 2 * pad, 170) : badgeW;
     if (tall) {
-        GameObject *mark = child(QStringLiteral("Icon"), o, {icon, icon}, {-rect.width() / 2 + pad + icon / 2, 0});
+        GameObject *mark =
+            child(QStringLiteral("Icon"), o, {icon, icon}, {-rect.width() / 2 + pad + icon / 2, 0});
         mark->AddComponent<VectorShape>(ShapeType::Star, UiTheme::accent());
         badge(o, testMode, {-rect.width() / 2 + badgeW / 2 + 20, h / 2 - 22 - 12});
     } else {
@@ -150,9 +151,10 @@ void HouseAdLook::ShowBanner(const void *banner, const HouseAd &ad, AdSize size,
           Qt::AlignLeft | Qt::AlignTop);
     GameObject *cta = child(QStringLiteral("Action"), o, {actionW, std::min<qreal>(h * 0.6, 110)},
                             {rect.width() / 2 - pad - actionW / 2, 0});
-    cta->AddComponent<VectorShape>(ShapeType::Rectangle, UiTheme::accent())->SetRoundness(cta->size().height() / 2);
-    label(cta, QStringLiteral("Text"), ad.actionCaption, std::min<qreal>(34, cta->size().height() * 0.4), cta->size(),
-          {}, Color::white(), true, Qt::AlignCenter);
+    cta->AddComponent<VectorShape>(ShapeType::Rectangle, UiTheme::accent())
+        ->SetRoundness(cta->size().height() / 2);
+    label(cta, QStringLiteral("Text"), ad.actionCaption, std::min<qreal>(34, cta->size().height() * 0.4),
+          cta->size(), {}, Color::white(), true, Qt::AlignCenter);
     m_banners[banner] = o;
 }
 
@@ -207,16 +209,16 @@ void HouseAdLook::ShowInterstitial(const HouseAd &ad, bool testMode, std::functi
     const qreal titleY = cardSize.height() / 2 - 32 - heroH - 90;
     label(card, QStringLiteral("Title"), ad.title, 64, {innerW, 100}, {0, titleY}, UiTheme::text(), true,
           Qt::AlignCenter);
-    label(card, QStringLiteral("Body"), ad.body, 44, {innerW, 160}, {0, titleY - 190}, UiTheme::textSoft(), false,
-          Qt::AlignHCenter | Qt::AlignTop);
+    label(card, QStringLiteral("Body"), ad.body, 44, {innerW, 160}, {0, titleY - 190}, UiTheme::textSoft(),
+          false, Qt::AlignHCenter | Qt::AlignTop);
 
     auto close = [this, onClose] {
         closeInterstitial();
         if (onClose)
             onClose();
     };
-    pillButton(card, QStringLiteral("Action"), ad.actionCaption, {innerW, 140}, {0, -cardSize.height() / 2 + 64 + 70},
-               UiTheme::accent(), Color::white(), [onAction, close] {
+    pillButton(card, QStringLiteral("Action"), ad.actionCaption, {innerW, 140},
+               {0, -cardSize.height() / 2 + 64 + 70}, UiTheme::accent(), Color::white(), [onAction, close] {
                    if (onAction)
                        onAction();
                    close();

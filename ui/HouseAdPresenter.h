@@ -13,8 +13,8 @@ public:
     virtual ~HouseAdPresenter() = default;
 
     // onAction when the banner is tapped.
-    virtual void ShowBanner(const void *banner, const HouseAd &ad, AdSize size, AdPosition position, bool testMode,
-                            std::function<void()> onAction) = 0;
+    virtual void ShowBanner(const void *banner, const HouseAd &ad, AdSize size, AdPosition position,
+                            bool testMode, std::function<void()> onAction) = 0;
     virtual void HideBanner(const void *banner) = 0;
     // False once a screen change has taken the drawing away.
     virtual bool IsBannerShown(const void *banner) const = 0;

@@ -3,6 +3,8 @@
 #include <QMetaObject>
 #include <QTimer>
 
+#include <utility>
+
 namespace relmap {
 
 namespace {
@@ -26,7 +28,7 @@ std::vector<HouseAd> defaultInventory()
 } // namespace
 
 HouseAdServer::HouseAdServer(int loadDelayMs)
-    : m_loadDelayMs(loadDelayMs), m_inventory(defaultInventory()), m_worker(std::make_unique<QObject>())
+    : m_loadDelayMs(loadDelayMs), m_inventory(defaultInventory()), m_worker(new QObject)
 {
     m_thread.setObjectName(QStringLiteral("house-ads"));
     m_worker->moveToThread(&m_thread);
@@ -35,9 +37,21 @@ HouseAdServer::HouseAdServer(int loadDelayMs)
 
 HouseAdServer::~HouseAdServer()
 {
+    Shutdown();
+}
+
+void HouseAdServer::Shutdown()
+{
+    QObject *worker;
+    {
+        std::lock_guard lock(m_workerMutex);
+        worker = std::exchange(m_worker, nullptr);
+    }
+    if (!worker)
+        return;
     // Deleted on its own thread, which stops its pending timers; tasks not yet run are dropped.
-    QObject *worker = m_worker.release();
-    QMetaObject::invokeMethod(worker, [worker] { delete worker; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [worker] { delete worker; }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }
@@ -75,7 +89,8 @@ void HouseAdServer::OpenUrl(const QString &url) const
 
 bool HouseAdServer::IsTestUnit(const QString &unitId)
 {
-    return unitId == kTestIds.appId || unitId == kTestIds.bannerUnitId || unitId == kTestIds.interstitialUnitId;
+    return unitId == kTestIds.appId || unitId == kTestIds.bannerUnitId ||
+           unitId == kTestIds.interstitialUnitId;
 }
 
 void HouseAdServer::Initialize(const QString &appId)
@@ -92,7 +107,10 @@ QString HouseAdServer::initializedAppId()
 
 void HouseAdServer::Post(int delayMs, std::function<void()> task)
 {
-    QObject *worker = m_worker.get();
+    std::lock_guard lock(m_workerMutex);
+    QObject *worker = m_worker;
+    if (!worker)
+        return;
     QMetaObject::invokeMethod(
         worker, [worker, delayMs, task = std::move(task)] { QTimer::singleShot(delayMs, worker, task); },
         Qt::QueuedConnection);

@@ -46,8 +46,10 @@ public:
     static void Initialize(const QString &appId);
     static QString initializedAppId();
 
-    // Runs task on the ad thread after delayMs.
+    // Runs task on the ad thread after delayMs; nothing once shut down.
     void Post(int delayMs, std::function<void()> task);
+    // Stops the ad thread, dropping what it has not run yet. Also done on destruction.
+    void Shutdown();
 
 private:
     int m_loadDelayMs;
@@ -58,7 +60,8 @@ private:
     HouseAdPresenter *m_presenter = nullptr;
     std::function<void(const QString &)> m_openUrl;
     QThread m_thread;
-    std::unique_ptr<QObject> m_worker;
+    std::mutex m_workerMutex;
+    QObject *m_worker; // lives on m_thread
 };
 
 } // namespace relmap

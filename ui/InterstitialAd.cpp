@@ -14,7 +14,10 @@ InterstitialAd::InterstitialAd(std::shared_ptr<HouseAdServer> server, QString un
 {
 }
 
-InterstitialAd::~InterstitialAd() { Destroy(); }
+InterstitialAd::~InterstitialAd()
+{
+    Destroy();
+}
 
 void InterstitialAd::SetHandlers(AdEventHandlers handlers)
 {
@@ -109,6 +112,9 @@ void InterstitialAd::Show()
     });
 }
 
-void InterstitialAd::Destroy() { m_state->Kill(); }
+void InterstitialAd::Destroy()
+{
+    m_state->Kill();
+}
 
 } // namespace relmap

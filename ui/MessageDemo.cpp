@@ -44,8 +44,8 @@ void MessageDemo::Open(std::function<void(const QString &)> answered)
                 answered(QString::fromLatin1(what));
         };
     };
-    MessageHelper::Show(QStringLiteral("Share this diagram as a picture?"), samplePicture(), QStringLiteral("YES"),
-                        QStringLiteral("NO"), answer("yes"), answer("no"));
+    MessageHelper::Show(QStringLiteral("Share this diagram as a picture?"), samplePicture(),
+                        QStringLiteral("YES"), QStringLiteral("NO"), answer("yes"), answer("no"));
 }
 
 } // namespace relmap

@@ -39,13 +39,15 @@ void MessageHelper::Show(const QString &text, const TexturePtr &image, const QSt
 void MessageHelper::Show(const QString &text, const QString &button1, const QString &button2, Action action1,
                          Action action2)
 {
-    open(text, nullptr, {{MsgBoxButton::Positive, button1, action1}, {MsgBoxButton::Negative, button2, action2}});
+    open(text, nullptr,
+         {{MsgBoxButton::Positive, button1, action1}, {MsgBoxButton::Negative, button2, action2}});
 }
 
 void MessageHelper::Show(const QString &text, const TexturePtr &image, const QString &button1,
                          const QString &button2, Action action1, Action action2)
 {
-    open(text, &image, {{MsgBoxButton::Positive, button1, action1}, {MsgBoxButton::Negative, button2, action2}});
+    open(text, &image,
+         {{MsgBoxButton::Positive, button1, action1}, {MsgBoxButton::Negative, button2, action2}});
 }
 
 void MessageHelper::Show(const QString &text, const QString &button1, const QString &button2,
@@ -67,7 +69,8 @@ void MessageHelper::Show(const QString &text, const TexturePtr &image, const QSt
           {MsgBoxButton::Info, button3, action3}});
 }
 
-void MessageHelper::open(const QString &text, const TexturePtr *image, std::initializer_list<ButtonSpec> buttons)
+void MessageHelper::open(const QString &text, const TexturePtr *image,
+                         std::initializer_list<ButtonSpec> buttons)
 {
     SetMsgCanvasOn(true);
     MsgBox *box = MsgBox::Show();
@@ -93,7 +96,10 @@ void MessageHelper::doAction(const Action &action)
     SetMsgCanvasOn(false);
 }
 
-GameObject *MessageHelper::MsgCanvas() { return GameObject::FindWithTag(QStringLiteral("MsgCanvas")); }
+GameObject *MessageHelper::MsgCanvas()
+{
+    return GameObject::FindWithTag(QStringLiteral("MsgCanvas"));
+}
 
 void MessageHelper::SetMsgCanvasOn(bool on)
 {

@@ -29,12 +29,13 @@ public:
     static void Show(const QString &text, const TexturePtr &image, const QString &button, Action action);
     static void Show(const QString &text, const QString &button1, const QString &button2, Action action1,
                      Action action2);
-    static void Show(const QString &text, const TexturePtr &image, const QString &button1, const QString &button2,
-                     Action action1, Action action2);
-    static void Show(const QString &text, const QString &button1, const QString &button2, const QString &button3,
-                     Action action1, Action action2, Action action3);
-    static void Show(const QString &text, const TexturePtr &image, const QString &button1, const QString &button2,
+    static void Show(const QString &text, const TexturePtr &image, const QString &button1,
+                     const QString &button2, Action action1, Action action2);
+    static void Show(const QString &text, const QString &button1, const QString &button2,
                      const QString &button3, Action action1, Action action2, Action action3);
+    static void Show(const QString &text, const TexturePtr &image, const QString &button1,
+                     const QString &button2, const QString &button3, Action action1, Action action2,
+                     Action action3);
 
     // Runs a button's action, then switches the layer off, unless the action has put up a new message
     // (the box was refilled meanwhile), which must stay on screen.

@@ -98,7 +98,7 @@ MsgBox &MsgBox::Button(MsgBoxButton type, const QString &text, std::function<voi
     const unsigned shown = m_generation;
     auto onPress = [this, shown, action = std::move(action)] {
         if (m_generation != shown || isDestroyed())
-            return; // pressed after the box was cleared: that message is gone
+            return;                               // pressed after the box was cleared: that message is gone
         const std::function<void()> run = action; // Hide destroys the button that holds this closure
         Hide(true);
         if (run)

@@ -23,8 +23,8 @@ class MsgBox : public Component
 public:
     using MessageTemplate = std::function<GameObject *(GameObject *parent, const QString &text, Color color)>;
     using ImageTemplate = std::function<GameObject *(GameObject *parent, const TexturePtr &texture)>;
-    using ButtonTemplate =
-        std::function<GameObject *(GameObject *parent, const QString &caption, std::function<void()> onPress)>;
+    using ButtonTemplate = std::function<GameObject *(GameObject *parent, const QString &caption,
+                                                      std::function<void()> onPress)>;
 
     MsgBox();
 

@@ -113,7 +113,8 @@ MsgBox *MsgBoxLook::Build(GameObject *msgCanvas)
     };
     box->ImagePrototype = makeImage;
     for (int i = 0; i < kMsgBoxButtonKinds; ++i)
-        box->ButtonPrototypes[i] = [i](GameObject *parent, const QString &caption, std::function<void()> onPress) {
+        box->ButtonPrototypes[i] = [i](GameObject *parent, const QString &caption,
+                                       std::function<void()> onPress) {
             return makeButton(parent, MsgBoxButton(i), caption, std::move(onPress));
         };
 

@@ -77,6 +77,20 @@ TEST_F(AppTest, ScriptMovesBetweenTheScreens)
     EXPECT_EQ(shot.size(), QSize(1080, 1920));
 }
 
+TEST_F(AppTest, MessageBoxClosesAndRunsTheTappedAction)
+{
+    const AppRun r = run(copyScript("message.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+
+    EXPECT_TRUE(findObject(dir.filePath("open.json"), "MsgCanvas/MsgBox")["value"].toBool());
+    EXPECT_TRUE(findObject(dir.filePath("open.json"), "MsgCanvas/MsgBox/Box")["active"].toBool());
+    EXPECT_TRUE(findObject(dir.filePath("open.json"), "MessageDemoAnswer").isEmpty());
+
+    EXPECT_FALSE(findObject(dir.filePath("closed.json"), "MsgCanvas/MsgBox")["value"].toBool());
+    EXPECT_FALSE(findObject(dir.filePath("closed.json"), "MsgCanvas/MsgBox/Box")["active"].toBool());
+    EXPECT_EQ(findObject(dir.filePath("closed.json"), "MessageDemoAnswer")["text"].toString(), QStringLiteral("yes"));
+}
+
 TEST_F(AppTest, ScriptErrorsStopWithTheLineNumber)
 {
     struct Case

@@ -71,7 +71,8 @@ TEST_F(CanvasFaderTest, FadesAtFiftyFramesPerSecondInRealOrGameTime)
         SCOPED_TRACE(c.name);
         finished = 0;
         Time::SetTimeScale(c.timeScale);
-        CanvasFader *fader = CanvasFader::Begin(panel, c.fadeOut, 0.2f, c.ignoreTimeScale, [&] { ++finished; });
+        CanvasFader *fader =
+            CanvasFader::Begin(panel, c.fadeOut, 0.2f, c.ignoreTimeScale, [&] { ++finished; });
         const double start = c.fadeOut ? 1.0 : 0.0;
         EXPECT_EQ(alpha(), start);
 

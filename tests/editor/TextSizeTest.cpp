@@ -16,14 +16,16 @@ TEST(AdjustObjectByTextSize, PadsTheTextAndKeepsAMinimumWidth)
         QSizeF text;
         QSizeF box;
     };
+    // clang-format off
     const std::vector<Case> cases = {
-        {{30, 40}, {100, 60}},   // a three-letter name
-        {{60, 40}, {100, 60}},   // exactly the minimum
+        {{30, 40}, {100, 60}},    // a three-letter name
+        {{60, 40}, {100, 60}},    // exactly the minimum
         {{61, 40}, {101, 60}},
         {{200, 40}, {240, 60}},
-        {{0, 0}, {100, 20}},     // an empty text
+        {{0, 0}, {100, 20}},      // an empty text
         {{500, 130}, {540, 150}}, // three lines
     };
+    // clang-format on
     for (const Case &c : cases)
         EXPECT_EQ(AdjustObjectByTextSize::BoxSize(c.text), c.box) << c.text.width();
 }
@@ -45,7 +47,8 @@ TEST(AdjustObjectByTextSize, FollowsTheTextOfTheFirstChildEveryFrame)
     text->SetText("Alexandra Konstantinopoulou");
     engine.Step();
     EXPECT_GT(text->preferredWidth(), 200);
-    EXPECT_EQ(box->size(), AdjustObjectByTextSize::BoxSize({text->preferredWidth(), text->preferredHeight()}));
+    EXPECT_EQ(box->size(),
+              AdjustObjectByTextSize::BoxSize({text->preferredWidth(), text->preferredHeight()}));
     // The text has the room it asked for, so nothing of it is cut.
     EXPECT_EQ(label->size().width(), text->preferredWidth());
 }

@@ -4,6 +4,7 @@
 #include "engine/CanvasGroup.h"
 #include "engine/Dropdown.h"
 #include "engine/GameObject.h"
+#include "engine/NodeItem.h"
 #include "engine/ScrollView.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
@@ -117,6 +118,29 @@ TEST_F(ControlsTest, ScrollViewClipsItsContentToTheViewport)
     EXPECT_EQ(shot.pixelColor(540, 1300), QColor(Qt::black)); // content below the viewport is clipped
     list->gameObject()->Destroy();
     frames(1); // content, viewport and clip go together
+}
+
+TEST_F(ControlsTest, ScrollViewOutlivesItsContentAndViewport)
+{
+    // Each part may be freed on its own first; the view keeps working with what is left.
+    ScrollView *a = ScrollView::Build(ui, "A", {600, 400}, 2000);
+    a->content()->Destroy();
+    frames(1);
+    run("drag @UI/A 0 -200\n");
+    EXPECT_EQ(a->content(), nullptr);
+
+    ScrollView *b = ScrollView::Build(ui, "B", {600, 400}, 2000);
+    b->viewport()->Destroy();
+    frames(1);
+    run("drag @UI/B 0 -200\n");
+    EXPECT_EQ(b->viewport(), b->gameObject());
+
+    ScrollView *c = ScrollView::Build(ui, "C", {600, 400}, 2000);
+    GameObject *content = c->content();
+    c->Destroy(); // the component alone: the content stays, drawn below its own parent again
+    frames(1);
+    EXPECT_FALSE(content->isDestroyed());
+    EXPECT_EQ(content->nodeItem()->parentItem(), content->parent()->nodeItem());
 }
 
 TEST_F(ControlsTest, ToggleFlipsOnTapAndReportsChanges)

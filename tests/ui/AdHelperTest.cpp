@@ -1,7 +1,9 @@
 #include "ui/AdHelper.h"
+#include "platform/Settings.h"
 #include "ui/BannerView.h"
 #include "ui/HouseAdPresenter.h"
 #include "ui/HouseAdServer.h"
+#include "ui/HouseAds.h"
 #include "ui/InterstitialAd.h"
 
 #include <gtest/gtest.h>
@@ -203,7 +205,8 @@ TEST_F(AdHelperTest, TestModeUsesTheTestIdentifiers)
         helper = std::make_unique<AdHelper>(server, kProduction, c.isTest);
         helper->SetAppId();
         EXPECT_EQ(HouseAdServer::initializedAppId(), c.expected.appId);
-        EXPECT_EQ(helper->RequestBanner(AdSize::Banner(), AdPosition::Top)->unitId(), c.expected.bannerUnitId);
+        EXPECT_EQ(helper->RequestBanner(AdSize::Banner(), AdPosition::Top)->unitId(),
+                  c.expected.bannerUnitId);
         EXPECT_EQ(helper->RequestInterstitial()->unitId(), c.expected.interstitialUnitId);
         helper->ShowInterstitial();
         ASSERT_TRUE(waitFor([&] { return presenter.calls.size() == 2; }));
@@ -251,6 +254,35 @@ TEST(AdHelper, EditorBannerHeightFollowsTheScreenShape)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.screen.width());
         EXPECT_EQ(AdHelper::EditorBannerSize(c.screen), (AdSize{320, c.height}));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(HouseAds, HelpersTakeTheIdsOfTheSettingsMode)
+{
+    const QByteArray builtIn = R"({"adAppId": "app-live", "adBannerUnitId": "banner-live",
+        "adInterstitialUnitId": "inter-live", "adTestBannerUnitId": "banner-test",
+        "adTestInterstitialUnitId": "inter-test", "adsTestMode": false})";
+    struct Case
+    {
+        const char *overlay;
+        AdIds ids;
+    };
+    const std::vector<Case> cases = {
+        {R"({"adsTestMode": false})", {"app-live", "banner-live", "inter-live"}},
+        {R"({"adsTestMode": true})", {HouseAdServer::kTestIds.appId, "banner-test", "inter-test"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.overlay);
+        const auto settings = Settings::FromJson(builtIn, c.overlay, "test.json");
+        ASSERT_TRUE(settings);
+        const auto helper = HouseAds::MakeHelper(*settings);
+        EXPECT_EQ(helper->ids().appId, c.ids.appId);
+        EXPECT_EQ(helper->ids().bannerUnitId, c.ids.bannerUnitId);
+        EXPECT_EQ(helper->ids().interstitialUnitId, c.ids.interstitialUnitId);
     }
 }
 

@@ -34,7 +34,10 @@ void save(const QImage &image, const QString &name)
     EXPECT_TRUE(image.save(dir + QLatin1Char('/') + name));
 }
 
-int brightness(QRgb c) { return (qRed(c) + qGreen(c) + qBlue(c)) / 3; }
+int brightness(QRgb c)
+{
+    return (qRed(c) + qGreen(c) + qBlue(c)) / 3;
+}
 
 // A plain screen with a tappable button in the middle, under the message layer.
 class LookTest : public ::testing::Test
@@ -128,10 +131,11 @@ TEST_F(LookTest, MessageBoxIsAModalCardAndClosesOnATap)
 
 TEST_F(LookTest, LongTextsAndThreeButtonsStayInsideTheCard)
 {
-    MessageHelper::Show(QStringLiteral("A backup of this diagram is on your account. Open it as a new diagram, or "
-                                       "replace the diagram on this phone with it?"),
-                        QStringLiteral("New"), QStringLiteral("Replace"), QStringLiteral("Cancel"), nullptr, nullptr,
-                        nullptr);
+    MessageHelper::Show(
+        QStringLiteral("A backup of this diagram is on your account. Open it as a new diagram, or "
+                       "replace the diagram on this phone with it?"),
+        QStringLiteral("New"), QStringLiteral("Replace"), QStringLiteral("Cancel"), nullptr, nullptr,
+        nullptr);
     frames(2);
     save(engine.RenderToImage(), "message-box-three-buttons.png");
     const QRectF card = *box->Box->screenRect();
@@ -148,8 +152,8 @@ protected:
     {
         LookTest::SetUp();
         server->SetPresenter(&look);
-        server->SetInventory({{"Enjoying relmap?", "A short review helps others find the app.", "Rate this app",
-                               "https://morvessa.com/"}});
+        server->SetInventory({{"Enjoying relmap?", "A short review helps others find the app.",
+                               "Rate this app", "https://morvessa.com/"}});
     }
     void TearDown() override
     {
@@ -182,7 +186,9 @@ TEST_F(AdLookTest, BannersSitOnTheirEdgeAboveTheScreen)
         QRectF onScreen;
     };
     const std::vector<Case> cases = {
-        {"banner-editor.png", AdHelper::EditorBannerSize(engine.screenSize()), AdPosition::Bottom,
+        {"banner-editor.png",
+         AdHelper::EditorBannerSize(engine.screenSize()),
+         AdPosition::Bottom,
          {60, 1920 - 450, 960, 450}},
         {"banner-gallery.png", AdSize::Banner(), AdPosition::Top, {60, 0, 960, 150}},
     };

@@ -76,7 +76,8 @@ protected:
             return o;
         };
         for (int i = 0; i < kMsgBoxButtonKinds; ++i)
-            b->ButtonPrototypes[i] = [i](GameObject *parent, const QString &caption, std::function<void()> press) {
+            b->ButtonPrototypes[i] = [i](GameObject *parent, const QString &caption,
+                                         std::function<void()> press) {
                 GameObject *o = GameObject::Create("Button", parent);
                 o->AddComponent<FakeButton>(MsgBoxButton(i), caption, std::move(press));
                 return o;
@@ -133,20 +134,34 @@ TEST_F(MessageBoxTest, EveryFormFillsTheBoxInOrder)
     };
     const std::vector<Case> cases = {
         {"Info", [&] { MessageHelper::Info("Saved", "OK", none); }, {"Saved"}, {"Info OK"}},
-        {"Info with picture", [&] { MessageHelper::Info("Saved", photo, "OK", none); },
-         {"Saved", "picture 64x32"}, {"Info OK"}},
-        {"one button", [&] { MessageHelper::Show("Name required", "OK", none); }, {"Name required"}, {"Info OK"}},
-        {"one button with picture", [&] { MessageHelper::Show("Look", photo, "OK", none); },
-         {"Look", "picture 64x32"}, {"Info OK"}},
-        {"two buttons", [&] { MessageHelper::Show("Delete?", "YES", "NO", none, none); }, {"Delete?"},
+        {"Info with picture",
+         [&] { MessageHelper::Info("Saved", photo, "OK", none); },
+         {"Saved", "picture 64x32"},
+         {"Info OK"}},
+        {"one button",
+         [&] { MessageHelper::Show("Name required", "OK", none); },
+         {"Name required"},
+         {"Info OK"}},
+        {"one button with picture",
+         [&] { MessageHelper::Show("Look", photo, "OK", none); },
+         {"Look", "picture 64x32"},
+         {"Info OK"}},
+        {"two buttons",
+         [&] { MessageHelper::Show("Delete?", "YES", "NO", none, none); },
+         {"Delete?"},
          {"Positive YES", "Negative NO"}},
-        {"two buttons with picture", [&] { MessageHelper::Show("Back up?", photo, "YES", "NO", none, none); },
-         {"Back up?", "picture 64x32"}, {"Positive YES", "Negative NO"}},
-        {"three buttons", [&] { MessageHelper::Show("Restore?", "New", "Replace", "Cancel", none, none, none); },
-         {"Restore?"}, {"Positive New", "Negative Replace", "Info Cancel"}},
+        {"two buttons with picture",
+         [&] { MessageHelper::Show("Back up?", photo, "YES", "NO", none, none); },
+         {"Back up?", "picture 64x32"},
+         {"Positive YES", "Negative NO"}},
+        {"three buttons",
+         [&] { MessageHelper::Show("Restore?", "New", "Replace", "Cancel", none, none, none); },
+         {"Restore?"},
+         {"Positive New", "Negative Replace", "Info Cancel"}},
         {"three buttons with picture",
          [&] { MessageHelper::Show("Restore?", photo, "New", "Replace", "Cancel", none, none, none); },
-         {"Restore?", "picture 64x32"}, {"Positive New", "Negative Replace", "Info Cancel"}},
+         {"Restore?", "picture 64x32"},
+         {"Positive New", "Negative Replace", "Info Cancel"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,7 +207,8 @@ TEST_F(MessageBoxTest, PressEmptiesTheBoxThenRunsTheActionThenSwitchesTheLayerOf
 
 TEST_F(MessageBoxTest, ASecondMessageReplacesTheFirstAndItsActionsAreDead)
 {
-    MessageHelper::Show("First", "YES", "NO", [&] { log.push_back("first yes"); }, [&] { log.push_back("first no"); });
+    MessageHelper::Show(
+        "First", "YES", "NO", [&] { log.push_back("first yes"); }, [&] { log.push_back("first no"); });
     FakeButton *firstYes = button(0);
     MessageHelper::Show("Second", "OK", [&] { log.push_back("second ok"); });
 
@@ -209,8 +225,9 @@ TEST_F(MessageBoxTest, ASecondMessageReplacesTheFirstAndItsActionsAreDead)
 
 TEST_F(MessageBoxTest, AMessagePutUpByAnActionStaysOnScreen)
 {
-    MessageHelper::Show("Delete the account?", "YES", "NO",
-                        [&] { MessageHelper::Show("Really delete it?", "YES", "NO", nullptr, nullptr); }, nullptr);
+    MessageHelper::Show(
+        "Delete the account?", "YES", "NO",
+        [&] { MessageHelper::Show("Really delete it?", "YES", "NO", nullptr, nullptr); }, nullptr);
     button(0)->press();
     EXPECT_TRUE(MessageHelper::IsMsgCanvasOn());
     EXPECT_TRUE(box->IsVisible);

@@ -1,0 +1,112 @@
+#include "editor/lines/LineGeometry.h"
+
+#include <cmath>
+
+namespace relmap::LineControler::LineGeometry {
+
+float getDegree(QPointF p1, QPointF p2)
+{
+    return std::atan2(float(p2.y() - p1.y()), float(p2.x() - p1.x())) * 57.29578f;
+}
+
+std::pair<bool, bool> isDsipArrow(ArrowType at)
+{
+    switch (at) {
+    case ArrowType::StartArrow:
+        return {true, false};
+    case ArrowType::EndArrow:
+        return {false, true};
+    case ArrowType::BothArrow:
+        return {true, true};
+    case ArrowType::Nothing:
+        break;
+    }
+    return {false, false};
+}
+
+bool isOverlapObject(const std::vector<QRectF> &boxes, const QRectF &objRect)
+{
+    const qreal l = objRect.left(), r = objRect.right(), b = objRect.top(), t = objRect.bottom();
+    const QPointF corners[] = {{l, b}, {l, t}, {r, b}, {r, t}};
+    for (const QRectF &box : boxes)
+        for (const QPointF &c : corners)
+            if (c.x() >= box.left() && c.x() <= box.right() && c.y() >= box.top() && c.y() <= box.bottom())
+                return true;
+    return false;
+}
+
+QPointF getNotOrverlapPositon(QPointF s, QPointF e, float spriteWidth, float spriteHeight,
+                              const std::vector<QRectF> &boxes)
+{
+    // Single precision, as the positions are stored.
+    const float sx = float(s.x()), sy = float(s.y());
+    const float dx = (float(e.x()) - sx) / float(kEndSteps), dy = (float(e.y()) - sy) / float(kEndSteps);
+    QPointF candidate = s;
+    for (int i = 0; i < kEndSteps; ++i) {
+        candidate = QPointF(dx * float(i) + sx, dy * float(i) + sy);
+        const QRectF probe(candidate.x() - spriteWidth / 2.0, candidate.y() - spriteHeight / 2.0, spriteWidth,
+                           spriteHeight);
+        if (!isOverlapObject(boxes, probe))
+            return candidate;
+    }
+    return candidate;
+}
+
+QPolygonF CornerPath(QPointF s, QPointF e, float startProbe, float endProbe, const std::vector<QRectF> &boxes)
+{
+    const qreal m = (s.y() - e.y()) * 0.5 + e.y();
+    const QPointF c1(s.x(), m), c2(e.x(), m);
+    QPointF s2 = getNotOrverlapPositon(s, c1, startProbe, startProbe, boxes);
+    QPointF e2 = getNotOrverlapPositon(e, c2, endProbe, endProbe, boxes);
+    if (std::abs(s2.y() - e2.y()) < 5) {
+        s2.setY(m);
+        e2.setY(m);
+    }
+    return QPolygonF({s2, c1, c2, e2});
+}
+
+QPolygonF SquarePath(const QRectF &f)
+{
+    const QPointF ul(f.left(), f.bottom()), ur(f.right(), f.bottom()), dr(f.right(), f.top()), dl(f.left(), f.top());
+    return QPolygonF({ul, ur, dr, dl, ul});
+}
+
+QRectF GroupFrame(const std::vector<QRectF> &memberRects, float lead, float trail)
+{
+    if (memberRects.empty())
+        return {};
+    qreal minX = 999999, minY = 999999, maxX = -999999, maxY = -999999;
+    for (const QRectF &r : memberRects) {
+        minX = std::min(minX, r.left());
+        maxX = std::max(maxX, r.right());
+        minY = std::min(minY, r.top());
+        maxY = std::max(maxY, r.bottom());
+    }
+    // y up: the rect's top() is its lowest edge.
+    return QRectF(QPointF(minX - lead, minY - trail), QPointF(maxX + trail, maxY + lead));
+}
+
+std::pair<float, float> GroupMargins(float displayScale, bool imageOnly)
+{
+    const float f = 40 * displayScale;
+    return {imageOnly ? f + 50 * displayScale : f, f};
+}
+
+float BaseWidth(int lineWidth, float displayScale) { return float(lineWidth) * 2 * displayScale; }
+
+bool IsDashed(LineType type) { return type == LineType::DashLine || type == LineType::DashLine2; }
+
+Stroke StrokeFor(bool dashed, float width)
+{
+    Stroke s;
+    s.width = width;
+    s.dashed = dashed;
+    if (s.dashed) {
+        // The dash picture is five times as wide as the stroke it shows.
+        s.width *= 5;
+        s.textureScaleX = s.width != 0 ? 1 / s.width : 1;
+    }
+    return s;
+}
+
+} // namespace relmap::LineControler::LineGeometry
