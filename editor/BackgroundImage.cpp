@@ -71,14 +71,8 @@ private:
     QPixmap m_tinted;
 };
 
-BackgroundImage::BackgroundImage()
-{
-    m_item = new BackgroundImageItem(*this, gameObject()->nodeItem());
-}
-BackgroundImage::~BackgroundImage()
-{
-    delete m_item;
-}
+BackgroundImage::BackgroundImage() { m_item = new BackgroundImageItem(*this, gameObject()->nodeItem()); }
+BackgroundImage::~BackgroundImage() { delete m_item; }
 
 void BackgroundImage::Set(Color color, TexturePtr texture, bool tiled)
 {

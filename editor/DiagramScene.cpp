@@ -32,8 +32,8 @@ const QColor kButton(0x46, 0x7f, 0xb8);
 constexpr qreal kHeaderHeight = 200;
 constexpr qreal kMainMenuHeight = 220;
 
-GameObject *panel(const QString &name, GameObject *parent, QSizeF size, std::optional<QPointF> anchor,
-                  QPointF pivot, QPointF position, Color fill)
+GameObject *panel(const QString &name, GameObject *parent, QSizeF size, std::optional<QPointF> anchor, QPointF pivot,
+                  QPointF position, Color fill)
 {
     GameObject *o = GameObject::Create(name, parent);
     o->SetRect(size, pivot);
@@ -44,26 +44,23 @@ GameObject *panel(const QString &name, GameObject *parent, QSizeF size, std::opt
     return o;
 }
 
-GameObject *button(const QString &name, GameObject *parent, const QString &label, QPointF anchor,
-                   QPointF position, std::function<void()> onClick, QSizeF size = {200, 120})
+GameObject *button(const QString &name, GameObject *parent, const QString &label, QPointF anchor, QPointF position,
+                   std::function<void()> onClick, QSizeF size = {200, 120})
 {
     GameObject *o = panel(name, parent, size, anchor, {0.5, 0.5}, position, Color::clear());
     o->AddComponent<MenuButton>(label, kButton, std::move(onClick));
     return o;
 }
 
-GameObject *label(const QString &name, GameObject *parent, QSizeF size, QPointF anchor, QPointF position,
-                  int pixelSize, Color color)
+GameObject *label(const QString &name, GameObject *parent, QSizeF size, QPointF anchor, QPointF position, int pixelSize,
+                  Color color)
 {
     GameObject *o = panel(name, parent, size, anchor, {0.5, 0.5}, position, Color::clear());
     o->AddComponent<NodeText>(pixelSize, true)->SetColor(color);
     return o;
 }
 
-GameController *controller()
-{
-    return GameController::Find();
-}
+GameController *controller() { return GameController::Find(); }
 
 void buildCanvas()
 {
@@ -71,12 +68,11 @@ void buildCanvas()
     background->SetTag(EditorTags::Background);
     // Taps anywhere off the nodes land on the background, inside the canvas or beyond it.
     background->AddComponent<BoxCollider2D>(QSizeF(1e6, 1e6));
-    GameObject *canvasPanel = panel(QStringLiteral("Panel"), background, {2560, 2560}, std::nullopt,
-                                    {0.5, 0.5}, {0, 0}, Color::clear());
+    GameObject *canvasPanel = panel(QStringLiteral("Panel"), background, {2560, 2560}, std::nullopt, {0.5, 0.5}, {0, 0},
+                                    Color::clear());
     panel(QStringLiteral("Behind"), canvasPanel, {2560, 2560}, std::nullopt, {0.5, 0.5}, {0, 0},
           {0.86f, 0.88f, 0.9f, 1});
-    panel(QStringLiteral("Image"), canvasPanel, {2560, 2560}, std::nullopt, {0.5, 0.5}, {0, 0},
-          Color::white());
+    panel(QStringLiteral("Image"), canvasPanel, {2560, 2560}, std::nullopt, {0.5, 0.5}, {0, 0}, Color::white());
     background->AddComponent<BackgroundController>();
 
     GameObject *lines = GameObject::Create(EditorTags::LinesArea);
@@ -88,8 +84,8 @@ void buildCanvas()
 void buildHeader(GameObject *canvas)
 {
     const QSizeF size = canvas->size();
-    GameObject *header = panel(QStringLiteral("Header"), canvas, {size.width(), kHeaderHeight},
-                               QPointF(0.5, 1.0), {0.5, 1.0}, {0, 0}, Color::fromQColor(kHeader));
+    GameObject *header = panel(QStringLiteral("Header"), canvas, {size.width(), kHeaderHeight}, QPointF(0.5, 1.0),
+                               {0.5, 1.0}, {0, 0}, Color::fromQColor(kHeader));
     header->SetTag(EditorTags::HeaderMenu);
     header->AddComponent<BoxCollider2D>(QSizeF(size.width(), kHeaderHeight), QPointF(0, -kHeaderHeight / 2));
     button(QStringLiteral("BackButton"), header, Localization::Text("Back"), {0.0, 0.5}, {130, 0},
@@ -120,9 +116,8 @@ void buildHeader(GameObject *canvas)
     for (const Entry &e : entries) {
         const qreal x = -360 + (i % 4) * 240;
         const qreal y = -100 - (i / 4) * 160;
-        GameObject *b =
-            button(QString::fromLatin1(e.name), menu, Localization::Text(QString::fromLatin1(e.key)),
-                   {0.5, 1.0}, {x, y}, e.onClick, {220, 130});
+        GameObject *b = button(QString::fromLatin1(e.name), menu, Localization::Text(QString::fromLatin1(e.key)),
+                               {0.5, 1.0}, {x, y}, e.onClick, {220, 130});
         b->GetComponent<MenuButton>()->SetInteractable(bool(e.onClick));
         ++i;
     }
@@ -133,8 +128,8 @@ void buildHeader(GameObject *canvas)
 void buildMainMenu(GameObject *canvas)
 {
     const QSizeF size = canvas->size();
-    GameObject *menu = panel(QStringLiteral("MainMenu"), canvas, {size.width(), kMainMenuHeight},
-                             QPointF(0.5, 0.0), {0.5, 0.0}, {0, 0}, {0.95f, 0.96f, 0.97f, 0.92f});
+    GameObject *menu = panel(QStringLiteral("MainMenu"), canvas, {size.width(), kMainMenuHeight}, QPointF(0.5, 0.0),
+                             {0.5, 0.0}, {0, 0}, {0.95f, 0.96f, 0.97f, 0.92f});
     menu->SetTag(EditorTags::MainMenu);
     menu->AddComponent<BoxCollider2D>(QSizeF(size.width(), kMainMenuHeight), QPointF(0, kMainMenuHeight / 2));
     GameObject *slider = panel(QStringLiteral("ScaleSlider"), menu, {620, 80}, QPointF(0.5, 0.5), {0.5, 0.5},
@@ -157,11 +152,10 @@ void buildMainMenu(GameObject *canvas)
 void BuildDiagramScene()
 {
     // The node parts draw from per-item pixmap caches. Qt's default 10 MB holds about one screen of
-    // them, so a drag over densely overlapping nodes evicted and repainted them on every frame; room
-    // for several screens' worth keeps them.
+    // them, so a drag over densely overlapping nodes evicted and repainted them on every frame.
     const QSize screen = Engine::current() ? Engine::current()->screenSize() : Engine::kReferenceScreen;
-    const int screensKb = 8 * screen.width() * screen.height() * 4 / 1024;
-    QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), screensKb));
+    const int eightScreensKb = 8 * screen.width() * screen.height() * 4 / 1024;
+    QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), eightScreensKb));
 
     GameObject *root = GameObject::Create(EditorTags::GameController);
     root->SetTag(EditorTags::GameController);
@@ -190,9 +184,6 @@ void BuildDiagramScene()
     msg->SetActive(false);
 }
 
-void RegisterDiagramScene(Engine &engine)
-{
-    engine.RegisterScene(QStringLiteral("Diagram"), BuildDiagramScene);
-}
+void RegisterDiagramScene(Engine &engine) { engine.RegisterScene(QStringLiteral("Diagram"), BuildDiagramScene); }
 
 } // namespace relmap

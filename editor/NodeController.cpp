@@ -19,9 +19,8 @@ float NodeController::ButtonScale(float displayScale, float objectScale)
 
 BoxCollider2D *NodeController::hitBox(int index) const
 {
-    if (BoxCollider2D *known = m_boxes[index])
-        return known;
-    m_boxes[index] = findHitBox(index);
+    if (!m_boxes[index])
+        m_boxes[index] = findHitBox(index);
     return m_boxes[index];
 }
 

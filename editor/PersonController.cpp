@@ -11,14 +11,8 @@ namespace relmap {
 
 namespace {
 
-NodeShape *shapeOf(GameObject *o)
-{
-    return o ? o->GetComponent<NodeShape>() : nullptr;
-}
-NodeText *textOf(GameObject *o)
-{
-    return o ? o->GetComponent<NodeText>() : nullptr;
-}
+NodeShape *shapeOf(GameObject *o) { return o ? o->GetComponent<NodeShape>() : nullptr; }
+NodeText *textOf(GameObject *o) { return o ? o->GetComponent<NodeText>() : nullptr; }
 
 } // namespace
 
@@ -30,8 +24,7 @@ bool PersonController::IsSmallLayout(PersonDisplayType type)
 
 std::vector<GameObject *> PersonController::layers() const
 {
-    return {gameObject()->Find(QStringLiteral("PersonCanvas")),
-            gameObject()->Find(QStringLiteral("PersonMinCanvas"))};
+    return {gameObject()->Find(QStringLiteral("PersonCanvas")), gameObject()->Find(QStringLiteral("PersonMinCanvas"))};
 }
 
 GameObject *PersonController::mainPart() const
@@ -66,10 +59,8 @@ void PersonController::ReloadPublicObjects(bool isFirst)
 {
     GameObject *root = gameObject();
     const bool small = IsSmallLayout(person.DisplayType);
-    GameObject *layer =
-        root->Find(small ? QStringLiteral("PersonMinCanvas") : QStringLiteral("PersonCanvas"));
-    GameObject *other =
-        root->Find(small ? QStringLiteral("PersonCanvas") : QStringLiteral("PersonMinCanvas"));
+    GameObject *layer = root->Find(small ? QStringLiteral("PersonMinCanvas") : QStringLiteral("PersonCanvas"));
+    GameObject *other = root->Find(small ? QStringLiteral("PersonCanvas") : QStringLiteral("PersonMinCanvas"));
     if (!layer)
         return;
     _frame = layer->Find(QStringLiteral("ObjectFrame"));
@@ -168,8 +159,7 @@ void PersonController::Update()
     const QPointF scale(_localScale.x() * s, _localScale.y() * s);
     if (gameObject()->localScale() != scale)
         gameObject()->SetLocalScale(scale);
-    UpdateHitBoxes(mainPart(), person.DisplayType == PersonDisplayType::StringVertical, _menuEdit,
-                   _menuDelete);
+    UpdateHitBoxes(mainPart(), person.DisplayType == PersonDisplayType::StringVertical, _menuEdit, _menuDelete);
 }
 
 void PersonController::ApplyOutline(NodeShape *shape, bool asPicture)
@@ -195,11 +185,9 @@ void PersonController::UpdateSelectionDisplay()
 {
     if (!_frame || !_menuEdit)
         return;
-    const SelectionLook look{isSelected,         _config->DisplayScale,
-                             person.ObjectScale, person.BackColor,
-                             person.FrameColor,  person.IsFrame,
-                             person.ImageType,   _frame,
-                             _picture,           _menuEdit};
+    const SelectionLook look{isSelected,      _config->DisplayScale, person.ObjectScale, person.BackColor,
+                             person.FrameColor, person.IsFrame,     person.ImageType,   _frame,
+                             _picture,        _menuEdit};
     if (m_shownLook == look)
         return;
     m_shownLook = look;

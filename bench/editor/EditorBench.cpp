@@ -37,18 +37,16 @@ QString DiagramText(int persons)
 {
     QStringList items;
     for (int i = 0; i < persons; ++i)
-        items << QStringLiteral(
-                     R"({"ID":"p%1","Name":"Person %1","PictureBase64":"%2","DisplayType":%3,"ImageType":%4,)"
-                     R"("BackColor":{"r":1,"g":1,"b":1,"a":1},"ForeColor":{"r":0,"g":0,"b":0,"a":1},)"
-                     R"("ObjectScale":1,"x":%5,"y":%6})")
+        items << QStringLiteral(R"({"ID":"p%1","Name":"Person %1","PictureBase64":"%2","DisplayType":%3,"ImageType":%4,)"
+                                R"("BackColor":{"r":1,"g":1,"b":1,"a":1},"ForeColor":{"r":0,"g":0,"b":0,"a":1},)"
+                                R"("ObjectScale":1,"x":%5,"y":%6})")
                      .arg(i)
                      .arg(Photo(i % 50))
                      .arg(i % 4)
                      .arg(i % 8)
                      .arg(-480 + (i % 16) * 64)
                      .arg(700 - (i / 16) * 64);
-    return QStringLiteral(R"({"Config":{"CanvasSizeWidth":64,"CanvasSizeHeight":64},"Persons":[%1]})")
-        .arg(items.join(','));
+    return QStringLiteral(R"({"Config":{"CanvasSizeWidth":64,"CanvasSizeHeight":64},"Persons":[%1]})").arg(items.join(','));
 }
 
 struct Editor
