@@ -5,6 +5,7 @@
 #include "editor/ClickControler.h"
 #include "editor/Common.h"
 #include "editor/DefaultPictures.h"
+#include "editor/EditorLineDrawer.h"
 #include "editor/EditorTags.h"
 #include "editor/GameController.h"
 #include "editor/MenuButton.h"
@@ -154,6 +155,7 @@ void BuildDiagramScene()
     common->groupTemplate = NodeTemplates::MakeGroupNode;
     common->defaultPersonPictureImage = DefaultPictures::Person();
     common->defaultNoImage = DefaultPictures::NoImage();
+    common->SetLineDrawer(std::make_unique<EditorLineDrawer>(*common));
     // Taps are read before the nodes' own updates, so a touch-down that selects a node starts its drag.
     root->AddComponent<ClickControler>();
     root->AddComponent<PinchInOutController>();

@@ -52,6 +52,8 @@ void ShapeItem::SetOutline(Color color, qreal width)
 
 void ShapeItem::SetShadow(Color color, QPointF offset, qreal blur)
 {
+    if (color == m_shadow && offset == m_shadowOffset && std::max<qreal>(0, blur) == m_shadowBlur)
+        return;
     m_shadow = color;
     m_shadowOffset = offset;
     m_shadowBlur = std::max<qreal>(0, blur);

@@ -39,6 +39,8 @@ void TextItem::SetText(const QString &text)
 
 void TextItem::SetStyle(const TextStyle &style)
 {
+    if (style == m_style)
+        return;
     m_style = style;
     invalidate();
 }

@@ -23,6 +23,8 @@ struct TextStyle
     qreal maxSize = 72;
     qreal lineSpacing = 1.0; // multiple of the font's line height
     bool vertical = false;   // one character a line, top to bottom
+
+    friend bool operator==(const TextStyle &, const TextStyle &) = default;
 };
 
 // Draws a text laid out in a rect given in y-up local units. The layout is made once per change of

@@ -204,6 +204,9 @@ bool SaveDiagramHelper::LoadDiagram(DiagramList &diagrams)
             ok = false;
             continue;
         }
+        // The key is what the id list and the store agree on. A record that lost its "ID" would make
+        // every later save fail, and one carrying another entry's would overwrite that entry.
+        entries[i]->ID = id;
         diagrams.push_back(std::make_shared<Diagram>(std::move(*entries[i])));
         entries[i].reset();
     }

@@ -52,12 +52,12 @@ QPointF getNotOrverlapPositon(QPointF s, QPointF e, float spriteWidth, float spr
     return candidate;
 }
 
-QPolygonF CornerPath(QPointF s, QPointF e, const std::vector<QRectF> &boxes)
+QPolygonF CornerPath(QPointF s, QPointF e, float startProbe, float endProbe, const std::vector<QRectF> &boxes)
 {
     const qreal m = (s.y() - e.y()) * 0.5 + e.y();
     const QPointF c1(s.x(), m), c2(e.x(), m);
-    QPointF s2 = getNotOrverlapPositon(s, c1, 0, 0, boxes);
-    QPointF e2 = getNotOrverlapPositon(e, c2, 0, 0, boxes);
+    QPointF s2 = getNotOrverlapPositon(s, c1, startProbe, startProbe, boxes);
+    QPointF e2 = getNotOrverlapPositon(e, c2, endProbe, endProbe, boxes);
     if (std::abs(s2.y() - e2.y()) < 5) {
         s2.setY(m);
         e2.setY(m);
@@ -92,11 +92,15 @@ std::pair<float, float> GroupMargins(float displayScale, bool imageOnly)
     return {imageOnly ? f + 50 * displayScale : f, f};
 }
 
-Stroke StrokeFor(LineType type, int lineWidth, float displayScale)
+float BaseWidth(int lineWidth, float displayScale) { return float(lineWidth) * 2 * displayScale; }
+
+bool IsDashed(LineType type) { return type == LineType::DashLine || type == LineType::DashLine2; }
+
+Stroke StrokeFor(bool dashed, float width)
 {
     Stroke s;
-    s.width = float(lineWidth) * 2 * displayScale;
-    s.dashed = type == LineType::DashLine || type == LineType::DashLine2;
+    s.width = width;
+    s.dashed = dashed;
     if (s.dashed) {
         // The dash picture is five times as wide as the stroke it shows.
         s.width *= 5;

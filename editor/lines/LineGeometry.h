@@ -35,8 +35,8 @@ QPointF getNotOrverlapPositon(QPointF s, QPointF e, float spriteWidth, float spr
 
 // A right-angled family-tree path: out of each node vertically to the middle height, across, and
 // in. Ends whose heights differ by less than 5 after walking out are joined at the middle height.
-// The ends are walked out with a point probe (tree lines show no arrow heads).
-QPolygonF CornerPath(QPointF s, QPointF e, const std::vector<QRectF> &boxes);
+// Each end is walked out with a probe of that side (0: a point, for an end without arrow head).
+QPolygonF CornerPath(QPointF s, QPointF e, float startProbe, float endProbe, const std::vector<QRectF> &boxes);
 
 // Closed rectangle: upper left, upper right, lower right, lower left, upper left.
 QPolygonF SquarePath(const QRectF &frame);
@@ -47,7 +47,11 @@ QRectF GroupFrame(const std::vector<QRectF> &memberRects, float lead, float trai
 // Margins of a group frame at the zoom: (left and top, right and bottom).
 std::pair<float, float> GroupMargins(float displayScale, bool imageOnly);
 
-// How a line of this type and record width is painted at the zoom.
+// Width of a line of this record width at the zoom, before a dashed line's widening.
+float BaseWidth(int lineWidth, float displayScale);
+bool IsDashed(LineType type);
+
+// How a solid or dashed line of this base width is painted.
 struct Stroke
 {
     float width = 0;
@@ -55,7 +59,7 @@ struct Stroke
     float textureScaleX = 1;
     bool dashed = false;
 };
-Stroke StrokeFor(LineType type, int lineWidth, float displayScale);
+Stroke StrokeFor(bool dashed, float width);
 
 } // namespace LineGeometry
 

@@ -108,6 +108,10 @@ TEST_F(DiagramJson, PersonsRelationsAndGroupsSurviveARoundTrip)
         r.FrameColor = ModelColors::Frame;
     for (MyGroup &g : expected.Groups)
         g.FrameColor = ModelColors::Frame;
+    // The frame round the members puts the group's node at the frame's upper left corner.
+    const QPointF corner = common()->GetGroupObjects().front()->position();
+    expected.Groups[0].x = float(corner.x());
+    expected.Groups[0].y = float(corner.y());
     EXPECT_EQ(Save().toStdString(), DiagramText::Write(expected).toStdString());
 }
 

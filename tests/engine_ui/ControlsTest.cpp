@@ -4,6 +4,7 @@
 #include "engine/CanvasGroup.h"
 #include "engine/Dropdown.h"
 #include "engine/GameObject.h"
+#include "engine/NodeItem.h"
 #include "engine/ScrollView.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
@@ -99,10 +100,25 @@ TEST_F(ControlsTest, DraggingAButtonInAScrollViewScrollsAndDoesNotClick)
     const QRectF viewport = *list->viewport()->screenRect();
     EXPECT_NEAR(content.top(), viewport.top() - list->offset().y(), 1e-6);
 
+    // The wheel over the list (the finger ended above it) scrolls back up.
     const QPointF before = list->offset();
+    engine.input().MouseMove({540, 960});
     engine.input().Scroll({0, 1});
     frames(1);
     EXPECT_LT(list->offset().y(), before.y());
+}
+
+TEST_F(ControlsTest, ContentClippedAwayCannotBeTapped)
+{
+    // A 400-unit viewport around the centre (screen y 760 .. 1160); the button's row lies below it.
+    ScrollView *list = ScrollView::Build(ui, "List", {600, 400}, 2000);
+    makeButton(list->content(), {0, -700});
+    const QString tap = "tap 540 1460\n"; // where the button is, hidden below the viewport
+    run(tap);
+    EXPECT_EQ(clicks, 0);
+    list->SetOffset({0, 500}); // now the button sits in the middle of the viewport
+    run("tap @UI/List/Viewport/Content/Button\n");
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ControlsTest, ScrollViewClipsItsContentToTheViewport)
@@ -117,6 +133,29 @@ TEST_F(ControlsTest, ScrollViewClipsItsContentToTheViewport)
     EXPECT_EQ(shot.pixelColor(540, 1300), QColor(Qt::black)); // content below the viewport is clipped
     list->gameObject()->Destroy();
     frames(1); // content, viewport and clip go together
+}
+
+TEST_F(ControlsTest, ScrollViewOutlivesItsContentAndViewport)
+{
+    // Each part may be freed on its own first; the view keeps working with what is left.
+    ScrollView *a = ScrollView::Build(ui, "A", {600, 400}, 2000);
+    a->content()->Destroy();
+    frames(1);
+    run("drag @UI/A 0 -200\n");
+    EXPECT_EQ(a->content(), nullptr);
+
+    ScrollView *b = ScrollView::Build(ui, "B", {600, 400}, 2000);
+    b->viewport()->Destroy();
+    frames(1);
+    run("drag @UI/B 0 -200\n");
+    EXPECT_EQ(b->viewport(), b->gameObject());
+
+    ScrollView *c = ScrollView::Build(ui, "C", {600, 400}, 2000);
+    GameObject *content = c->content();
+    c->Destroy(); // the component alone: the content stays, drawn below its own parent again
+    frames(1);
+    EXPECT_FALSE(content->isDestroyed());
+    EXPECT_EQ(content->nodeItem()->parentItem(), content->parent()->nodeItem());
 }
 
 TEST_F(ControlsTest, ToggleFlipsOnTapAndReportsChanges)

@@ -198,6 +198,40 @@ TEST_F(DrawingTest, LinesAreSolidDashedOrTiled)
     EXPECT_TRUE(close(at(-350, -200), Qt::yellow)); // next tile
 }
 
+TEST_F(DrawingTest, CachedDrawingsFollowEveryChange)
+{
+    // Small enough to be drawn from their cached pixmaps.
+    GameObject *o = make({100, 100});
+    auto *shape = o->AddComponent<VectorShape>(ShapeType::Rectangle, Color(1, 0, 0));
+    // 120 x 80 with a 40-unit glyph: the text lies inside its rect, so it is cached as well.
+    auto *text = make({120, 80}, {0, -200})->AddComponent<Text>(QString("■"), 40);
+    text->SetColor(Color(0, 1, 0));
+    text->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_TRUE(close(at(0, 0), Qt::red));
+    auto glyphs = [this](int fromX) {
+        int n = 0;
+        for (int x = fromX; x < fromX + 40; ++x)
+            n += close(at(x, -200), Qt::green, 40);
+        return n;
+    };
+    EXPECT_GT(glyphs(-60), 10);
+    EXPECT_EQ(glyphs(20), 0);
+
+    shape->SetColor(Color(0, 0, 1));
+    o->SetLocalPosition({300, 0});
+    text->SetText(QString("　　■")); // two ideographic spaces: one em each
+    engine.Step();
+    shot = {};
+    EXPECT_TRUE(close(at(300, 0), Qt::blue));
+    EXPECT_TRUE(close(at(0, 0), Qt::black));
+    EXPECT_EQ(glyphs(-60), 0);
+    EXPECT_GT(glyphs(20), 10);
+
+    shape->SetShapeType(ShapeType::Ellipse);
+    shot = {};
+    EXPECT_TRUE(close(at(300 + 48, 48), Qt::black)); // the corner is outside the ellipse now
+}
+
 TEST(ScaledPixmapCache, ShrinksToTheShownSizeAndTints)
 {
     ScaledPixmapCache cache;

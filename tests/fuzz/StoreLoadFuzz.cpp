@@ -22,7 +22,9 @@ namespace {
 PrefsStore &store()
 {
     static const std::unique_ptr<PrefsStore> instance = [] {
-        const QString file = QDir::temp().filePath(QStringLiteral("relmap-fuzz-store-%1.sqlite").arg(getpid()));
+        // Every input commits several times; in memory-backed /dev/shm a commit costs no disk flush.
+        const QDir dir = QDir(QStringLiteral("/dev/shm")).exists() ? QDir(QStringLiteral("/dev/shm")) : QDir::temp();
+        const QString file = dir.filePath(QStringLiteral("relmap-fuzz-store-%1.sqlite").arg(getpid()));
         QFile::remove(file);
         auto opened = PrefsStore::Open(file);
         FUZZ_CHECK(opened, QStringLiteral("cannot open %1").arg(file));
@@ -76,6 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                QStringLiteral("a store that loaded %1 entries cannot be saved back").arg(loaded.size()));
     const QStringList listed = PrefsUtility::LoadList(StoreKeys::kIdList).value_or(QStringList());
     for (const QString &id : unreadable) {
+        // An empty identifier names "ds" itself, the id list, which a save rewrites by design.
+        if (id.isEmpty())
+            continue;
         const QString key = StoreKeys::RecordKey(id);
         FUZZ_CHECK(prefs.GetString(key) == before.value(key) && prefs.HasKey(key) == before.contains(key),
                    QStringLiteral("saving changed the unreadable record %1").arg(id));

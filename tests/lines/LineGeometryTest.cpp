@@ -99,7 +99,7 @@ TEST(TreeLines, RightAnglePathOutOfBothNodes)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const QPolygonF got = CornerPath(c.s, c.e, c.boxes);
+        const QPolygonF got = CornerPath(c.s, c.e, 0, 0, c.boxes);
         ASSERT_EQ(got.size(), c.want.size());
         for (int i = 0; i < got.size(); ++i)
             ExpectNear(got[i], c.want[i]);
@@ -147,7 +147,7 @@ TEST(Strokes, DashedLinesAreFiveTimesWiderWithOneTilePerWidth)
         {LineType::DashLine, 0, 1, {0, 1, true}},
     };
     for (const Case &c : cases) {
-        const Stroke s = StrokeFor(c.type, c.width, c.displayScale);
+        const Stroke s = StrokeFor(IsDashed(c.type), BaseWidth(c.width, c.displayScale));
         EXPECT_FLOAT_EQ(s.width, c.want.width) << int(c.type) << " " << c.width;
         EXPECT_FLOAT_EQ(s.textureScaleX, c.want.textureScaleX) << int(c.type) << " " << c.width;
         EXPECT_EQ(s.dashed, c.want.dashed);

@@ -221,6 +221,28 @@ TEST_F(SaveDiagramHelperTest, DamagedRecordsDoNotHideTheRestAndSurviveLaterSaves
     EXPECT_EQ(Names(load(false)), (QStringList{"a2", "f"}));
 }
 
+// The key a record is stored under is what the id list and the store agree on: a record that lost
+// its "ID" or carries another entry's must neither block later saves nor overwrite that entry.
+TEST_F(SaveDiagramHelperTest, EntryTakesTheIdentifierOfItsRecordsKey)
+{
+    const DiagramList list = {Entry("a"), Entry("b")};
+    const QString first = list[0]->ID, second = list[1]->ID;
+    const QStringList records = {QStringLiteral("{\"Name\":\"a\"}"), QStringLiteral("{\"ID\":\"\",\"Name\":\"a\"}"),
+                                 QStringLiteral("{\"ID\":\"%1\",\"Name\":\"a\"}").arg(second)};
+    for (const QString &record : records) {
+        SCOPED_TRACE(record.toStdString());
+        ASSERT_TRUE(SaveDiagramHelper::SaveDiagram(list, QString()));
+        put(StoreKeys::RecordKey(first), record);
+        DiagramList loaded = load();
+        EXPECT_EQ(Ids(loaded), (QStringList{first, second}));
+        ASSERT_TRUE(SaveDiagramHelper::SaveDiagram(loaded, QString()));
+        reopen();
+        loaded = load();
+        EXPECT_EQ(Ids(loaded), (QStringList{first, second}));
+        EXPECT_EQ(Names(loaded), (QStringList{"a", "b"}));
+    }
+}
+
 TEST_F(SaveDiagramHelperTest, DamagedIdListStillShowsTheRecords)
 {
     DiagramList list = {Entry("a"), Entry("b")};

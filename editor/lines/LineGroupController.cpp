@@ -1,0 +1,62 @@
+#include "editor/lines/LineGroupController.h"
+
+#include "editor/lines/LineContext.h"
+#include "editor/lines/LineGeometry.h"
+#include "editor/lines/LineHelper.h"
+#include "editor/lines/MyLine.h"
+#include "engine/GameObject.h"
+#include "model/Config.h"
+#include "model/Group.h"
+
+namespace relmap::LineControler::LineGroupController {
+
+GameObject *findLine(GameObject *canvas, const QString &groupID, const QStringList &members)
+{
+    for (GameObject *line : LineHelper::liveLines(canvas))
+        if (const MyLine *r = LineHelper::record(line);
+            r && r->type == MyLineType::Group && r->baseID == groupID && r->SequenceEqualPersons(members))
+            return line;
+    return nullptr;
+}
+
+GameObject *findOrMakeLine(LineContext &ctx, GameObject *canvas, const Group &g)
+{
+    GameObject *line = findLine(canvas, g.ID, g.personIDs);
+    if (!line)
+        line = LineHelper::MakeAndAdjustLineObject(canvas, g.LineType, ctx.lineAssets());
+    LineHelper::record(line)->UpdateLineGroup(g.ID, g.personIDs, g);
+    return line;
+}
+
+void drawLineGroup(LineContext &ctx, GameObject *canvas, GameObject *baseGroup)
+{
+    const Group *g = baseGroup ? ctx.groupOf(baseGroup) : nullptr;
+    if (!g || g->personIDs.isEmpty())
+        return;
+    std::vector<QRectF> members;
+    for (const QString &id : g->personIDs)
+        // A member without a node is left out of the frame.
+        if (GameObject *person = ctx.personNodeByID(id))
+            if (GameObject *part = ctx.personMainPart(person))
+                members.push_back(LineContext::WorldRect(part));
+    if (members.empty())
+        return;
+    const Config &config = ctx.config();
+    const auto [lead, trail] =
+        LineGeometry::GroupMargins(config.DisplayScale, g->DisplayType == GroupDisplayType::ImageOnly);
+    const QRectF frame = LineGeometry::GroupFrame(members, lead, trail);
+    GameObject *line = findOrMakeLine(ctx, canvas, *g);
+    LineHelper::UpdateLineProperty(line, g->LineColor, LineGeometry::BaseWidth(g->LineWidth, config.DisplayScale));
+    LineHelper::DrawLineSquare(line, frame);
+    LineHelper::SetFrameFill(line, frame, g->GroupBackColor, ctx.lineAssets());
+    const QPointF upperLeft(frame.left(), frame.bottom());
+    if (baseGroup->position() != upperLeft)
+        baseGroup->SetPosition(upperLeft);
+}
+
+void RefreshLinesGroup(LineContext &ctx, GameObject *canvas, GameObject *baseGroup)
+{
+    drawLineGroup(ctx, canvas, baseGroup);
+}
+
+} // namespace relmap::LineControler::LineGroupController

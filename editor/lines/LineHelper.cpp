@@ -1,0 +1,209 @@
+#include "editor/lines/LineHelper.h"
+
+#include "editor/lines/LineAssets.h"
+#include "editor/lines/LineGeometry.h"
+#include "editor/lines/MyLine.h"
+#include "engine/GameObject.h"
+#include "engine/ImageRenderer.h"
+#include "engine/LineRenderer.h"
+
+namespace relmap::LineControler::LineHelper {
+
+namespace {
+
+const QString kLineTag = QStringLiteral("Line");
+const QString kStartArrow = QStringLiteral("StartArrow");
+const QString kEndArrow = QStringLiteral("EndArrow");
+
+GameObject *makeLine(GameObject *tf, const QString &name, const LineMaterial &material, bool tiled,
+                     const LineAssets &assets)
+{
+    GameObject *line = GameObject::Create(name, tf);
+    line->SetTag(kLineTag);
+    auto *r = line->AddComponent<LineRenderer>();
+    r->SetSortingOrder(0);
+    r->SetNumCornerVertices(5);
+    r->SetMaterial(material);
+    if (tiled)
+        r->SetTextureMode(LineRenderer::TextureMode::Tile);
+    line->AddComponent<MyLine>();
+    setArrowSprite(line, assets);
+    return line;
+}
+
+// Undoes the lines area's zoom and pan so the line's points are world points.
+void placeInWorld(GameObject *line)
+{
+    GameObject *area = line->parent();
+    if (!area)
+        return;
+    bool invertible = false;
+    const QTransform toArea = area->localToWorld().inverted(&invertible);
+    if (!invertible)
+        return;
+    const QPointF origin = toArea.map(QPointF());
+    const QPointF scale(toArea.m11(), toArea.m22());
+    if (line->localPosition() != origin)
+        line->SetLocalPosition(origin);
+    if (line->localScale() != scale)
+        line->SetLocalScale(scale);
+}
+
+void setPoints(GameObject *line, const QPolygonF &points)
+{
+    placeInWorld(line);
+    if (LineRenderer *r = renderer(line); r && r->positions() != points)
+        r->SetPositions(points);
+}
+
+void tintArrows(GameObject *line)
+{
+    const MyLine *rec = record(line);
+    for (const QString &name : {kStartArrow, kEndArrow})
+        if (GameObject *arrow = line->Find(name))
+            if (auto *image = arrow->GetComponentInChildren<ImageRenderer>(true); image && rec &&
+                                                                               image->color() != rec->lineColor)
+                image->SetColor(rec->lineColor);
+}
+
+} // namespace
+
+MyLine *record(const GameObject *line) { return line ? line->GetComponent<MyLine>() : nullptr; }
+LineRenderer *renderer(const GameObject *line) { return line ? line->GetComponent<LineRenderer>() : nullptr; }
+bool isDashed(const GameObject *line) { return line && line->name() == kDashName; }
+
+std::vector<GameObject *> liveLines(const GameObject *canvas)
+{
+    std::vector<GameObject *> out;
+    if (!canvas)
+        return out;
+    for (GameObject *o : canvas->children())
+        if (!o->isDestroyed() && o->activeSelf() && o->CompareTag(kLineTag))
+            out.push_back(o);
+    return out;
+}
+
+GameObject *MakeAndAdjustLineObject(GameObject *tf, LineType lt, const LineAssets &assets)
+{
+    switch (lt) {
+    case LineType::DashLine:
+        return MakeLineDashObject(tf, 1, assets);
+    case LineType::DashLine2:
+        return MakeLineDashObject(tf, 2, assets);
+    case LineType::Straight:
+        break;
+    }
+    return MakeLineObject(tf, assets);
+}
+
+GameObject *MakeLineObject(GameObject *tf, const LineAssets &assets)
+{
+    return makeLine(tf, kSolidName, assets.lineDefault, false, assets);
+}
+
+GameObject *MakeLineDashObject(GameObject *tf, int pattern, const LineAssets &assets)
+{
+    LineMaterial material = pattern == 2 ? assets.lineDash2 : assets.lineDash1;
+    material.name = kDashMaterialName;
+    return makeLine(tf, kDashName, material, true, assets);
+}
+
+void setArrowSprite(GameObject *parent, const LineAssets &assets)
+{
+    for (const QString &name : {kStartArrow, kEndArrow}) {
+        GameObject *arrow = assets.arrowTemplate ? assets.arrowTemplate(parent) : GameObject::Create(name, parent);
+        arrow->SetName(name);
+        arrow->SetLocalPosition({0, 0});
+        arrow->SetActive(false);
+    }
+}
+
+void UpdateLineProperty(GameObject *line, Color color, float width)
+{
+    LineRenderer *r = renderer(line);
+    if (!r)
+        return;
+    const LineGeometry::Stroke stroke = LineGeometry::StrokeFor(isDashed(line), width);
+    if (stroke.dashed && r->material().mainTextureScale != QPointF(stroke.textureScaleX, 1))
+        r->SetMainTextureScale({stroke.textureScaleX, 1});
+    if (r->startWidth() != stroke.width || r->endWidth() != stroke.width)
+        r->SetWidth(stroke.width);
+    if (r->startColor() != color || r->endColor() != color)
+        r->SetColors(color, color);
+}
+
+QPointF adjustArrowPoint(GameObject *arrow, QPointF start, QPointF end, bool isDisp, const std::vector<QRectF> &avoid,
+                         float displayScale)
+{
+    const float side = isDisp ? LineGeometry::kArrowProbeSide * displayScale : 0;
+    const QPointF at = LineGeometry::getNotOrverlapPositon(start, end, side, side, avoid);
+    if (arrow) {
+        const float scale = LineGeometry::kArrowScale * displayScale;
+        if (isDisp) {
+            arrow->SetLocalScale({scale, scale});
+            arrow->SetLocalRotation(LineGeometry::getDegree(start, end));
+            arrow->SetLocalPosition(at);
+        }
+        if (arrow->activeSelf() != isDisp)
+            arrow->SetActive(isDisp);
+    }
+    return at;
+}
+
+void DrawLineStraight(GameObject *line, QPointF start, QPointF end, const std::vector<QRectF> &avoid,
+                      float displayScale)
+{
+    const MyLine *rec = record(line);
+    const auto [startShown, endShown] = LineGeometry::isDsipArrow(rec ? rec->arrowType : ArrowType::Nothing);
+    placeInWorld(line);
+    const QPointF s = adjustArrowPoint(line->Find(kStartArrow), start, end, startShown, avoid, displayScale);
+    const QPointF e = adjustArrowPoint(line->Find(kEndArrow), end, s, endShown, avoid, displayScale);
+    tintArrows(line);
+    setPoints(line, QPolygonF({s, e}));
+}
+
+void DrawLineCorner(GameObject *line, QPointF start, QPointF end, const std::vector<QRectF> &avoid,
+                    float displayScale)
+{
+    const MyLine *rec = record(line);
+    const auto [startShown, endShown] = LineGeometry::isDsipArrow(rec ? rec->arrowType : ArrowType::Nothing);
+    const float ds = displayScale;
+    const QPolygonF path =
+        LineGeometry::CornerPath(start, end, startShown ? LineGeometry::kArrowProbeSide * ds : 0,
+                                 endShown ? LineGeometry::kArrowProbeSide * ds : 0, avoid);
+    placeInWorld(line);
+    adjustArrowPoint(line->Find(kStartArrow), path[0], path[1], startShown, {}, ds);
+    adjustArrowPoint(line->Find(kEndArrow), path[3], path[2], endShown, {}, ds);
+    tintArrows(line);
+    setPoints(line, path);
+}
+
+void DrawLineSquare(GameObject *line, const QRectF &frame)
+{
+    for (const QString &name : {kStartArrow, kEndArrow})
+        if (GameObject *arrow = line->Find(name); arrow && arrow->activeSelf())
+            arrow->SetActive(false);
+    setPoints(line, LineGeometry::SquarePath(frame));
+}
+
+void SetFrameFill(GameObject *line, const QRectF &frame, Color groupBackColor, const LineAssets &assets)
+{
+    auto *fill = line->GetComponent<ImageRenderer>();
+    if (!fill) {
+        fill = line->AddComponent<ImageRenderer>(assets.objectFrame);
+        // Below the frame's own stroke.
+        fill->SetSortingOrder(-1);
+    }
+    // The line object sits at the world origin: the fill is its rect, placed by the pivot.
+    const QSizeF size = frame.size();
+    const QPointF pivot(size.width() != 0 ? -frame.left() / size.width() : 0.5,
+                        size.height() != 0 ? -frame.top() / size.height() : 0.5);
+    if (line->size() != size || line->pivot() != pivot)
+        line->SetRect(size, pivot);
+    Color c = groupBackColor;
+    c.a *= 0.5f;
+    if (fill->color() != c)
+        fill->SetColor(c);
+}
+
+} // namespace relmap::LineControler::LineHelper

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/Color.h"
+#include "model/Enumerations.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include <vector>
+
+namespace relmap {
+
+class GameObject;
+class LineRenderer;
+class MyLine;
+struct LineAssets;
+
+namespace LineControler {
+
+// Line objects: made below the lines area, each with a polyline, two arrow heads and a MyLine record.
+// They draw in world units whatever the lines area's own transform.
+namespace LineHelper {
+
+inline const QString kSolidName = QStringLiteral("LineStraight");
+inline const QString kDashName = QStringLiteral("LineDashRender");
+inline const QString kDashMaterialName = QStringLiteral("LineDashRenderMaterial");
+
+// A line object of the look the type selects, with its record and arrow heads.
+GameObject *MakeAndAdjustLineObject(GameObject *tf, LineType lt, const LineAssets &assets);
+GameObject *MakeLineObject(GameObject *tf, const LineAssets &assets);
+GameObject *MakeLineDashObject(GameObject *tf, int pattern, const LineAssets &assets);
+void setArrowSprite(GameObject *parent, const LineAssets &assets);
+
+// Width (before the dash widening) and colour; a dashed object is widened and its tiles rescaled.
+void UpdateLineProperty(GameObject *line, Color color, float width);
+
+// Ends walked out of the boxes; arrow heads placed, turned and shown by the record's arrow type.
+void DrawLineStraight(GameObject *line, QPointF start, QPointF end, const std::vector<QRectF> &avoid,
+                      float displayScale);
+void DrawLineCorner(GameObject *line, QPointF start, QPointF end, const std::vector<QRectF> &avoid,
+                    float displayScale);
+// A closed rectangle with no arrow heads.
+void DrawLineSquare(GameObject *line, const QRectF &frame);
+// Places one arrow head for the end at start walking towards end; returns the line's end.
+QPointF adjustArrowPoint(GameObject *arrow, QPointF start, QPointF end, bool isDisp, const std::vector<QRectF> &avoid,
+                         float displayScale);
+
+// The translucent fill of a group frame.
+void SetFrameFill(GameObject *line, const QRectF &frame, Color groupBackColor, const LineAssets &assets);
+
+MyLine *record(const GameObject *line);
+LineRenderer *renderer(const GameObject *line);
+bool isDashed(const GameObject *line);
+// Line objects below the lines area that look-ups may find (active, not being destroyed).
+std::vector<GameObject *> liveLines(const GameObject *canvas);
+
+} // namespace LineHelper
+
+} // namespace LineControler
+
+} // namespace relmap

@@ -1,0 +1,110 @@
+#include "editor/lines/LinePersonController.h"
+
+#include "editor/lines/LineAssets.h"
+#include "editor/lines/LineContext.h"
+#include "editor/lines/LineGeometry.h"
+#include "editor/lines/LineHelper.h"
+#include "editor/lines/LineRelationController.h"
+#include "editor/lines/MyLine.h"
+#include "engine/GameObject.h"
+#include "model/Config.h"
+#include "model/Person.h"
+#include "model/Relation.h"
+
+namespace relmap::LineControler::LinePersonController {
+
+namespace {
+
+void drawTreeLine(LineContext &ctx, GameObject *line, QPointF from, QPointF to)
+{
+    const Config &config = ctx.config();
+    LineHelper::DrawLineCorner(line, from, to, ctx.avoidBoxes(), config.DisplayScale);
+}
+
+GameObject *treeLine(LineContext &ctx, GameObject *canvas, const QString &base, const QString &spouse,
+                     const QString &father, const QString &mother)
+{
+    GameObject *line = findOrMakeLine(ctx, canvas, base, spouse, father, mother);
+    const Config &config = ctx.config();
+    LineHelper::UpdateLineProperty(line, config.TreeLineColor,
+                                   LineGeometry::BaseWidth(config.TreeLineWidth, config.DisplayScale));
+    return line;
+}
+
+} // namespace
+
+GameObject *findLine(GameObject *canvas, const QString &baseID, const QString &spouseID, const QString &fatherID,
+                     const QString &motherID)
+{
+    for (GameObject *line : LineHelper::liveLines(canvas)) {
+        const MyLine *r = LineHelper::record(line);
+        if (!r || r->type != MyLineType::Person || r->fatherID != fatherID || r->motherID != motherID)
+            continue;
+        if ((r->baseID == baseID && r->spouseID == spouseID) || (r->baseID == spouseID && r->spouseID == baseID))
+            return line;
+    }
+    return nullptr;
+}
+
+GameObject *findOrMakeLine(LineContext &ctx, GameObject *canvas, const QString &baseID, const QString &spouseID,
+                           const QString &fatherID, const QString &motherID)
+{
+    if (GameObject *line = findLine(canvas, baseID, spouseID, fatherID, motherID))
+        return line;
+    GameObject *line = LineHelper::MakeAndAdjustLineObject(canvas, ctx.config().TreeLineType, ctx.lineAssets());
+    LineHelper::record(line)->UpdateLinePerson(baseID, spouseID, fatherID, motherID);
+    return line;
+}
+
+void drawLinePerson(LineContext &ctx, GameObject *canvas, GameObject *basePerson)
+{
+    const Person *p = basePerson ? ctx.personOf(basePerson) : nullptr;
+    if (!p)
+        return;
+    const QPointF at = basePerson->position();
+    if (!p->SpouseID.isEmpty()) {
+        GameObject *line = treeLine(ctx, canvas, p->ID, p->SpouseID, {}, {});
+        if (GameObject *spouse = ctx.personNodeByID(p->SpouseID))
+            drawTreeLine(ctx, line, at, spouse->position());
+    }
+    GameObject *father = p->FatherID.isEmpty() ? nullptr : ctx.personNodeByID(p->FatherID);
+    GameObject *mother = p->MotherID.isEmpty() ? nullptr : ctx.personNodeByID(p->MotherID);
+    if (father && mother) {
+        GameObject *line = treeLine(ctx, canvas, p->ID, {}, p->FatherID, p->MotherID);
+        drawTreeLine(ctx, line, (father->position() + mother->position()) / 2, at);
+    } else if (father) {
+        drawTreeLine(ctx, treeLine(ctx, canvas, p->ID, {}, p->FatherID, {}), father->position(), at);
+    } else if (mother) {
+        drawTreeLine(ctx, treeLine(ctx, canvas, p->ID, {}, {}, p->MotherID), mother->position(), at);
+    }
+}
+
+void RefreshLinesPerson(LineContext &ctx, GameObject *canvas, GameObject *basePerson, bool isChiled)
+{
+    const Person *p = basePerson ? ctx.personOf(basePerson) : nullptr;
+    if (!p)
+        return;
+    // Copies: drawing may replace the nodes' records' lists.
+    const QString id = p->ID;
+    const QString kin[] = {p->SpouseID, p->FatherID, p->MotherID};
+    drawLinePerson(ctx, canvas, basePerson);
+    for (const QString &other : kin)
+        if (!other.isEmpty())
+            drawLinePerson(ctx, canvas, ctx.personNodeByID(other));
+    if (!isChiled)
+        return;
+    for (GameObject *line : LineHelper::liveLines(canvas)) {
+        const MyLine *r = LineHelper::record(line);
+        if (!r || id.isEmpty())
+            continue;
+        if (r->spouseID == id || r->fatherID == id || r->motherID == id)
+            ctx.RefreshLines(ctx.personNodeByID(r->baseID), false);
+    }
+    for (GameObject *relation : ctx.relationNodes())
+        if (const Relation *r = ctx.relationOf(relation))
+            for (const RelationPerson &end : r->Persons)
+                if (end.PersonID == id)
+                    LineRelationController::drawLineRelation(ctx, canvas, relation);
+}
+
+} // namespace relmap::LineControler::LinePersonController

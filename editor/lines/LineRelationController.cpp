@@ -1,0 +1,59 @@
+#include "editor/lines/LineRelationController.h"
+
+#include "editor/lines/LineContext.h"
+#include "editor/lines/LineGeometry.h"
+#include "editor/lines/LineHelper.h"
+#include "editor/lines/MyLine.h"
+#include "engine/GameObject.h"
+#include "model/Config.h"
+#include "model/Relation.h"
+
+namespace relmap::LineControler::LineRelationController {
+
+GameObject *findLine(GameObject *canvas, const QString &relationID, const QString &personID)
+{
+    for (GameObject *line : LineHelper::liveLines(canvas))
+        if (const MyLine *r = LineHelper::record(line);
+            r && r->type == MyLineType::Relation && r->baseID == relationID && r->personID == personID)
+            return line;
+    return nullptr;
+}
+
+GameObject *findOrMakeLine(LineContext &ctx, GameObject *canvas, const Relation &r, const QString &personID,
+                           ArrowType arrowType)
+{
+    GameObject *line = findLine(canvas, r.ID, personID);
+    if (!line)
+        line = LineHelper::MakeAndAdjustLineObject(canvas, r.LineType, ctx.lineAssets());
+    LineHelper::record(line)->UpdateLineRelation(r.ID, personID, r, arrowType);
+    return line;
+}
+
+void drawLineRelation(LineContext &ctx, GameObject *canvas, GameObject *baseRelation)
+{
+    const Relation *r = baseRelation ? ctx.relationOf(baseRelation) : nullptr;
+    if (!r || r->Persons.isEmpty())
+        return;
+    const Config &config = ctx.config();
+    const QPointF at = baseRelation->position();
+    std::vector<QRectF> avoid;
+    for (const RelationPerson &end : r->Persons) {
+        // An end naming a person without a node is left out; the others still draw.
+        GameObject *person = ctx.personNodeByID(end.PersonID);
+        if (!person)
+            continue;
+        const ArrowType arrow = r->IsEachArrow ? end.ArrowType : r->ArrowType;
+        GameObject *line = findOrMakeLine(ctx, canvas, *r, end.PersonID, arrow);
+        LineHelper::UpdateLineProperty(line, r->LineColor, LineGeometry::BaseWidth(r->LineWidth, config.DisplayScale));
+        if (avoid.empty())
+            avoid = ctx.avoidBoxes();
+        LineHelper::DrawLineStraight(line, at, person->position(), avoid, config.DisplayScale);
+    }
+}
+
+void RefreshLinesRelation(LineContext &ctx, GameObject *canvas, GameObject *baseRelation)
+{
+    drawLineRelation(ctx, canvas, baseRelation);
+}
+
+} // namespace relmap::LineControler::LineRelationController

@@ -1,0 +1,121 @@
+#include "tests/editor/EditorFixture.h"
+
+#include "editor/GroupController.h"
+#include "editor/RelationController.h"
+#include "editor/lines/LineContext.h"
+#include "editor/lines/LineHelper.h"
+#include "editor/lines/MyLine.h"
+#include "engine/InputState.h"
+#include "engine/LineRenderer.h"
+
+#include <QFile>
+
+using namespace relmap;
+using namespace relmap::LineControler;
+
+namespace {
+
+QString Data(const char *name)
+{
+    QFile f(QStringLiteral(RELMAP_TEST_DATA "/") + name);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return QString::fromUtf8(f.readAll());
+}
+
+class EditorLines : public EditorFixture
+{
+protected:
+    GameObject *area() { return GameObject::FindWithTag("LinesArea"); }
+    std::vector<GameObject *> Lines() { return LineHelper::liveLines(area()); }
+    GameObject *Line(MyLineType type, const QString &base, const QString &person = {})
+    {
+        for (GameObject *l : Lines())
+            if (const MyLine *r = LineHelper::record(l); r->type == type && r->baseID == base && r->personID == person)
+                return l;
+        return nullptr;
+    }
+    static QPolygonF World(GameObject *line)
+    {
+        return line->localToWorld().map(LineHelper::renderer(line)->positions());
+    }
+    GameObject *PersonNode(const QString &id) { return common()->GetPersonObjectByID(id); }
+};
+
+TEST_F(EditorLines, EveryLineAndFrameIsDrawnOneFrameAfterTheNodes)
+{
+    Open(Data("correlation.json"));
+    // 2 + 2 + 3 + 2 relation ends and two group frames.
+    EXPECT_EQ(Lines().size(), 11u);
+    common()->isForceUpdate = true;
+    engine.Step();
+    EXPECT_EQ(Lines().size(), 11u) << "the old lines stay until the redraw";
+    engine.Step();
+    EXPECT_EQ(Lines().size(), 11u);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Line").size(), 11u);
+
+    // A deleted person's relation end and group membership leave the rest drawable.
+    PersonNode("d")->Destroy();
+    common()->RedrowLines();
+    EXPECT_EQ(Lines().size(), 9u);
+    EXPECT_TRUE(Line(MyLineType::Relation, "r3", "c"));
+    EXPECT_FALSE(Line(MyLineType::Relation, "r3", "d"));
+}
+
+TEST_F(EditorLines, ADraggedPersonsLinesAndFramesFollowItFrameByFrame)
+{
+    Open(Data("correlation.json"));
+    GameObject *bob = PersonNode("b");
+    GameObject *group = common()->GetGroupObjectByID("g1");
+    const QPointF start = Screen(bob->position());
+    Tap(start);
+    ASSERT_TRUE(bob->GetComponent<PersonController>()->isSelected);
+    engine.input().MouseDown(0, start);
+    engine.Step();
+    GameObject *toBob = Line(MyLineType::Relation, "r1", "b");
+    GameObject *untouched = Line(MyLineType::Relation, "r3", "e");
+    ASSERT_TRUE(toBob && untouched && group);
+    const QPolygonF still = World(untouched);
+    const size_t before = Lines().size();
+    GameObject *frame1 = Line(MyLineType::Group, "g1");
+    ASSERT_TRUE(frame1);
+    qreal right = World(frame1)[1].x();
+    for (int frame = 1; frame <= 5; ++frame) {
+        SCOPED_TRACE(frame);
+        engine.input().MouseMove(start + QPointF(30 * frame, -20 * frame));
+        engine.Step();
+        const QPointF at = bob->position();
+        const QPolygonF line = World(toBob);
+        // The relation's end walks out of Bob's node wherever he is.
+        const QRectF body = LineContext::BodyBox(bob);
+        EXPECT_FALSE(body.contains(line[1]));
+        EXPECT_LT(QLineF(line[1], at).length(), body.width());
+        // Bob is the right-most member: the frame's right side moves with him, its label stays at the
+        // upper left corner.
+        EXPECT_NEAR(World(frame1)[1].x() - right, 30, 1e-3);
+        right = World(frame1)[1].x();
+        EXPECT_EQ(group->position(), World(frame1)[0]);
+        EXPECT_EQ(World(untouched), still);
+        ASSERT_EQ(Line(MyLineType::Relation, "r1", "b"), toBob) << "the drag reuses the line";
+    }
+    engine.input().MouseUp(0, start + QPointF(150, -100));
+    engine.Step();
+    EXPECT_EQ(Lines().size(), before) << "lines are reused, not made anew";
+}
+
+TEST_F(EditorLines, ThreeGenerationsGetOneLinePerCoupleAndChild)
+{
+    Open(Data("family-tree.json"));
+    int spouses = 0, parents = 0;
+    for (GameObject *l : Lines()) {
+        const MyLine *r = LineHelper::record(l);
+        ASSERT_EQ(r->type, MyLineType::Person);
+        spouses += !r->spouseID.isEmpty();
+        parents += !r->fatherID.isEmpty() || !r->motherID.isEmpty();
+    }
+    EXPECT_EQ(spouses, 2);
+    EXPECT_EQ(parents, 5);
+    for (GameObject *l : Lines())
+        EXPECT_EQ(LineHelper::renderer(l)->startWidth(), 4);
+}
+
+} // namespace
