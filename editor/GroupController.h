@@ -1,24 +1,32 @@
 #pragma once
 
-#include "editor/NodeController.h"
+#include "editor/LabelNodeController.h"
 #include "model/Group.h"
 
 namespace relmap {
 
-// A group node: owns its Group and shows its label (or picture); the frame round its members is
-// drawn with the lines.
-class GroupController : public NodeController
+// A group node: owns its Group and shows its label (or picture, or both). It is selected like the
+// other nodes but never dragged: the frame round its members is drawn with the lines and puts the
+// node at its upper left corner.
+class GroupController : public LabelNodeController
 {
 public:
+    GroupController() : LabelNodeController(QStringLiteral("GroupCanvas")) {}
+
     Group group;
+    // Declared for a grab offset; groups are not dragged.
+    float vecTapX = 0, vecTapY = 0;
 
     QString nodeId() const override { return group.ID; }
     void Render() override { RenderGroup(); }
-    std::vector<GameObject *> layers() const override;
-    GameObject *mainPart() const override;
-    void RenderGroup();
+    void RenderGroup() { RenderLabelNode(); }
 
-    void Update() override;
+protected:
+    LabelNodeLook look() const override;
+    PicturePlace picturePlace() const override;
+    bool hasOwnPicture() const override { return bool(group.Picture); }
+    float objectScale() const override { return group.ObjectScale; }
+    bool draggable() const override { return false; }
 };
 
 } // namespace relmap

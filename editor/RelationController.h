@@ -1,24 +1,29 @@
 #pragma once
 
-#include "editor/NodeController.h"
+#include "editor/LabelNodeController.h"
 #include "model/Relation.h"
 
 namespace relmap {
 
-// A relation node: owns its Relation and shows it as a labelled frame (or its picture) that can be
-// selected and dragged.
-class RelationController : public NodeController
+// A relation node: owns its Relation and shows it as a labelled frame, its picture, or both; it can
+// be selected and dragged, and its lines follow it.
+class RelationController : public LabelNodeController
 {
 public:
+    RelationController() : LabelNodeController(QStringLiteral("RelationCanvas")) {}
+
     Relation relation;
 
     QString nodeId() const override { return relation.ID; }
     void Render() override { RenderRelation(); }
-    std::vector<GameObject *> layers() const override;
-    GameObject *mainPart() const override;
-    void RenderRelation();
+    void RenderRelation() { RenderLabelNode(); }
 
-    void Update() override;
+protected:
+    LabelNodeLook look() const override;
+    PicturePlace picturePlace() const override;
+    bool hasOwnPicture() const override { return bool(relation.Picture); }
+    float objectScale() const override { return relation.ObjectScale; }
+    bool draggable() const override { return true; }
 };
 
 } // namespace relmap

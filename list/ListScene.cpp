@@ -8,8 +8,8 @@
 #include "list/DiagramRowTemplate.h"
 #include "list/ListGameController.h"
 #include "list/ListLook.h"
-#include "list/ListMessageLayout.h"
 #include "platform/Localization.h"
+#include "ui/MsgBoxLook.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -223,7 +223,7 @@ void BuildListScene(Engine &engine, std::shared_ptr<ListScreenServices> services
 
     GameObject *msgCanvas = GameObject::Create(QStringLiteral("MsgCanvas"));
     msgCanvas->AddComponent<Canvas>(100);
-    BuildListMessageBox(msgCanvas);
+    MsgBoxLook::Build(msgCanvas);
 }
 
 void BuildListScene(Engine &engine)

@@ -1,0 +1,113 @@
+#include "editor/LabelNodeController.h"
+
+#include "editor/Common.h"
+#include "engine/BoxCollider2D.h"
+#include "engine/GameObject.h"
+
+namespace relmap {
+
+GameObject *LabelNodeController::layer() const { return gameObject()->Find(m_layerName); }
+
+GameObject *LabelNodeController::mainPart() const
+{
+    GameObject *l = layer();
+    return l ? l->Find(picturePlace() == PicturePlace::Alone ? QStringLiteral("Image") : QStringLiteral("ObjectFrame"))
+             : nullptr;
+}
+
+void LabelNodeController::bind()
+{
+    GameObject *l = layer();
+    if (!l)
+        return;
+    _frame = l->Find(QStringLiteral("ObjectFrame"));
+    _label = l->Find(QStringLiteral("ObjectFrame/Label"));
+    _picture = l->Find(QStringLiteral("Image"));
+    _menuEdit = l->Find(QStringLiteral("MenuEdit"));
+    _menuDelete = l->Find(QStringLiteral("MenuDelete"));
+}
+
+void LabelNodeController::Start()
+{
+    NodeController::Start();
+    bind();
+    _localScale = gameObject()->localScale();
+    // A new node stays invisible until its record is first drawn.
+    if (GameObject *l = layer(); l && !m_rendered)
+        l->SetActive(false);
+}
+
+void LabelNodeController::RenderLabelNode()
+{
+    if (!_frame || !_menuEdit)
+        bind();
+    if (!_frame || !_menuEdit)
+        return;
+    GameObject *l = layer();
+    m_rendered = true;
+    l->SetActive(true);
+    const LabelNodeLook shown = look();
+    shown.Render(l);
+    const PicturePlace place = picturePlace();
+    if (_picture)
+        _picture->SetActive(place != PicturePlace::None);
+    DelayMethod(1, [this] { placeParts(); });
+}
+
+void LabelNodeController::placeParts()
+{
+    if (!_picture || !_frame)
+        return;
+    const PicturePlace place = picturePlace();
+    if (place == PicturePlace::Alone)
+        _picture->SetLocalPosition({0, 0});
+    if (place != PicturePlace::Above && place != PicturePlace::Below)
+        return;
+    const qreal labelHeight = _label ? _label->size().height() : _frame->size().height();
+    const qreal y = labelHeight * 0.5 + _picture->size().height() * 0.5 + objectScale() * 10;
+    _picture->SetLocalPosition({0, place == PicturePlace::Below ? -y : y});
+    if (!hasOwnPicture())
+        _picture->SetActive(false);
+}
+
+void LabelNodeController::updateHitBoxes()
+{
+    const PicturePlace place = picturePlace();
+    UpdateHitBoxes(mainPart(), look().vertical, _menuEdit, _menuDelete);
+    if ((place != PicturePlace::Above && place != PicturePlace::Below) || !_frame)
+        return;
+    // Label and picture together.
+    const qreal p = _picture && _picture->activeSelf() ? _picture->size().height() : 0;
+    const QSizeF size(_frame->size().width(), _frame->size().height() + p);
+    const QPointF centre(_frame->localPosition().x(), place == PicturePlace::Below ? -p * 0.5 : p * 0.5);
+    BoxCollider2D *body = bodyHitBox();
+    if (body->size() != size)
+        body->SetSize(size);
+    if (body->offset() != centre)
+        body->SetOffset(centre);
+}
+
+void LabelNodeController::Update()
+{
+    if (!_common || _common->IsOpenedDialog() || !_frame || !_menuEdit)
+        return;
+    const float displayScale = _config->DisplayScale;
+    const LabelNodeLook shown = look();
+    shown.ApplySelection(layer(), isSelected, displayScale);
+    const float b = ButtonScale(displayScale, objectScale());
+    for (GameObject *button : {_menuEdit, _menuDelete})
+        if (button) {
+            if (button->activeSelf() != isSelected)
+                button->SetActive(isSelected);
+            button->SetLocalScale({b, b});
+        }
+    editHitBox()->SetEnabled(isSelected);
+    deleteHitBox()->SetEnabled(isSelected);
+    if (draggable())
+        UpdateDragging();
+    const float s = objectScale();
+    gameObject()->SetLocalScale({_localScale.x() * s, _localScale.y() * s});
+    updateHitBoxes();
+}
+
+} // namespace relmap

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "editor/LabelNodeLook.h"
+#include "editor/NodeController.h"
+
+#include <QPointF>
+
+namespace relmap {
+
+// What relation and group nodes share: a drawing layer ("RelationCanvas", "GroupCanvas") holding a
+// frame with the name, a picture and the two menu buttons; the selection display, the hit boxes and
+// the one-frame-late placement of the picture beside the label.
+class LabelNodeController : public NodeController
+{
+public:
+    // Where the picture goes for the record's display type.
+    enum class PicturePlace { None, Alone, Above, Below };
+
+    std::vector<GameObject *> layers() const override { return {layer()}; }
+    GameObject *mainPart() const override;
+
+    void Start() override;
+    void Update() override;
+
+    GameObject *_frame = nullptr;
+    GameObject *_label = nullptr;
+    GameObject *_picture = nullptr;
+    GameObject *_menuEdit = nullptr;
+    GameObject *_menuDelete = nullptr;
+    QPointF _localScale{1, 1};
+
+protected:
+    explicit LabelNodeController(QString layerName) : m_layerName(std::move(layerName)) {}
+
+    virtual LabelNodeLook look() const = 0;
+    virtual PicturePlace picturePlace() const = 0;
+    virtual bool hasOwnPicture() const = 0;
+    virtual float objectScale() const = 0;
+    virtual bool draggable() const = 0;
+
+    // Draws the record; the picture beside the label is placed one frame later, once laid out.
+    void RenderLabelNode();
+
+private:
+    GameObject *layer() const;
+    void bind();
+    void placeParts();
+    void updateHitBoxes();
+
+    QString m_layerName;
+    bool m_rendered = false;
+};
+
+} // namespace relmap

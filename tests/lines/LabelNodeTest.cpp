@@ -1,0 +1,153 @@
+#include "tests/editor/EditorFixture.h"
+
+#include "editor/GroupController.h"
+#include "editor/NodeShape.h"
+#include "editor/RelationController.h"
+#include "editor/lines/LineHelper.h"
+#include "editor/lines/MyLine.h"
+#include "engine/BoxCollider2D.h"
+#include "engine/InputState.h"
+#include "engine/LineRenderer.h"
+
+using namespace relmap;
+
+namespace {
+
+const char *kDiagram = R"({"Persons":[{"ID":"p","ObjectScale":1,"x":-300,"y":0},{"ID":"q","ObjectScale":1,"x":300,"y":0}],)"
+                       R"("Relations":[{"ID":"r","ObjectScale":1,"x":0,"y":300,"Persons":[{"PersonID":"p"}],"LineWidth":1},)"
+                       R"({"ID":"s","ObjectScale":1,"x":0,"y":-300,"Persons":[{"PersonID":"q"}],"LineWidth":1}],)"
+                       R"("Groups":[{"ID":"g","ObjectScale":1,"personIDs":["p"],"LineWidth":1}]})";
+
+class LabelNodes : public EditorFixture
+{
+protected:
+    RelationController *Rel(int i = 0) { return common()->GetRelations()[size_t(i)]; }
+    GroupController *Grp() { return common()->GetGroups().front(); }
+    static TexturePtr Picture()
+    {
+        QImage image(8, 8, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        return Texture2D::FromImage(image);
+    }
+    std::vector<GameObject *> Lines()
+    {
+        return LineControler::LineHelper::liveLines(GameObject::FindWithTag("LinesArea"));
+    }
+};
+
+TEST_F(LabelNodes, PictureBesideTheLabelAndTheBodyBoxCoveringBoth)
+{
+    struct Case
+    {
+        bool group;
+        int displayType;
+        bool picture;
+        bool pictureShown;
+        qreal pictureY;
+        QSizeF box;
+        QPointF centre;
+    };
+    // Label 40 high, picture 140 x 100, frame 240 x 80, object scale 1.
+    const Case cases[] = {
+        {false, 4, true, true, -80, {240, 180}, {0, -50}},  // StringAndImage
+        {false, 4, false, false, -80, {240, 80}, {0, 0}},   // ... without a picture
+        {false, 3, true, true, 80, {240, 180}, {0, 50}},    // ImageAndString
+        {false, 2, false, true, 0, {140, 100}, {0, 0}},     // ImageOnly: the no-image picture
+        {false, 1, true, false, 0, {80, 240}, {0, 0}},      // StringVertical: turned
+        {false, 0, true, false, 0, {240, 80}, {0, 0}},      // StringHorizontal
+        {true, 3, true, true, 80, {240, 180}, {0, 50}},     // a group's ImageAndString
+        {true, 3, false, false, 80, {240, 80}, {0, 0}},
+        {true, 2, false, true, 0, {140, 100}, {0, 0}},
+    };
+    Open(kDiagram);
+    Frames(5); // the canvas is centred and every line drawn anew
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.group ? "group " : "relation ") << c.displayType << " " << c.picture);
+        LabelNodeController *node = c.group ? static_cast<LabelNodeController *>(Grp()) : Rel();
+        node->_label->SetSize({224, 40});
+        node->_picture->SetSize({140, 100});
+        node->_picture->SetLocalPosition({0, 0});
+        if (c.group) {
+            Grp()->group.DisplayType = GroupDisplayType(c.displayType);
+            Grp()->group.Picture = c.picture ? Picture() : nullptr;
+        } else {
+            Rel()->relation.DisplayType = RelationDisplayType(c.displayType);
+            Rel()->relation.Picture = c.picture ? Picture() : nullptr;
+        }
+        node->Render();
+        Frames(2);
+        EXPECT_EQ(node->_picture->activeSelf(), c.pictureShown);
+        EXPECT_EQ(node->_frame->activeSelf(), c.displayType != 2);
+        if (c.pictureShown) {
+            EXPECT_EQ(node->_picture->localPosition(), QPointF(0, c.pictureY));
+            EXPECT_EQ(node->_picture->GetComponent<NodeShape>()->texture(),
+                      c.picture ? (c.group ? Grp()->group.Picture : Rel()->relation.Picture) : common()->defaultNoImage);
+        }
+        EXPECT_EQ(node->bodyHitBox()->size(), c.box);
+        EXPECT_EQ(node->bodyHitBox()->offset(), c.centre);
+    }
+}
+
+TEST_F(LabelNodes, ANewNodeStaysHiddenUntilItsFirstRendering)
+{
+    Open(kDiagram);
+    Frames(5); // the canvas is centred and every line drawn anew
+    GameObject *fresh = common()->createRelationObject({100, 100});
+    Frames(1);
+    GameObject *layer = fresh->Find("RelationCanvas");
+    EXPECT_FALSE(layer->activeSelf());
+    fresh->GetComponent<RelationController>()->RenderRelation();
+    EXPECT_TRUE(layer->activeSelf());
+}
+
+TEST_F(LabelNodes, RelationsAreDraggedWithTheirOwnLinesGroupsAreNot)
+{
+    Open(kDiagram);
+    Frames(5); // the canvas is centred and every line drawn anew
+    auto path = [](GameObject *line) { return line->GetComponent<LineRenderer>()->positions(); };
+    auto lineOf = [this](const QString &relation) -> GameObject * {
+        for (GameObject *l : Lines())
+            if (LineControler::LineHelper::record(l)->baseID == relation)
+                return l;
+        return nullptr;
+    };
+    GameObject *r = Rel(0)->gameObject();
+    GameObject *other = lineOf("s");
+    ASSERT_TRUE(other);
+    const QPolygonF otherBefore = path(other);
+    const QPolygonF before = path(lineOf("r"));
+
+    Rel(0)->isSelected = true;
+    const QPointF at = Screen(r->position());
+    engine.input().MouseDown(0, at);
+    Frames(1);
+    engine.input().MouseMove(at + QPointF(40, 25));
+    Frames(1);
+    EXPECT_EQ(r->position(), QPointF(40, 325));
+    EXPECT_TRUE(GameController::_movingObject);
+    EXPECT_NE(path(lineOf("r")), before);
+    // The start follows the node, walked out of its box again (to within one step of the search).
+    EXPECT_NEAR(path(lineOf("r"))[0].y(), before[0].y() + 25, 2);
+    EXPECT_EQ(path(other), otherBefore);
+    engine.input().MouseUp(0, at + QPointF(40, 25));
+    Frames(1);
+    EXPECT_FALSE(GameController::_movingObject);
+
+    // A touched group is selected and shows its buttons, but the finger does not move it.
+    GroupController *g = Grp();
+    const QPointF corner = g->gameObject()->position();
+    const QPointF onGroup = Screen(corner);
+    common()->ClearAllObjectsSelect();
+    Tap(onGroup);
+    ASSERT_TRUE(g->isSelected);
+    EXPECT_TRUE(g->_menuEdit->activeSelf());
+    engine.input().MouseDown(0, onGroup);
+    Frames(1);
+    engine.input().MouseMove(onGroup + QPointF(60, 60));
+    Frames(2);
+    engine.input().MouseUp(0, onGroup + QPointF(60, 60));
+    Frames(1);
+    EXPECT_EQ(g->gameObject()->position(), corner);
+}
+
+} // namespace
