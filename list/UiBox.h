@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/PointerHandler.h"
 #include "engine/Texture2D.h"
+#include "list/BoxLook.h"
 
 #include <QColor>
 #include <QString>
@@ -19,21 +20,7 @@ class UiBoxItem;
 class UiBox : public Component, public PointerHandler
 {
 public:
-    struct Look
-    {
-        QColor fill = Qt::transparent;
-        qreal radius = 0;
-        QColor outline = Qt::transparent;
-        qreal outlineWidth = 0;
-        qreal shadow = 0; // blur-ish depth of the drop shadow, canvas units
-        QString text;
-        int pixelSize = 40;
-        QColor textColor = Qt::black;
-        bool bold = false;
-        Qt::Alignment align = Qt::AlignCenter;
-        bool wrap = false; // otherwise one line, cut with an ellipsis
-        qreal padding = 0; // between the box edge and its text
-    };
+    using Look = BoxLook;
 
     UiBox();
     explicit UiBox(Look look, std::function<void()> onClick = {});
