@@ -38,8 +38,8 @@ GameObject *MakeDiagramRow(GameObject *parent)
     card.fill = kCard;
     card.radius = 28;
     card.shadow = 8;
-    GameObject *button = Box(QStringLiteral("Button"), row, {kRowSize.width(), kCardHeight}, {0.5, 0.5},
-                             {0.5, 0.5}, {0, 0}, card, [item] { item->Item_OnClick(); });
+    GameObject *button = Card(QStringLiteral("Button"), row, {kRowSize.width(), kCardHeight}, {0.5, 0.5},
+                              {0.5, 0.5}, {0, 0}, card, [item] { item->Item_OnClick(); });
 
     BoxLook image;
     image.fill = kPlaceholder;

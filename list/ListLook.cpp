@@ -113,11 +113,17 @@ GameObject *ListLook::Box(const QString &name, GameObject *parent, QSizeF size, 
     return o;
 }
 
-GameObject *ListLook::DrawnBox(const QString &name, GameObject *parent, QSizeF size, QPointF anchor,
-                               QPointF pivot, QPointF position, BoxLook look, std::function<void()> onClick)
+GameObject *ListLook::Card(const QString &name, GameObject *parent, QSizeF size, QPointF anchor,
+                           QPointF pivot, QPointF position, BoxLook look, std::function<void()> onClick)
 {
     GameObject *o = Place(name, parent, size, anchor, pivot, position);
-    o->AddComponent<UiBox>(std::move(look), std::move(onClick));
+    auto *box = o->AddComponent<UiBox>(std::move(look));
+    if (onClick) {
+        auto *button = o->AddComponent<Button>();
+        button->SetTargetGraphic(nullptr);
+        button->AddListener(std::move(onClick));
+        box->FollowPressed(button);
+    }
     return o;
 }
 
@@ -136,10 +142,6 @@ void ListLook::SetText(GameObject *box, const QString &text)
 {
     if (!box)
         return;
-    if (auto *ui = box->GetComponent<UiBox>()) {
-        ui->SetText(text);
-        return;
-    }
     if (Text *t = textOf(box))
         showText(*t, t->gameObject(), text, t->gameObject()->GetComponent<FullText>() == nullptr);
 }
@@ -148,8 +150,6 @@ QString ListLook::TextOf(GameObject *box)
 {
     if (!box)
         return {};
-    if (auto *ui = box->GetComponent<UiBox>())
-        return ui->text();
     Text *t = textOf(box);
     if (!t)
         return {};
@@ -162,8 +162,6 @@ qreal ListLook::TextWidth(GameObject *box)
 {
     if (!box)
         return 0;
-    if (auto *ui = box->GetComponent<UiBox>())
-        return ui->textWidth();
     Text *t = textOf(box);
     return t ? QFontMetricsF(UiFont::Font(t->fontSize(), t->bold())).horizontalAdvance(TextOf(box)) : 0;
 }
@@ -182,10 +180,6 @@ void ListLook::SetPicture(GameObject *box, const TexturePtr &picture)
 {
     if (!box)
         return;
-    if (auto *ui = box->GetComponent<UiBox>()) {
-        ui->SetImage(picture);
-        return;
-    }
     auto *shape = box->GetComponent<VectorShape>();
     if (!shape)
         return;

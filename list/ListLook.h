@@ -35,10 +35,9 @@ GameObject *Place(const QString &name, GameObject *parent, QSizeF size, QPointF 
 // action let presses and drags pass to their parents.
 GameObject *Box(const QString &name, GameObject *parent, QSizeF size, QPointF anchor, QPointF pivot,
                 QPointF position, BoxLook look, std::function<void()> onClick = {});
-// The same drawn by one UiBox, whose drop shadow is one pre-drawn pixmap shared by every box of its
-// size: the list's cards, of which a scrolling list redraws many each frame.
-GameObject *DrawnBox(const QString &name, GameObject *parent, QSizeF size, QPointF anchor, QPointF pivot,
-                     QPointF position, BoxLook look, std::function<void()> onClick = {});
+// A card drawn by a UiBox (fill, radius and shadow of the look), clickable through a Button.
+GameObject *Card(const QString &name, GameObject *parent, QSizeF size, QPointF anchor, QPointF pivot,
+                 QPointF position, BoxLook look, std::function<void()> onClick = {});
 
 // Text in a box without a fill.
 BoxLook Label(int pixelSize, const QColor &color, bool bold = false, Qt::Alignment align = Qt::AlignCenter);
