@@ -19,6 +19,10 @@
 #include "engine/GameObject.h"
 #include "platform/Localization.h"
 
+#include <QPixmapCache>
+
+#include <algorithm>
+
 namespace relmap {
 
 namespace {
@@ -147,6 +151,12 @@ void buildMainMenu(GameObject *canvas)
 
 void BuildDiagramScene()
 {
+    // The node parts draw from per-item pixmap caches. Qt's default 10 MB holds about one screen of
+    // them, so a drag over densely overlapping nodes evicted and repainted them on every frame.
+    const QSize screen = Engine::current() ? Engine::current()->screenSize() : Engine::kReferenceScreen;
+    const int eightScreensKb = 8 * screen.width() * screen.height() * 4 / 1024;
+    QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), eightScreensKb));
+
     GameObject *root = GameObject::Create(EditorTags::GameController);
     root->SetTag(EditorTags::GameController);
     auto *common = root->AddComponent<Common>();

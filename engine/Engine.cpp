@@ -113,7 +113,7 @@ void Engine::adopt(std::unique_ptr<GameObject> object, GameObject *parent, int i
     if (parent) {
         if (parent->m_destroyed)
             raw->markDestroyed();
-        parent->restack();
+        parent->restack(size_t(index));
     } else {
         restackRoots();
     }
@@ -129,9 +129,10 @@ std::unique_ptr<GameObject> Engine::release(GameObject *object)
     if (it == list.end())
         return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
+    const size_t index = size_t(it - list.begin());
     list.erase(it);
     if (object->m_parent)
-        object->m_parent->restack();
+        object->m_parent->restack(index);
     else
         restackRoots();
     object->m_parent = nullptr;
@@ -141,7 +142,7 @@ std::unique_ptr<GameObject> Engine::release(GameObject *object)
 void Engine::restackRoots()
 {
     for (size_t i = 0; i < m_roots.size(); ++i)
-        if (!m_roots[i]->GetComponent<Canvas>())
+        if (!m_roots[i]->GetComponent<Canvas>() && m_roots[i]->m_node->zValue() != qreal(i))
             m_roots[i]->m_node->setZValue(qreal(i));
 }
 

@@ -143,12 +143,16 @@ void GameObject::SetSiblingIndex(int index)
         m_engine->restackRoots();
 }
 
-void GameObject::restack()
+void GameObject::restack(size_t from)
 {
-    for (size_t i = 0; i < m_children.size(); ++i) {
+    // Only the children from `from` on can have moved; and setZValue is not free even when the value
+    // stays, so a scene of thousands of siblings is built in linear time.
+    for (size_t i = from; i < m_children.size(); ++i) {
         GameObject *c = m_children[i].get();
         // A nested canvas sorts by its order first, then by sibling position.
-        c->m_node->setZValue(c->m_zOverride.value_or(0.0) * 1e6 + qreal(i));
+        const qreal z = c->m_zOverride.value_or(0.0) * 1e6 + qreal(i);
+        if (c->m_node->zValue() != z)
+            c->m_node->setZValue(z);
     }
 }
 

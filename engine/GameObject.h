@@ -117,7 +117,7 @@ private:
     Component *attach(std::unique_ptr<Component> component);
     void markDestroyed();
     void applyTransform();
-    void restack();
+    void restack(size_t from = 0);
     QPointF anchorOffset() const;
     std::unique_ptr<GameObject> takeFromParent();
 
