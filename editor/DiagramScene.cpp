@@ -18,6 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "platform/Localization.h"
+#include "ui/MsgBoxLook.h"
 
 #include <QPixmapCache>
 
@@ -178,10 +179,10 @@ void BuildDiagramScene()
     buildMainMenu(canvas);
     buildHeader(canvas);
 
+    // The screen's one message box, above everything; it tags the layer and switches it off itself.
     GameObject *msg = GameObject::Create(QStringLiteral("MsgCanvas"));
-    msg->SetTag(QStringLiteral("MsgCanvas"));
     msg->AddComponent<Canvas>(100);
-    msg->SetActive(false);
+    MsgBoxLook::Build(msg);
 }
 
 void RegisterDiagramScene(Engine &engine) { engine.RegisterScene(QStringLiteral("Diagram"), BuildDiagramScene); }
