@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace relmap {
 
@@ -173,6 +174,62 @@ GameObject *Engine::FindActive(const std::function<bool(GameObject *)> &match) c
             stack.push_back(it->get());
     }
     return nullptr;
+}
+
+void Engine::retag(GameObject *object, const QString &from, const QString &to)
+{
+    if (from != GameObject::kUntagged) {
+        const auto it = m_tagged.find(from);
+        if (it != m_tagged.end()) {
+            std::erase(*it, object);
+            if (it->empty())
+                m_tagged.erase(it);
+        }
+    }
+    if (to != GameObject::kUntagged)
+        m_tagged[to].push_back(object);
+}
+
+std::optional<std::vector<GameObject *>> Engine::activeWithTag(const QString &tag) const
+{
+    if (tag == GameObject::kUntagged)
+        return std::nullopt;
+    std::vector<GameObject *> out;
+    const auto it = m_tagged.constFind(tag);
+    if (it == m_tagged.constEnd())
+        return out;
+    for (GameObject *o : *it)
+        if (o->m_activeInHierarchy)
+            out.push_back(o);
+    if (out.size() < 2)
+        return out;
+
+    // Scene order: compare the chains of sibling indices from the roots. Each parent's children
+    // are numbered once, so a tag on thousands of siblings stays cheap.
+    std::unordered_map<const GameObject *, size_t> index;
+    auto indexOf = [&](const GameObject *o) {
+        auto found = index.find(o);
+        if (found != index.end())
+            return found->second;
+        const auto &list = o->m_parent ? o->m_parent->m_children : m_roots;
+        for (size_t i = 0; i < list.size(); ++i)
+            index.emplace(list[i].get(), i);
+        return index.at(o);
+    };
+    std::vector<std::pair<std::vector<size_t>, GameObject *>> keyed;
+    keyed.reserve(out.size());
+    for (GameObject *o : out) {
+        std::vector<size_t> key;
+        for (const GameObject *p = o; p; p = p->m_parent)
+            key.push_back(indexOf(p));
+        std::reverse(key.begin(), key.end());
+        keyed.emplace_back(std::move(key), o);
+    }
+    // An ancestor's chain is a prefix of its descendants', so it sorts first (depth first order).
+    std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        out[i] = keyed[i].second;
+    return out;
 }
 
 GameObject *Engine::FindByPath(const QString &path) const

@@ -29,6 +29,7 @@ GameObject::GameObject(Engine &engine, const QString &name)
 
 GameObject::~GameObject()
 {
+    m_engine->retag(this, m_tag, kUntagged);
     // Children and component items hang below our node: free them while it still exists.
     m_children.clear();
     m_components.clear();
@@ -188,13 +189,25 @@ QString GameObject::path() const
     return names.join(QLatin1Char('/'));
 }
 
+void GameObject::SetTag(const QString &tag)
+{
+    if (tag == m_tag)
+        return;
+    m_engine->retag(this, m_tag, tag);
+    m_tag = tag;
+}
+
 GameObject *GameObject::FindWithTag(const QString &tag)
 {
+    if (auto tagged = Engine::current()->activeWithTag(tag))
+        return tagged->empty() ? nullptr : tagged->front();
     return Engine::current()->FindActive([&tag](GameObject *o) { return o->m_tag == tag; });
 }
 
 std::vector<GameObject *> GameObject::FindGameObjectsWithTag(const QString &tag)
 {
+    if (auto tagged = Engine::current()->activeWithTag(tag))
+        return *tagged;
     std::vector<GameObject *> out;
     Engine::current()->FindActive([&](GameObject *o) {
         if (o->m_tag == tag)

@@ -40,7 +40,8 @@ public:
     const QString &name() const { return m_name; }
     void SetName(const QString &name) { m_name = name; }
     const QString &tag() const { return m_tag; }
-    void SetTag(const QString &tag) { m_tag = tag; }
+    void SetTag(const QString &tag);
+    static inline const QString kUntagged = QStringLiteral("Untagged");
     bool CompareTag(const QString &tag) const { return m_tag == tag; }
 
     bool activeSelf() const { return m_activeSelf; }
@@ -126,7 +127,7 @@ private:
 
     Engine *m_engine;
     QString m_name;
-    QString m_tag = QStringLiteral("Untagged");
+    QString m_tag = kUntagged;
     bool m_activeSelf = true;
     bool m_destroyed = false;
     bool m_activeInHierarchy = true;
