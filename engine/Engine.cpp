@@ -17,15 +17,6 @@ namespace relmap {
 namespace {
 Engine *g_current = nullptr;
 
-void collectActive(GameObject *o, std::vector<GameObject *> &out)
-{
-    if (o->isDestroyed() || !o->activeSelf())
-        return;
-    out.push_back(o);
-    for (GameObject *c : o->children())
-        collectActive(c, out);
-}
-
 void collectAll(GameObject *o, std::vector<GameObject *> &out)
 {
     if (o->isDestroyed())
@@ -166,18 +157,20 @@ std::vector<GameObject *> Engine::objectsInSceneOrder() const
 GameObject *Engine::FindActive(const std::function<bool(GameObject *)> &match) const
 {
     // Depth first, skipping inactive subtrees and stopping at the first match.
+    // Its own stack: match may run a look-up of its own.
     std::vector<GameObject *> stack;
+    stack.reserve(64);
     for (auto it = m_roots.rbegin(); it != m_roots.rend(); ++it)
         stack.push_back(it->get());
     while (!stack.empty()) {
         GameObject *o = stack.back();
         stack.pop_back();
-        if (o->isDestroyed() || !o->activeSelf())
+        if (!o->m_activeInHierarchy)
             continue;
         if (match(o))
             return o;
-        for (int i = o->childCount() - 1; i >= 0; --i)
-            stack.push_back(o->child(i));
+        for (auto it = o->m_children.rbegin(); it != o->m_children.rend(); ++it)
+            stack.push_back(it->get());
     }
     return nullptr;
 }
@@ -205,15 +198,29 @@ void Engine::unregisterCanvas(Canvas *canvas)
 
 // --- frame loop ---------------------------------------------------------------------------------
 
+void Engine::collectActiveComponents(std::vector<Component *> &out) const
+{
+    // Depth first in scene order, skipping inactive subtrees whole.
+    std::vector<GameObject *> &stack = m_collectStack;
+    stack.clear();
+    for (auto it = m_roots.rbegin(); it != m_roots.rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        GameObject *o = stack.back();
+        stack.pop_back();
+        if (!o->m_activeInHierarchy)
+            continue;
+        for (const auto &c : o->m_components)
+            out.push_back(c.get());
+        for (auto it = o->m_children.rbegin(); it != o->m_children.rend(); ++it)
+            stack.push_back(it->get());
+    }
+}
+
 void Engine::forEachComponent(const std::function<void(Component *)> &f) const
 {
-    std::vector<GameObject *> objects;
-    for (const auto &r : m_roots)
-        collectActive(r.get(), objects);
     std::vector<Component *> components;
-    for (GameObject *o : objects)
-        for (const auto &c : o->components())
-            components.push_back(c.get());
+    collectActiveComponents(components);
     for (Component *c : components)
         f(c);
 }
@@ -230,8 +237,10 @@ void Engine::Step(double seconds)
     m_pointer.Dispatch(m_input);
 
     // One snapshot serves all three passes, so what is made during the frame waits for the next.
-    std::vector<Component *> components;
-    forEachComponent([&components](Component *c) { components.push_back(c); });
+    // Kept between frames so its storage is reused; Step does not nest.
+    std::vector<Component *> &components = m_frameComponents;
+    components.clear();
+    collectActiveComponents(components);
     for (Component *c : components)
         if (!c->m_started && c->isActiveAndEnabled()) {
             c->m_started = true;

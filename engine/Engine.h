@@ -119,6 +119,7 @@ private:
     void destroyAll();
     void applySceneLoad();
     void forEachComponent(const std::function<void(Component *)> &f) const;
+    void collectActiveComponents(std::vector<Component *> &out) const;
     void callOnDestroy(GameObject *object);
     void restackRoots();
     void registerCanvas(Canvas *canvas);
@@ -141,6 +142,8 @@ private:
     QString m_activeScene;
     QString m_pendingScene;
     bool m_inFrame = false;
+    std::vector<Component *> m_frameComponents;
+    mutable std::vector<GameObject *> m_collectStack;
     QTimer m_timer;
     QElapsedTimer m_sinceLastFrame;
 };

@@ -35,18 +35,21 @@ GameObject::~GameObject()
     delete m_node;
 }
 
-bool GameObject::activeInHierarchy() const
-{
-    for (const GameObject *o = this; o; o = o->m_parent)
-        if (!o->m_activeSelf || o->m_destroyed)
-            return false;
-    return true;
-}
-
 void GameObject::SetActive(bool active)
 {
     m_activeSelf = active;
     m_node->setVisible(active && !m_destroyed);
+    refreshActiveInHierarchy();
+}
+
+void GameObject::refreshActiveInHierarchy()
+{
+    const bool active = m_activeSelf && !m_destroyed && (!m_parent || m_parent->m_activeInHierarchy);
+    if (active == m_activeInHierarchy)
+        return; // the subtree below already agrees with this value
+    m_activeInHierarchy = active;
+    for (auto &child : m_children)
+        child->refreshActiveInHierarchy();
 }
 
 void GameObject::Destroy()
@@ -61,6 +64,7 @@ void GameObject::Destroy()
 void GameObject::markDestroyed()
 {
     m_destroyed = true;
+    m_activeInHierarchy = false;
     for (auto &child : m_children)
         child->markDestroyed();
 }

@@ -44,7 +44,7 @@ public:
     bool CompareTag(const QString &tag) const { return m_tag == tag; }
 
     bool activeSelf() const { return m_activeSelf; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
     void SetActive(bool active);
 
     // Hidden at once, skipped by look-ups at once, OnDestroy and freed at the end of the frame.
@@ -116,6 +116,9 @@ private:
 
     Component *attach(std::unique_ptr<Component> component);
     void markDestroyed();
+    // Brings the cached activeInHierarchy of this subtree in line after a change of the active flag,
+    // the parent or destruction; stops where nothing changes.
+    void refreshActiveInHierarchy();
     void applyTransform();
     void restack(size_t from = 0);
     QPointF anchorOffset() const;
@@ -126,6 +129,7 @@ private:
     QString m_tag = QStringLiteral("Untagged");
     bool m_activeSelf = true;
     bool m_destroyed = false;
+    bool m_activeInHierarchy = true;
     GameObject *m_parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
