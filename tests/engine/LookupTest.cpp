@@ -114,16 +114,26 @@ TEST_F(LookupTest, TagLookupsFollowRetagsMovesAndFreedObjects)
     {
         const char *step;
         std::function<void()> apply;
-        std::vector<GameObject *LookupTest::*> expected;
+        std::vector<GameObject * LookupTest::*> expected;
     };
     const std::vector<Case> cases{
         {"re-tagged away", [&] { a->SetTag("U"); }, {&LookupTest::c, &LookupTest::d}},
         {"re-tagged back", [&] { a->SetTag("T"); }, {&LookupTest::a, &LookupTest::c, &LookupTest::d}},
-        {"moved ahead", [&] { d->SetParent(b); d->SetAsFirstSibling(); },
+        {"moved ahead",
+         [&] {
+             d->SetParent(b);
+             d->SetAsFirstSibling();
+         },
          {&LookupTest::a, &LookupTest::d, &LookupTest::c}},
-        {"moved out of an inactive parent", [&] { deep->SetParent(root); },
+        {"moved out of an inactive parent",
+         [&] { deep->SetParent(root); },
          {&LookupTest::a, &LookupTest::d, &LookupTest::c, &LookupTest::deep}},
-        {"freed", [&] { c->Destroy(); engine.Step(); }, {&LookupTest::a, &LookupTest::d, &LookupTest::deep}},
+        {"freed",
+         [&] {
+             c->Destroy();
+             engine.Step();
+         },
+         {&LookupTest::a, &LookupTest::d, &LookupTest::deep}},
     };
     for (const Case &k : cases) {
         k.apply();
