@@ -15,7 +15,8 @@ public:
     BackgroundImageItem(BackgroundImage &owner, QGraphicsItem *parent) : QGraphicsItem(parent), m_owner(owner)
     {
         setTransform(YUpFlip());
-        setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+        // No item cache: the canvas is larger than the screen, its cached copy would take screens of
+        // pixmap memory and push the nodes' caches out, and a fill of the exposed part is cheap.
         rebuild();
     }
     QRectF boundingRect() const override { return m_box; }

@@ -5,9 +5,12 @@
 #include "editor/PersonController.h"
 #include "editor/RelationController.h"
 #include "engine/Canvas.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "platform/UrlOpener.h"
+
+#include <algorithm>
 
 namespace relmap {
 
@@ -36,6 +39,29 @@ template <typename T> T *selected(const QString &tag)
         if (c->isSelected)
             return c;
     return nullptr;
+}
+
+// One walk over the active objects for all the dialog tags. Dialogs never live among the nodes or
+// the lines, so those subtrees (nearly the whole scene in a large diagram) are not entered.
+bool anyEditingDialog(const Engine &engine)
+{
+    static const QString tags[] = {EditorTags::DialogEditPerson,  EditorTags::DialogEditRelation,
+                                   EditorTags::DialogEditGroup,   EditorTags::DialogBackground,
+                                   EditorTags::DialogColorPicker, EditorTags::DialogBackgroundOther};
+    std::vector<GameObject *> stack = engine.roots();
+    while (!stack.empty()) {
+        GameObject *o = stack.back();
+        stack.pop_back();
+        if (o->isDestroyed() || !o->activeSelf())
+            continue;
+        if (std::find(std::begin(tags), std::end(tags), o->tag()) != std::end(tags))
+            return true;
+        if (o->CompareTag(EditorTags::ObjectsArea) || o->CompareTag(EditorTags::LinesArea))
+            continue;
+        for (int i = 0; i < o->childCount(); ++i)
+            stack.push_back(o->child(i));
+    }
+    return false;
 }
 
 std::optional<QRectF> mainRect(GameObject *node)
@@ -156,14 +182,7 @@ bool Common::IsOpenedDialog() const
     const long long frame = Time::frameCount();
     if (frame != m_dialogFrame) {
         m_dialogFrame = frame;
-        m_dialogOpen = false;
-        for (const QString &tag : {EditorTags::DialogEditPerson, EditorTags::DialogEditRelation,
-                                   EditorTags::DialogEditGroup, EditorTags::DialogBackground,
-                                   EditorTags::DialogColorPicker, EditorTags::DialogBackgroundOther})
-            if (GameObject::FindWithTag(tag)) {
-                m_dialogOpen = true;
-                break;
-            }
+        m_dialogOpen = anyEditingDialog(engine());
     }
     return m_dialogOpen;
 }

@@ -18,6 +18,11 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "platform/Localization.h"
+#include "ui/MsgBoxLook.h"
+
+#include <QPixmapCache>
+
+#include <algorithm>
 
 namespace relmap {
 
@@ -147,6 +152,12 @@ void buildMainMenu(GameObject *canvas)
 
 void BuildDiagramScene()
 {
+    // The node parts draw from per-item pixmap caches. Qt's default 10 MB holds about one screen of
+    // them, so a drag over densely overlapping nodes evicted and repainted them on every frame.
+    const QSize screen = Engine::current() ? Engine::current()->screenSize() : Engine::kReferenceScreen;
+    const int eightScreensKb = 8 * screen.width() * screen.height() * 4 / 1024;
+    QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), eightScreensKb));
+
     GameObject *root = GameObject::Create(EditorTags::GameController);
     root->SetTag(EditorTags::GameController);
     auto *common = root->AddComponent<Common>();
@@ -168,10 +179,10 @@ void BuildDiagramScene()
     buildMainMenu(canvas);
     buildHeader(canvas);
 
+    // The screen's one message box, above everything; it tags the layer and switches it off itself.
     GameObject *msg = GameObject::Create(QStringLiteral("MsgCanvas"));
-    msg->SetTag(QStringLiteral("MsgCanvas"));
     msg->AddComponent<Canvas>(100);
-    msg->SetActive(false);
+    MsgBoxLook::Build(msg);
 }
 
 void RegisterDiagramScene(Engine &engine) { engine.RegisterScene(QStringLiteral("Diagram"), BuildDiagramScene); }

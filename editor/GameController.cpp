@@ -88,7 +88,10 @@ void GameController::Start()
             _saveBlocked = true;
             qCritical().noquote() << "The diagram" << _mainDiagram->ID << "cannot be read:" << error;
             logError(QStringLiteral("GameController.Start"), error);
-            ask(Localization::Text(QStringLiteral("ErrorLoadDiagram")), {QStringLiteral("OK")}, {{}});
+            // The message box clears itself when it starts, later in this same first frame.
+            DelayMethod(1, [this] {
+                ask(Localization::Text(QStringLiteral("ErrorLoadDiagram")), {QStringLiteral("OK")}, {{}});
+            });
         }
     }
     DelayMethod(1, [this] { afterFirstFrame(); });

@@ -19,6 +19,13 @@ float NodeController::ButtonScale(float displayScale, float objectScale)
 
 BoxCollider2D *NodeController::hitBox(int index) const
 {
+    if (!m_boxes[index])
+        m_boxes[index] = findHitBox(index);
+    return m_boxes[index];
+}
+
+BoxCollider2D *NodeController::findHitBox(int index) const
+{
     const std::vector<BoxCollider2D *> boxes = gameObject()->GetComponents<BoxCollider2D>();
     if (int(boxes.size()) > index)
         return boxes[size_t(index)];

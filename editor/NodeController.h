@@ -52,7 +52,10 @@ protected:
 
 private:
     BoxCollider2D *hitBox(int index) const;
+    BoxCollider2D *findHitBox(int index) const;
     bool m_dragging = false;
+    // The node's boxes never change once made; every frame asks for them.
+    mutable BoxCollider2D *m_boxes[3] = {};
 };
 
 } // namespace relmap

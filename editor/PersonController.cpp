@@ -29,15 +29,23 @@ std::vector<GameObject *> PersonController::layers() const
 
 GameObject *PersonController::mainPart() const
 {
+    // Asked every frame for the hit boxes; the template's parts stay for the node's life.
+    if (m_mainFor == person.DisplayType)
+        return m_main;
     switch (person.DisplayType) {
     case PersonDisplayType::StringHorizontal:
     case PersonDisplayType::StringVertical:
-        return gameObject()->Find(QStringLiteral("PersonMinCanvas/ObjectFrame"));
+        m_main = gameObject()->Find(QStringLiteral("PersonMinCanvas/ObjectFrame"));
+        break;
     case PersonDisplayType::ImageOnly:
-        return gameObject()->Find(QStringLiteral("PersonMinCanvas/Image"));
+        m_main = gameObject()->Find(QStringLiteral("PersonMinCanvas/Image"));
+        break;
     default:
-        return gameObject()->Find(QStringLiteral("PersonCanvas/ObjectFrame"));
+        m_main = gameObject()->Find(QStringLiteral("PersonCanvas/ObjectFrame"));
+        break;
     }
+    m_mainFor = person.DisplayType;
+    return m_main;
 }
 
 void PersonController::Start()
@@ -61,6 +69,7 @@ void PersonController::ReloadPublicObjects(bool isFirst)
     _nickname = small ? nullptr : layer->Find(QStringLiteral("Nickname"));
     _menuEdit = layer->Find(QStringLiteral("MenuEdit"));
     _menuDelete = layer->Find(QStringLiteral("MenuDelete"));
+    m_shownLook.reset();
     if (!isFirst) {
         layer->SetActive(true);
         if (other)
@@ -78,6 +87,8 @@ void PersonController::RenderPerson()
 {
     if (!_frame || !_menuEdit)
         return;
+    // Rendering sets fills and roundness that the selection display then replaces.
+    m_shownLook.reset();
     if (IsSmallLayout(person.DisplayType))
         RenderSmall();
     else
@@ -145,7 +156,9 @@ void PersonController::Update()
     UpdateSelectionDisplay();
     UpdateDragging();
     const float s = person.ObjectScale;
-    gameObject()->SetLocalScale({_localScale.x() * s, _localScale.y() * s});
+    const QPointF scale(_localScale.x() * s, _localScale.y() * s);
+    if (gameObject()->localScale() != scale)
+        gameObject()->SetLocalScale(scale);
     UpdateHitBoxes(mainPart(), person.DisplayType == PersonDisplayType::StringVertical, _menuEdit, _menuDelete);
 }
 
@@ -172,6 +185,12 @@ void PersonController::UpdateSelectionDisplay()
 {
     if (!_frame || !_menuEdit)
         return;
+    const SelectionLook look{isSelected,      _config->DisplayScale, person.ObjectScale, person.BackColor,
+                             person.FrameColor, person.IsFrame,     person.ImageType,   _frame,
+                             _picture,        _menuEdit};
+    if (m_shownLook == look)
+        return;
+    m_shownLook = look;
     NodeShape *frame = shapeOf(_frame);
     NodeShape *picture = shapeOf(_picture);
     ApplyOutline(frame, false);

@@ -5,6 +5,8 @@
 
 #include <QPointF>
 
+#include <optional>
+
 namespace relmap {
 
 class NodeShape;
@@ -44,10 +46,27 @@ public:
     QPointF _localScale{1, 1};
 
 private:
+    // What the selection display is drawn from; an unchanged look is not applied again.
+    struct SelectionLook
+    {
+        bool selected;
+        float displayScale, objectScale;
+        Color backColor, frameColor;
+        bool isFrame;
+        ImageType imageType;
+        GameObject *frame, *picture, *edit;
+        bool operator==(const SelectionLook &) const = default;
+    };
+
     void UpdateSelectionDisplay();
     void ApplyOutline(NodeShape *shape, bool asPicture);
     void RenderSmall();
     void RenderDetailed();
+
+    std::optional<SelectionLook> m_shownLook;
+    // The main part of the display type it was looked up for.
+    mutable GameObject *m_main = nullptr;
+    mutable std::optional<PersonDisplayType> m_mainFor;
 };
 
 } // namespace relmap

@@ -5,6 +5,8 @@
 #include "engine/SceneDump.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -149,6 +151,8 @@ QString AutomationRunner::execute(const AutomationCommand &c)
         return dump(c);
     if (v == "expect" || v == "expect-gone")
         return expect(c, v == "expect");
+    if (v == "wait-for")
+        return waitFor(c);
     if (v == "quit") {
         m_quit = true;
         m_engine.Quit();
@@ -315,6 +319,29 @@ QString AutomationRunner::expect(const AutomationCommand &c, bool present)
                        ? QString()
                        : QStringLiteral("expect: %1 shows \"%2\", not \"%3\"").arg(c.args[0], *text, want);
     return QStringLiteral("expect: %1 shows no text").arg(c.args[0]);
+}
+
+QString AutomationRunner::waitFor(const AutomationCommand &c)
+{
+    double seconds = 10.0;
+    bool ok = true;
+    if (c.args.isEmpty() || c.args.size() > 2 || (c.args.size() == 2 && ((seconds = c.args[1].toDouble(&ok)), !ok)) ||
+        seconds <= 0)
+        return QStringLiteral("wait-for: expected a target (@Path, #Tag, #Tag:N) and an optional number of seconds");
+    // Work on other threads (ads, the network) takes real time: frames go on, with short real pauses,
+    // until the target is on screen.
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        QString error;
+        GameObject *o = SceneDump::ResolveTarget(m_engine, c.args[0], &error);
+        if (o && o->activeInHierarchy())
+            return {};
+        if (clock.elapsed() > seconds * 1000)
+            return QStringLiteral("wait-for: %1 did not appear within %2 s").arg(c.args[0]).arg(seconds);
+        StepFrames(1);
+        QThread::msleep(5);
+    }
 }
 
 } // namespace relmap

@@ -61,6 +61,7 @@ private:
     QString screenshot(const AutomationCommand &c);
     QString dump(const AutomationCommand &c);
     QString expect(const AutomationCommand &c, bool present);
+    QString waitFor(const AutomationCommand &c);
 
     Engine &m_engine;
     QGraphicsView *m_view;

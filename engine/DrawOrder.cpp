@@ -35,9 +35,17 @@ bool DrawOrder::ContainsScreenPoint(const GameObject *object, QPointF screen)
     const QTransform toLocal = object->nodeItem()->sceneTransform().inverted(&invertible);
     if (!invertible)
         return false;
-    const QPointF local = toLocal.map(QPointF(screen.x(), height - screen.y()));
+    const QPointF scenePoint(screen.x(), height - screen.y());
+    const QPointF local = toLocal.map(scenePoint);
     const QRectF r = object->rect();
-    return local.x() >= r.left() && local.x() <= r.right() && local.y() >= r.top() && local.y() <= r.bottom();
+    if (local.x() < r.left() || local.x() > r.right() || local.y() < r.top() || local.y() > r.bottom())
+        return false;
+    // What a clipping ancestor (a scroll view's viewport) hides is not there for the pointer either.
+    for (const QGraphicsItem *p = object->nodeItem()->parentItem(); p; p = p->parentItem())
+        if ((p->flags() & QGraphicsItem::ItemClipsChildrenToShape) &&
+            !p->shape().contains(p->mapFromScene(scenePoint)))
+            return false;
+    return true;
 }
 
 } // namespace relmap

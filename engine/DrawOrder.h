@@ -17,7 +17,8 @@ class DrawOrder
 public:
     // objects sorted top-most (last drawn) first.
     static void SortTopMostFirst(QGraphicsScene *scene, std::vector<GameObject *> &objects);
-    // Whether the screen point (pixels, y up) lies in the object's rect, as drawn on screen.
+    // Whether the screen point (pixels, y up) lies in the object's rect, as drawn on screen (and not
+    // clipped away by an ancestor).
     static bool ContainsScreenPoint(const GameObject *object, QPointF screen);
 };
 

@@ -11,20 +11,12 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace relmap {
 
 namespace {
 Engine *g_current = nullptr;
-
-void collectActive(GameObject *o, std::vector<GameObject *> &out)
-{
-    if (o->isDestroyed() || !o->activeSelf())
-        return;
-    out.push_back(o);
-    for (GameObject *c : o->children())
-        collectActive(c, out);
-}
 
 void collectAll(GameObject *o, std::vector<GameObject *> &out)
 {
@@ -113,7 +105,7 @@ void Engine::adopt(std::unique_ptr<GameObject> object, GameObject *parent, int i
     if (parent) {
         if (parent->m_destroyed)
             raw->markDestroyed();
-        parent->restack();
+        parent->restack(size_t(index));
     } else {
         restackRoots();
     }
@@ -129,9 +121,10 @@ std::unique_ptr<GameObject> Engine::release(GameObject *object)
     if (it == list.end())
         return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
+    const size_t index = size_t(it - list.begin());
     list.erase(it);
     if (object->m_parent)
-        object->m_parent->restack();
+        object->m_parent->restack(index);
     else
         restackRoots();
     object->m_parent = nullptr;
@@ -141,7 +134,7 @@ std::unique_ptr<GameObject> Engine::release(GameObject *object)
 void Engine::restackRoots()
 {
     for (size_t i = 0; i < m_roots.size(); ++i)
-        if (!m_roots[i]->GetComponent<Canvas>())
+        if (!m_roots[i]->GetComponent<Canvas>() && m_roots[i]->m_node->zValue() != qreal(i))
             m_roots[i]->m_node->setZValue(qreal(i));
 }
 
@@ -165,20 +158,78 @@ std::vector<GameObject *> Engine::objectsInSceneOrder() const
 GameObject *Engine::FindActive(const std::function<bool(GameObject *)> &match) const
 {
     // Depth first, skipping inactive subtrees and stopping at the first match.
+    // Its own stack: match may run a look-up of its own.
     std::vector<GameObject *> stack;
+    stack.reserve(64);
     for (auto it = m_roots.rbegin(); it != m_roots.rend(); ++it)
         stack.push_back(it->get());
     while (!stack.empty()) {
         GameObject *o = stack.back();
         stack.pop_back();
-        if (o->isDestroyed() || !o->activeSelf())
+        if (!o->m_activeInHierarchy)
             continue;
         if (match(o))
             return o;
-        for (int i = o->childCount() - 1; i >= 0; --i)
-            stack.push_back(o->child(i));
+        for (auto it = o->m_children.rbegin(); it != o->m_children.rend(); ++it)
+            stack.push_back(it->get());
     }
     return nullptr;
+}
+
+void Engine::retag(GameObject *object, const QString &from, const QString &to)
+{
+    if (from != GameObject::kUntagged) {
+        const auto it = m_tagged.find(from);
+        if (it != m_tagged.end()) {
+            std::erase(*it, object);
+            if (it->empty())
+                m_tagged.erase(it);
+        }
+    }
+    if (to != GameObject::kUntagged)
+        m_tagged[to].push_back(object);
+}
+
+std::optional<std::vector<GameObject *>> Engine::activeWithTag(const QString &tag) const
+{
+    if (tag == GameObject::kUntagged)
+        return std::nullopt;
+    std::vector<GameObject *> out;
+    const auto it = m_tagged.constFind(tag);
+    if (it == m_tagged.constEnd())
+        return out;
+    for (GameObject *o : *it)
+        if (o->m_activeInHierarchy)
+            out.push_back(o);
+    if (out.size() < 2)
+        return out;
+
+    // Scene order: compare the chains of sibling indices from the roots. Each parent's children
+    // are numbered once, so a tag on thousands of siblings stays cheap.
+    std::unordered_map<const GameObject *, size_t> index;
+    auto indexOf = [&](const GameObject *o) {
+        auto found = index.find(o);
+        if (found != index.end())
+            return found->second;
+        const auto &list = o->m_parent ? o->m_parent->m_children : m_roots;
+        for (size_t i = 0; i < list.size(); ++i)
+            index.emplace(list[i].get(), i);
+        return index.at(o);
+    };
+    std::vector<std::pair<std::vector<size_t>, GameObject *>> keyed;
+    keyed.reserve(out.size());
+    for (GameObject *o : out) {
+        std::vector<size_t> key;
+        for (const GameObject *p = o; p; p = p->m_parent)
+            key.push_back(indexOf(p));
+        std::reverse(key.begin(), key.end());
+        keyed.emplace_back(std::move(key), o);
+    }
+    // An ancestor's chain is a prefix of its descendants', so it sorts first (depth first order).
+    std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        out[i] = keyed[i].second;
+    return out;
 }
 
 GameObject *Engine::FindByPath(const QString &path) const
@@ -204,15 +255,29 @@ void Engine::unregisterCanvas(Canvas *canvas)
 
 // --- frame loop ---------------------------------------------------------------------------------
 
+void Engine::collectActiveComponents(std::vector<Component *> &out) const
+{
+    // Depth first in scene order, skipping inactive subtrees whole.
+    std::vector<GameObject *> &stack = m_collectStack;
+    stack.clear();
+    for (auto it = m_roots.rbegin(); it != m_roots.rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        GameObject *o = stack.back();
+        stack.pop_back();
+        if (!o->m_activeInHierarchy)
+            continue;
+        for (const auto &c : o->m_components)
+            out.push_back(c.get());
+        for (auto it = o->m_children.rbegin(); it != o->m_children.rend(); ++it)
+            stack.push_back(it->get());
+    }
+}
+
 void Engine::forEachComponent(const std::function<void(Component *)> &f) const
 {
-    std::vector<GameObject *> objects;
-    for (const auto &r : m_roots)
-        collectActive(r.get(), objects);
     std::vector<Component *> components;
-    for (GameObject *o : objects)
-        for (const auto &c : o->components())
-            components.push_back(c.get());
+    collectActiveComponents(components);
     for (Component *c : components)
         f(c);
 }
@@ -229,8 +294,10 @@ void Engine::Step(double seconds)
     m_pointer.Dispatch(m_input);
 
     // One snapshot serves all three passes, so what is made during the frame waits for the next.
-    std::vector<Component *> components;
-    forEachComponent([&components](Component *c) { components.push_back(c); });
+    // Kept between frames so its storage is reused; Step does not nest.
+    std::vector<Component *> &components = m_frameComponents;
+    components.clear();
+    collectActiveComponents(components);
     for (Component *c : components)
         if (!c->m_started && c->isActiveAndEnabled()) {
             c->m_started = true;

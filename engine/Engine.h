@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QSize>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QGraphicsItem;
@@ -119,6 +121,10 @@ private:
     void destroyAll();
     void applySceneLoad();
     void forEachComponent(const std::function<void(Component *)> &f) const;
+    void collectActiveComponents(std::vector<Component *> &out) const;
+    void retag(GameObject *object, const QString &from, const QString &to);
+    // Active objects with that tag in scene order; std::nullopt for the default tag (not indexed).
+    std::optional<std::vector<GameObject *>> activeWithTag(const QString &tag) const;
     void callOnDestroy(GameObject *object);
     void restackRoots();
     void registerCanvas(Canvas *canvas);
@@ -132,6 +138,8 @@ private:
     FrameClock m_clock;
     InputState m_input;
     PointerDispatcher m_pointer{*this};
+    // Declared before the roots so it outlives every object's teardown.
+    QHash<QString, std::vector<GameObject *>> m_tagged;
     std::vector<std::unique_ptr<GameObject>> m_roots;
     std::vector<GameObject *> m_destroyedObjects;
     std::vector<Component *> m_destroyedComponents;
@@ -141,6 +149,8 @@ private:
     QString m_activeScene;
     QString m_pendingScene;
     bool m_inFrame = false;
+    std::vector<Component *> m_frameComponents;
+    mutable std::vector<GameObject *> m_collectStack;
     QTimer m_timer;
     QElapsedTimer m_sinceLastFrame;
 };

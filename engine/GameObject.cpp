@@ -29,24 +29,28 @@ GameObject::GameObject(Engine &engine, const QString &name)
 
 GameObject::~GameObject()
 {
+    m_engine->retag(this, m_tag, kUntagged);
     // Children and component items hang below our node: free them while it still exists.
     m_children.clear();
     m_components.clear();
     delete m_node;
 }
 
-bool GameObject::activeInHierarchy() const
-{
-    for (const GameObject *o = this; o; o = o->m_parent)
-        if (!o->m_activeSelf || o->m_destroyed)
-            return false;
-    return true;
-}
-
 void GameObject::SetActive(bool active)
 {
     m_activeSelf = active;
     m_node->setVisible(active && !m_destroyed);
+    refreshActiveInHierarchy();
+}
+
+void GameObject::refreshActiveInHierarchy()
+{
+    const bool active = m_activeSelf && !m_destroyed && (!m_parent || m_parent->m_activeInHierarchy);
+    if (active == m_activeInHierarchy)
+        return; // the subtree below already agrees with this value
+    m_activeInHierarchy = active;
+    for (auto &child : m_children)
+        child->refreshActiveInHierarchy();
 }
 
 void GameObject::Destroy()
@@ -61,6 +65,7 @@ void GameObject::Destroy()
 void GameObject::markDestroyed()
 {
     m_destroyed = true;
+    m_activeInHierarchy = false;
     for (auto &child : m_children)
         child->markDestroyed();
 }
@@ -143,12 +148,16 @@ void GameObject::SetSiblingIndex(int index)
         m_engine->restackRoots();
 }
 
-void GameObject::restack()
+void GameObject::restack(size_t from)
 {
-    for (size_t i = 0; i < m_children.size(); ++i) {
+    // Only the children from `from` on can have moved; and setZValue is not free even when the value
+    // stays, so a scene of thousands of siblings is built in linear time.
+    for (size_t i = from; i < m_children.size(); ++i) {
         GameObject *c = m_children[i].get();
         // A nested canvas sorts by its order first, then by sibling position.
-        c->m_node->setZValue(c->m_zOverride.value_or(0.0) * 1e6 + qreal(i));
+        const qreal z = c->m_zOverride.value_or(0.0) * 1e6 + qreal(i);
+        if (c->m_node->zValue() != z)
+            c->m_node->setZValue(z);
     }
 }
 
@@ -180,13 +189,25 @@ QString GameObject::path() const
     return names.join(QLatin1Char('/'));
 }
 
+void GameObject::SetTag(const QString &tag)
+{
+    if (tag == m_tag)
+        return;
+    m_engine->retag(this, m_tag, tag);
+    m_tag = tag;
+}
+
 GameObject *GameObject::FindWithTag(const QString &tag)
 {
+    if (auto tagged = Engine::current()->activeWithTag(tag))
+        return tagged->empty() ? nullptr : tagged->front();
     return Engine::current()->FindActive([&tag](GameObject *o) { return o->m_tag == tag; });
 }
 
 std::vector<GameObject *> GameObject::FindGameObjectsWithTag(const QString &tag)
 {
+    if (auto tagged = Engine::current()->activeWithTag(tag))
+        return *tagged;
     std::vector<GameObject *> out;
     Engine::current()->FindActive([&](GameObject *o) {
         if (o->m_tag == tag)

@@ -40,11 +40,12 @@ public:
     const QString &name() const { return m_name; }
     void SetName(const QString &name) { m_name = name; }
     const QString &tag() const { return m_tag; }
-    void SetTag(const QString &tag) { m_tag = tag; }
+    void SetTag(const QString &tag);
+    static inline const QString kUntagged = QStringLiteral("Untagged");
     bool CompareTag(const QString &tag) const { return m_tag == tag; }
 
     bool activeSelf() const { return m_activeSelf; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
     void SetActive(bool active);
 
     // Hidden at once, skipped by look-ups at once, OnDestroy and freed at the end of the frame.
@@ -116,16 +117,20 @@ private:
 
     Component *attach(std::unique_ptr<Component> component);
     void markDestroyed();
+    // Brings the cached activeInHierarchy of this subtree in line after a change of the active flag,
+    // the parent or destruction; stops where nothing changes.
+    void refreshActiveInHierarchy();
     void applyTransform();
-    void restack();
+    void restack(size_t from = 0);
     QPointF anchorOffset() const;
     std::unique_ptr<GameObject> takeFromParent();
 
     Engine *m_engine;
     QString m_name;
-    QString m_tag = QStringLiteral("Untagged");
+    QString m_tag = kUntagged;
     bool m_activeSelf = true;
     bool m_destroyed = false;
+    bool m_activeInHierarchy = true;
     GameObject *m_parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;

@@ -4,7 +4,7 @@
 #include "platform/Settings.h"
 #include "platform/UrlOpener.h"
 #include "ui/AdHelper.h"
-#include "ui/HouseAdServer.h"
+#include "ui/HouseAds.h"
 #include "ui/MessageHelper.h"
 
 #include <QNetworkAccessManager>
@@ -13,12 +13,6 @@
 namespace relmap {
 
 namespace {
-std::shared_ptr<HouseAdServer> &adServer()
-{
-    static std::shared_ptr<HouseAdServer> server;
-    return server;
-}
-
 // The health check outlives the screen that asked (its answer only writes the log).
 QNetworkAccessManager &network()
 {
@@ -29,18 +23,14 @@ QNetworkAccessManager &network()
 class AppAds : public ListAds
 {
 public:
-    AppAds(std::shared_ptr<HouseAdServer> server, const Settings &settings)
-        : m_helper(std::move(server),
-                   AdIds{settings.adAppId(), settings.bannerUnitId(), settings.interstitialUnitId()},
-                   settings.adsTestMode())
-    {
-    }
-    void SetAppId() override { m_helper.SetAppId(); }
-    void RequestInterstitial() override { m_helper.RequestInterstitial(); }
-    void ShowInterstitial() override { m_helper.ShowInterstitial(); }
+    // The run's one network: drawn by its look, its thread stopped with the application.
+    AppAds() : m_helper(HouseAds::MakeHelper(Settings::Current())) {}
+    void SetAppId() override { m_helper->SetAppId(); }
+    void RequestInterstitial() override { m_helper->RequestInterstitial(); }
+    void ShowInterstitial() override { m_helper->ShowInterstitial(); }
 
 private:
-    AdHelper m_helper;
+    std::unique_ptr<AdHelper> m_helper;
 };
 } // namespace
 
@@ -60,9 +50,7 @@ void AppListScreenServices::ShowNotice(const QString &text, const QString &butto
 
 std::unique_ptr<ListAds> AppListScreenServices::CreateAds()
 {
-    if (!adServer())
-        adServer() = std::make_shared<HouseAdServer>();
-    return std::make_unique<AppAds>(adServer(), Settings::Current());
+    return std::make_unique<AppAds>();
 }
 
 void AppListScreenServices::CheckBackendDependencies(std::function<void(BackendStatus)> answer)
@@ -78,11 +66,6 @@ bool AppListScreenServices::OpenUrl(const QString &address)
 void AppListScreenServices::ReleaseUnusedAssets()
 {
     QPixmapCache::clear();
-}
-
-void AppListScreenServices::SetAdServer(std::shared_ptr<HouseAdServer> server)
-{
-    adServer() = std::move(server);
 }
 
 std::shared_ptr<ListScreenServices> MakeAppListScreenServices()

@@ -8,10 +8,8 @@ class QNetworkAccessManager;
 
 namespace relmap {
 
-class HouseAdServer;
-
 // The list screen's services in the running app: the screen's message box, the advertising SDK on the
-// app's ad server, the health check of the configured back end and the http(s)-only browser opener.
+// run's house-ad network, the health check of the configured back end and the http(s)-only browser opener.
 class AppListScreenServices : public ListScreenServices
 {
 public:
@@ -25,9 +23,6 @@ public:
     void CheckBackendDependencies(std::function<void(BackendStatus)> answer) override;
     bool OpenUrl(const QString &address) override;
     void ReleaseUnusedAssets() override;
-
-    // The ad network the app's ads come from (the app sets its presenter); one is made when unset.
-    static void SetAdServer(std::shared_ptr<HouseAdServer> server);
 };
 
 std::shared_ptr<ListScreenServices> MakeAppListScreenServices();

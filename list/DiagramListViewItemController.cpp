@@ -4,8 +4,8 @@
 #include "engine/GameObject.h"
 #include "list/CategoryBadge.h"
 #include "list/ListGameController.h"
+#include "list/ListLook.h"
 #include "list/ListScreenServices.h"
-#include "list/UiBox.h"
 #include "platform/Localization.h"
 #include "platform/UrlOpener.h"
 #include "storage/ListCommon.h"
@@ -16,11 +16,6 @@
 namespace relmap {
 
 namespace {
-UiBox *boxOf(GameObject *o)
-{
-    return o ? o->GetComponent<UiBox>() : nullptr;
-}
-
 void setActive(GameObject *o, bool active)
 {
     if (o)
@@ -61,33 +56,29 @@ void DiagramListViewItemController::UpdateItem(GameObject *parentContent, Diagra
         return;
 
     const CategoryBadge badge = CategoryBadge::For(_diagarm->Category);
-    if (UiBox *box = boxOf(part("Button/Category")))
-        box->SetFill(badge.color);
-    if (UiBox *text = boxOf(part("Button/Category/Text"))) {
-        text->SetText(Localization::Text(badge.textKey));
+    ListLook::SetFill(part("Button/Category"), badge.color);
+    if (GameObject *text = part("Button/Category/Text")) {
+        ListLook::SetText(text, Localization::Text(badge.textKey));
         // The badge hugs its text.
-        const qreal badgeWidth = std::clamp(text->textWidth() + 40, 120.0, 420.0);
-        for (GameObject *o : {part("Button/Category"), part("Button/Category/Text")}) {
+        const qreal badgeWidth = std::clamp(ListLook::TextWidth(text) + 40, 120.0, 420.0);
+        for (GameObject *o : {part("Button/Category"), text}) {
             o->SetSize({badgeWidth, o->size().height()});
-            o->GetComponent<UiBox>()->RefreshGeometry();
+            ListLook::Resized(o);
         }
     }
 
-    if (UiBox *box = boxOf(part("Button/Image")))
-        box->SetImage(_diagarm->Image);
-    if (UiBox *box = boxOf(part("Button/Name")))
-        box->SetText(_diagarm->Name.isEmpty() ? QStringLiteral("(No Name)") : _diagarm->Name);
+    ListLook::SetPicture(part("Button/Image"), _diagarm->Image);
+    ListLook::SetText(part("Button/Name"),
+                      _diagarm->Name.isEmpty() ? QStringLiteral("(No Name)") : _diagarm->Name);
     const bool hasDetail = !_diagarm->Detail.isEmpty();
     if (GameObject *detail = part("Button/Detail")) {
         detail->SetActive(hasDetail);
-        if (UiBox *box = boxOf(detail))
-            box->SetText(_diagarm->Detail);
+        ListLook::SetText(detail, _diagarm->Detail);
     }
     if (GameObject *name = part("Button/Name"))
         name->SetLocalPosition(hasDetail ? kNamePosition : kNamePositionAlone);
 
-    if (UiBox *box = boxOf(part("Button/Link/Url")))
-        box->SetText(_diagarm->Link);
+    ListLook::SetText(part("Button/Link/Url"), _diagarm->Link);
     setActive(part("Button/Link"), !_diagarm->Link.isEmpty());
 
     for (const char *button :
@@ -140,14 +131,12 @@ void DiagramListViewItemController::showViewer()
     GameObject *background = _imageViewer->Find(QStringLiteral("Background"));
     if (!background)
         return;
-    if (UiBox *image = boxOf(background->Find(QStringLiteral("Image")))) {
-        image->SetImage(nullptr);
-        image->SetImage(_diagarm->Image);
-    }
-    if (UiBox *detail = boxOf(background->Find(QStringLiteral("DetailBackground/Viewport/Content/Text"))))
-        detail->SetText(_diagarm->Detail);
-    if (UiBox *link = boxOf(background->Find(QStringLiteral("Link/Url"))))
-        link->SetText(_diagarm->Link);
+    GameObject *image = background->Find(QStringLiteral("Image"));
+    ListLook::SetPicture(image, nullptr);
+    ListLook::SetPicture(image, _diagarm->Image);
+    ListLook::SetText(background->Find(QStringLiteral("DetailBackground/Viewport/Content/Text")),
+                      _diagarm->Detail);
+    ListLook::SetText(background->Find(QStringLiteral("Link/Url")), _diagarm->Link);
     background->SetActive(true);
 }
 

@@ -15,9 +15,9 @@ constexpr qreal kCardHeight = 216;
 const QPointF kLeftMiddle{0, 0.5};
 const QPointF kRightMiddle{1, 0.5};
 
-UiBox::Look pill(const QColor &fill, int pixelSize, const QString &text)
+BoxLook pill(const QColor &fill, int pixelSize, const QString &text)
 {
-    UiBox::Look look = Label(pixelSize, Qt::white, true);
+    BoxLook look = Label(pixelSize, Qt::white, true);
     look.fill = fill;
     look.radius = 32;
     look.text = text;
@@ -34,19 +34,19 @@ GameObject *MakeDiagramRow(GameObject *parent)
     row->SetAnchor(QPointF(0.5, 1.0));
     auto *item = row->AddComponent<DiagramListViewItemController>();
 
-    UiBox::Look card;
+    BoxLook card;
     card.fill = kCard;
     card.radius = 28;
     card.shadow = 8;
-    GameObject *button = Box(QStringLiteral("Button"), row, {kRowSize.width(), kCardHeight}, {0.5, 0.5},
-                             {0.5, 0.5}, {0, 0}, card, [item] { item->Item_OnClick(); });
+    GameObject *button = Card(QStringLiteral("Button"), row, {kRowSize.width(), kCardHeight}, {0.5, 0.5},
+                              {0.5, 0.5}, {0, 0}, card, [item] { item->Item_OnClick(); });
 
-    UiBox::Look image;
+    BoxLook image;
     image.fill = kPlaceholder;
     image.radius = 20;
     Box(QStringLiteral("Image"), button, {176, 176}, kLeftMiddle, kLeftMiddle, {22, 0}, image);
 
-    UiBox::Look badge;
+    BoxLook badge;
     badge.radius = 20;
     GameObject *category =
         Box(QStringLiteral("Category"), button, {210, 40}, kLeftMiddle, kLeftMiddle, {240, 70}, badge);
@@ -63,7 +63,7 @@ GameObject *MakeDiagramRow(GameObject *parent)
     Box(QStringLiteral("Url"), link, {600, 36}, {0.5, 0.5}, {0.5, 0.5}, {0, 0},
         Label(26, kAccent, false, left));
 
-    UiBox::Look next = Label(54, kAccent, true);
+    BoxLook next = Label(54, kAccent, true);
     next.fill = QColor(0xee, 0xf3, 0xf8);
     next.radius = 36;
     next.text = QStringLiteral("›");

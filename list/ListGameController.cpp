@@ -2,14 +2,15 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "list/AccountPanel.h"
 #include "list/AccountService.h"
 #include "list/DiagramListViewController.h"
 #include "list/GalleryListType.h"
 #include "list/KickCounter.h"
 #include "list/ListLog.h"
+#include "list/ListLook.h"
 #include "list/PanelFade.h"
-#include "list/UiBox.h"
 #include "platform/Analytics.h"
 #include "platform/Localization.h"
 #include "platform/PrefsStore.h"
@@ -25,9 +26,7 @@ const QString kKickCountKey = QStringLiteral("AppKickCount");
 
 void setText(GameObject *object, const QString &text)
 {
-    if (object)
-        if (auto *box = object->GetComponent<UiBox>())
-            box->SetText(text);
+    ListLook::SetText(object, text);
 }
 } // namespace
 
@@ -313,12 +312,12 @@ void ListGameController::UpdateMenuUser()
 {
     if (!_menuUser)
         return;
-    auto *box = _menuUser->GetComponent<UiBox>();
-    if (!box)
+    auto *picture = _menuUser->GetComponent<Image>();
+    if (!picture)
         return;
-    box->SetImage(nullptr);
+    picture->SetTexture(nullptr);
     const std::shared_ptr<AccountService> auth = AccountService::Current();
-    box->SetImage(auth && auth->isSignedIn() ? selectedUser : unselectUser);
+    picture->SetTexture(auth && auth->isSignedIn() ? selectedUser : unselectUser);
 }
 
 } // namespace relmap

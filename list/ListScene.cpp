@@ -1,15 +1,17 @@
 #include "list/ListScene.h"
 
+#include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "list/AppListScreenServices.h"
 #include "list/DiagramListViewController.h"
 #include "list/DiagramRowTemplate.h"
 #include "list/ListGameController.h"
 #include "list/ListLook.h"
-#include "list/ListMessageLayout.h"
 #include "platform/Localization.h"
+#include "ui/MsgBoxLook.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -46,9 +48,9 @@ TexturePtr accountPicture(bool signedIn)
     return Texture2D::FromImage(image);
 }
 
-UiBox::Look button(const QColor &fill, const QColor &text, const QString &caption, bool outline = false)
+BoxLook button(const QColor &fill, const QColor &text, const QString &caption, bool outline = false)
 {
-    UiBox::Look look = Label(34, text, true);
+    BoxLook look = Label(34, text, true);
     look.fill = fill;
     look.radius = 48;
     look.text = caption;
@@ -59,18 +61,18 @@ UiBox::Look button(const QColor &fill, const QColor &text, const QString &captio
     return look;
 }
 
-UiBox::Look card()
+BoxLook card()
 {
-    UiBox::Look look;
+    BoxLook look;
     look.fill = kCard;
     look.radius = 36;
     look.shadow = 12;
     return look;
 }
 
-UiBox::Look field(const QString &placeholder)
+BoxLook field(const QString &placeholder)
 {
-    UiBox::Look look = Label(34, QColor(0x9a, 0xa5, 0xb1), false, Qt::AlignLeft | Qt::AlignVCenter);
+    BoxLook look = Label(34, QColor(0x9a, 0xa5, 0xb1), false, Qt::AlignLeft | Qt::AlignVCenter);
     look.fill = QColor(0xf6, 0xf8, 0xfa);
     look.outline = QColor(0xd5, 0xdc, 0xe4);
     look.outlineWidth = 3;
@@ -88,15 +90,14 @@ QString text(const char *key)
 void buildHeader(GameObject *headerCanvas, ListGameController *controller)
 {
     const QSizeF screen = headerCanvas->size();
-    UiBox::Look bar;
+    BoxLook bar;
     bar.fill = kHeader;
     bar.shadow = 8;
     GameObject *header = Box(QStringLiteral("Header"), headerCanvas, {screen.width(), kHeaderHeight},
                              {0.5, 1.0}, {0.5, 1.0}, {0, 0}, bar);
-    Box(QStringLiteral("Title"), header, {640, 110}, {0, 1}, {0, 1}, {48, -24},
-        Label(58, Qt::white, true, Qt::AlignLeft | Qt::AlignVCenter))
-        ->GetComponent<UiBox>()
-        ->SetText(text("ListTitle"));
+    SetText(Box(QStringLiteral("Title"), header, {640, 110}, {0, 1}, {0, 1}, {48, -24},
+                Label(58, Qt::white, true, Qt::AlignLeft | Qt::AlignVCenter)),
+            text("ListTitle"));
 
     const QSizeF size{312, 96};
     const qreal y = 40;
@@ -109,10 +110,12 @@ void buildHeader(GameObject *headerCanvas, ListGameController *controller)
         button(QColor(255, 255, 255, 40), Qt::white, text("GalleryButton"), true),
         [controller] { controller->MenuGlobalGallery_OnClick(); });
 
-    Box(QStringLiteral("MenuUser"), headerCanvas, {112, 112}, {1, 1}, {1, 1}, {-40, -24}, {},
-        [controller] { controller->MenuUser_OnClick(); });
+    GameObject *menuUser =
+        Place(QStringLiteral("MenuUser"), headerCanvas, {112, 112}, {1, 1}, {1, 1}, {-40, -24});
+    menuUser->AddComponent<Image>();
+    menuUser->AddComponent<Button>()->AddListener([controller] { controller->MenuUser_OnClick(); });
 
-    UiBox::Look loading = Label(28, Qt::white, false);
+    BoxLook loading = Label(28, Qt::white, false);
     loading.fill = QColor(255, 255, 255, 50);
     loading.radius = 26;
     loading.text = text("Loading");
@@ -126,7 +129,7 @@ void buildAccountPanel(GameObject *headerCanvas, ListGameController *controller)
     userCanvas->SetRect(screen);
     userCanvas->SetAnchor(QPointF(0.5, 0.5));
 
-    UiBox::Look dim;
+    BoxLook dim;
     dim.fill = QColor(10, 20, 35, 120);
     Box(QStringLiteral("Guard"), userCanvas, screen, {0.5, 0.5}, {0.5, 0.5}, {0, 0}, dim,
         [] { ListGameController::OpenMenuUser(2); });
@@ -135,9 +138,8 @@ void buildAccountPanel(GameObject *headerCanvas, ListGameController *controller)
 
     GameObject *in = Box(QStringLiteral("LoginBackground"), userCanvas, {920, 700}, {0.5, 1}, {0.5, 1},
                          {0, -kHeaderHeight - 40}, card(), keep);
-    Box(QStringLiteral("Title"), in, {800, 90}, {0.5, 1}, {0.5, 1}, {0, -50}, Label(46, kInk, true))
-        ->GetComponent<UiBox>()
-        ->SetText(text("AccountTitle"));
+    SetText(Box(QStringLiteral("Title"), in, {800, 90}, {0.5, 1}, {0.5, 1}, {0, -50}, Label(46, kInk, true)),
+            text("AccountTitle"));
     Box(QStringLiteral("UserName"), in, {800, 70}, {0.5, 1}, {0.5, 1}, {0, -170}, Label(40, kInk, true));
     Box(QStringLiteral("UserID"), in, {800, 56}, {0.5, 1}, {0.5, 1}, {0, -250}, Label(32, kSubInk));
     Box(QStringLiteral("BackupButton"), in, {760, 110}, {0.5, 0}, {0.5, 0}, {0, 190},
@@ -149,17 +151,14 @@ void buildAccountPanel(GameObject *headerCanvas, ListGameController *controller)
 
     GameObject *out = Box(QStringLiteral("NotLoginBackground"), userCanvas, {920, 920}, {0.5, 1}, {0.5, 1},
                           {0, -kHeaderHeight - 40}, card(), keep);
-    Box(QStringLiteral("Title"), out, {800, 90}, {0.5, 1}, {0.5, 1}, {0, -50}, Label(46, kInk, true))
-        ->GetComponent<UiBox>()
-        ->SetText(text("SignInTitle"));
-    Box(QStringLiteral("Note"), out, {800, 110}, {0.5, 1}, {0.5, 1}, {0, -150},
-        [] {
-            UiBox::Look look = Label(30, kSubInk);
-            look.wrap = true;
-            return look;
-        }())
-        ->GetComponent<UiBox>()
-        ->SetText(text("SignInNote"));
+    SetText(Box(QStringLiteral("Title"), out, {800, 90}, {0.5, 1}, {0.5, 1}, {0, -50}, Label(46, kInk, true)),
+            text("SignInTitle"));
+    Box(QStringLiteral("Note"), out, {800, 110}, {0.5, 1}, {0.5, 1}, {0, -150}, [] {
+        BoxLook look = Label(30, kSubInk);
+        look.wrap = true;
+        look.text = text("SignInNote");
+        return look;
+    }());
     Box(QStringLiteral("UserID"), out, {800, 110}, {0.5, 1}, {0.5, 1}, {0, -290}, field(text("MailAddress")));
     Box(QStringLiteral("Password"), out, {800, 110}, {0.5, 1}, {0.5, 1}, {0, -430}, field(text("Password")));
     Box(QStringLiteral("SignInButton"), out, {800, 110}, {0.5, 0}, {0.5, 0}, {0, 190},
@@ -174,11 +173,11 @@ void buildAccountPanel(GameObject *headerCanvas, ListGameController *controller)
 void buildList(GameObject *mainCanvas, const std::shared_ptr<ListScreenServices> &services)
 {
     const QSizeF screen = mainCanvas->size();
-    UiBox::Look background;
+    BoxLook background;
     background.fill = kBackground;
     Box(QStringLiteral("Background"), mainCanvas, screen, {0.5, 0.5}, {0.5, 0.5}, {0, 0}, background);
 
-    UiBox::Look empty = Label(40, kSubInk);
+    BoxLook empty = Label(40, kSubInk);
     empty.wrap = true;
     empty.text = text("ListEmpty");
     GameObject *emptyNote = Box(QStringLiteral("EmptyNote"), mainCanvas, {860, 300}, {0.5, 0.5}, {0.5, 0.5},
@@ -223,7 +222,7 @@ void BuildListScene(Engine &engine, std::shared_ptr<ListScreenServices> services
 
     GameObject *msgCanvas = GameObject::Create(QStringLiteral("MsgCanvas"));
     msgCanvas->AddComponent<Canvas>(100);
-    BuildListMessageBox(msgCanvas);
+    MsgBoxLook::Build(msgCanvas);
 }
 
 void BuildListScene(Engine &engine)

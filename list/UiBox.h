@@ -1,72 +1,37 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "engine/PointerHandler.h"
-#include "engine/Texture2D.h"
-
-#include <QColor>
-#include <QString>
-
-#include <functional>
+#include "list/BoxLook.h"
 
 namespace relmap {
 
+class Button;
 class UiBoxItem;
 
-// The list screen's drawing piece: a rounded box filling the object's rect with an optional soft
-// shadow, outline, picture (cut to fill the box) and text, and an optional click action (then it
-// darkens while pressed). Objects without an action let presses and drags pass to their parents.
-class UiBox : public Component, public PointerHandler
+// The list's card: a rounded box filling the object's rect with a soft drop shadow. The engine's
+// VectorShape draws a shadow as stacked paths on every paint once a shape is too large for its
+// pixmap cache, as a card is; here one pre-drawn shadow pixmap is shared by every card of a size,
+// which is what keeps a scrolling list's frame short. Only the fill, corner radius and shadow of
+// its look are used.
+class UiBox : public Component
 {
 public:
-    struct Look
-    {
-        QColor fill = Qt::transparent;
-        qreal radius = 0;
-        QColor outline = Qt::transparent;
-        qreal outlineWidth = 0;
-        qreal shadow = 0; // blur-ish depth of the drop shadow, canvas units
-        QString text;
-        int pixelSize = 40;
-        QColor textColor = Qt::black;
-        bool bold = false;
-        Qt::Alignment align = Qt::AlignCenter;
-        bool wrap = false; // otherwise one line, cut with an ellipsis
-        qreal padding = 0; // between the box edge and its text
-    };
-
-    UiBox();
-    explicit UiBox(Look look, std::function<void()> onClick = {});
+    explicit UiBox(BoxLook look = {});
     ~UiBox() override;
 
-    const Look &look() const { return m_look; }
-    void SetLook(const Look &look);
-    void SetText(const QString &text);
-    const QString &text() const { return m_look.text; }
+    const BoxLook &look() const { return m_look; }
     void SetFill(const QColor &fill);
-    void SetImage(TexturePtr image);
-    const TexturePtr &image() const { return m_image; }
-    void SetOnClick(std::function<void()> onClick) { m_onClick = std::move(onClick); }
+    // Darkens while that button is held down.
+    void FollowPressed(const Button *button) { m_button = button; }
     bool pressed() const { return m_pressed; }
-
-    std::optional<QString> dumpText() const override;
-    bool IsRaycastTarget() const override { return bool(m_onClick); }
-    bool WantsPress() const override { return bool(m_onClick); }
-    void OnPointerDown(const PointerEventData &) override;
-    void OnPointerUp(const PointerEventData &) override;
-    void OnPointerClick(const PointerEventData &) override;
-
-    // Width of the text on one line, in canvas units.
-    qreal textWidth() const;
     // Called when the object's rect changes size (the item caches its geometry).
     void RefreshGeometry();
 
-private:
-    void setPressed(bool pressed);
+    void Update() override;
 
-    Look m_look;
-    TexturePtr m_image;
-    std::function<void()> m_onClick;
+private:
+    BoxLook m_look;
+    const Button *m_button = nullptr;
     bool m_pressed = false;
     UiBoxItem *m_item = nullptr;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/SystemLanguage.h"
-#include "engine/Texture2D.h"
+#include "model/DiagramPicture.h"
 #include "model/Enumerations.h"
 
 #include <QString>
@@ -21,7 +21,7 @@ struct Diagram
 
     QString ID;
     // Thumbnail shown in the lists.
-    TexturePtr Image;
+    DiagramPicture Image;
     QString Name;
     QString Detail;
     QString Link;

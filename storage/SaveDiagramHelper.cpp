@@ -224,7 +224,7 @@ QString SaveDiagramHelper::MakeJsonFromDiagram(const Diagram &diagram, const QDa
     const QString stamp = TimeStamp(now);
     Json j = Json::object();
     j["ID"] = Text(diagram.ID);
-    j["ImageBase64"] = Text(JsonHelper::PictureToBase64String(diagram.Image));
+    j["ImageBase64"] = Text(diagram.Image.PngBase64());
     j["Name"] = Text(diagram.Name);
     j["Detail"] = Text(diagram.Detail);
     j["Link"] = Text(diagram.Link);
@@ -271,8 +271,16 @@ std::optional<Diagram> SaveDiagramHelper::MakeDiagramFromJson(const QString &tex
     if (!in.ok())
         return fail(in.error());
     QString pictureError;
-    if (!JsonHelper::Base64StringToPicture(image, &diagram.Image, &pictureError))
+    TexturePtr picture;
+    if (!JsonHelper::Base64StringToPicture(image, &picture, &pictureError))
         return fail(QStringLiteral("The record's picture cannot be read: %1").arg(pictureError));
+    // Read, the picture is known to decode; a PNG keeps only its text until it is drawn, so a long
+    // list does not hold every thumbnail's pixels. Other forms are kept decoded, as they are
+    // written back as PNG.
+    if (picture && picture->HasCachedEncoding())
+        diagram.Image = DiagramPicture::FromPngBase64(picture->PngBase64());
+    else
+        diagram.Image = std::move(picture);
     diagram.UpdateAt = updateAt;
     return diagram;
 }

@@ -39,6 +39,8 @@ MsgBox *MsgBox::Show()
         return nullptr;
     box->Init();
     box->setShown(true);
+    // A screen may put up a message in its first frame, before the box has started.
+    box->m_shownBeforeStart = !box->hasStarted();
     return box;
 }
 
@@ -126,6 +128,10 @@ bool MsgBox::IsPicture(const GameObject *o) const
 
 void MsgBox::Start()
 {
+    if (m_shownBeforeStart) {
+        m_shownBeforeStart = false;
+        return;
+    }
     Init();
     Hide(true);
 }

@@ -66,6 +66,7 @@ public:
     std::optional<QJsonValue> dumpValue() const override { return QJsonValue(IsVisible); }
 
 private:
+    bool m_shownBeforeStart = false;
     void setGuardColor(Color color);
     void setShown(bool shown);
 

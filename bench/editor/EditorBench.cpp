@@ -119,13 +119,15 @@ void BM_DragFrame(benchmark::State &state)
     const QPointF start = editor.engine.camera().WorldToScreenPoint(node->position());
     editor.engine.input().MouseDown(0, start);
     editor.frame();
-    std::vector<double> ms;
+    std::vector<double> ms, stepMs;
     int i = 0;
     for (auto _ : state) {
         editor.engine.input().MouseMove(start + QPointF((i % 60) * 4, (i % 30) * 3));
         QElapsedTimer t;
         t.start();
-        editor.frame();
+        editor.engine.Step();
+        stepMs.push_back(t.nsecsElapsed() / 1e6);
+        QApplication::processEvents();
         ms.push_back(t.nsecsElapsed() / 1e6);
         ++i;
     }
@@ -133,6 +135,9 @@ void BM_DragFrame(benchmark::State &state)
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["worst_ms"] = ms.back();
+    // The frame loop's own share; the rest is Qt painting what changed.
+    std::sort(stepMs.begin(), stepMs.end());
+    state.counters["step_median_ms"] = stepMs[stepMs.size() / 2];
 }
 BENCHMARK(BM_DragFrame)->Arg(300)->Arg(2000)->Iterations(300)->Unit(benchmark::kMillisecond);
 

@@ -68,6 +68,19 @@ void buildNodes(Engine &)
         }
 }
 
+// Making the scene and freeing it again, as opening and leaving a big diagram does.
+void BuildAndFreeScene(benchmark::State &state)
+{
+    Engine engine;
+    for (auto _ : state) {
+        buildNodes(engine);
+        engine.Step();
+        engine.FindByPath("Nodes")->Destroy();
+        engine.Step();
+    }
+}
+BENCHMARK(BuildAndFreeScene)->Unit(benchmark::kMillisecond);
+
 void RenderWorld(benchmark::State &state)
 {
     Engine engine;

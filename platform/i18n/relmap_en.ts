@@ -183,5 +183,49 @@
         <source>The diagram could not be deleted.</source>
         <translation>The diagram could not be deleted.</translation>
     </message>
+    <message id="AutoSaving">
+        <source>Saving…</source>
+        <translation>Saving…</translation>
+    </message>
+    <message id="Share">
+        <source>Share</source>
+        <translation>Share</translation>
+    </message>
+    <message id="CloudBackup">
+        <source>Back up</source>
+        <translation>Back up</translation>
+    </message>
+    <message id="Publish">
+        <source>Publish</source>
+        <translation>Publish</translation>
+    </message>
+    <message id="Link">
+        <source>Website</source>
+        <translation>Website</translation>
+    </message>
+    <message id="AppReview">
+        <source>Rate the app</source>
+        <translation>Rate the app</translation>
+    </message>
+    <message id="Help">
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message id="Inquiry">
+        <source>Contact us</source>
+        <translation>Contact us</translation>
+    </message>
+    <message id="MessagePleaseLogin">
+        <source>Please sign in first.</source>
+        <translation>Please sign in first.</translation>
+    </message>
+    <message id="MessageBackup">
+        <source>Back up this diagram to your account?</source>
+        <translation>Back up this diagram to your account?</translation>
+    </message>
+    <message id="MessagePublish">
+        <source>Publish this diagram to the gallery?</source>
+        <translation>Publish this diagram to the gallery?</translation>
+    </message>
 </context>
 </TS>

@@ -183,5 +183,49 @@
         <source>The diagram could not be deleted.</source>
         <translation>相関図を削除できませんでした。</translation>
     </message>
+    <message id="AutoSaving">
+        <source>Saving…</source>
+        <translation>保存中…</translation>
+    </message>
+    <message id="Share">
+        <source>Share</source>
+        <translation>共有</translation>
+    </message>
+    <message id="CloudBackup">
+        <source>Back up</source>
+        <translation>バックアップ</translation>
+    </message>
+    <message id="Publish">
+        <source>Publish</source>
+        <translation>公開</translation>
+    </message>
+    <message id="Link">
+        <source>Website</source>
+        <translation>Webサイト</translation>
+    </message>
+    <message id="AppReview">
+        <source>Rate the app</source>
+        <translation>アプリを評価</translation>
+    </message>
+    <message id="Help">
+        <source>Help</source>
+        <translation>ヘルプ</translation>
+    </message>
+    <message id="Inquiry">
+        <source>Contact us</source>
+        <translation>お問い合わせ</translation>
+    </message>
+    <message id="MessagePleaseLogin">
+        <source>Please sign in first.</source>
+        <translation>先にログインしてください。</translation>
+    </message>
+    <message id="MessageBackup">
+        <source>Back up this diagram to your account?</source>
+        <translation>この相関図をアカウントにバックアップしますか？</translation>
+    </message>
+    <message id="MessagePublish">
+        <source>Publish this diagram to the gallery?</source>
+        <translation>この相関図をギャラリーに公開しますか？</translation>
+    </message>
 </context>
 </TS>

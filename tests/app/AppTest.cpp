@@ -16,13 +16,20 @@ struct AppRun
     QString err;
 };
 
-AppRun runApp(const QStringList &args)
+AppRun runProgram(const QString &program, const QStringList &args, QByteArray *out = nullptr)
 {
     QProcess app;
-    app.start(QStringLiteral(RELMAP_APP), args);
+    app.start(program, args);
     EXPECT_TRUE(app.waitForFinished(60000));
+    if (out)
+        *out = app.readAllStandardOutput();
     return {app.exitStatus() == QProcess::NormalExit ? app.exitCode() : -1,
             QString::fromUtf8(app.readAllStandardError())};
+}
+
+AppRun runApp(const QStringList &args)
+{
+    return runProgram(QStringLiteral(RELMAP_APP), args);
 }
 
 QJsonObject findObject(const QString &dumpFile, const QString &path)
@@ -89,6 +96,37 @@ TEST_F(AppTest, MessageBoxClosesAndRunsTheTappedAction)
     EXPECT_FALSE(findObject(dir.filePath("closed.json"), "MsgCanvas/MsgBox")["value"].toBool());
     EXPECT_FALSE(findObject(dir.filePath("closed.json"), "MsgCanvas/MsgBox/Box")["active"].toBool());
     EXPECT_EQ(findObject(dir.filePath("closed.json"), "MessageDemoAnswer")["text"].toString(), QStringLiteral("yes"));
+}
+
+// The whole road of an edit: a diagram stored by relmap-cli, opened, a person dragged, past the
+// periodic save, back to the list, and the stored text holds the new position.
+TEST_F(AppTest, DraggedPersonIsStoredWhenLeaving)
+{
+    const QString data = dir.filePath("data");
+    const QString cli = QStringLiteral(RELMAP_CLI);
+    ASSERT_EQ(runProgram(cli, {"--data-dir", data, "import", QStringLiteral(RELMAP_TEST_DATA "/two-persons.json")}).exitCode, 0);
+    QByteArray listed;
+    ASSERT_EQ(runProgram(cli, {"--data-dir", data, "list"}, &listed).exitCode, 0);
+    const QString id = QString::fromUtf8(listed).split('\n').first().section('\t', 0, 0).section(' ', 0, 0).trimmed();
+    ASSERT_EQ(id.size(), 32) << listed.toStdString();
+
+    const AppRun r = run(copyScript("drag-and-save.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+
+    const QString exported = dir.filePath("exported.json");
+    ASSERT_EQ(runProgram(cli, {"--data-dir", data, "export", id, exported}).exitCode, 0);
+    QFile file(exported);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject text = QJsonDocument::fromJson(record["DiagramJson"].toString().toUtf8()).object();
+    QJsonObject alice, bob;
+    for (const QJsonValue &p : text["Persons"].toArray())
+        (p.toObject()["Name"].toString() == "Alice" ? alice : bob) = p.toObject();
+    // 300 pixels right and 200 down on a 1080 x 1920 screen at zoom 1 is 300, -200 world units.
+    EXPECT_NEAR(alice["x"].toDouble(), -300 + 300, 1.0);
+    EXPECT_NEAR(alice["y"].toDouble(), 500 - 200, 1.0);
+    EXPECT_NEAR(bob["x"].toDouble(), 250, 1e-6);
+    EXPECT_NEAR(bob["y"].toDouble(), 520, 1e-6);
 }
 
 TEST_F(AppTest, ScriptErrorsStopWithTheLineNumber)

@@ -1,5 +1,11 @@
 #include "EditorFixture.h"
 
+#include "engine/Button.h"
+#include "engine/Text.h"
+#include "platform/Localization.h"
+#include "ui/MessageHelper.h"
+#include "ui/MsgBox.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -167,3 +173,27 @@ TEST_F(Saving, NothingSelectedOpensAnEmptyCanvasAndLeavesWithoutSaving)
 }
 
 } // namespace
+
+TEST_F(Saving, EditorMessagesShowInTheScreensMessageBox)
+{
+    // The real message path, not the recording one of the fixture.
+    auto diagram = std::make_shared<Diagram>();
+    diagram->DiagramJson = QStringLiteral(R"({"Persons":[{"ID":"q","PictureBase64":"%%%"}]})");
+    ListCommon::_Diagrams = DiagramList{diagram};
+    ListCommon::_SelectDiagramID = diagram->ID;
+    engine.LoadScene("Diagram");
+    engine.Step();
+    EXPECT_FALSE(MessageHelper::IsMsgCanvasOn());
+    Frames(3);
+
+    ASSERT_TRUE(MessageHelper::IsMsgCanvasOn());
+    MsgBox *box = MsgBox::Find();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->IsVisible);
+    ASSERT_EQ(box->ContentList.size(), 1u);
+    EXPECT_EQ(box->ContentList[0]->GetComponentInChildren<Text>()->text(), Localization::Text("ErrorLoadDiagram"));
+    ASSERT_EQ(box->ButtonList.size(), 1u);
+    box->ButtonList[0]->GetComponent<Button>()->Click();
+    Frames(1);
+    EXPECT_FALSE(MessageHelper::IsMsgCanvasOn());
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,44 @@ TEST_F(LifecycleTest, InactiveObjectsAreSkippedUntilActivated)
     engine.Step();
     EXPECT_EQ(log, (Log{"c.Start@2", "c.Update@2"}));
     EXPECT_TRUE(child->nodeItem()->isVisible());
+}
+
+// The active state below a changed object follows every change of flag, parent or destruction, and
+// agrees with what is drawn.
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsFlagsParentsAndDestruction)
+{
+    GameObject *a = GameObject::Create("A");
+    GameObject *b = GameObject::Create("B", a);
+    GameObject *c = GameObject::Create("C", b);
+    GameObject *off = GameObject::Create("Off");
+    off->SetActive(false);
+    const std::vector<GameObject *> all{a, b, c, off};
+
+    struct Case
+    {
+        const char *step;
+        std::function<void()> apply;
+        std::vector<bool> expected; // a, b, c, off
+    };
+    const std::vector<Case> cases{
+        {"start", [] {}, {true, true, true, false}},
+        {"root off", [&] { a->SetActive(false); }, {false, false, false, false}},
+        {"child off under off root", [&] { c->SetActive(false); }, {false, false, false, false}},
+        {"root on, child stays off", [&] { a->SetActive(true); }, {true, true, false, false}},
+        {"child on", [&] { c->SetActive(true); }, {true, true, true, false}},
+        {"moved under inactive", [&] { b->SetParent(off); }, {true, false, false, false}},
+        {"new parent turned on", [&] { off->SetActive(true); }, {true, true, true, true}},
+        {"moved back", [&] { b->SetParent(a); }, {true, true, true, true}},
+        {"middle destroyed", [&] { b->Destroy(); }, {true, false, false, true}},
+        {"destroyed child set active", [&] { c->SetActive(true); }, {true, false, false, true}},
+    };
+    for (const Case &k : cases) {
+        k.apply();
+        for (size_t i = 0; i < all.size(); ++i) {
+            EXPECT_EQ(all[i]->activeInHierarchy(), k.expected[i]) << k.step << ": " << i;
+            EXPECT_EQ(all[i]->nodeItem()->isVisible(), k.expected[i]) << k.step << ": " << i;
+        }
+    }
 }
 
 TEST(DelayMethod, LetsThatManyFramesPass)

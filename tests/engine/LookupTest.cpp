@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace relmap;
 
 namespace {
@@ -103,3 +106,43 @@ TEST_F(LookupTest, SiblingOrderDrivesDrawOrderAndSurvivesReparenting)
 }
 
 } // namespace
+
+// Tag look-ups keep up with re-tagging, moves and freeing, and still see the default tag.
+TEST_F(LookupTest, TagLookupsFollowRetagsMovesAndFreedObjects)
+{
+    struct Case
+    {
+        const char *step;
+        std::function<void()> apply;
+        std::vector<GameObject * LookupTest::*> expected;
+    };
+    const std::vector<Case> cases{
+        {"re-tagged away", [&] { a->SetTag("U"); }, {&LookupTest::c, &LookupTest::d}},
+        {"re-tagged back", [&] { a->SetTag("T"); }, {&LookupTest::a, &LookupTest::c, &LookupTest::d}},
+        {"moved ahead",
+         [&] {
+             d->SetParent(b);
+             d->SetAsFirstSibling();
+         },
+         {&LookupTest::a, &LookupTest::d, &LookupTest::c}},
+        {"moved out of an inactive parent",
+         [&] { deep->SetParent(root); },
+         {&LookupTest::a, &LookupTest::d, &LookupTest::c, &LookupTest::deep}},
+        {"freed",
+         [&] {
+             c->Destroy();
+             engine.Step();
+         },
+         {&LookupTest::a, &LookupTest::d, &LookupTest::deep}},
+    };
+    for (const Case &k : cases) {
+        k.apply();
+        std::vector<GameObject *> expected;
+        for (auto member : k.expected)
+            expected.push_back(this->*member);
+        EXPECT_EQ(GameObject::FindGameObjectsWithTag("T"), expected) << k.step;
+        EXPECT_EQ(GameObject::FindWithTag("T"), expected.front()) << k.step;
+    }
+    EXPECT_EQ(GameObject::FindWithTag("Untagged"), root);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Untagged"), (std::vector<GameObject *>{root, b}));
+}

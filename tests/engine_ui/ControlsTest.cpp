@@ -100,10 +100,25 @@ TEST_F(ControlsTest, DraggingAButtonInAScrollViewScrollsAndDoesNotClick)
     const QRectF viewport = *list->viewport()->screenRect();
     EXPECT_NEAR(content.top(), viewport.top() - list->offset().y(), 1e-6);
 
+    // The wheel over the list (the finger ended above it) scrolls back up.
     const QPointF before = list->offset();
+    engine.input().MouseMove({540, 960});
     engine.input().Scroll({0, 1});
     frames(1);
     EXPECT_LT(list->offset().y(), before.y());
+}
+
+TEST_F(ControlsTest, ContentClippedAwayCannotBeTapped)
+{
+    // A 400-unit viewport around the centre (screen y 760 .. 1160); the button's row lies below it.
+    ScrollView *list = ScrollView::Build(ui, "List", {600, 400}, 2000);
+    makeButton(list->content(), {0, -700});
+    const QString tap = "tap 540 1460\n"; // where the button is, hidden below the viewport
+    run(tap);
+    EXPECT_EQ(clicks, 0);
+    list->SetOffset({0, 500}); // now the button sits in the middle of the viewport
+    run("tap @UI/List/Viewport/Content/Button\n");
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ControlsTest, ScrollViewClipsItsContentToTheViewport)

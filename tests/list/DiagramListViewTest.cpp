@@ -51,7 +51,8 @@ TEST_F(DiagramListViewTest, RowShowsItsDiagramForEachListType)
         ASSERT_TRUE(r);
 
         const CategoryBadge badge = CategoryBadge::For(c.category);
-        EXPECT_EQ(r->Find("Button/Category")->GetComponent<UiBox>()->look().fill, badge.color);
+        EXPECT_EQ(r->Find("Button/Category")->GetComponent<VectorShape>()->color().toQColor().rgba(),
+                  badge.color.rgba());
         EXPECT_EQ(textOf(r->Find("Button/Category/Text")), badge.textKey);
         if (int(c.category) < 0 || int(c.category) > 4) {
             EXPECT_EQ(badge.textKey, "ItemCategoryOther");

@@ -71,8 +71,8 @@ TEST_F(ListActionsTest, SignedInPanelShowsTheUserAndForcedStatesHold)
     account->user = AccountUser{"u1", "ann@example.com", "Ann"};
     AccountService::SetCurrent(account);
     start({});
-    auto *menu = find("Canvas/MenuUser")->GetComponent<UiBox>();
-    EXPECT_EQ(menu->image(), controller()->selectedUser);
+    auto *menu = find("Canvas/MenuUser")->GetComponent<Image>();
+    EXPECT_EQ(menu->texture(), controller()->selectedUser);
 
     ListGameController::OpenMenuUser(1);
     ListGameController::OpenMenuUser(1);
@@ -90,7 +90,7 @@ TEST_F(ListActionsTest, SignedInPanelShowsTheUserAndForcedStatesHold)
     EXPECT_FALSE(active("Canvas/UserCanvas/LoginBackground"));
     EXPECT_FALSE(active("Canvas/UserCanvas/NotLoginBackground"));
     EXPECT_FALSE(ListGameController::_ignoreAction);
-    EXPECT_EQ(menu->image(), controller()->unselectUser);
+    EXPECT_EQ(menu->texture(), controller()->unselectUser);
 
     // The backups button leaves for the gallery with actions allowed again.
     ListGameController::OpenMenuUser(1);

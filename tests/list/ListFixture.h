@@ -1,14 +1,17 @@
 #pragma once
 
+#include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/SystemLanguage.h"
+#include "engine/VectorShape.h"
 #include "list/AccountService.h"
 #include "list/DiagramListViewController.h"
 #include "list/ListGameController.h"
+#include "list/ListLook.h"
 #include "list/ListScene.h"
 #include "list/ListScreenServices.h"
-#include "list/UiBox.h"
 #include "platform/Analytics.h"
 #include "platform/PrefsStore.h"
 #include "storage/ListCommon.h"
@@ -189,15 +192,12 @@ protected:
     DiagramListViewController *view() const { return controller()->listView(); }
     GameObject *find(const QString &path) const { return engine.FindByPath(path); }
     GameObject *row(int index) const { return view()->rowAt(index); }
-    static QString textOf(GameObject *o)
-    {
-        auto *box = o ? o->GetComponent<UiBox>() : nullptr;
-        return box ? box->text() : QString();
-    }
+    static QString textOf(GameObject *o) { return ListLook::TextOf(o); }
     static void click(GameObject *o)
     {
         ASSERT_TRUE(o);
-        o->GetComponent<UiBox>()->OnPointerClick({});
+        ASSERT_TRUE(o->GetComponent<Button>());
+        o->GetComponent<Button>()->Click();
     }
     // Answers the latest question.
     void answer(bool yes)

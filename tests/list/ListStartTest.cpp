@@ -38,7 +38,7 @@ TEST_F(ListStartTest, SequenceRunsItsStepsFramesApart)
         engine.Step();
         mark("loaded", ListCommon::_Diagrams.has_value());
         mark("listed", view()->diagrams().size() == 2);
-        mark("menuUser", bool(find("Canvas/MenuUser")->GetComponent<UiBox>()->image()));
+        mark("menuUser", bool(find("Canvas/MenuUser")->GetComponent<Image>()->texture()));
         mark("ads", services->adsCreatedFrame.has_value());
         mark("counted", store->GetInt("AppKickCount") == 1);
         mark("backend", services->backendFrame.has_value());

@@ -3,6 +3,7 @@
 #include "model/JsonHelper.h"
 #include "storage/StoreKeys.h"
 
+#include <QBuffer>
 #include <QRegularExpression>
 
 using namespace relmap;
@@ -227,7 +228,8 @@ TEST_F(SaveDiagramHelperTest, EntryTakesTheIdentifierOfItsRecordsKey)
 {
     const DiagramList list = {Entry("a"), Entry("b")};
     const QString first = list[0]->ID, second = list[1]->ID;
-    const QStringList records = {QStringLiteral("{\"Name\":\"a\"}"), QStringLiteral("{\"ID\":\"\",\"Name\":\"a\"}"),
+    const QStringList records = {QStringLiteral("{\"Name\":\"a\"}"),
+                                 QStringLiteral("{\"ID\":\"\",\"Name\":\"a\"}"),
                                  QStringLiteral("{\"ID\":\"%1\",\"Name\":\"a\"}").arg(second)};
     for (const QString &record : records) {
         SCOPED_TRACE(record.toStdString());
@@ -258,4 +260,48 @@ TEST_F(SaveDiagramHelperTest, DamagedIdListStillShowsTheRecords)
     ASSERT_TRUE(SaveDiagramHelper::SaveDiagram(loaded, loaded.back()->ID));
     reopen();
     EXPECT_EQ(load().size(), 3u);
+}
+
+// A stored PNG thumbnail is read as its text and decoded only when drawn; saving writes the very
+// text it was read from. A JPEG (written back as PNG) is read decoded, as before.
+TEST_F(SaveDiagramHelperTest, StoredThumbnailsAreDecodedOnlyWhenDrawn)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(QColor(10, 120, 200));
+    auto encoded = [&](const char *format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format);
+        return QString::fromLatin1(bytes.toBase64());
+    };
+    struct Case
+    {
+        const char *format;
+        bool decodedAtLoad;
+    };
+    for (const Case &c : {Case{"PNG", false}, Case{"JPEG", true}}) {
+        SCOPED_TRACE(c.format);
+        SaveDiagramHelper::ResetForTests();
+        DiagramPicture::ClearCache();
+        const QString text = encoded(c.format);
+        Diagram d;
+        d.Name = QStringLiteral("thumb");
+        d.Image = DiagramPicture::FromPngBase64(text);
+        ASSERT_TRUE(SaveDiagramHelper::SaveDiagram({std::make_shared<Diagram>(d)}, QString()));
+
+        DiagramList list = load();
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0]->Image.isDecoded(), c.decodedAtLoad);
+        ASSERT_TRUE(SaveDiagramHelper::SaveDiagram(list, QString()));
+        EXPECT_EQ(list[0]->Image.isDecoded(), c.decodedAtLoad);
+        const auto stored =
+            SaveDiagramHelper::MakeDiagramFromJson(store->GetString(StoreKeys::RecordKey(d.ID)));
+        ASSERT_TRUE(stored);
+        if (!c.decodedAtLoad) {
+            EXPECT_EQ(stored->Image.PngBase64(), text);
+        }
+        ASSERT_TRUE(list[0]->Image.texture());
+        EXPECT_EQ(list[0]->Image->image().size(), QSize(8, 8));
+    }
 }

@@ -260,4 +260,19 @@ TEST_F(MessageBoxTest, TheBoxStartsEmptyAndHidden)
     EXPECT_TRUE(box->ContentList.empty());
 }
 
+TEST_F(MessageBoxTest, AMessagePutUpBeforeTheBoxStartsSurvivesItsFirstFrame)
+{
+    GameObject *layer = MessageHelper::MsgCanvas();
+    box->gameObject()->Destroy();
+    engine.Step();
+    box = addBox(layer);
+    MessageHelper::Show("Could not load", "OK", [&] { log.push_back("ok"); });
+    engine.Step();
+    EXPECT_TRUE(box->IsVisible);
+    EXPECT_EQ(content(), Log{"Could not load"});
+    EXPECT_EQ(buttons(), Log{"Info OK"});
+    button(0)->press();
+    EXPECT_EQ(log, Log{"ok"});
+}
+
 } // namespace
