@@ -24,10 +24,19 @@ const EditorLineDrawer::Snapshot &EditorLineDrawer::snapshot() const
     m_snap.frame = frame;
     m_snap.area = GameObject::FindWithTag(EditorTags::ObjectsArea);
     m_snap.objects = m_snap.area ? m_snap.area->childCount() : 0;
-    m_snap.persons = m_common.GetPersonObjects();
-    m_snap.relations = m_common.GetRelationObjects();
-    m_snap.groups = m_common.GetGroupObjects();
     m_snap.lines = GameObject::FindWithTag(EditorTags::LinesArea);
+    // Nodes are the objects area's children: reading them there spares a walk over the whole scene.
+    if (m_snap.area)
+        for (GameObject *o : m_snap.area->children()) {
+            if (o->isDestroyed() || !o->activeInHierarchy())
+                continue;
+            if (o->CompareTag(EditorTags::Person))
+                m_snap.persons.push_back(o);
+            else if (o->CompareTag(EditorTags::Relation))
+                m_snap.relations.push_back(o);
+            else if (o->CompareTag(EditorTags::Group))
+                m_snap.groups.push_back(o);
+        }
     for (GameObject *o : m_snap.persons)
         if (const Person *p = personOf(o); p && !m_snap.personById.contains(p->ID))
             m_snap.personById.insert(p->ID, o);

@@ -143,7 +143,7 @@ void BM_DragLines(benchmark::State &state)
     Common *common = editor.common();
     GameObject *node = common->GetPersonObjectByID(kTarget);
     const QPointF home = node->position();
-    const double full = FullRedrawMs(editor, 5);
+    const double full = FullRedrawMs(editor, 3);
     std::vector<double> ms;
     int i = 0;
     for (auto _ : state) {
