@@ -90,10 +90,19 @@ void EditorLineDrawer::RefreshLines(GameObject *node, bool flag)
             LineGroupController::RefreshLinesGroup(*this, s.lines, group);
 }
 
-const LineAssets &EditorLineDrawer::lineAssets() const { return LineAssets::Default(); }
+const LineAssets &EditorLineDrawer::lineAssets() const
+{
+    return LineAssets::Default();
+}
 
-std::vector<GameObject *> EditorLineDrawer::personNodes() const { return snapshot().persons; }
-std::vector<GameObject *> EditorLineDrawer::relationNodes() const { return snapshot().relations; }
+std::vector<GameObject *> EditorLineDrawer::personNodes() const
+{
+    return snapshot().persons;
+}
+std::vector<GameObject *> EditorLineDrawer::relationNodes() const
+{
+    return snapshot().relations;
+}
 
 const Person *EditorLineDrawer::personOf(const GameObject *node) const
 {
@@ -128,6 +137,9 @@ GameObject *EditorLineDrawer::personMainPart(const GameObject *node) const
     return c ? c->mainPart() : nullptr;
 }
 
-const std::vector<QRectF> &EditorLineDrawer::avoidBoxes() const { return snapshot().boxes; }
+const std::vector<QRectF> &EditorLineDrawer::avoidBoxes() const
+{
+    return snapshot().boxes;
+}
 
 } // namespace relmap

@@ -6,12 +6,16 @@
 
 namespace relmap {
 
-GameObject *LabelNodeController::layer() const { return gameObject()->Find(m_layerName); }
+GameObject *LabelNodeController::layer() const
+{
+    return gameObject()->Find(m_layerName);
+}
 
 GameObject *LabelNodeController::mainPart() const
 {
     GameObject *l = layer();
-    return l ? l->Find(picturePlace() == PicturePlace::Alone ? QStringLiteral("Image") : QStringLiteral("ObjectFrame"))
+    return l ? l->Find(picturePlace() == PicturePlace::Alone ? QStringLiteral("Image")
+                                                             : QStringLiteral("ObjectFrame"))
              : nullptr;
 }
 

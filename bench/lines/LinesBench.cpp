@@ -42,8 +42,9 @@ QString DiagramText(int persons, int relations, int groups)
             mother = id(parent + 1);
         }
         const QPointF p = at(i);
-        items << QStringLiteral(R"({"ID":"%1","Name":"Person %2","SpouseID":"%3","FatherID":"%4","MotherID":"%5",)"
-                                R"("BackColor":{"r":1,"g":1,"b":1,"a":1},"ObjectScale":1,"x":%6,"y":%7})")
+        items << QStringLiteral(
+                     R"({"ID":"%1","Name":"Person %2","SpouseID":"%3","FatherID":"%4","MotherID":"%5",)"
+                     R"("BackColor":{"r":1,"g":1,"b":1,"a":1},"ObjectScale":1,"x":%6,"y":%7})")
                      .arg(id(i), QString::number(i), spouse, father, mother)
                      .arg(p.x())
                      .arg(p.y());
@@ -55,10 +56,13 @@ QString DiagramText(int persons, int relations, int groups)
         const int first = r < 3 ? 0 : 2 + (r * 7) % (persons - 8);
         QStringList endItems;
         for (int e = 0; e < ends; ++e)
-            endItems << QStringLiteral(R"({"PersonID":"%1","ArrowType":%2})").arg(id(first + e * 2 + (r < 3 ? r : 0) * (e > 0))).arg(e % 4);
+            endItems << QStringLiteral(R"({"PersonID":"%1","ArrowType":%2})")
+                            .arg(id(first + e * 2 + (r < 3 ? r : 0) * (e > 0)))
+                            .arg(e % 4);
         const QPointF p = at(first) + QPointF(160, -130);
-        rels << QStringLiteral(R"({"ID":"r%1","Name":"rel %1","Persons":[%2],"ArrowType":3,"LineWidth":1,"LineType":%3,)"
-                               R"("LineColor":{"r":0.8,"g":0.2,"b":0.2,"a":1},"ObjectScale":1,"x":%4,"y":%5})")
+        rels << QStringLiteral(
+                    R"({"ID":"r%1","Name":"rel %1","Persons":[%2],"ArrowType":3,"LineWidth":1,"LineType":%3,)"
+                    R"("LineColor":{"r":0.8,"g":0.2,"b":0.2,"a":1},"ObjectScale":1,"x":%4,"y":%5})")
                     .arg(r)
                     .arg(endItems.join(','))
                     .arg(r % 3)
@@ -79,8 +83,9 @@ QString DiagramText(int persons, int relations, int groups)
                     .arg(g)
                     .arg(members.join(','));
     }
-    return QStringLiteral(R"({"Config":{"Mode":1,"CanvasSizeWidth":64,"CanvasSizeHeight":64,"TreeLineWidth":2},)"
-                          R"("Persons":[%1],"Relations":[%2],"Groups":[%3]})")
+    return QStringLiteral(
+               R"({"Config":{"Mode":1,"CanvasSizeWidth":64,"CanvasSizeHeight":64,"TreeLineWidth":2},)"
+               R"("Persons":[%1],"Relations":[%2],"Groups":[%3]})")
         .arg(items.join(','), rels.join(','), grps.join(','));
 }
 
@@ -134,7 +139,12 @@ void BM_FullRedraw(benchmark::State &state)
     }
     state.counters["lines"] = double(GameObject::FindGameObjectsWithTag(QStringLiteral("Line")).size());
 }
-BENCHMARK(BM_FullRedraw)->Args({300, 200})->Args({2000, 1000})->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRedraw)
+    ->Args({300, 200})
+    ->Args({2000, 1000})
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 // What a drag frame asks of the lines: the person moved, then its lines and the group frames.
 void BM_DragLines(benchmark::State &state)
@@ -162,7 +172,12 @@ void BM_DragLines(benchmark::State &state)
     state.counters["full_ms"] = full;
     state.counters["ratio"] = Median(ms) / full;
 }
-BENCHMARK(BM_DragLines)->Args({300, 200})->Args({2000, 1000})->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragLines)
+    ->Args({300, 200})
+    ->Args({2000, 1000})
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 // The whole frame (every node's update and the lines) while the finger drags the person, no painting.
 void BM_DragFrame(benchmark::State &state)
@@ -191,7 +206,12 @@ void BM_DragFrame(benchmark::State &state)
     state.counters["median_ms"] = Median(ms);
     state.counters["worst_ms"] = *std::max_element(ms.begin(), ms.end());
 }
-BENCHMARK(BM_DragFrame)->Args({300, 200})->Args({2000, 1000})->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragFrame)
+    ->Args({300, 200})
+    ->Args({2000, 1000})
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

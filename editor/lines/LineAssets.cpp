@@ -73,7 +73,8 @@ const LineAssets &LineAssets::Default()
         const TexturePtr arrow = arrowPicture();
         a.arrowTemplate = [arrow](GameObject *parent) {
             GameObject *o = GameObject::Create(QStringLiteral("Arrow"), parent);
-            // Two local units: scaled 15 times the zoom, a head of 30 in the 34 box its end search keeps free.
+            // Two local units: scaled 15 times the zoom, a head of 30 in the 34 box its end search keeps
+            // free.
             o->AddComponent<ImageRenderer>(arrow)->SetDrawSize(QSizeF(2, 2));
             return o;
         };

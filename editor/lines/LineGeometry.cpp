@@ -75,7 +75,8 @@ QPolygonF CornerPath(QPointF s, QPointF e, float startProbe, float endProbe, con
 
 QPolygonF SquarePath(const QRectF &f)
 {
-    const QPointF ul(f.left(), f.bottom()), ur(f.right(), f.bottom()), dr(f.right(), f.top()), dl(f.left(), f.top());
+    const QPointF ul(f.left(), f.bottom()), ur(f.right(), f.bottom()), dr(f.right(), f.top()),
+        dl(f.left(), f.top());
     return QPolygonF({ul, ur, dr, dl, ul});
 }
 
@@ -100,9 +101,15 @@ std::pair<float, float> GroupMargins(float displayScale, bool imageOnly)
     return {imageOnly ? f + 50 * displayScale : f, f};
 }
 
-float BaseWidth(int lineWidth, float displayScale) { return float(lineWidth) * 2 * displayScale; }
+float BaseWidth(int lineWidth, float displayScale)
+{
+    return float(lineWidth) * 2 * displayScale;
+}
 
-bool IsDashed(LineType type) { return type == LineType::DashLine || type == LineType::DashLine2; }
+bool IsDashed(LineType type)
+{
+    return type == LineType::DashLine || type == LineType::DashLine2;
+}
 
 Stroke StrokeFor(bool dashed, float width)
 {

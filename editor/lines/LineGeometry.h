@@ -36,7 +36,8 @@ QPointF getNotOrverlapPositon(QPointF s, QPointF e, float spriteWidth, float spr
 // A right-angled family-tree path: out of each node vertically to the middle height, across, and
 // in. Ends whose heights differ by less than 5 after walking out are joined at the middle height.
 // Each end is walked out with a probe of that side (0: a point, for an end without arrow head).
-QPolygonF CornerPath(QPointF s, QPointF e, float startProbe, float endProbe, const std::vector<QRectF> &boxes);
+QPolygonF CornerPath(QPointF s, QPointF e, float startProbe, float endProbe,
+                     const std::vector<QRectF> &boxes);
 
 // Closed rectangle: upper left, upper right, lower right, lower left, upper left.
 QPolygonF SquarePath(const QRectF &frame);

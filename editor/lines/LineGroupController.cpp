@@ -48,7 +48,8 @@ void drawLineGroup(LineContext &ctx, GameObject *canvas, GameObject *baseGroup)
         LineGeometry::GroupMargins(config.DisplayScale, g->DisplayType == GroupDisplayType::ImageOnly);
     const QRectF frame = LineGeometry::GroupFrame(members, lead, trail);
     GameObject *line = findOrMakeLine(ctx, canvas, *g);
-    LineHelper::UpdateLineProperty(line, g->LineColor, LineGeometry::BaseWidth(g->LineWidth, config.DisplayScale));
+    LineHelper::UpdateLineProperty(line, g->LineColor,
+                                   LineGeometry::BaseWidth(g->LineWidth, config.DisplayScale));
     LineHelper::DrawLineSquare(line, frame);
     LineHelper::SetFrameFill(line, frame, g->GroupBackColor, ctx.lineAssets());
     const QPointF upperLeft(frame.left(), frame.bottom());

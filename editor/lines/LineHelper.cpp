@@ -63,16 +63,25 @@ void tintArrows(GameObject *line)
     const MyLine *rec = record(line);
     for (const QString &name : {kStartArrow, kEndArrow})
         if (GameObject *arrow = line->Find(name))
-            if (auto *image = arrow->GetComponentInChildren<ImageRenderer>(true); image && rec &&
-                                                                               image->color() != rec->lineColor)
+            if (auto *image = arrow->GetComponentInChildren<ImageRenderer>(true);
+                image && rec && image->color() != rec->lineColor)
                 image->SetColor(rec->lineColor);
 }
 
 } // namespace
 
-MyLine *record(const GameObject *line) { return line ? line->GetComponent<MyLine>() : nullptr; }
-LineRenderer *renderer(const GameObject *line) { return line ? line->GetComponent<LineRenderer>() : nullptr; }
-bool isDashed(const GameObject *line) { return line && line->name() == kDashName; }
+MyLine *record(const GameObject *line)
+{
+    return line ? line->GetComponent<MyLine>() : nullptr;
+}
+LineRenderer *renderer(const GameObject *line)
+{
+    return line ? line->GetComponent<LineRenderer>() : nullptr;
+}
+bool isDashed(const GameObject *line)
+{
+    return line && line->name() == kDashName;
+}
 
 std::vector<GameObject *> liveLines(const GameObject *canvas)
 {
@@ -138,7 +147,8 @@ GameObject *MakeLineDashObject(GameObject *tf, int pattern, const LineAssets &as
 void setArrowSprite(GameObject *parent, const LineAssets &assets)
 {
     for (const QString &name : {kStartArrow, kEndArrow}) {
-        GameObject *arrow = assets.arrowTemplate ? assets.arrowTemplate(parent) : GameObject::Create(name, parent);
+        GameObject *arrow =
+            assets.arrowTemplate ? assets.arrowTemplate(parent) : GameObject::Create(name, parent);
         arrow->SetName(name);
         arrow->SetLocalPosition({0, 0});
         arrow->SetActive(false);
@@ -159,8 +169,8 @@ void UpdateLineProperty(GameObject *line, Color color, float width)
         r->SetColors(color, color);
 }
 
-QPointF adjustArrowPoint(GameObject *arrow, QPointF start, QPointF end, bool isDisp, const std::vector<QRectF> &avoid,
-                         float displayScale)
+QPointF adjustArrowPoint(GameObject *arrow, QPointF start, QPointF end, bool isDisp,
+                         const std::vector<QRectF> &avoid, float displayScale)
 {
     const float side = isDisp ? LineGeometry::kArrowProbeSide * displayScale : 0;
     const QPointF at = LineGeometry::getNotOrverlapPositon(start, end, side, side, avoid);

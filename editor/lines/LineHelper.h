@@ -46,8 +46,8 @@ void DrawLineCorner(GameObject *line, QPointF start, QPointF end, const std::vec
 // A closed rectangle with no arrow heads.
 void DrawLineSquare(GameObject *line, const QRectF &frame);
 // Places one arrow head for the end at start walking towards end; returns the line's end.
-QPointF adjustArrowPoint(GameObject *arrow, QPointF start, QPointF end, bool isDisp, const std::vector<QRectF> &avoid,
-                         float displayScale);
+QPointF adjustArrowPoint(GameObject *arrow, QPointF start, QPointF end, bool isDisp,
+                         const std::vector<QRectF> &avoid, float displayScale);
 
 // The translucent fill of a group frame.
 void SetFrameFill(GameObject *line, const QRectF &frame, Color groupBackColor, const LineAssets &assets);

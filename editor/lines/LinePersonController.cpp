@@ -34,22 +34,24 @@ GameObject *treeLine(LineContext &ctx, GameObject *canvas, const QString &base, 
 
 } // namespace
 
-GameObject *findLine(GameObject *canvas, const QString &baseID, const QString &spouseID, const QString &fatherID,
-                     const QString &motherID, LineIndex *index)
+GameObject *findLine(GameObject *canvas, const QString &baseID, const QString &spouseID,
+                     const QString &fatherID, const QString &motherID, LineIndex *index)
 {
     return LineHelper::FirstLine(canvas, index, {baseID, spouseID}, [&](const MyLine &r) {
         if (r.type != MyLineType::Person || r.fatherID != fatherID || r.motherID != motherID)
             return false;
-        return (r.baseID == baseID && r.spouseID == spouseID) || (r.baseID == spouseID && r.spouseID == baseID);
+        return (r.baseID == baseID && r.spouseID == spouseID) ||
+               (r.baseID == spouseID && r.spouseID == baseID);
     });
 }
 
-GameObject *findOrMakeLine(LineContext &ctx, GameObject *canvas, const QString &baseID, const QString &spouseID,
-                           const QString &fatherID, const QString &motherID)
+GameObject *findOrMakeLine(LineContext &ctx, GameObject *canvas, const QString &baseID,
+                           const QString &spouseID, const QString &fatherID, const QString &motherID)
 {
     if (GameObject *line = findLine(canvas, baseID, spouseID, fatherID, motherID, ctx.lineIndex()))
         return line;
-    GameObject *line = LineHelper::MakeAndAdjustLineObject(canvas, ctx.config().TreeLineType, ctx.lineAssets());
+    GameObject *line =
+        LineHelper::MakeAndAdjustLineObject(canvas, ctx.config().TreeLineType, ctx.lineAssets());
     LineHelper::record(line)->UpdateLinePerson(baseID, spouseID, fatherID, motherID);
     if (LineIndex *index = ctx.lineIndex())
         index->Added(canvas, line);

@@ -19,10 +19,10 @@ namespace LinePersonController {
 void RefreshLinesPerson(LineContext &ctx, GameObject *canvas, GameObject *basePerson, bool isChiled);
 void drawLinePerson(LineContext &ctx, GameObject *canvas, GameObject *basePerson);
 // The tree line (base, spouse, father, mother); the spouse line of A and B is one line whoever asks.
-GameObject *findLine(GameObject *canvas, const QString &baseID, const QString &spouseID, const QString &fatherID,
-                     const QString &motherID, LineIndex *index = nullptr);
-GameObject *findOrMakeLine(LineContext &ctx, GameObject *canvas, const QString &baseID, const QString &spouseID,
-                           const QString &fatherID, const QString &motherID);
+GameObject *findLine(GameObject *canvas, const QString &baseID, const QString &spouseID,
+                     const QString &fatherID, const QString &motherID, LineIndex *index = nullptr);
+GameObject *findOrMakeLine(LineContext &ctx, GameObject *canvas, const QString &baseID,
+                           const QString &spouseID, const QString &fatherID, const QString &motherID);
 
 } // namespace LinePersonController
 

@@ -45,7 +45,8 @@ void drawLineRelation(LineContext &ctx, GameObject *canvas, GameObject *baseRela
             continue;
         const ArrowType arrow = r->IsEachArrow ? end.ArrowType : r->ArrowType;
         GameObject *line = findOrMakeLine(ctx, canvas, *r, end.PersonID, arrow);
-        LineHelper::UpdateLineProperty(line, r->LineColor, LineGeometry::BaseWidth(r->LineWidth, config.DisplayScale));
+        LineHelper::UpdateLineProperty(line, r->LineColor,
+                                       LineGeometry::BaseWidth(r->LineWidth, config.DisplayScale));
         LineHelper::DrawLineStraight(line, at, person->position(), ctx.avoidBoxes(), config.DisplayScale);
     }
 }

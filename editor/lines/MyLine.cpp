@@ -5,7 +5,8 @@
 
 namespace relmap {
 
-void MyLine::UpdateLinePerson(const QString &base, const QString &spouse, const QString &father, const QString &mother)
+void MyLine::UpdateLinePerson(const QString &base, const QString &spouse, const QString &father,
+                              const QString &mother)
 {
     type = MyLineType::Person;
     baseID = base;

@@ -28,8 +28,10 @@ public:
     QString personID;
     QStringList personIDs;
 
-    void UpdateLinePerson(const QString &base, const QString &spouse, const QString &father, const QString &mother);
-    void UpdateLineRelation(const QString &relationID, const QString &person, const Relation &r, relmap::ArrowType at);
+    void UpdateLinePerson(const QString &base, const QString &spouse, const QString &father,
+                          const QString &mother);
+    void UpdateLineRelation(const QString &relationID, const QString &person, const Relation &r,
+                            relmap::ArrowType at);
     void UpdateLineGroup(const QString &groupID, const QStringList &members, const Group &g);
     // The very list held, or one of the same length equal element by element.
     bool SequenceEqualPersons(const QStringList &members) const;

@@ -30,7 +30,8 @@ protected:
     GameObject *Line(MyLineType type, const QString &base, const QString &person = {})
     {
         for (GameObject *l : Lines())
-            if (const MyLine *r = LineHelper::record(l); r->type == type && r->baseID == base && r->personID == person)
+            if (const MyLine *r = LineHelper::record(l);
+                r->type == type && r->baseID == base && r->personID == person)
                 return l;
         return nullptr;
     }

@@ -13,10 +13,11 @@ using namespace relmap;
 
 namespace {
 
-const char *kDiagram = R"({"Persons":[{"ID":"p","ObjectScale":1,"x":-300,"y":0},{"ID":"q","ObjectScale":1,"x":300,"y":0}],)"
-                       R"("Relations":[{"ID":"r","ObjectScale":1,"x":0,"y":300,"Persons":[{"PersonID":"p"}],"LineWidth":1},)"
-                       R"({"ID":"s","ObjectScale":1,"x":0,"y":-300,"Persons":[{"PersonID":"q"}],"LineWidth":1}],)"
-                       R"("Groups":[{"ID":"g","ObjectScale":1,"personIDs":["p"],"LineWidth":1}]})";
+const char *kDiagram =
+    R"({"Persons":[{"ID":"p","ObjectScale":1,"x":-300,"y":0},{"ID":"q","ObjectScale":1,"x":300,"y":0}],)"
+    R"("Relations":[{"ID":"r","ObjectScale":1,"x":0,"y":300,"Persons":[{"PersonID":"p"}],"LineWidth":1},)"
+    R"({"ID":"s","ObjectScale":1,"x":0,"y":-300,"Persons":[{"PersonID":"q"}],"LineWidth":1}],)"
+    R"("Groups":[{"ID":"g","ObjectScale":1,"personIDs":["p"],"LineWidth":1}]})";
 
 class LabelNodes : public EditorFixture
 {
@@ -49,20 +50,20 @@ TEST_F(LabelNodes, PictureBesideTheLabelAndTheBodyBoxCoveringBoth)
     };
     // Label 40 high, picture 140 x 100, frame 240 x 80, object scale 1.
     const Case cases[] = {
-        {false, 4, true, true, -80, {240, 180}, {0, -50}},  // StringAndImage
-        {false, 4, false, false, -80, {240, 80}, {0, 0}},   // ... without a picture
-        {false, 3, true, true, 80, {240, 180}, {0, 50}},    // ImageAndString
-        {false, 2, false, true, 0, {140, 100}, {0, 0}},     // ImageOnly: the no-image picture
-        {false, 1, true, false, 0, {80, 240}, {0, 0}},      // StringVertical: turned
-        {false, 0, true, false, 0, {240, 80}, {0, 0}},      // StringHorizontal
-        {true, 3, true, true, 80, {240, 180}, {0, 50}},     // a group's ImageAndString
-        {true, 3, false, false, 80, {240, 80}, {0, 0}},
-        {true, 2, false, true, 0, {140, 100}, {0, 0}},
+        {false, 4, true, true, -80, {240, 180}, {0, -50}}, // StringAndImage
+        {false, 4, false, false, -80, {240, 80}, {0, 0}},  // ... without a picture
+        {false, 3, true, true, 80, {240, 180}, {0, 50}},   // ImageAndString
+        {false, 2, false, true, 0, {140, 100}, {0, 0}},    // ImageOnly: the no-image picture
+        {false, 1, true, false, 0, {80, 240}, {0, 0}},     // StringVertical: turned
+        {false, 0, true, false, 0, {240, 80}, {0, 0}},     // StringHorizontal
+        {true, 3, true, true, 80, {240, 180}, {0, 50}},    // a group's ImageAndString
+        {true, 3, false, false, 80, {240, 80}, {0, 0}},    {true, 2, false, true, 0, {140, 100}, {0, 0}},
     };
     Open(kDiagram);
     Frames(5); // the canvas is centred and every line drawn anew
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.group ? "group " : "relation ") << c.displayType << " " << c.picture);
+        SCOPED_TRACE(testing::Message()
+                     << (c.group ? "group " : "relation ") << c.displayType << " " << c.picture);
         LabelNodeController *node = c.group ? static_cast<LabelNodeController *>(Grp()) : Rel();
         node->_label->SetSize({224, 40});
         node->_picture->SetSize({140, 100});
@@ -81,7 +82,8 @@ TEST_F(LabelNodes, PictureBesideTheLabelAndTheBodyBoxCoveringBoth)
         if (c.pictureShown) {
             EXPECT_EQ(node->_picture->localPosition(), QPointF(0, c.pictureY));
             EXPECT_EQ(node->_picture->GetComponent<NodeShape>()->texture(),
-                      c.picture ? (c.group ? Grp()->group.Picture : Rel()->relation.Picture) : common()->defaultNoImage);
+                      c.picture ? (c.group ? Grp()->group.Picture : Rel()->relation.Picture)
+                                : common()->defaultNoImage);
         }
         EXPECT_EQ(node->bodyHitBox()->size(), c.box);
         EXPECT_EQ(node->bodyHitBox()->offset(), c.centre);

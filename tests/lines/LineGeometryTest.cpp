@@ -8,7 +8,10 @@ using namespace relmap::LineControler::LineGeometry;
 namespace {
 
 // A box of this size centred on c.
-QRectF Box(QPointF c, qreal w, qreal h) { return {c.x() - w / 2, c.y() - h / 2, w, h}; }
+QRectF Box(QPointF c, qreal w, qreal h)
+{
+    return {c.x() - w / 2, c.y() - h / 2, w, h};
+}
 
 void ExpectNear(QPointF got, QPointF want)
 {
@@ -32,8 +35,18 @@ TEST(LineEndSearch, WalksOutOfEveryNodeThatCoversTheEnd)
         {"point leaves its own node past the edge", {0, 0}, {200, 0}, 0, {home}, {51, 0}},
         {"an arrow head needs its half side more", {0, 0}, {200, 0}, 34, {home}, {68, 0}},
         {"diagonal", {0, 0}, {200, 200}, 0, {home}, {51, 51}},
-        {"a node lying over the start is walked past too", {0, 0}, {200, 0}, 0, {home, Box({90, 0}, 100, 40)}, {141, 0}},
-        {"a node further along the line does not matter", {0, 0}, {200, 0}, 0, {home, Box({150, 0}, 40, 40)}, {51, 0}},
+        {"a node lying over the start is walked past too",
+         {0, 0},
+         {200, 0},
+         0,
+         {home, Box({90, 0}, 100, 40)},
+         {141, 0}},
+        {"a node further along the line does not matter",
+         {0, 0},
+         {200, 0},
+         0,
+         {home, Box({150, 0}, 40, 40)},
+         {51, 0}},
         {"the other direction", {0, 0}, {-200, 0}, 0, {home}, {-51, 0}},
         {"all covered: 199/200 of the way", {0, 0}, {200, 0}, 0, {Box({0, 0}, 1000, 1000)}, {199, 0}},
         // Only the probe's corners are tested: a node smaller than the probe inside it is not hit.
@@ -58,10 +71,8 @@ TEST(LineEndSearch, CornersOnTheEdgeOfANodeOverlapIt)
 TEST(ArrowHeads, ShownPerArrowTypeAndTurnedAlongTheLine)
 {
     const std::pair<ArrowType, std::pair<bool, bool>> shown[] = {
-        {ArrowType::Nothing, {false, false}},
-        {ArrowType::StartArrow, {true, false}},
-        {ArrowType::EndArrow, {false, true}},
-        {ArrowType::BothArrow, {true, true}},
+        {ArrowType::Nothing, {false, false}}, {ArrowType::StartArrow, {true, false}},
+        {ArrowType::EndArrow, {false, true}}, {ArrowType::BothArrow, {true, true}},
         {ArrowType(9), {false, false}},
     };
     for (const auto &[type, want] : shown)
@@ -94,8 +105,16 @@ TEST(TreeLines, RightAnglePathOutOfBothNodes)
          {200, 0},
          {Box({-200, 0}, 100, 100), Box({200, 0}, 100, 100)},
          QPolygonF({{-200, 0}, {-200, 0}, {200, 0}, {200, 0}})},
-        {"4 apart: one run at the middle height", {-200, 4}, {200, 0}, {}, QPolygonF({{-200, 2}, {-200, 2}, {200, 2}, {200, 2}})},
-        {"6 apart: a right angle", {-200, 6}, {200, 0}, {}, QPolygonF({{-200, 6}, {-200, 3}, {200, 3}, {200, 0}})},
+        {"4 apart: one run at the middle height",
+         {-200, 4},
+         {200, 0},
+         {},
+         QPolygonF({{-200, 2}, {-200, 2}, {200, 2}, {200, 2}})},
+        {"6 apart: a right angle",
+         {-200, 6},
+         {200, 0},
+         {},
+         QPolygonF({{-200, 6}, {-200, 3}, {200, 3}, {200, 0}})},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,7 +127,8 @@ TEST(TreeLines, RightAnglePathOutOfBothNodes)
 
 TEST(GroupFrames, SurroundMembersOfDifferentSizesWithRoomForTheLabel)
 {
-    const std::vector<QRectF> members = {Box({0, 0}, 100, 50), Box({300, -200}, 200, 100), Box({100, 0}, 10, 10)};
+    const std::vector<QRectF> members = {Box({0, 0}, 100, 50), Box({300, -200}, 200, 100),
+                                         Box({100, 0}, 10, 10)};
     struct Case
     {
         float displayScale;
@@ -140,10 +160,8 @@ TEST(Strokes, DashedLinesAreFiveTimesWiderWithOneTilePerWidth)
         Stroke want;
     };
     const Case cases[] = {
-        {LineType::Straight, 2, 1, {4, 1, false}},
-        {LineType::DashLine, 2, 1, {20, 1.0f / 20, true}},
-        {LineType::DashLine2, 1, 0.5f, {5, 0.2f, true}},
-        {LineType::Straight, 3, 2, {12, 1, false}},
+        {LineType::Straight, 2, 1, {4, 1, false}},       {LineType::DashLine, 2, 1, {20, 1.0f / 20, true}},
+        {LineType::DashLine2, 1, 0.5f, {5, 0.2f, true}}, {LineType::Straight, 3, 2, {12, 1, false}},
         {LineType::DashLine, 0, 1, {0, 1, true}},
     };
     for (const Case &c : cases) {

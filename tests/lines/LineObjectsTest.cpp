@@ -79,9 +79,11 @@ TEST_P(LineObjects, RelationArrowHeadsPerEndTurnedScaledAndColoured)
         const QPolygonF path = WorldPath(line);
         ASSERT_EQ(path.size(), 2);
         // Each shown head sits on its end, clear of every node by the 34 box, pointing out of the line.
-        for (auto [arrow, at, shown, degrees] : {std::tuple{start, path[0], c.start, 0.0}, {end, path[1], c.end, 180.0}}) {
+        for (auto [arrow, at, shown, degrees] :
+             {std::tuple{start, path[0], c.start, 0.0}, {end, path[1], c.end, 180.0}}) {
             const float side = shown ? 34 : 0;
-            EXPECT_FALSE(LineGeometry::isOverlapObject(avoidBoxes(), QRectF(at - QPointF(side / 2, side / 2), QSizeF(side, side))));
+            EXPECT_FALSE(LineGeometry::isOverlapObject(
+                avoidBoxes(), QRectF(at - QPointF(side / 2, side / 2), QSizeF(side, side))));
             if (!shown)
                 continue;
             EXPECT_EQ(arrow->localPosition(), line->localToWorld().inverted().map(at));
@@ -239,7 +241,8 @@ TEST_P(LineObjects, GroupFrameRoundMembersWithLabelRoomAndHalfAlphaFill)
     ASSERT_EQ(Lines().size(), 1u);
     GameObject *frame = Lines().front();
     // Members span x -50..400, y -230..50; left and top margins 90, right and bottom 40.
-    ExpectPath(WorldPath(frame), QPolygonF({{-140, 140}, {440, 140}, {440, -270}, {-140, -270}, {-140, 140}}));
+    ExpectPath(WorldPath(frame),
+               QPolygonF({{-140, 140}, {440, 140}, {440, -270}, {-140, -270}, {-140, 140}}));
     EXPECT_EQ(group->position(), QPointF(-140, 140));
     const auto *fill = frame->GetComponent<ImageRenderer>();
     ASSERT_TRUE(fill);
