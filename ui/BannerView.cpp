@@ -21,50 +21,22 @@ BannerView::~BannerView()
 
 void BannerView::SetHandlers(AdEventHandlers handlers)
 {
-    std::lock_guard lock(m_state->mutex);
-    if (m_state->alive)
-        m_state->handlers = std::move(handlers);
+    m_state->SetHandlers(std::move(handlers));
 }
 
 void BannerView::LoadAd(const AdRequest &)
 {
-    {
-        std::lock_guard lock(m_state->mutex);
-        if (!m_state->alive || m_state->loading)
-            return;
-        m_state->loading = true;
-    }
-    std::weak_ptr<AdState> weak = m_state;
-    HouseAdServer *server = m_server.get();
     QObject *main = m_main.get();
-    server->Post(server->loadDelayMs(), [weak, server, main, this] {
-        const auto state = weak.lock();
-        if (!state)
-            return;
-        std::lock_guard lock(state->mutex);
-        if (!state->alive)
-            return;
-        state->loading = false;
-        const QString failure = server->loadFailure();
-        if (!failure.isEmpty()) {
-            if (state->handlers.OnAdFailedToLoad)
-                state->handlers.OnAdFailedToLoad(failure);
-            return;
-        }
-        state->ad = server->NextAd();
-        state->loaded = true;
+    AdState::Load(*m_server, m_state, false, [main, this] {
         // Still alive under the lock, so this banner and its main-thread object exist.
         QMetaObject::invokeMethod(
             main, [this] { refresh(); }, Qt::QueuedConnection);
-        if (state->handlers.OnAdLoaded)
-            state->handlers.OnAdLoaded();
     });
 }
 
 bool BannerView::IsLoaded() const
 {
-    std::lock_guard lock(m_state->mutex);
-    return m_state->alive && m_state->loaded;
+    return m_state->IsLoaded();
 }
 
 void BannerView::Show()

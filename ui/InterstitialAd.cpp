@@ -21,46 +21,18 @@ InterstitialAd::~InterstitialAd()
 
 void InterstitialAd::SetHandlers(AdEventHandlers handlers)
 {
-    std::lock_guard lock(m_state->mutex);
-    if (m_state->alive)
-        m_state->handlers = std::move(handlers);
+    m_state->SetHandlers(std::move(handlers));
 }
 
 void InterstitialAd::LoadAd(const AdRequest &)
 {
-    {
-        std::lock_guard lock(m_state->mutex);
-        if (!m_state->alive || m_state->loading || m_state->loaded)
-            return;
-        m_state->loading = true;
-    }
-    std::weak_ptr<AdState> weak = m_state;
-    HouseAdServer *server = m_server.get();
-    server->Post(server->loadDelayMs(), [weak, server] {
-        const auto state = weak.lock();
-        if (!state)
-            return;
-        std::lock_guard lock(state->mutex);
-        if (!state->alive)
-            return;
-        state->loading = false;
-        const QString failure = server->loadFailure();
-        if (!failure.isEmpty()) {
-            if (state->handlers.OnAdFailedToLoad)
-                state->handlers.OnAdFailedToLoad(failure);
-            return;
-        }
-        state->ad = server->NextAd();
-        state->loaded = true;
-        if (state->handlers.OnAdLoaded)
-            state->handlers.OnAdLoaded();
-    });
+    // A loaded interstitial waits to be shown; it is used up by Show.
+    AdState::Load(*m_server, m_state, true);
 }
 
 bool InterstitialAd::IsLoaded() const
 {
-    std::lock_guard lock(m_state->mutex);
-    return m_state->alive && m_state->loaded;
+    return m_state->IsLoaded();
 }
 
 void InterstitialAd::Show()
