@@ -116,6 +116,10 @@ void BackgroundController::UpdateBackgroundPosition(QPointF position)
         _camvasBackground->SetPosition(position);
     if (_camvasObjectsArea)
         _camvasObjectsArea->SetPosition(position);
+    // Lines are measured from the lines area's origin: moved along, they are where a redraw would
+    // put them.
+    if (_camvasLinesArea)
+        _camvasLinesArea->SetPosition(position);
 }
 
 void BackgroundController::NeutralCanvas()
@@ -157,8 +161,8 @@ void BackgroundController::Update()
         m_panning = true;
         GameController::_movingObject = true;
     } else if (m_panning && Input::GetMouseButton(1)) {
+        // No redraw: the lines move with their area.
         UpdateBackgroundPosition({pointer.x() - _vecTapX, pointer.y() - _vecTapY});
-        _common->RedrowLines();
     }
     if (m_panning && Input::GetMouseButtonUp(1)) {
         m_panning = false;

@@ -198,6 +198,7 @@ void Common::RedrowLines()
     destroyAllLine();
     if (!m_lineDrawer)
         return;
+    m_lineDrawer->RedrawStarted();
     GameObject *lines = linesArea();
     for (GameObject *o : GetPersonObjects())
         m_lineDrawer->RefreshLinesPerson(lines, o, true);
@@ -214,8 +215,7 @@ void Common::RefreshLines(GameObject *node, bool flag)
     GameObject *lines = linesArea();
     if (node->CompareTag(EditorTags::Person)) {
         m_lineDrawer->RefreshLinesPerson(lines, node, flag);
-        for (GameObject *group : GetGroupObjects())
-            m_lineDrawer->RefreshLinesGroup(lines, group, flag);
+        m_lineDrawer->RefreshGroupFramesOf(lines, node, flag);
     } else if (node->CompareTag(EditorTags::Relation)) {
         m_lineDrawer->RefreshLinesRelation(lines, node, flag);
     }

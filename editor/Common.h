@@ -122,6 +122,10 @@ public:
     virtual void RefreshLinesPerson(GameObject *linesArea, GameObject *node, bool flag) = 0;
     virtual void RefreshLinesRelation(GameObject *linesArea, GameObject *node, bool flag) = 0;
     virtual void RefreshLinesGroup(GameObject *linesArea, GameObject *node, bool flag) = 0;
+    // The group frames that follow a person node after it moved.
+    virtual void RefreshGroupFramesOf(GameObject *linesArea, GameObject *person, bool flag) = 0;
+    // Every line was just destroyed for a full redraw.
+    virtual void RedrawStarted() {}
 };
 
 } // namespace relmap

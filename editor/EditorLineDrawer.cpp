@@ -6,69 +6,191 @@
 #include "editor/RelationController.h"
 #include "editor/lines/LineAssets.h"
 #include "editor/lines/LineGroupController.h"
+#include "editor/lines/LineHelper.h"
 #include "editor/lines/LinePersonController.h"
 #include "editor/lines/LineRelationController.h"
+#include "engine/BoxCollider2D.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+
+#include <QTextStream>
 
 namespace relmap {
 
 using namespace LineControler;
 
-const EditorLineDrawer::Snapshot &EditorLineDrawer::snapshot() const
+namespace {
+
+bool holds(const GameObject *o, const Component *c)
 {
-    const long long frame = Time::frameCount();
-    if (m_snap.frame == frame && m_snap.area && m_snap.objects == m_snap.area->childCount())
-        return m_snap;
-    m_snap = Snapshot();
-    m_snap.frame = frame;
-    m_snap.area = GameObject::FindWithTag(EditorTags::ObjectsArea);
-    m_snap.objects = m_snap.area ? m_snap.area->childCount() : 0;
-    m_snap.lines = GameObject::FindWithTag(EditorTags::LinesArea);
-    // Nodes are the objects area's children: reading them there spares a walk over the whole scene.
-    if (m_snap.area)
-        for (GameObject *o : m_snap.area->children()) {
-            if (o->isDestroyed() || !o->activeInHierarchy())
-                continue;
-            if (o->CompareTag(EditorTags::Person))
-                m_snap.persons.push_back(o);
-            else if (o->CompareTag(EditorTags::Relation))
-                m_snap.relations.push_back(o);
-            else if (o->CompareTag(EditorTags::Group))
-                m_snap.groups.push_back(o);
-        }
-    for (GameObject *o : m_snap.persons)
-        if (const Person *p = personOf(o); p && !m_snap.personById.contains(p->ID))
-            m_snap.personById.insert(p->ID, o);
-    for (const auto *nodes : {&m_snap.persons, &m_snap.relations})
-        for (GameObject *o : *nodes)
-            m_snap.boxes.push_back(BodyBox(o));
-    return m_snap;
+    if (!c)
+        return true;
+    for (const auto &own : o->components())
+        if (own.get() == c)
+            return !c->isDestroyed();
+    return false;
 }
 
-void EditorLineDrawer::refreshBox(GameObject *node)
+} // namespace
+
+bool EditorLineDrawer::readNode(Node &n, GameObject *o)
 {
-    const Snapshot &s = snapshot();
-    size_t i = 0;
+    n = Node();
+    n.object = o;
+    n.live = !o->isDestroyed() && o->activeInHierarchy();
+    if (o->CompareTag(EditorTags::Person))
+        n.kind = Kind::Person;
+    else if (o->CompareTag(EditorTags::Relation))
+        n.kind = Kind::Relation;
+    else if (o->CompareTag(EditorTags::Group))
+        n.kind = Kind::Group;
+    n.controller = o->GetComponent<NodeController>();
+    n.collider = o->GetComponent<BoxCollider2D>();
+    n.local = o->localTransform();
+    n.colliderBox = n.collider ? n.collider->localBox() : QRectF();
+    if ((n.person = dynamic_cast<const PersonController *>(n.controller)))
+        n.id = n.person->person.ID;
+    else if ((n.relation = dynamic_cast<const RelationController *>(n.controller)))
+        n.ends = n.relation->relation.Persons;
+    else if ((n.group = dynamic_cast<const GroupController *>(n.controller)))
+        n.members = n.group->group.personIDs;
+    return n.live;
+}
+
+EditorLineDrawer::State EditorLineDrawer::scan()
+{
+    State s;
+    s.area = GameObject::FindWithTag(EditorTags::ObjectsArea);
+    s.lines = GameObject::FindWithTag(EditorTags::LinesArea);
+    if (!s.area)
+        return s;
+    s.areaToCanvas = ToCanvas(s.area, s.lines);
+    s.nodes.resize(size_t(s.area->childCount()));
+    for (int i = 0; i < s.area->childCount(); ++i) {
+        Node &n = s.nodes[size_t(i)];
+        GameObject *o = s.area->child(i);
+        s.where.insert(o, i);
+        if (!readNode(n, o))
+            continue;
+        switch (n.kind) {
+        case Kind::Person:
+            if (n.controller) {
+                s.persons.push_back(o);
+                if (!s.personById.contains(n.id))
+                    s.personById.insert(n.id, o);
+            }
+            break;
+        case Kind::Relation:
+            if (n.controller) {
+                s.relations.push_back(o);
+                // Once per end, as a person's refresh draws a relation once per end naming it. Read
+                // through const: a write access would part the copy from the record.
+                for (const RelationPerson &end : std::as_const(n.ends))
+                    s.relationsOf[end.PersonID].push_back(o);
+            }
+            break;
+        case Kind::Group:
+            if (n.controller)
+                for (const QString &id : std::as_const(n.members))
+                    if (auto &groups = s.groupsOf[id]; groups.empty() || groups.back() != o)
+                        groups.push_back(o);
+            if (n.controller)
+                s.groups.push_back(o);
+            break;
+        case Kind::Other:
+            break;
+        }
+    }
     for (const auto *nodes : {&s.persons, &s.relations})
         for (GameObject *o : *nodes) {
-            if (o == node) {
-                m_snap.boxes[i] = BodyBox(o);
-                return;
+            Node &n = s.nodes[size_t(s.where.value(o))];
+            if (const QRectF b = BodyBox(o, s.lines); !b.isNull()) {
+                n.box = int(s.boxes.size());
+                s.boxes.push_back(b);
             }
-            ++i;
         }
+    return s;
+}
+
+bool EditorLineDrawer::stillHolds(State &s) const
+{
+    GameObject *area = GameObject::FindWithTag(EditorTags::ObjectsArea);
+    GameObject *lines = GameObject::FindWithTag(EditorTags::LinesArea);
+    // A pan moves both areas alike and leaves every canvas box as it was.
+    if (!area || area != s.area || lines != s.lines || ToCanvas(area, lines) != s.areaToCanvas ||
+        size_t(area->childCount()) != s.nodes.size())
+        return false;
+    for (size_t i = 0; i < s.nodes.size(); ++i) {
+        Node &n = s.nodes[i];
+        GameObject *o = area->child(int(i));
+        if (o != n.object || n.live != (!o->isDestroyed() && o->activeInHierarchy()) ||
+            !holds(o, n.controller) || !holds(o, n.collider))
+            return false;
+        if (!n.live || !n.controller)
+            continue;
+        // The copies share their record's data until the record is written to.
+        if ((n.person && n.person->person.ID.constData() != n.id.constData()) ||
+            (n.relation && n.relation->relation.Persons.constData() != n.ends.constData()) ||
+            (n.group && n.group->group.personIDs.constData() != n.members.constData()))
+            return false;
+        if (n.box >= 0 && (o->localTransform() != n.local || n.collider->localBox() != n.colliderBox)) {
+            n.local = o->localTransform();
+            n.colliderBox = n.collider->localBox();
+            s.boxes[size_t(n.box)] = BodyBox(o, s.lines);
+        }
+    }
+    return true;
+}
+
+const EditorLineDrawer::State &EditorLineDrawer::state() const
+{
+    State &s = m_state;
+    const long long frame = Time::frameCount();
+    // Nodes added during the frame show in the count at once; everything else is looked at once
+    // per frame.
+    const bool countHolds =
+        s.area && !s.area->isDestroyed() && size_t(s.area->childCount()) == s.nodes.size();
+    if (countHolds && s.checkedFrame == frame)
+        return s;
+    if (!countHolds || !stillHolds(s)) {
+        m_state = scan();
+        ++m_rebuilds;
+    }
+    m_state.checkedFrame = frame;
+    return m_state;
+}
+
+void EditorLineDrawer::remeasure(GameObject *node)
+{
+    State &s = const_cast<State &>(state());
+    const auto it = s.where.constFind(node);
+    if (it == s.where.constEnd())
+        return;
+    Node &n = s.nodes[size_t(*it)];
+    if (n.box < 0 || n.object != node || !holds(node, n.collider))
+        return;
+    if (node->localTransform() != n.local || n.collider->localBox() != n.colliderBox) {
+        n.local = node->localTransform();
+        n.colliderBox = n.collider->localBox();
+        s.boxes[size_t(n.box)] = BodyBox(node, s.lines);
+    }
+}
+
+void EditorLineDrawer::RedrawStarted()
+{
+    // A full redraw follows every change of the diagram as a whole: take the nodes anew.
+    m_state = State();
 }
 
 void EditorLineDrawer::RefreshLinesPerson(GameObject *linesArea, GameObject *node, bool flag)
 {
-    refreshBox(node);
+    remeasure(node);
     LinePersonController::RefreshLinesPerson(*this, linesArea, node, flag);
 }
 
 void EditorLineDrawer::RefreshLinesRelation(GameObject *linesArea, GameObject *node, bool)
 {
-    refreshBox(node);
+    remeasure(node);
     LineRelationController::RefreshLinesRelation(*this, linesArea, node);
 }
 
@@ -77,17 +199,27 @@ void EditorLineDrawer::RefreshLinesGroup(GameObject *linesArea, GameObject *node
     LineGroupController::RefreshLinesGroup(*this, linesArea, node);
 }
 
+void EditorLineDrawer::RefreshGroupFramesOf(GameObject *linesArea, GameObject *person, bool)
+{
+    // Only the frames round this person can have changed: the other members did not move.
+    const Person *p = personOf(person);
+    if (!p)
+        return;
+    const auto groups = state().groupsOf.value(p->ID);
+    for (GameObject *group : groups)
+        if (!group->isDestroyed())
+            LineGroupController::RefreshLinesGroup(*this, linesArea, group);
+}
+
 void EditorLineDrawer::RefreshLines(GameObject *node, bool flag)
 {
     if (!node || !node->CompareTag(EditorTags::Person)) {
         m_common.RefreshLines(node, flag);
         return;
     }
-    const Snapshot &s = snapshot();
-    LinePersonController::RefreshLinesPerson(*this, s.lines, node, flag);
-    for (GameObject *group : s.groups)
-        if (!group->isDestroyed())
-            LineGroupController::RefreshLinesGroup(*this, s.lines, group);
+    GameObject *lines = state().lines;
+    LinePersonController::RefreshLinesPerson(*this, lines, node, flag);
+    RefreshGroupFramesOf(lines, node, flag);
 }
 
 const LineAssets &EditorLineDrawer::lineAssets() const
@@ -97,11 +229,16 @@ const LineAssets &EditorLineDrawer::lineAssets() const
 
 std::vector<GameObject *> EditorLineDrawer::personNodes() const
 {
-    return snapshot().persons;
+    return state().persons;
 }
 std::vector<GameObject *> EditorLineDrawer::relationNodes() const
 {
-    return snapshot().relations;
+    return state().relations;
+}
+
+std::vector<GameObject *> EditorLineDrawer::relationsWith(const QString &personID) const
+{
+    return state().relationsOf.value(personID);
 }
 
 const Person *EditorLineDrawer::personOf(const GameObject *node) const
@@ -126,7 +263,7 @@ GameObject *EditorLineDrawer::personNodeByID(const QString &id) const
 {
     if (id.isEmpty())
         return nullptr;
-    GameObject *o = snapshot().personById.value(id);
+    GameObject *o = state().personById.value(id);
     // A node removed this frame is hidden at once and no longer found.
     return o && !o->isDestroyed() && o->activeInHierarchy() ? o : nullptr;
 }
@@ -137,9 +274,33 @@ GameObject *EditorLineDrawer::personMainPart(const GameObject *node) const
     return c ? c->mainPart() : nullptr;
 }
 
-const std::vector<QRectF> &EditorLineDrawer::avoidBoxes() const
+const std::vector<QRectF> &EditorLineDrawer::avoidBoxes(const GameObject *) const
 {
-    return snapshot().boxes;
+    return state().boxes;
+}
+
+QString EditorLineDrawer::DifferenceFromFullScan() const
+{
+    const State &kept = state();
+    const State full = scan();
+    QString out;
+    QTextStream why(&out);
+    if (kept.persons != full.persons || kept.relations != full.relations || kept.groups != full.groups)
+        why << "nodes differ; ";
+    if (kept.personById != full.personById)
+        why << "person look-up differs; ";
+    if (kept.relationsOf != full.relationsOf || kept.groupsOf != full.groupsOf)
+        why << "relations or groups by person differ; ";
+    if (kept.boxes != full.boxes)
+        why << "avoided boxes differ; ";
+    std::vector<GameObject *> lines;
+    if (full.lines)
+        for (GameObject *o : full.lines->children())
+            if (o->CompareTag(LineHelper::kLineTag))
+                lines.push_back(o);
+    if (m_index.lines() != lines)
+        why << "line index differs; ";
+    return out;
 }
 
 } // namespace relmap

@@ -3,14 +3,23 @@
 #include "editor/Common.h"
 #include "editor/lines/LineContext.h"
 #include "editor/lines/LineIndex.h"
+#include "model/Relation.h"
 
 #include <QHash>
+#include <QList>
+#include <QStringList>
 
 namespace relmap {
 
-// Plugs the line drawing into the editor context: the nodes and records come from Common. Node
-// look-ups and the hit boxes the line ends avoid are gathered once per frame (again when nodes are
-// added), so a drag frame costs the lines that touch the dragged node, not a scan per line.
+class BoxCollider2D;
+class GroupController;
+class NodeController;
+class PersonController;
+class RelationController;
+
+// Plugs the line drawing into the editor context: the nodes and records come from Common. The node
+// look-ups, the hit boxes the line ends avoid and the index of lines are kept across frames and
+// brought up to date with what changed, so a drag frame costs the lines that touch the dragged node.
 class EditorLineDrawer : public LineDrawer, public LineControler::LineContext
 {
 public:
@@ -20,41 +29,77 @@ public:
     void RefreshLinesPerson(GameObject *linesArea, GameObject *node, bool flag) override;
     void RefreshLinesRelation(GameObject *linesArea, GameObject *node, bool flag) override;
     void RefreshLinesGroup(GameObject *linesArea, GameObject *node, bool flag) override;
+    void RefreshGroupFramesOf(GameObject *linesArea, GameObject *person, bool flag) override;
+    void RedrawStarted() override;
 
     // LineContext
     const Config &config() const override { return m_common.config(); }
     const LineAssets &lineAssets() const override;
     std::vector<GameObject *> personNodes() const override;
     std::vector<GameObject *> relationNodes() const override;
+    std::vector<GameObject *> relationsWith(const QString &personID) const override;
     const Person *personOf(const GameObject *node) const override;
     const Relation *relationOf(const GameObject *node) const override;
     const Group *groupOf(const GameObject *node) const override;
     GameObject *personNodeByID(const QString &id) const override;
     GameObject *personMainPart(const GameObject *node) const override;
-    const std::vector<QRectF> &avoidBoxes() const override;
+    const std::vector<QRectF> &avoidBoxes(const GameObject *canvas) const override;
     LineControler::LineIndex *lineIndex() override { return &m_index; }
     // As the editor context does it for a person node (the only kind the line drawing asks about),
-    // with the look-ups of this frame.
+    // with the kept look-ups.
     void RefreshLines(GameObject *node, bool flag) override;
 
+    // What a scan of the whole objects area would give now; empty when the kept state agrees.
+    QString DifferenceFromFullScan() const;
+    // How often the kept node state was taken anew from the objects area.
+    int rebuilds() const { return m_rebuilds; }
+
 private:
-    struct Snapshot
+    enum class Kind { Other, Person, Relation, Group };
+    // One child of the objects area as last seen, and what was read from it.
+    struct Node
     {
-        long long frame = -1;
-        // Nodes are its children: one added or removed makes the snapshot stale.
-        GameObject *area = nullptr;
-        int objects = -1;
-        GameObject *lines = nullptr;
+        GameObject *object = nullptr;
+        Kind kind = Kind::Other;
+        bool live = false; // active and not destroyed
+        const NodeController *controller = nullptr;
+        const PersonController *person = nullptr;
+        const RelationController *relation = nullptr;
+        const GroupController *group = nullptr;
+        const BoxCollider2D *collider = nullptr;
+        QTransform local;
+        QRectF colliderBox;
+        int box = -1; // index into boxes
+        // Copies of the record's keys: while held, any change to the record's own detaches it.
+        QString id;
+        QList<RelationPerson> ends;
+        QStringList members;
+    };
+    struct State
+    {
+        GameObject *area = nullptr, *lines = nullptr;
+        QTransform areaToCanvas;
+        long long checkedFrame = -1;
+        std::vector<Node> nodes; // the objects area's children, in order
+        QHash<const GameObject *, int> where;
         std::vector<GameObject *> persons, relations, groups;
         QHash<QString, GameObject *> personById;
+        QHash<QString, std::vector<GameObject *>> relationsOf, groupsOf;
         std::vector<QRectF> boxes; // persons, then relations
     };
-    const Snapshot &snapshot() const;
-    // The node a refresh starts from may have moved since the snapshot was taken this frame.
-    void refreshBox(GameObject *node);
+    const State &state() const;
+    // Whether the kept state still describes the objects area; boxes of nodes that moved are
+    // measured again on the way.
+    bool stillHolds(State &s) const;
+    static State scan();
+    // The node a refresh starts from may have moved earlier in this frame.
+    void remeasure(GameObject *node);
+    // Fills n from o; whether o is live.
+    static bool readNode(Node &n, GameObject *o);
 
     Common &m_common;
-    mutable Snapshot m_snap;
+    mutable State m_state;
+    mutable int m_rebuilds = 0;
     LineControler::LineIndex m_index;
 };
 

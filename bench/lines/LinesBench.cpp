@@ -2,6 +2,7 @@
 // drag frame, and the whole frame while a person is dragged.
 #include "editor/Common.h"
 #include "editor/DiagramScene.h"
+#include "editor/EditorLineDrawer.h"
 #include "editor/PersonController.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -170,6 +171,9 @@ void BM_DragLines(benchmark::State &state)
     state.counters["median_ms"] = Median(ms);
     state.counters["worst_ms"] = *std::max_element(ms.begin(), ms.end());
     state.counters["full_ms"] = full;
+    auto *drawer = dynamic_cast<EditorLineDrawer *>(common->lineDrawer());
+    state.counters["node_rescans"] = drawer->rebuilds();
+    state.counters["line_rescans"] = drawer->lineIndex()->rescans();
     state.counters["ratio"] = Median(ms) / full;
 }
 BENCHMARK(BM_DragLines)

@@ -2,27 +2,79 @@
 
 #include "engine/BoxCollider2D.h"
 #include "engine/GameObject.h"
+#include "model/Relation.h"
 
 namespace relmap::LineControler {
 
-QRectF LineContext::BodyBox(const GameObject *node)
+QTransform LineContext::ToCanvas(const GameObject *o, const GameObject *canvas)
+{
+    if (!o)
+        return {};
+    QTransform t;
+    const GameObject *root = o;
+    for (; root->parent(); root = root->parent())
+        t = t * root->localTransform();
+    // The root's own move is taken relative to the canvas origin, so that two roots at the same
+    // place cancel exactly and what lies below them does not depend on where that is.
+    const QTransform r = root->localTransform();
+    const QPointF origin = canvas ? canvas->position() : QPointF();
+    return t * QTransform(r.m11(), r.m12(), r.m21(), r.m22(), r.dx() - origin.x(), r.dy() - origin.y());
+}
+
+QPointF LineContext::CanvasPoint(const GameObject *o, const GameObject *canvas)
+{
+    return ToCanvas(o, canvas).map(QPointF());
+}
+
+QRectF LineContext::BodyBox(const GameObject *node, const GameObject *canvas)
 {
     const BoxCollider2D *box = node ? node->GetComponent<BoxCollider2D>() : nullptr;
-    return box ? node->localToWorld().mapRect(box->localBox()) : QRectF();
+    return box ? ToCanvas(node, canvas).mapRect(box->localBox()) : QRectF();
 }
 
-QRectF LineContext::WorldRect(const GameObject *part)
+QRectF LineContext::CanvasRect(const GameObject *part, const GameObject *canvas)
 {
-    return part ? part->localToWorld().mapRect(part->rect()) : QRectF();
+    return part ? ToCanvas(part, canvas).mapRect(part->rect()) : QRectF();
 }
 
-const std::vector<QRectF> &LineContext::avoidBoxes() const
+void LineContext::PlaceAt(GameObject *o, QPointF at, const GameObject *canvas)
+{
+    if (!o)
+        return;
+    const QPointF origin = canvas ? canvas->position() : QPointF();
+    // Parent's local units (world units for a root) to canvas units, and back.
+    const QTransform up =
+        o->parent() ? ToCanvas(o->parent(), canvas) : QTransform::fromTranslate(-origin.x(), -origin.y());
+    bool invertible = false;
+    const QTransform down = up.inverted(&invertible);
+    if (!invertible)
+        return;
+    // As SetPosition does it: an anchor shifts the local origin.
+    const QTransform own = o->localTransform();
+    const QPointF anchorShift(own.dx() - o->localPosition().x(), own.dy() - o->localPosition().y());
+    const QPointF local = down.map(at) - anchorShift;
+    if (o->localPosition() != local)
+        o->SetLocalPosition(local);
+}
+
+std::vector<GameObject *> LineContext::relationsWith(const QString &personID) const
+{
+    std::vector<GameObject *> out;
+    for (GameObject *relation : relationNodes())
+        if (const Relation *r = relationOf(relation))
+            for (const RelationPerson &end : r->Persons)
+                if (end.PersonID == personID)
+                    out.push_back(relation);
+    return out;
+}
+
+const std::vector<QRectF> &LineContext::avoidBoxes(const GameObject *canvas) const
 {
     std::vector<QRectF> &boxes = m_boxes;
     boxes.clear();
     for (const auto &nodes : {personNodes(), relationNodes()})
         for (const GameObject *n : nodes)
-            if (const QRectF b = BodyBox(n); !b.isNull())
+            if (const QRectF b = BodyBox(n, canvas); !b.isNull())
                 boxes.push_back(b);
     return boxes;
 }

@@ -2,6 +2,7 @@
 
 #include <QRectF>
 #include <QString>
+#include <QTransform>
 
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
 
     virtual std::vector<GameObject *> personNodes() const = 0;
     virtual std::vector<GameObject *> relationNodes() const = 0;
+    // The relation nodes with an end at this person, once per such end, in node order.
+    virtual std::vector<GameObject *> relationsWith(const QString &personID) const;
     virtual const Person *personOf(const GameObject *node) const = 0;
     virtual const Relation *relationOf(const GameObject *node) const = 0;
     virtual const Group *groupOf(const GameObject *node) const = 0;
@@ -37,17 +40,25 @@ public:
     // The part of a person node whose rect a group frame surrounds.
     virtual GameObject *personMainPart(const GameObject *node) const = 0;
 
-    // Body hit boxes, in world units, of every person node and then every relation node.
-    virtual const std::vector<QRectF> &avoidBoxes() const;
+    // Body hit boxes, in canvas units (below), of every person node and then every relation node.
+    virtual const std::vector<QRectF> &avoidBoxes(const GameObject *canvas) const;
     // An index of the lines area's lines, or none: then every look-up scans all lines.
     virtual LineIndex *lineIndex() { return nullptr; }
     // Redraws one node's lines the way the editor does after the node moved.
     virtual void RefreshLines(GameObject *node, bool flag) = 0;
 
-    // A node's body hit box in world units (empty without one).
-    static QRectF BodyBox(const GameObject *node);
-    // An object's rect in world units.
-    static QRectF WorldRect(const GameObject *part);
+    // Lines are measured in canvas units: world units with the origin at the lines area. Nodes sit
+    // below the objects area, which pans with the lines area, so a pan leaves every canvas point as
+    // it was and the lines move with the area instead of being drawn again. From an object's local
+    // units to canvas units:
+    static QTransform ToCanvas(const GameObject *o, const GameObject *canvas);
+    static QPointF CanvasPoint(const GameObject *o, const GameObject *canvas);
+    // A node's body hit box in canvas units (empty without one).
+    static QRectF BodyBox(const GameObject *node, const GameObject *canvas);
+    // An object's rect in canvas units.
+    static QRectF CanvasRect(const GameObject *part, const GameObject *canvas);
+    // Moves an object so that its origin lies at a canvas point.
+    static void PlaceAt(GameObject *o, QPointF at, const GameObject *canvas);
 
 private:
     mutable std::vector<QRectF> m_boxes;

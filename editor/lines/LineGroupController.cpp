@@ -40,7 +40,7 @@ void drawLineGroup(LineContext &ctx, GameObject *canvas, GameObject *baseGroup)
         // A member without a node is left out of the frame.
         if (GameObject *person = ctx.personNodeByID(id))
             if (GameObject *part = ctx.personMainPart(person))
-                members.push_back(LineContext::WorldRect(part));
+                members.push_back(LineContext::CanvasRect(part, canvas));
     if (members.empty())
         return;
     const Config &config = ctx.config();
@@ -53,8 +53,7 @@ void drawLineGroup(LineContext &ctx, GameObject *canvas, GameObject *baseGroup)
     LineHelper::DrawLineSquare(line, frame);
     LineHelper::SetFrameFill(line, frame, g->GroupBackColor, ctx.lineAssets());
     const QPointF upperLeft(frame.left(), frame.bottom());
-    if (baseGroup->position() != upperLeft)
-        baseGroup->SetPosition(upperLeft);
+    LineContext::PlaceAt(baseGroup, upperLeft, canvas);
 }
 
 void RefreshLinesGroup(LineContext &ctx, GameObject *canvas, GameObject *baseGroup)

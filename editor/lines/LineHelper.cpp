@@ -8,11 +8,12 @@
 #include "engine/ImageRenderer.h"
 #include "engine/LineRenderer.h"
 
+#include <optional>
+
 namespace relmap::LineControler::LineHelper {
 
 namespace {
 
-const QString kLineTag = QStringLiteral("Line");
 const QString kStartArrow = QStringLiteral("StartArrow");
 const QString kEndArrow = QStringLiteral("EndArrow");
 
@@ -33,27 +34,26 @@ GameObject *makeLine(GameObject *tf, const QString &name, const LineMaterial &ma
     return line;
 }
 
-// Undoes the lines area's zoom and pan so the line's points are world points.
-void placeInWorld(GameObject *line)
+// Undoes the lines area's zoom, so the line's points are canvas points: world units measured from
+// the lines area's origin. The line then moves with the area, and a pan needs no redraw.
+void placeOnCanvas(GameObject *line)
 {
     GameObject *area = line->parent();
     if (!area)
         return;
-    bool invertible = false;
-    const QTransform toArea = area->localToWorld().inverted(&invertible);
-    if (!invertible)
+    const QTransform toWorld = area->localToWorld();
+    if (toWorld.m11() == 0 || toWorld.m22() == 0)
         return;
-    const QPointF origin = toArea.map(QPointF());
-    const QPointF scale(toArea.m11(), toArea.m22());
-    if (line->localPosition() != origin)
-        line->SetLocalPosition(origin);
+    const QPointF scale(1 / toWorld.m11(), 1 / toWorld.m22());
+    if (line->localPosition() != QPointF())
+        line->SetLocalPosition({});
     if (line->localScale() != scale)
         line->SetLocalScale(scale);
 }
 
 void setPoints(GameObject *line, const QPolygonF &points)
 {
-    placeInWorld(line);
+    placeOnCanvas(line);
     if (LineRenderer *r = renderer(line); r && r->positions() != points)
         r->SetPositions(points);
 }
@@ -103,7 +103,8 @@ GameObject *FirstLine(GameObject *canvas, LineIndex *index, const std::vector<QS
                 return line;
         return nullptr;
     }
-    const LineIndex::Entry *best = nullptr;
+    // Values, not pointers into the index: a look-up may take the index anew.
+    std::optional<LineIndex::Entry> best;
     for (const QString &id : baseIDs)
         for (const LineIndex::Entry &e : index->withBase(canvas, id)) {
             if (best && best->first < e.first)
@@ -112,7 +113,7 @@ GameObject *FirstLine(GameObject *canvas, LineIndex *index, const std::vector<QS
             if (line->isDestroyed() || !line->activeSelf())
                 continue;
             if (const MyLine *r = record(line); r && match(*r)) {
-                best = &e;
+                best = e;
                 break;
             }
         }
@@ -192,7 +193,7 @@ void DrawLineStraight(GameObject *line, QPointF start, QPointF end, const std::v
 {
     const MyLine *rec = record(line);
     const auto [startShown, endShown] = LineGeometry::isDsipArrow(rec ? rec->arrowType : ArrowType::Nothing);
-    placeInWorld(line);
+    placeOnCanvas(line);
     const QPointF s = adjustArrowPoint(line->Find(kStartArrow), start, end, startShown, avoid, displayScale);
     const QPointF e = adjustArrowPoint(line->Find(kEndArrow), end, s, endShown, avoid, displayScale);
     tintArrows(line);
@@ -208,7 +209,7 @@ void DrawLineCorner(GameObject *line, QPointF start, QPointF end, const std::vec
     const QPolygonF path =
         LineGeometry::CornerPath(start, end, startShown ? LineGeometry::kArrowProbeSide * ds : 0,
                                  endShown ? LineGeometry::kArrowProbeSide * ds : 0, avoid);
-    placeInWorld(line);
+    placeOnCanvas(line);
     adjustArrowPoint(line->Find(kStartArrow), path[0], path[1], startShown, {}, ds);
     adjustArrowPoint(line->Find(kEndArrow), path[3], path[2], endShown, {}, ds);
     tintArrows(line);
@@ -231,7 +232,7 @@ void SetFrameFill(GameObject *line, const QRectF &frame, Color groupBackColor, c
         // Below the frame's own stroke.
         fill->SetSortingOrder(-1);
     }
-    // The line object sits at the world origin: the fill is its rect, placed by the pivot.
+    // The line object sits at the canvas origin: the fill is its rect, placed by the pivot.
     const QSizeF size = frame.size();
     const QPointF pivot(size.width() != 0 ? -frame.left() / size.width() : 0.5,
                         size.height() != 0 ? -frame.top() / size.height() : 0.5);

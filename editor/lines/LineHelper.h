@@ -22,9 +22,10 @@ namespace LineControler {
 class LineIndex;
 
 // Line objects: made below the lines area, each with a polyline, two arrow heads and a MyLine record.
-// They draw in world units whatever the lines area's own transform.
+// Their points are canvas points (world units from the lines area's origin) whatever the area's zoom.
 namespace LineHelper {
 
+inline const QString kLineTag = QStringLiteral("Line");
 inline const QString kSolidName = QStringLiteral("LineStraight");
 inline const QString kDashName = QStringLiteral("LineDashRender");
 inline const QString kDashMaterialName = QStringLiteral("LineDashRenderMaterial");

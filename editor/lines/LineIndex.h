@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -13,13 +14,20 @@ class GameObject;
 namespace LineControler {
 
 // The line objects of one lines area by the IDs their records name, so a look-up touches only the
-// lines of one node instead of every line. Keys of a line never change once it is made. Taken anew
-// from the lines area on the first use of each frame (lines destroyed before are freed by then) and
-// kept up to date with the lines made during the frame; a line destroyed this frame is skipped.
+// lines of one node instead of every line. Keys of a line never change once it is made. Kept across
+// frames: a line made through Added is indexed at once, and a LineIndexEntry on it takes it out when
+// it is freed. Lines that appear below the area some other way show in its child count, which sends
+// the index back to one scan of the area. A line destroyed but not yet freed is still listed; look-ups
+// skip it.
 class LineIndex
 {
 public:
     using Entry = std::pair<long long, GameObject *>; // scene order, line
+
+    LineIndex();
+    ~LineIndex();
+    LineIndex(const LineIndex &) = delete;
+    LineIndex &operator=(const LineIndex &) = delete;
 
     // Lines whose record's baseID is id, in scene order.
     const std::vector<Entry> &withBase(GameObject *canvas, const QString &id);
@@ -28,15 +36,21 @@ public:
     // A line just made below canvas, its record written.
     void Added(GameObject *canvas, GameObject *line);
 
+    // Every indexed line, in scene order (for checks against a scan of the area).
+    std::vector<GameObject *> lines() const;
+    // How often the index was taken anew from the area.
+    int rescans() const;
+
+    // Shared with the entries on the lines, which may outlive the index.
+    struct Tables;
+    // A line of these tables is being freed.
+    static void Freed(Tables &tables, GameObject *line, long long serial);
+
 private:
     void sync(GameObject *canvas);
-    void add(GameObject *line);
+    void rescan(GameObject *canvas);
 
-    long long m_frame = -1;
-    GameObject *m_canvas = nullptr;
-    long long m_next = 0;
-    QHash<QString, std::vector<Entry>> m_base, m_kin;
-    const std::vector<Entry> m_none;
+    std::shared_ptr<Tables> m_tables;
 };
 
 } // namespace LineControler

@@ -16,10 +16,10 @@ namespace relmap::LineControler::LinePersonController {
 
 namespace {
 
-void drawTreeLine(LineContext &ctx, GameObject *line, QPointF from, QPointF to)
+void drawTreeLine(LineContext &ctx, GameObject *canvas, GameObject *line, QPointF from, QPointF to)
 {
     const Config &config = ctx.config();
-    LineHelper::DrawLineCorner(line, from, to, ctx.avoidBoxes(), config.DisplayScale);
+    LineHelper::DrawLineCorner(line, from, to, ctx.avoidBoxes(canvas), config.DisplayScale);
 }
 
 GameObject *treeLine(LineContext &ctx, GameObject *canvas, const QString &base, const QString &spouse,
@@ -63,21 +63,22 @@ void drawLinePerson(LineContext &ctx, GameObject *canvas, GameObject *basePerson
     const Person *p = basePerson ? ctx.personOf(basePerson) : nullptr;
     if (!p)
         return;
-    const QPointF at = basePerson->position();
+    auto pointOf = [canvas](const GameObject *o) { return LineContext::CanvasPoint(o, canvas); };
+    const QPointF at = pointOf(basePerson);
     if (!p->SpouseID.isEmpty()) {
         GameObject *line = treeLine(ctx, canvas, p->ID, p->SpouseID, {}, {});
         if (GameObject *spouse = ctx.personNodeByID(p->SpouseID))
-            drawTreeLine(ctx, line, at, spouse->position());
+            drawTreeLine(ctx, canvas, line, at, pointOf(spouse));
     }
     GameObject *father = p->FatherID.isEmpty() ? nullptr : ctx.personNodeByID(p->FatherID);
     GameObject *mother = p->MotherID.isEmpty() ? nullptr : ctx.personNodeByID(p->MotherID);
     if (father && mother) {
         GameObject *line = treeLine(ctx, canvas, p->ID, {}, p->FatherID, p->MotherID);
-        drawTreeLine(ctx, line, (father->position() + mother->position()) / 2, at);
+        drawTreeLine(ctx, canvas, line, (pointOf(father) + pointOf(mother)) / 2, at);
     } else if (father) {
-        drawTreeLine(ctx, treeLine(ctx, canvas, p->ID, {}, p->FatherID, {}), father->position(), at);
+        drawTreeLine(ctx, canvas, treeLine(ctx, canvas, p->ID, {}, p->FatherID, {}), pointOf(father), at);
     } else if (mother) {
-        drawTreeLine(ctx, treeLine(ctx, canvas, p->ID, {}, {}, p->MotherID), mother->position(), at);
+        drawTreeLine(ctx, canvas, treeLine(ctx, canvas, p->ID, {}, {}, p->MotherID), pointOf(mother), at);
     }
 }
 
@@ -110,11 +111,8 @@ void RefreshLinesPerson(LineContext &ctx, GameObject *canvas, GameObject *basePe
         if (r->spouseID == id || r->fatherID == id || r->motherID == id)
             ctx.RefreshLines(ctx.personNodeByID(r->baseID), false);
     }
-    for (GameObject *relation : ctx.relationNodes())
-        if (const Relation *r = ctx.relationOf(relation))
-            for (const RelationPerson &end : r->Persons)
-                if (end.PersonID == id)
-                    LineRelationController::drawLineRelation(ctx, canvas, relation);
+    for (GameObject *relation : ctx.relationsWith(id))
+        LineRelationController::drawLineRelation(ctx, canvas, relation);
 }
 
 } // namespace relmap::LineControler::LinePersonController

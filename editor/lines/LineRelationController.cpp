@@ -37,7 +37,7 @@ void drawLineRelation(LineContext &ctx, GameObject *canvas, GameObject *baseRela
     if (!r || r->Persons.isEmpty())
         return;
     const Config &config = ctx.config();
-    const QPointF at = baseRelation->position();
+    const QPointF at = LineContext::CanvasPoint(baseRelation, canvas);
     for (const RelationPerson &end : r->Persons) {
         // An end naming a person without a node is left out; the others still draw.
         GameObject *person = ctx.personNodeByID(end.PersonID);
@@ -47,7 +47,8 @@ void drawLineRelation(LineContext &ctx, GameObject *canvas, GameObject *baseRela
         GameObject *line = findOrMakeLine(ctx, canvas, *r, end.PersonID, arrow);
         LineHelper::UpdateLineProperty(line, r->LineColor,
                                        LineGeometry::BaseWidth(r->LineWidth, config.DisplayScale));
-        LineHelper::DrawLineStraight(line, at, person->position(), ctx.avoidBoxes(), config.DisplayScale);
+        LineHelper::DrawLineStraight(line, at, LineContext::CanvasPoint(person, canvas),
+                                     ctx.avoidBoxes(canvas), config.DisplayScale);
     }
 }
 
