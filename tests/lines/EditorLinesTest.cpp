@@ -87,7 +87,7 @@ TEST_F(EditorLines, ADraggedPersonsLinesAndFramesFollowItFrameByFrame)
         const QPointF at = bob->position();
         const QPolygonF line = World(toBob);
         // The relation's end walks out of Bob's node wherever he is.
-        const QRectF body = LineContext::BodyBox(bob);
+        const QRectF body = LineContext::BodyBox(bob, area());
         EXPECT_FALSE(body.contains(line[1]));
         EXPECT_LT(QLineF(line[1], at).length(), body.width());
         // Bob is the right-most member: the frame's right side moves with him, its label stays at the
