@@ -287,6 +287,31 @@ TEST_P(LineObjects, MovingAParentRedrawsTheChildAndRelationLines)
     EXPECT_EQ(Lines().size(), 2u);
 }
 
+TEST_P(LineObjects, LinesMadeOrFreedBehindTheIndexsBackAreSeen)
+{
+    AddPerson("p", {400, 0});
+    GameObject *rel = AddRelation("r", {0, 0}, {{"p", ArrowType::Nothing}});
+    LineRelationController::RefreshLinesRelation(*this, lines, rel);
+    GameObject *drawn = LineRelationController::findLine(lines, "r", "p", lineIndex());
+    ASSERT_TRUE(drawn);
+
+    // Made without telling the index: found all the same.
+    GameObject *other = LineHelper::MakeAndAdjustLineObject(lines, LineType::Straight, lineAssets());
+    LineHelper::record(other)->UpdateLineRelation("r", "q", relations[rel], ArrowType::Nothing);
+    EXPECT_EQ(LineRelationController::findLine(lines, "r", "q", lineIndex()), other);
+
+    // Destroyed: not found from that moment, and gone from the index once freed.
+    drawn->Destroy();
+    EXPECT_FALSE(LineRelationController::findLine(lines, "r", "p", lineIndex()));
+    engine.Step();
+    EXPECT_FALSE(LineRelationController::findLine(lines, "r", "p", lineIndex()));
+    if (GetParam())
+        EXPECT_EQ(index.lines(), std::vector<GameObject *>{other});
+    LineRelationController::RefreshLinesRelation(*this, lines, rel);
+    EXPECT_NE(LineRelationController::findLine(lines, "r", "p", lineIndex()), nullptr);
+    EXPECT_EQ(Lines().size(), 2u);
+}
+
 INSTANTIATE_TEST_SUITE_P(ScanOrIndex, LineObjects, testing::Bool(),
                          [](const testing::TestParamInfo<bool> &i) { return i.param ? "Index" : "Scan"; });
 

@@ -1,0 +1,189 @@
+#include "tests/editor/EditorFixture.h"
+
+#include "editor/BackgroundController.h"
+#include "editor/EditorLineDrawer.h"
+#include "editor/GroupController.h"
+#include "editor/RelationController.h"
+#include "editor/lines/LineHelper.h"
+#include "editor/lines/MyLine.h"
+#include "engine/InputState.h"
+#include "engine/LineRenderer.h"
+
+#include <QFile>
+
+#include <map>
+
+using namespace relmap;
+using namespace relmap::LineControler;
+
+namespace {
+
+QString Data(const QString &name)
+{
+    QFile f(QStringLiteral(RELMAP_TEST_DATA "/") + name);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+    return QString::fromUtf8(f.readAll());
+}
+
+// What a line joins, as one text.
+std::string Key(GameObject *line)
+{
+    const MyLine *r = LineHelper::record(line);
+    return QStringLiteral("%1|%2|%3|%4|%5|%6")
+        .arg(int(r->type))
+        .arg(r->baseID, r->spouseID, r->fatherID, r->motherID, r->personID)
+        .toStdString();
+}
+
+struct Drawn
+{
+    GameObject *line = nullptr;
+    QPolygonF world;
+    std::vector<QPointF> arrows; // world positions of the shown heads
+};
+
+class KeptLines : public EditorFixture
+{
+protected:
+    EditorLineDrawer *drawer() { return dynamic_cast<EditorLineDrawer *>(common()->lineDrawer()); }
+    GameObject *area() { return GameObject::FindWithTag("LinesArea"); }
+
+    std::map<std::string, Drawn> Snapshot()
+    {
+        std::map<std::string, Drawn> out;
+        for (GameObject *l : LineHelper::liveLines(area())) {
+            Drawn d{l, l->localToWorld().map(LineHelper::renderer(l)->positions()), {}};
+            for (const char *name : {"StartArrow", "EndArrow"})
+                if (GameObject *a = l->Find(name); a->activeSelf())
+                    d.arrows.push_back(a->position());
+            out[Key(l)] = d;
+        }
+        return out;
+    }
+    void ExpectAgreesWithFullScan(const char *when)
+    {
+        EXPECT_EQ(drawer()->DifferenceFromFullScan().toStdString(), "") << when;
+    }
+};
+
+TEST_F(KeptLines, KeptNodesBoxesAndLineIndexAgreeWithAFullScan)
+{
+    for (const char *file : {"correlation.json", "family-tree.json"}) {
+        SCOPED_TRACE(file);
+        Open(Data(file));
+        ExpectAgreesWithFullScan("after opening");
+
+        // Drag the first person: only its box is measured again, nothing is taken anew.
+        GameObject *node = common()->GetPersonObjects().front();
+        const QPointF start = Screen(node->position());
+        Tap(start);
+        engine.input().MouseDown(0, start);
+        engine.Step();
+        const int rebuilds = drawer()->rebuilds();
+        for (int frame = 1; frame <= 4; ++frame) {
+            engine.input().MouseMove(start + QPointF(40 * frame, -25 * frame));
+            engine.Step();
+            ExpectAgreesWithFullScan("while dragging");
+        }
+        engine.input().MouseUp(0, start + QPointF(160, -100));
+        engine.Step();
+        EXPECT_EQ(drawer()->rebuilds(), rebuilds) << "a drag keeps the node state";
+
+        // A node moved by something other than a drag is measured again on the next frame.
+        common()->GetPersonObjects().back()->SetPosition({-700, -700});
+        engine.Step();
+        ExpectAgreesWithFullScan("after a move from outside");
+
+        // A deleted person: hidden, lines redrawn in the same frame, freed at its end.
+        common()->GetPersonObjects()[1]->Destroy();
+        common()->RedrowLines();
+        ExpectAgreesWithFullScan("after a deletion");
+        engine.Step();
+        ExpectAgreesWithFullScan("after the deleted node was freed");
+
+        // A record written to outside a redraw, and a new node in the middle of a frame.
+        if (auto relations = common()->GetRelations(); !relations.empty()) {
+            relations.front()->relation.Persons.removeLast();
+            engine.Step();
+            ExpectAgreesWithFullScan("after a relation lost an end");
+        }
+        common()->createPersonObject({900, 900});
+        ExpectAgreesWithFullScan("with a node made this frame");
+
+        // The forced redraw of the whole diagram: old lines freed, new ones indexed.
+        common()->isForceUpdate = true;
+        Frames(3);
+        ExpectAgreesWithFullScan("after a forced redraw");
+        EXPECT_EQ(drawer()->lineIndex()->lines().size(), LineHelper::liveLines(area()).size());
+    }
+}
+
+TEST_F(KeptLines, APanMovesTheLinesWhereAFullRedrawPutsThem)
+{
+    struct Case
+    {
+        const char *file;
+        float zoom;
+    };
+    for (const Case c :
+         {Case{"correlation.json", 1.0f}, Case{"correlation.json", 0.6f}, Case{"family-tree.json", 1.3f}}) {
+        SCOPED_TRACE(testing::Message() << c.file << " at " << c.zoom);
+        Open(Data(c.file));
+        auto *bg = GameObject::FindWithTag("Background")->GetComponent<BackgroundController>();
+        common()->config().DisplayScale = c.zoom;
+        bg->UpdateBackground();
+        Frames(2);
+        const auto before = Snapshot();
+        ASSERT_FALSE(before.empty());
+
+        const QPointF from = Screen({100, 100});
+        engine.input().MouseDown(1, from);
+        engine.Step();
+        for (int frame = 1; frame <= 3; ++frame) {
+            engine.input().MouseMove(from + QPointF(70 * frame, 45 * frame));
+            engine.Step();
+        }
+        engine.input().MouseUp(1, from + QPointF(210, 135));
+        engine.Step();
+        const auto panned = Snapshot();
+        const QPointF moved = GameObject::FindWithTag("ObjectsArea")->position();
+        ASSERT_GT(QLineF(QPointF(), moved).length(), 100);
+        ASSERT_EQ(panned.size(), before.size());
+        for (const auto &[key, d] : panned) {
+            SCOPED_TRACE(key);
+            EXPECT_EQ(d.line, before.at(key).line) << "a pan reuses every line";
+            EXPECT_NEAR(d.world[0].x() - before.at(key).world[0].x(), moved.x(), 1e-3);
+            EXPECT_NEAR(d.world[0].y() - before.at(key).world[0].y(), moved.y(), 1e-3);
+        }
+
+        common()->RedrowLines();
+        engine.Step();
+        const auto redrawn = Snapshot();
+        ASSERT_EQ(redrawn.size(), panned.size());
+        for (const auto &[key, d] : redrawn) {
+            SCOPED_TRACE(key);
+            const Drawn &p = panned.at(key);
+            ASSERT_EQ(d.world.size(), p.world.size());
+            for (int i = 0; i < d.world.size(); ++i) {
+                EXPECT_DOUBLE_EQ(d.world[i].x(), p.world[i].x()) << "point " << i;
+                EXPECT_DOUBLE_EQ(d.world[i].y(), p.world[i].y()) << "point " << i;
+            }
+            ASSERT_EQ(d.arrows.size(), p.arrows.size());
+            for (size_t i = 0; i < d.arrows.size(); ++i) {
+                EXPECT_DOUBLE_EQ(d.arrows[i].x(), p.arrows[i].x()) << "arrow " << i;
+                EXPECT_DOUBLE_EQ(d.arrows[i].y(), p.arrows[i].y()) << "arrow " << i;
+            }
+        }
+        for (GameObject *g : common()->GetGroupObjects()) {
+            const auto frame = std::find_if(redrawn.begin(), redrawn.end(), [&](const auto &kv) {
+                return LineHelper::record(kv.second.line)->baseID ==
+                       g->GetComponent<GroupController>()->group.ID;
+            });
+            ASSERT_NE(frame, redrawn.end());
+            EXPECT_NEAR(QLineF(g->position(), frame->second.world[0]).length(), 0, 1e-6)
+                << "the label stays at the frame's corner";
+        }
+    }
+}
+
+} // namespace
