@@ -305,8 +305,9 @@ TEST_P(LineObjects, LinesMadeOrFreedBehindTheIndexsBackAreSeen)
     EXPECT_FALSE(LineRelationController::findLine(lines, "r", "p", lineIndex()));
     engine.Step();
     EXPECT_FALSE(LineRelationController::findLine(lines, "r", "p", lineIndex()));
-    if (GetParam())
+    if (GetParam()) {
         EXPECT_EQ(index.lines(), std::vector<GameObject *>{other});
+    }
     LineRelationController::RefreshLinesRelation(*this, lines, rel);
     EXPECT_NE(LineRelationController::findLine(lines, "r", "p", lineIndex()), nullptr);
     EXPECT_EQ(Lines().size(), 2u);
