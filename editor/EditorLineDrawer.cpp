@@ -21,14 +21,14 @@ using namespace LineControler;
 
 namespace {
 
-bool holds(const GameObject *o, const Component *c)
+// Whether both components (either may be none) are still on the object.
+bool holds(const GameObject *o, const Component *a, const Component *b)
 {
-    if (!c)
-        return true;
+    int found = 0;
     for (const auto &own : o->components())
-        if (own.get() == c)
-            return !c->isDestroyed();
-    return false;
+        if ((own.get() == a || own.get() == b) && !own->isDestroyed())
+            ++found;
+    return found == (a != nullptr) + (b != nullptr && b != a);
 }
 
 } // namespace
@@ -46,7 +46,7 @@ bool EditorLineDrawer::readNode(Node &n, GameObject *o)
         n.kind = Kind::Group;
     n.controller = o->GetComponent<NodeController>();
     n.collider = o->GetComponent<BoxCollider2D>();
-    n.local = o->localTransform();
+    n.local = Placement::Of(*o);
     n.colliderBox = n.collider ? n.collider->localBox() : QRectF();
     if ((n.person = dynamic_cast<const PersonController *>(n.controller)))
         n.id = n.person->person.ID;
@@ -124,7 +124,7 @@ bool EditorLineDrawer::stillHolds(State &s) const
         Node &n = s.nodes[i];
         GameObject *o = area->child(int(i));
         if (o != n.object || n.live != (!o->isDestroyed() && o->activeInHierarchy()) ||
-            !holds(o, n.controller) || !holds(o, n.collider))
+            !holds(o, n.controller, n.collider))
             return false;
         if (!n.live || !n.controller)
             continue;
@@ -133,8 +133,8 @@ bool EditorLineDrawer::stillHolds(State &s) const
             (n.relation && n.relation->relation.Persons.constData() != n.ends.constData()) ||
             (n.group && n.group->group.personIDs.constData() != n.members.constData()))
             return false;
-        if (n.box >= 0 && (o->localTransform() != n.local || n.collider->localBox() != n.colliderBox)) {
-            n.local = o->localTransform();
+        if (n.box >= 0 && (Placement::Of(*o) != n.local || n.collider->localBox() != n.colliderBox)) {
+            n.local = Placement::Of(*o);
             n.colliderBox = n.collider->localBox();
             s.boxes[size_t(n.box)] = BodyBox(o, s.lines);
         }
@@ -167,10 +167,10 @@ void EditorLineDrawer::remeasure(GameObject *node)
     if (it == s.where.constEnd())
         return;
     Node &n = s.nodes[size_t(*it)];
-    if (n.box < 0 || n.object != node || !holds(node, n.collider))
+    if (n.box < 0 || n.object != node || !holds(node, n.collider, nullptr))
         return;
-    if (node->localTransform() != n.local || n.collider->localBox() != n.colliderBox) {
-        n.local = node->localTransform();
+    if (Placement::Of(*node) != n.local || n.collider->localBox() != n.colliderBox) {
+        n.local = Placement::Of(*node);
         n.colliderBox = n.collider->localBox();
         s.boxes[size_t(n.box)] = BodyBox(node, s.lines);
     }

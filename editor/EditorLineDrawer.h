@@ -2,12 +2,15 @@
 
 #include "editor/Common.h"
 #include "editor/lines/LineContext.h"
+#include "engine/GameObject.h"
 #include "editor/lines/LineIndex.h"
 #include "model/Relation.h"
 
 #include <QHash>
 #include <QList>
 #include <QStringList>
+
+#include <optional>
 
 namespace relmap {
 
@@ -56,6 +59,18 @@ public:
 
 private:
     enum class Kind { Other, Person, Relation, Group };
+    // What a node's box depends on besides its collider, read without building its transform.
+    struct Placement
+    {
+        QPointF position, scale;
+        qreal rotation = 0;
+        std::optional<QPointF> anchor;
+        static Placement Of(const GameObject &o)
+        {
+            return {o.localPosition(), o.localScale(), o.localRotation(), o.anchor()};
+        }
+        bool operator==(const Placement &) const = default;
+    };
     // One child of the objects area as last seen, and what was read from it.
     struct Node
     {
@@ -67,7 +82,7 @@ private:
         const RelationController *relation = nullptr;
         const GroupController *group = nullptr;
         const BoxCollider2D *collider = nullptr;
-        QTransform local;
+        Placement local;
         QRectF colliderBox;
         int box = -1; // index into boxes
         // Copies of the record's keys: while held, any change to the record's own detaches it.
