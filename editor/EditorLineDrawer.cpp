@@ -21,14 +21,16 @@ using namespace LineControler;
 
 namespace {
 
-// Whether both components (either may be none) are still on the object.
+// Whether both components (either may be none) are still on the object. Only the pointers are
+// compared on the way: touching every component of every node is what a per-frame check can't afford.
 bool holds(const GameObject *o, const Component *a, const Component *b)
 {
-    int found = 0;
-    for (const auto &own : o->components())
-        if ((own.get() == a || own.get() == b) && !own->isDestroyed())
-            ++found;
-    return found == (a != nullptr) + (b != nullptr && b != a);
+    bool hasA = !a, hasB = !b;
+    for (const auto &own : o->components()) {
+        hasA = hasA || own.get() == a;
+        hasB = hasB || own.get() == b;
+    }
+    return hasA && hasB && !(a && a->isDestroyed()) && !(b && b->isDestroyed());
 }
 
 } // namespace
@@ -101,14 +103,16 @@ EditorLineDrawer::State EditorLineDrawer::scan()
             break;
         }
     }
+    std::vector<QRectF> boxes;
     for (const auto *nodes : {&s.persons, &s.relations})
         for (GameObject *o : *nodes) {
             Node &n = s.nodes[size_t(s.where.value(o))];
             if (const QRectF b = BodyBox(o, s.lines); !b.isNull()) {
-                n.box = int(s.boxes.size());
-                s.boxes.push_back(b);
+                n.box = int(boxes.size());
+                boxes.push_back(b);
             }
         }
+    s.boxes.Assign(std::move(boxes));
     return s;
 }
 
@@ -136,7 +140,7 @@ bool EditorLineDrawer::stillHolds(State &s) const
         if (n.box >= 0 && (Placement::Of(*o) != n.local || n.collider->localBox() != n.colliderBox)) {
             n.local = Placement::Of(*o);
             n.colliderBox = n.collider->localBox();
-            s.boxes[size_t(n.box)] = BodyBox(o, s.lines);
+            s.boxes.Update(size_t(n.box), BodyBox(o, s.lines));
         }
     }
     return true;
@@ -172,7 +176,7 @@ void EditorLineDrawer::remeasure(GameObject *node)
     if (Placement::Of(*node) != n.local || n.collider->localBox() != n.colliderBox) {
         n.local = Placement::Of(*node);
         n.colliderBox = n.collider->localBox();
-        s.boxes[size_t(n.box)] = BodyBox(node, s.lines);
+        s.boxes.Update(size_t(n.box), BodyBox(node, s.lines));
     }
 }
 
@@ -274,7 +278,7 @@ GameObject *EditorLineDrawer::personMainPart(const GameObject *node) const
     return c ? c->mainPart() : nullptr;
 }
 
-const std::vector<QRectF> &EditorLineDrawer::avoidBoxes(const GameObject *) const
+const BoxGrid &EditorLineDrawer::avoidBoxes(const GameObject *) const
 {
     return state().boxes;
 }
@@ -291,7 +295,7 @@ QString EditorLineDrawer::DifferenceFromFullScan() const
         why << "person look-up differs; ";
     if (kept.relationsOf != full.relationsOf || kept.groupsOf != full.groupsOf)
         why << "relations or groups by person differ; ";
-    if (kept.boxes != full.boxes)
+    if (kept.boxes.boxes() != full.boxes.boxes())
         why << "avoided boxes differ; ";
     std::vector<GameObject *> lines;
     if (full.lines)

@@ -2,8 +2,8 @@
 
 #include "editor/Common.h"
 #include "editor/lines/LineContext.h"
-#include "engine/GameObject.h"
 #include "editor/lines/LineIndex.h"
+#include "engine/GameObject.h"
 #include "model/Relation.h"
 
 #include <QHash>
@@ -46,7 +46,7 @@ public:
     const Group *groupOf(const GameObject *node) const override;
     GameObject *personNodeByID(const QString &id) const override;
     GameObject *personMainPart(const GameObject *node) const override;
-    const std::vector<QRectF> &avoidBoxes(const GameObject *canvas) const override;
+    const LineControler::BoxGrid &avoidBoxes(const GameObject *canvas) const override;
     LineControler::LineIndex *lineIndex() override { return &m_index; }
     // As the editor context does it for a person node (the only kind the line drawing asks about),
     // with the kept look-ups.
@@ -100,7 +100,7 @@ private:
         std::vector<GameObject *> persons, relations, groups;
         QHash<QString, GameObject *> personById;
         QHash<QString, std::vector<GameObject *>> relationsOf, groupsOf;
-        std::vector<QRectF> boxes; // persons, then relations
+        LineControler::BoxGrid boxes; // persons, then relations
     };
     const State &state() const;
     // Whether the kept state still describes the objects area; boxes of nodes that moved are

@@ -68,15 +68,15 @@ std::vector<GameObject *> LineContext::relationsWith(const QString &personID) co
     return out;
 }
 
-const std::vector<QRectF> &LineContext::avoidBoxes(const GameObject *canvas) const
+const BoxGrid &LineContext::avoidBoxes(const GameObject *canvas) const
 {
-    std::vector<QRectF> &boxes = m_boxes;
-    boxes.clear();
+    std::vector<QRectF> boxes;
     for (const auto &nodes : {personNodes(), relationNodes()})
         for (const GameObject *n : nodes)
             if (const QRectF b = BodyBox(n, canvas); !b.isNull())
                 boxes.push_back(b);
-    return boxes;
+    m_boxes.Assign(std::move(boxes));
+    return m_boxes;
 }
 
 } // namespace relmap::LineControler

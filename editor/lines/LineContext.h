@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/lines/BoxGrid.h"
+
 #include <QRectF>
 #include <QString>
 #include <QTransform>
@@ -41,7 +43,7 @@ public:
     virtual GameObject *personMainPart(const GameObject *node) const = 0;
 
     // Body hit boxes, in canvas units (below), of every person node and then every relation node.
-    virtual const std::vector<QRectF> &avoidBoxes(const GameObject *canvas) const;
+    virtual const BoxGrid &avoidBoxes(const GameObject *canvas) const;
     // An index of the lines area's lines, or none: then every look-up scans all lines.
     virtual LineIndex *lineIndex() { return nullptr; }
     // Redraws one node's lines the way the editor does after the node moved.
@@ -61,7 +63,7 @@ public:
     static void PlaceAt(GameObject *o, QPointF at, const GameObject *canvas);
 
 private:
-    mutable std::vector<QRectF> m_boxes;
+    mutable BoxGrid m_boxes;
 };
 
 } // namespace LineControler

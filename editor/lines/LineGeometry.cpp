@@ -36,16 +36,13 @@ bool isOverlapObject(const std::vector<QRectF> &boxes, const QRectF &objRect)
 }
 
 QPointF getNotOrverlapPositon(QPointF s, QPointF e, float spriteWidth, float spriteHeight,
-                              const std::vector<QRectF> &boxes)
+                              const BoxGrid &boxes)
 {
     // Only boxes that reach the strip the probe sweeps can hold one of its corners.
     const QRectF sweep = QRectF(s, e).normalized().adjusted(-spriteWidth / 2.0 - 1, -spriteHeight / 2.0 - 1,
                                                             spriteWidth / 2.0 + 1, spriteHeight / 2.0 + 1);
-    std::vector<QRectF> near;
-    for (const QRectF &box : boxes)
-        if (box.left() <= sweep.right() && box.right() >= sweep.left() && box.top() <= sweep.bottom() &&
-            box.bottom() >= sweep.top())
-            near.push_back(box);
+    static std::vector<QRectF> near;
+    boxes.Near(sweep, near);
     // Single precision, as the positions are stored.
     const float sx = float(s.x()), sy = float(s.y());
     const float dx = (float(e.x()) - sx) / float(kEndSteps), dy = (float(e.y()) - sy) / float(kEndSteps);
@@ -60,7 +57,7 @@ QPointF getNotOrverlapPositon(QPointF s, QPointF e, float spriteWidth, float spr
     return candidate;
 }
 
-QPolygonF CornerPath(QPointF s, QPointF e, float startProbe, float endProbe, const std::vector<QRectF> &boxes)
+QPolygonF CornerPath(QPointF s, QPointF e, float startProbe, float endProbe, const BoxGrid &boxes)
 {
     const qreal m = (s.y() - e.y()) * 0.5 + e.y();
     const QPointF c1(s.x(), m), c2(e.x(), m);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/lines/BoxGrid.h"
 #include "model/Enumerations.h"
 
 #include <QPointF>
@@ -31,13 +32,12 @@ bool isOverlapObject(const std::vector<QRectF> &boxes, const QRectF &objRect);
 // The first of the candidates s + (e - s) / 200 * i, i = 0..199, at which a box of the sprite's
 // size centred there touches no box; the last candidate when every one does.
 QPointF getNotOrverlapPositon(QPointF s, QPointF e, float spriteWidth, float spriteHeight,
-                              const std::vector<QRectF> &boxes);
+                              const BoxGrid &boxes);
 
 // A right-angled family-tree path: out of each node vertically to the middle height, across, and
 // in. Ends whose heights differ by less than 5 after walking out are joined at the middle height.
 // Each end is walked out with a probe of that side (0: a point, for an end without arrow head).
-QPolygonF CornerPath(QPointF s, QPointF e, float startProbe, float endProbe,
-                     const std::vector<QRectF> &boxes);
+QPolygonF CornerPath(QPointF s, QPointF e, float startProbe, float endProbe, const BoxGrid &boxes);
 
 // Closed rectangle: upper left, upper right, lower right, lower left, upper left.
 QPolygonF SquarePath(const QRectF &frame);

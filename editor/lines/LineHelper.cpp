@@ -170,8 +170,8 @@ void UpdateLineProperty(GameObject *line, Color color, float width)
         r->SetColors(color, color);
 }
 
-QPointF adjustArrowPoint(GameObject *arrow, QPointF start, QPointF end, bool isDisp,
-                         const std::vector<QRectF> &avoid, float displayScale)
+QPointF adjustArrowPoint(GameObject *arrow, QPointF start, QPointF end, bool isDisp, const BoxGrid &avoid,
+                         float displayScale)
 {
     const float side = isDisp ? LineGeometry::kArrowProbeSide * displayScale : 0;
     const QPointF at = LineGeometry::getNotOrverlapPositon(start, end, side, side, avoid);
@@ -188,8 +188,7 @@ QPointF adjustArrowPoint(GameObject *arrow, QPointF start, QPointF end, bool isD
     return at;
 }
 
-void DrawLineStraight(GameObject *line, QPointF start, QPointF end, const std::vector<QRectF> &avoid,
-                      float displayScale)
+void DrawLineStraight(GameObject *line, QPointF start, QPointF end, const BoxGrid &avoid, float displayScale)
 {
     const MyLine *rec = record(line);
     const auto [startShown, endShown] = LineGeometry::isDsipArrow(rec ? rec->arrowType : ArrowType::Nothing);
@@ -200,8 +199,7 @@ void DrawLineStraight(GameObject *line, QPointF start, QPointF end, const std::v
     setPoints(line, QPolygonF({s, e}));
 }
 
-void DrawLineCorner(GameObject *line, QPointF start, QPointF end, const std::vector<QRectF> &avoid,
-                    float displayScale)
+void DrawLineCorner(GameObject *line, QPointF start, QPointF end, const BoxGrid &avoid, float displayScale)
 {
     const MyLine *rec = record(line);
     const auto [startShown, endShown] = LineGeometry::isDsipArrow(rec ? rec->arrowType : ArrowType::Nothing);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/lines/BoxGrid.h"
 #include "engine/Color.h"
 #include "model/Enumerations.h"
 
@@ -40,15 +41,13 @@ void setArrowSprite(GameObject *parent, const LineAssets &assets);
 void UpdateLineProperty(GameObject *line, Color color, float width);
 
 // Ends walked out of the boxes; arrow heads placed, turned and shown by the record's arrow type.
-void DrawLineStraight(GameObject *line, QPointF start, QPointF end, const std::vector<QRectF> &avoid,
-                      float displayScale);
-void DrawLineCorner(GameObject *line, QPointF start, QPointF end, const std::vector<QRectF> &avoid,
-                    float displayScale);
+void DrawLineStraight(GameObject *line, QPointF start, QPointF end, const BoxGrid &avoid, float displayScale);
+void DrawLineCorner(GameObject *line, QPointF start, QPointF end, const BoxGrid &avoid, float displayScale);
 // A closed rectangle with no arrow heads.
 void DrawLineSquare(GameObject *line, const QRectF &frame);
 // Places one arrow head for the end at start walking towards end; returns the line's end.
-QPointF adjustArrowPoint(GameObject *arrow, QPointF start, QPointF end, bool isDisp,
-                         const std::vector<QRectF> &avoid, float displayScale);
+QPointF adjustArrowPoint(GameObject *arrow, QPointF start, QPointF end, bool isDisp, const BoxGrid &avoid,
+                         float displayScale);
 
 // The translucent fill of a group frame.
 void SetFrameFill(GameObject *line, const QRectF &frame, Color groupBackColor, const LineAssets &assets);

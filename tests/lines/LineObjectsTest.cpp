@@ -83,7 +83,7 @@ TEST_P(LineObjects, RelationArrowHeadsPerEndTurnedScaledAndColoured)
              {std::tuple{start, path[0], c.start, 0.0}, {end, path[1], c.end, 180.0}}) {
             const float side = shown ? 34 : 0;
             EXPECT_FALSE(LineGeometry::isOverlapObject(
-                avoidBoxes(lines), QRectF(at - QPointF(side / 2, side / 2), QSizeF(side, side))));
+                avoidBoxes(lines).boxes(), QRectF(at - QPointF(side / 2, side / 2), QSizeF(side, side))));
             if (!shown)
                 continue;
             EXPECT_EQ(arrow->localPosition(), line->localToWorld().inverted().map(at));
