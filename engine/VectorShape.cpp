@@ -63,6 +63,11 @@ void VectorShape::SetShadow(Color color, QPointF offset, qreal blur)
     Refresh();
 }
 
+void VectorShape::SetCachedWhole(bool on)
+{
+    m_item->SetCachedWhole(on);
+}
+
 QPainterPath VectorShape::path() const
 {
     return m_item->path();

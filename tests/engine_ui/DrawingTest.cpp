@@ -1,11 +1,14 @@
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "engine/EngineView.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/ImageRenderer.h"
 #include "engine/LineRenderer.h"
 #include "engine/ScaledPixmapCache.h"
+#include "engine/ShapeItem.h"
 #include "engine/Text.h"
+#include "engine/TextItem.h"
 #include "engine/VectorShape.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +233,122 @@ TEST_F(DrawingTest, CachedDrawingsFollowEveryChange)
     shape->SetShapeType(ShapeType::Ellipse);
     shot = {};
     EXPECT_TRUE(close(at(300 + 48, 48), Qt::black)); // the corner is outside the ellipse now
+}
+
+TEST_F(DrawingTest, TextFitToWidthShrinksThenCutsAndNeverOverflows)
+{
+    struct Case
+    {
+        const char *text;
+        qreal width;
+        bool shrunk, atLeast;
+    };
+    // A 40-unit text shrunk to no less than 20.
+    const std::vector<Case> cases = {
+        {"Ann", 400, false, false},
+        {"Mallory Longname", 250, true, false},
+        {"Mallory Longname-Smithson of Somewhere Far", 200, true, true}, // still too long: cut
+    };
+    int row = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const qreal y = 400 - 200 * row++;
+        auto *text = make({c.width, 60}, {0, y})->AddComponent<Text>(QString(c.text), 40);
+        text->SetWrap(false);
+        text->SetAlignment(Qt::AlignCenter);
+        text->SetColor(Color::white());
+        text->SetFitWidth(true, 20);
+        if (c.shrunk) {
+            EXPECT_LT(text->usedFontSize(), 40);
+        } else {
+            EXPECT_EQ(text->usedFontSize(), 40);
+        }
+        if (c.atLeast) {
+            EXPECT_EQ(text->usedFontSize(), 20);
+        }
+        shot = {};
+        at(0, 0);
+        const int left = 540 - int(c.width / 2), top = 960 - int(y) - 30;
+        auto lit = [this](QRect area) {
+            int n = 0;
+            for (int py = area.top(); py <= area.bottom(); ++py)
+                for (int px = area.left(); px <= area.right(); ++px)
+                    n += shot.pixelColor(px, py).lightness() > 128;
+            return n;
+        };
+        EXPECT_GT(lit(QRect(left, top, int(c.width), 60)), 50);
+        EXPECT_EQ(lit(QRect(left - 60, top, 58, 60)), 0) << "nothing left of the rect";
+        EXPECT_EQ(lit(QRect(left + int(c.width) + 2, top, 58, 60)), 0) << "nothing right of it";
+    }
+}
+
+TEST_F(DrawingTest, WholeCachedDrawingsAreKeptByQtAndFollowEveryChange)
+{
+    EngineView view(engine);
+    view.resize(1080, 1920);
+    view.show();
+    // Both larger than what is kept as a pixmap by default.
+    GameObject *o = make({600, 400});
+    auto *shape = o->AddComponent<VectorShape>(ShapeType::Rectangle, Color(1, 0, 0));
+    shape->SetCachedWhole(true);
+    auto *text = make({800, 200}, {0, -500})->AddComponent<Text>(QString("■■■■"), 150);
+    text->SetColor(Color(0, 1, 0));
+    text->SetCachedWhole(true);
+    int cached = 0;
+    for (QGraphicsItem *item : engine.scene()->items())
+        if (qgraphicsitem_cast<ShapeItem *>(item) || qgraphicsitem_cast<TextItem *>(item))
+            cached += item->cacheMode() == QGraphicsItem::DeviceCoordinateCache;
+    EXPECT_EQ(cached, 2);
+
+    auto pixel = [&view](int canvasX, int canvasY) {
+        return view.grab().toImage().pixelColor(540 + canvasX, 960 - canvasY);
+    };
+    EXPECT_TRUE(close(pixel(280, 180), Qt::red));
+    EXPECT_TRUE(close(pixel(0, -500), Qt::green, 40));
+
+    o->SetLocalPosition({0, 500});
+    shape->SetColor(Color(0, 0, 1));
+    text->SetText(QString("　　　　"));
+    engine.Step();
+    EXPECT_TRUE(close(pixel(280, 680), Qt::blue));
+    EXPECT_TRUE(close(pixel(0, 0), Qt::black));
+    EXPECT_TRUE(close(pixel(0, -500), Qt::black, 40));
+}
+
+TEST_F(DrawingTest, GraphicsSettleWhatChangedOutsideTheirOwnUpdate)
+{
+    GameObject *o = make({100, 100});
+    auto *shape = o->AddComponent<VectorShape>(ShapeType::Rectangle, Color(1, 0, 0));
+    engine.Step();
+    auto red = [this](int x, int y) {
+        shot = {};
+        return close(at(x, y), Qt::red);
+    };
+
+    // A size set after the frame's updates is drawn by the end of that frame.
+    shape->DelayMethod(1, [o] { o->SetSize({300, 100}); });
+    engine.Step();
+    engine.Step();
+    EXPECT_TRUE(red(120, 0));
+
+    // Disabled while its object is inactive: still hidden when the object comes back.
+    o->SetActive(false);
+    engine.Step();
+    shape->SetEnabled(false);
+    engine.Step();
+    o->SetActive(true);
+    engine.Step();
+    EXPECT_FALSE(red(0, 0));
+
+    // Enabled again, it shows the size its object took in the meantime.
+    o->SetActive(false);
+    engine.Step();
+    o->SetSize({100, 300});
+    shape->SetEnabled(true);
+    o->SetActive(true);
+    engine.Step();
+    EXPECT_TRUE(red(0, 120));
+    EXPECT_FALSE(red(120, 0));
 }
 
 TEST(ScaledPixmapCache, ShrinksToTheShownSizeAndTints)
