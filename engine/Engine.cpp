@@ -3,6 +3,7 @@
 #include "engine/Canvas.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Graphic.h"
 #include "engine/NodeItem.h"
 
 #include <QDebug>
@@ -11,6 +12,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <unordered_set>
 #include <unordered_map>
 
 namespace relmap {
@@ -121,11 +123,9 @@ std::unique_ptr<GameObject> Engine::release(GameObject *object)
     if (it == list.end())
         return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
-    const size_t index = size_t(it - list.begin());
     list.erase(it);
-    if (object->m_parent)
-        object->m_parent->restack(index);
-    else
+    // The siblings keep their stacking keys: a gap changes no order.
+    if (!object->m_parent)
         restackRoots();
     object->m_parent = nullptr;
     return owned;
@@ -315,6 +315,7 @@ void Engine::Step(double seconds)
     freeDestroyed();
     applySceneLoad();
     m_inFrame = false;
+    syncGraphics();
     emit frameFinished();
 }
 
@@ -368,6 +369,24 @@ void Engine::runDue(bool endOfFrame)
 
 // --- destruction and scenes ---------------------------------------------------------------------
 
+void Engine::queueGraphicSync(Graphic *graphic)
+{
+    m_graphicSyncs.push_back(graphic);
+}
+
+void Engine::forgetGraphicSync(Graphic *graphic)
+{
+    std::erase(m_graphicSyncs, graphic);
+}
+
+void Engine::syncGraphics()
+{
+    // A sync may change another rect and queue more; those follow in the same pass.
+    for (size_t i = 0; i < m_graphicSyncs.size(); ++i)
+        m_graphicSyncs[i]->sync();
+    m_graphicSyncs.clear();
+}
+
 void Engine::scheduleDestroy(GameObject *object)
 {
     m_destroyedObjects.push_back(object);
@@ -418,9 +437,44 @@ void Engine::freeDestroyed()
         for (GameObject *o : objects)
             callOnDestroy(o);
         m_pointer.ForgetDestroyed();
-        for (GameObject *o : objects)
-            release(o).reset();
+        releaseAll(objects);
     }
+}
+
+void Engine::releaseAll(const std::vector<GameObject *> &objects)
+{
+    // One pass over each sibling list instead of a search and an erase per object: a full redraw of
+    // a large diagram frees thousands of siblings at once.
+    const std::unordered_set<const GameObject *> doomed(objects.begin(), objects.end());
+    std::unordered_set<GameObject *> parents;
+    bool fromRoots = false;
+    for (GameObject *o : objects) {
+        if (o->m_parent)
+            parents.insert(o->m_parent);
+        else
+            fromRoots = true;
+    }
+    std::vector<std::unique_ptr<GameObject>> freed;
+    freed.reserve(objects.size());
+    auto take = [&](std::vector<std::unique_ptr<GameObject>> &list) {
+        auto kept = list.begin();
+        for (auto &p : list) {
+            if (doomed.count(p.get())) {
+                p->m_parent = nullptr;
+                freed.push_back(std::move(p));
+            } else {
+                *kept++ = std::move(p);
+            }
+        }
+        list.erase(kept, list.end());
+    };
+    for (GameObject *p : parents)
+        take(p->m_children);
+    if (fromRoots) {
+        take(m_roots);
+        restackRoots();
+    }
+    freed.clear();
 }
 
 void Engine::destroyAll()

@@ -27,6 +27,7 @@ namespace relmap {
 class Canvas;
 class Component;
 class GameObject;
+class Graphic;
 class RootItem;
 
 // The running engine: the object tree, the Qt scene that shows it, the frame loop, scenes by name,
@@ -112,6 +113,11 @@ private:
 
     void adopt(std::unique_ptr<GameObject> object, GameObject *parent, int index = -1);
     std::unique_ptr<GameObject> release(GameObject *object);
+    void releaseAll(const std::vector<GameObject *> &objects);
+    friend class Graphic;
+    void queueGraphicSync(Graphic *graphic);
+    void forgetGraphicSync(Graphic *graphic);
+    void syncGraphics();
     void scheduleDestroy(GameObject *object);
     void scheduleDestroy(Component *component);
     void schedule(Delayed delayed);
@@ -143,6 +149,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_roots;
     std::vector<GameObject *> m_destroyedObjects;
     std::vector<Component *> m_destroyedComponents;
+    std::vector<Graphic *> m_graphicSyncs;
     std::vector<Delayed> m_delayed;
     std::vector<Canvas *> m_canvases;
     std::map<QString, std::function<void()>> m_sceneBuilders;

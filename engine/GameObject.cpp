@@ -143,19 +143,26 @@ void GameObject::SetSiblingIndex(int index)
     index = std::clamp(index, 0, int(list.size()));
     list.insert(list.begin() + index, std::move(self));
     if (m_parent)
-        m_parent->restack();
+        m_parent->restack(size_t(index));
     else
         m_engine->restackRoots();
 }
 
 void GameObject::restack(size_t from)
 {
-    // Only the children from `from` on can have moved; and setZValue is not free even when the value
-    // stays, so a scene of thousands of siblings is built in linear time.
+    // Keys only grow, so a long session of making and freeing children would run them into the
+    // range of a nested canvas's sort order; start afresh well before that.
+    constexpr qreal kCompactAbove = 1e4;
+    if (!m_children.empty() && m_children.back()->m_stackKey > std::max(kCompactAbove, 2.0 * qreal(m_children.size())))
+        from = 0;
+    qreal key = from == 0 ? -1.0 : m_children[from - 1]->m_stackKey;
     for (size_t i = from; i < m_children.size(); ++i) {
         GameObject *c = m_children[i].get();
+        key += 1.0;
+        c->m_stackKey = key;
         // A nested canvas sorts by its order first, then by sibling position.
-        const qreal z = c->m_zOverride.value_or(0.0) * 1e6 + qreal(i);
+        const qreal z = c->m_zOverride.value_or(0.0) * 1e6 + key;
+        // setZValue is not free even when the value stays.
         if (c->m_node->zValue() != z)
             c->m_node->setZValue(z);
     }
@@ -279,21 +286,31 @@ void GameObject::applyTransform()
 
 void GameObject::SetRect(QSizeF size, QPointF pivot)
 {
+    if (m_hasRect && m_size == size && m_pivot == pivot)
+        return;
     m_hasRect = true;
     m_size = size;
     m_pivot = pivot;
-    for (auto &c : m_children)
-        if (c->m_anchor)
-            c->applyTransform();
+    rectChanged();
 }
 
 void GameObject::ClearRect()
 {
+    if (!m_hasRect)
+        return;
     m_hasRect = false;
     m_size = {};
+    rectChanged();
+}
+
+void GameObject::rectChanged()
+{
     for (auto &c : m_children)
         if (c->m_anchor)
             c->applyTransform();
+    for (auto &c : m_components)
+        if (!c->isDestroyed())
+            c->OnRectTransformDimensionsChange();
 }
 
 void GameObject::SetAnchor(std::optional<QPointF> anchor)

@@ -121,6 +121,9 @@ private:
     // the parent or destruction; stops where nothing changes.
     void refreshActiveInHierarchy();
     void applyTransform();
+    void rectChanged();
+    // Gives the children from `from` on stacking keys above their predecessor's. Keys may have gaps
+    // (a freed sibling leaves its key unused), so neither appending nor freeing touches the others.
     void restack(size_t from = 0);
     QPointF anchorOffset() const;
     std::unique_ptr<GameObject> takeFromParent();
@@ -143,6 +146,7 @@ private:
     QPointF m_pivot{0.5, 0.5};
     std::optional<QPointF> m_anchor;
     std::optional<qreal> m_zOverride;
+    qreal m_stackKey = 0.0;
 };
 
 template <typename T, typename... Args> T *GameObject::AddComponent(Args &&...args)

@@ -10,13 +10,22 @@ namespace relmap {
 
 Graphic::Graphic()
 {
-    m_frameHook = QObject::connect(&engine(), &Engine::frameFinished, [this] { sync(); });
+    queueSync(); // the object may already have its rect
 }
 
 Graphic::~Graphic()
 {
-    QObject::disconnect(m_frameHook);
+    if (m_syncQueued)
+        engine().forgetGraphicSync(this);
     delete m_item;
+}
+
+void Graphic::queueSync()
+{
+    if (m_syncQueued)
+        return;
+    m_syncQueued = true;
+    engine().queueGraphicSync(this);
 }
 
 void Graphic::adopt(QGraphicsItem *item)
@@ -64,6 +73,7 @@ void Graphic::Refresh()
 
 void Graphic::sync()
 {
+    m_syncQueued = false;
     if (isDestroyed())
         return;
     if (enabled() != m_lastEnabled && m_item) {

@@ -78,9 +78,10 @@ TEST_F(DrawingTest, ShapesFillOutlineAndCarryTexturesUpright)
     EXPECT_TRUE(close(at(300, -20), Qt::blue));  // its lower half
 }
 
-TEST_F(DrawingTest, DisabledGraphicsAreHiddenAfterTheFrame)
+TEST_F(DrawingTest, GraphicsFollowTheirRectAndEnabledFlagAfterTheFrame)
 {
-    auto *shape = make({100, 100})->AddComponent<VectorShape>(ShapeType::Rectangle, Color(1, 0, 0));
+    GameObject *part = make({100, 100});
+    auto *shape = part->AddComponent<VectorShape>(ShapeType::Rectangle, Color(1, 0, 0));
     shape->SetEnabled(false);
     engine.Step();
     EXPECT_TRUE(close(at(0, 0), Qt::black));
@@ -88,6 +89,18 @@ TEST_F(DrawingTest, DisabledGraphicsAreHiddenAfterTheFrame)
     engine.Step();
     shot = {};
     EXPECT_TRUE(close(at(0, 0), Qt::red));
+
+    part->SetRect({300, 300});
+    engine.Step();
+    shot = {};
+    EXPECT_TRUE(close(at(120, 0), Qt::red)) << "grew with its rect";
+    // Changed twice in a frame and back: the drawing ends where the rect ends.
+    part->SetRect({50, 50});
+    part->SetRect({300, 300}, {0, 0});
+    engine.Step();
+    shot = {};
+    EXPECT_TRUE(close(at(250, 250), Qt::red));
+    EXPECT_TRUE(close(at(-20, 20), Qt::black));
 }
 
 TEST_F(DrawingTest, ImagesKeepAspectTintAndTile)
