@@ -100,6 +100,7 @@ void Engine::adopt(std::unique_ptr<GameObject> object, GameObject *parent, int i
     auto &list = parent ? parent->m_children : m_roots;
     index = index < 0 ? int(list.size()) : std::min(index, int(list.size()));
     list.insert(list.begin() + index, std::move(object));
+    ++m_structureVersion;
     if (auto *canvas = raw->GetComponent<Canvas>())
         canvas->attachToLayer();
     else
@@ -124,6 +125,7 @@ std::unique_ptr<GameObject> Engine::release(GameObject *object)
         return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     list.erase(it);
+    ++m_structureVersion;
     // The siblings keep their stacking keys: a gap changes no order.
     if (!object->m_parent)
         restackRoots();
@@ -295,9 +297,13 @@ void Engine::Step(double seconds)
 
     // One snapshot serves all three passes, so what is made during the frame waits for the next.
     // Kept between frames so its storage is reused; Step does not nest.
+    // The walk is skipped while no object or component was added, removed, moved or (de)activated.
     std::vector<Component *> &components = m_frameComponents;
-    components.clear();
-    collectActiveComponents(components);
+    if (m_frameComponentsVersion != m_structureVersion) {
+        components.clear();
+        collectActiveComponents(components);
+        m_frameComponentsVersion = m_structureVersion;
+    }
     for (Component *c : components)
         if (!c->m_started && c->isActiveAndEnabled()) {
             c->m_started = true;
@@ -385,6 +391,20 @@ void Engine::syncGraphics()
     for (size_t i = 0; i < m_graphicSyncs.size(); ++i)
         m_graphicSyncs[i]->sync();
     m_graphicSyncs.clear();
+    // After every drawing has followed its object, the culling bounds are measured once each.
+    for (size_t i = 0; i < m_boundsUpdates.size(); ++i)
+        m_boundsUpdates[i]->updateSubtreeBounds();
+    m_boundsUpdates.clear();
+}
+
+void Engine::queueBoundsUpdate(GameObject *object)
+{
+    m_boundsUpdates.push_back(object);
+}
+
+void Engine::forgetBoundsUpdate(GameObject *object)
+{
+    std::erase(m_boundsUpdates, object);
 }
 
 void Engine::scheduleDestroy(GameObject *object)
@@ -424,6 +444,7 @@ void Engine::freeDestroyed()
                 c->OnDestroy();
             }
             std::erase_if(c->gameObject()->m_components, [c](const auto &p) { return p.get() == c; });
+            ++m_structureVersion;
         }
 
         std::vector<GameObject *> objects = std::move(m_destroyedObjects);
@@ -467,6 +488,7 @@ void Engine::releaseAll(const std::vector<GameObject *> &objects)
             }
         }
         list.erase(kept, list.end());
+        ++m_structureVersion;
     };
     for (GameObject *p : parents)
         take(p->m_children);

@@ -118,6 +118,8 @@ private:
     void queueGraphicSync(Graphic *graphic);
     void forgetGraphicSync(Graphic *graphic);
     void syncGraphics();
+    void queueBoundsUpdate(GameObject *object);
+    void forgetBoundsUpdate(GameObject *object);
     void scheduleDestroy(GameObject *object);
     void scheduleDestroy(Component *component);
     void schedule(Delayed delayed);
@@ -150,6 +152,10 @@ private:
     std::vector<GameObject *> m_destroyedObjects;
     std::vector<Component *> m_destroyedComponents;
     std::vector<Graphic *> m_graphicSyncs;
+    std::vector<GameObject *> m_boundsUpdates;
+    // Bumped by every change to which components the frame walk would find, or in what order.
+    quint64 m_structureVersion = 1;
+    quint64 m_frameComponentsVersion = 0;
     std::vector<Delayed> m_delayed;
     std::vector<Canvas *> m_canvases;
     std::map<QString, std::function<void()>> m_sceneBuilders;

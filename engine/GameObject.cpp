@@ -30,6 +30,8 @@ GameObject::GameObject(Engine &engine, const QString &name)
 GameObject::~GameObject()
 {
     m_engine->retag(this, m_tag, kUntagged);
+    if (m_boundsQueued)
+        m_engine->forgetBoundsUpdate(this);
     // Children and component items hang below our node: free them while it still exists.
     m_children.clear();
     m_components.clear();
@@ -49,6 +51,7 @@ void GameObject::refreshActiveInHierarchy()
     if (active == m_activeInHierarchy)
         return; // the subtree below already agrees with this value
     m_activeInHierarchy = active;
+    ++m_engine->m_structureVersion;
     for (auto &child : m_children)
         child->refreshActiveInHierarchy();
 }
@@ -66,6 +69,7 @@ void GameObject::markDestroyed()
 {
     m_destroyed = true;
     m_activeInHierarchy = false;
+    ++m_engine->m_structureVersion;
     for (auto &child : m_children)
         child->markDestroyed();
 }
@@ -142,6 +146,7 @@ void GameObject::SetSiblingIndex(int index)
     list.erase(it);
     index = std::clamp(index, 0, int(list.size()));
     list.insert(list.begin() + index, std::move(self));
+    ++m_engine->m_structureVersion;
     if (m_parent)
         m_parent->restack(size_t(index));
     else
@@ -282,6 +287,46 @@ QPointF GameObject::anchorOffset() const
 void GameObject::applyTransform()
 {
     m_node->setTransform(localTransform());
+    if (m_parent)
+        m_parent->drawingChangedBelow(m_parent);
+}
+
+void GameObject::SetCullsSubtree(bool culls)
+{
+    if (culls == m_cullsSubtree)
+        return;
+    m_cullsSubtree = culls;
+    if (culls)
+        MarkDrawBoundsDirty();
+    else
+        m_node->SetSubtreeBounds({});
+}
+
+void GameObject::MarkDrawBoundsDirty()
+{
+    drawingChangedBelow(this);
+}
+
+void GameObject::drawingChangedBelow(const GameObject *from)
+{
+    for (GameObject *o = const_cast<GameObject *>(from); o; o = o->m_parent)
+        if (o->m_cullsSubtree && !o->m_boundsQueued) {
+            o->m_boundsQueued = true;
+            m_engine->queueBoundsUpdate(o);
+        }
+}
+
+void GameObject::updateSubtreeBounds()
+{
+    m_boundsQueued = false;
+    if (!m_cullsSubtree || m_destroyed)
+        return;
+    // Drawn below only: the node paints nothing itself. Hidden parts count too, so showing one
+    // (a selection mark) needs no new walk.
+    QRectF bounds = m_node->childrenBoundingRect();
+    // Antialiased edges reach half a pixel past the items' rects.
+    bounds.adjust(-2, -2, 2, 2);
+    m_node->SetSubtreeBounds(bounds);
 }
 
 void GameObject::SetRect(QSizeF size, QPointF pivot)
@@ -305,6 +350,7 @@ void GameObject::ClearRect()
 
 void GameObject::rectChanged()
 {
+    drawingChangedBelow(this);
     for (auto &c : m_children)
         if (c->m_anchor)
             c->applyTransform();
@@ -337,6 +383,7 @@ std::optional<QRectF> GameObject::screenRect() const
 Component *GameObject::attach(std::unique_ptr<Component> component)
 {
     m_components.push_back(std::move(component));
+    ++m_engine->m_structureVersion;
     return m_components.back().get();
 }
 

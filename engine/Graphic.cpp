@@ -33,6 +33,7 @@ void Graphic::adopt(QGraphicsItem *item)
     m_item = item;
     m_item->setParentItem(gameObject()->nodeItem());
     m_item->setZValue(m_sortingOrder);
+    gameObject()->MarkDrawBoundsDirty();
 }
 
 void Graphic::SetColor(Color color)
@@ -67,8 +68,10 @@ void Graphic::SetSortingOrder(int order)
 void Graphic::Refresh()
 {
     m_lastRect = gameObject()->rect();
-    if (m_item)
+    if (m_item) {
         apply(m_lastRect);
+        gameObject()->MarkDrawBoundsDirty();
+    }
 }
 
 void Graphic::sync()

@@ -4,9 +4,12 @@
 #include "engine/Image.h"
 #include "engine/ImageRenderer.h"
 #include "engine/LineRenderer.h"
+#include "engine/NodeItem.h"
 #include "engine/ScaledPixmapCache.h"
 #include "engine/Text.h"
 #include "engine/VectorShape.h"
+
+#include <QGraphicsView>
 
 #include <gtest/gtest.h>
 
@@ -260,3 +263,44 @@ TEST(ScaledPixmapCache, ShrinksToTheShownSizeAndTints)
 }
 
 } // namespace
+
+// A culling subtree keeps its bounds up to date with what is drawn below it: a paint of only the
+// region a part moved (or grew) into still shows it, and a paint that misses the subtree skips it.
+TEST(CullingTest, SubtreeBoundsFollowMovedAndResizedParts)
+{
+    Engine engine;
+    GameObject *ui = GameObject::Create("UI");
+    ui->AddComponent<Canvas>();
+    GameObject *node = GameObject::Create("Node", ui);
+    node->SetCullsSubtree(true);
+    GameObject *part = GameObject::Create("Part", node);
+    part->SetRect({100, 100});
+    part->AddComponent<VectorShape>(ShapeType::Rectangle, Color(1, 0, 0));
+    engine.Step();
+
+    QGraphicsView view(engine.scene());
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setFixedSize(1080, 1920);
+    view.setSceneRect(0, 0, 1080, 1920);
+    // Paints only the 20-pixel square round canvas point (x, y) and reads its middle.
+    auto paintedAt = [&](int x, int y) {
+        QImage image(1080, 1920, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        const QRect region(540 + x - 10, 960 - y - 10, 20, 20);
+        view.viewport()->render(&image, region.topLeft(), QRegion(region));
+        return image.pixelColor(540 + x, 960 - y);
+    };
+    EXPECT_TRUE(close(paintedAt(0, 0), Qt::red));
+
+    part->SetLocalPosition({300, 0});
+    engine.Step();
+    EXPECT_TRUE(close(paintedAt(300, 0), Qt::red)) << "moved out of its old bounds";
+    part->SetRect({400, 100});
+    engine.Step();
+    EXPECT_TRUE(close(paintedAt(480, 0), Qt::red)) << "grew out of its old bounds";
+
+    EXPECT_TRUE(node->nodeItem()->boundingRect().contains(QRectF(100, -50, 400, 100)));
+    EXPECT_TRUE(close(paintedAt(0, 400), Qt::black));
+}
