@@ -40,8 +40,11 @@ GameObject::~GameObject()
 
 void GameObject::SetActive(bool active)
 {
+    const bool shownBefore = m_node->isVisible();
     m_activeSelf = active;
     m_node->setVisible(active && !m_destroyed);
+    if (m_parent && shownBefore != m_node->isVisible())
+        m_parent->drawingChangedBelow(m_parent);
     refreshActiveInHierarchy();
 }
 
@@ -321,9 +324,23 @@ void GameObject::updateSubtreeBounds()
     m_boundsQueued = false;
     if (!m_cullsSubtree || m_destroyed)
         return;
-    // Drawn below only: the node paints nothing itself. Hidden parts count too, so showing one
-    // (a selection mark) needs no new walk.
-    QRectF bounds = m_node->childrenBoundingRect();
+    // Drawn below only (the node paints nothing itself), and only what is shown: a template's hidden
+    // layouts would otherwise widen every repaint of a moving node.
+    QRectF bounds;
+    std::vector<std::pair<const QGraphicsItem *, QTransform>> stack;
+    for (const QGraphicsItem *c : m_node->childItems())
+        stack.emplace_back(c, QTransform());
+    while (!stack.empty()) {
+        auto [item, above] = stack.back();
+        stack.pop_back();
+        if (!item->isVisible())
+            continue;
+        const QTransform toNode = item->itemTransform(item->parentItem()) * above;
+        if (!(item->flags() & QGraphicsItem::ItemHasNoContents))
+            bounds |= toNode.mapRect(item->boundingRect());
+        for (const QGraphicsItem *c : item->childItems())
+            stack.emplace_back(c, toNode);
+    }
     // Antialiased edges reach half a pixel past the items' rects.
     bounds.adjust(-2, -2, 2, 2);
     m_node->SetSubtreeBounds(bounds);

@@ -82,6 +82,7 @@ void Graphic::sync()
     if (enabled() != m_lastEnabled && m_item) {
         m_lastEnabled = enabled();
         m_item->setVisible(m_lastEnabled);
+        gameObject()->MarkDrawBoundsDirty();
     }
     if (gameObject()->rect() != m_lastRect)
         Refresh();
