@@ -157,6 +157,29 @@ std::vector<GameObject *> Engine::objectsInSceneOrder() const
     return out;
 }
 
+std::vector<GameObject *> Engine::hitCandidates(QPointF scenePoint)
+{
+    // Bounds measured at the last frame's end may be older than what the frame moved since.
+    std::vector<GameObject *> queued = std::move(m_boundsUpdates);
+    m_boundsUpdates.clear();
+    for (GameObject *o : queued)
+        o->updateSubtreeBounds();
+    std::vector<GameObject *> out;
+    std::vector<GameObject *> stack;
+    for (auto it = m_roots.rbegin(); it != m_roots.rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        GameObject *o = stack.back();
+        stack.pop_back();
+        if (!o->m_activeInHierarchy || o->cullsHitAt(scenePoint))
+            continue;
+        out.push_back(o);
+        for (auto it = o->m_children.rbegin(); it != o->m_children.rend(); ++it)
+            stack.push_back(it->get());
+    }
+    return out;
+}
+
 GameObject *Engine::FindActive(const std::function<bool(GameObject *)> &match) const
 {
     // Depth first, skipping inactive subtrees and stopping at the first match.

@@ -1,5 +1,6 @@
 #include "engine/GameObject.h"
 
+#include "engine/BoxCollider2D.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/NodeItem.h"
@@ -319,6 +320,14 @@ void GameObject::drawingChangedBelow(const GameObject *from)
         }
 }
 
+bool GameObject::cullsHitAt(QPointF scenePoint) const
+{
+    if (!m_cullsSubtree)
+        return false;
+    // A point on an edge must still reach the boxes, so the test is inclusive and a little wide.
+    return !m_node->sceneTransform().mapRect(m_hitBounds).adjusted(-1, -1, 1, 1).contains(scenePoint);
+}
+
 void GameObject::updateSubtreeBounds()
 {
     m_boundsQueued = false;
@@ -326,7 +335,17 @@ void GameObject::updateSubtreeBounds()
         return;
     // Drawn below only (the node paints nothing itself), and only what is shown: a template's hidden
     // layouts would otherwise widen every repaint of a moving node.
+    // The same walk gathers what pointer queries can hit: rects and hit boxes of shown objects.
     QRectF bounds;
+    QRectF hits;
+    auto addHits = [&hits](const GameObject *o, const QTransform &toNode) {
+        if (o->m_hasRect)
+            hits |= toNode.mapRect(o->rect());
+        for (const auto &c : o->m_components)
+            if (const auto *box = dynamic_cast<const BoxCollider2D *>(c.get()))
+                hits |= toNode.mapRect(box->localBox());
+    };
+    addHits(this, QTransform());
     std::vector<std::pair<const QGraphicsItem *, QTransform>> stack;
     for (const QGraphicsItem *c : m_node->childItems())
         stack.emplace_back(c, QTransform());
@@ -338,9 +357,12 @@ void GameObject::updateSubtreeBounds()
         const QTransform toNode = item->itemTransform(item->parentItem()) * above;
         if (!(item->flags() & QGraphicsItem::ItemHasNoContents))
             bounds |= toNode.mapRect(item->boundingRect());
+        if (item->type() == NodeItem::Type)
+            addHits(static_cast<const NodeItem *>(item)->gameObject(), toNode);
         for (const QGraphicsItem *c : item->childItems())
             stack.emplace_back(c, toNode);
     }
+    m_hitBounds = hits;
     // Antialiased edges reach half a pixel past the items' rects.
     bounds.adjust(-2, -2, 2, 2);
     m_node->SetSubtreeBounds(bounds);
@@ -401,6 +423,7 @@ Component *GameObject::attach(std::unique_ptr<Component> component)
 {
     m_components.push_back(std::move(component));
     ++m_engine->m_structureVersion;
+    MarkDrawBoundsDirty(); // it may be a hit box
     return m_components.back().get();
 }
 

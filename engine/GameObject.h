@@ -109,6 +109,8 @@ public:
     void SetCullsSubtree(bool culls);
     bool cullsSubtree() const { return m_cullsSubtree; }
     void MarkDrawBoundsDirty();
+    // For pointer queries: whether nothing below a culling subtree can be hit at this scene point.
+    bool cullsHitAt(QPointF scenePoint) const;
 
     // Components, in the order they were added.
     template <typename T, typename... Args> T *AddComponent(Args &&...args);
@@ -161,6 +163,7 @@ private:
     qreal m_stackKey = 0.0;
     bool m_cullsSubtree = false;
     bool m_boundsQueued = false;
+    QRectF m_hitBounds; // local; what a pointer query can find below, kept with the culling bounds
 };
 
 template <typename T, typename... Args> T *GameObject::AddComponent(Args &&...args)
