@@ -26,7 +26,8 @@ std::vector<const QGraphicsItem *> chainOf(const QGraphicsItem *item)
 
 // Whether a is drawn over b, by Qt's stacking rules (children over their parent, siblings by z);
 // none when it comes down to two siblings of equal z, which Qt orders by a sequence it keeps to itself.
-std::optional<bool> drawnOver(const std::vector<const QGraphicsItem *> &a, const std::vector<const QGraphicsItem *> &b)
+std::optional<bool> drawnOver(const std::vector<const QGraphicsItem *> &a,
+                              const std::vector<const QGraphicsItem *> &b)
 {
     const size_t n = std::min(a.size(), b.size());
     size_t i = 0;

@@ -12,8 +12,8 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <unordered_set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace relmap {
 

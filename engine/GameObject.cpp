@@ -162,7 +162,8 @@ void GameObject::restack(size_t from)
     // Keys only grow, so a long session of making and freeing children would run them into the
     // range of a nested canvas's sort order; start afresh well before that.
     constexpr qreal kCompactAbove = 1e4;
-    if (!m_children.empty() && m_children.back()->m_stackKey > std::max(kCompactAbove, 2.0 * qreal(m_children.size())))
+    if (!m_children.empty() &&
+        m_children.back()->m_stackKey > std::max(kCompactAbove, 2.0 * qreal(m_children.size())))
         from = 0;
     qreal key = from == 0 ? -1.0 : m_children[from - 1]->m_stackKey;
     for (size_t i = from; i < m_children.size(); ++i) {

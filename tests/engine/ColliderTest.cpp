@@ -93,7 +93,9 @@ void OverlapTest::runSteps()
          {"Menu", "Back", "Backdrop"}},
         {"and drop out once the screen point leaves them", [] {}, {120, 0}, {"Back"}},
         {"a part moved out past its parent's box, no frame between",
-         [&] { child->SetLocalPosition({150, 0}); },
+         [&] {
+             child->SetLocalPosition({150, 0});
+         },
          {1300, 0},
          {"Child"}},
     };
