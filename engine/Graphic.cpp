@@ -6,83 +6,26 @@
 
 #include <QGraphicsItem>
 
-#include <unordered_map>
-#include <vector>
-
 namespace relmap {
 
-// Graphics follow their object in their LateUpdate, inside the engine's walk over what is active, so
-// the many that sit on inactive objects (a node's other layout, its hidden buttons) cost nothing per
-// frame. What that walk cannot see is settled when the frame ends: graphics made during the frame,
-// changes made after the updates, and graphics updated in the frame before but not in this one
-// (disabled, or their object put inactive), which are hidden until they are updated again.
-class GraphicFrameSync
+Graphic::Graphic()
 {
-public:
-    static GraphicFrameSync &Of(Engine &engine)
-    {
-        static std::unordered_map<const Engine *, GraphicFrameSync> all;
-        auto [it, made] = all.try_emplace(&engine);
-        if (made) {
-            QObject::connect(&engine, &Engine::frameFinished, &engine, [s = &it->second] { s->settle(); });
-            QObject::connect(&engine, &QObject::destroyed, [key = &engine] { all.erase(key); });
-        }
-        return it->second;
-    }
-
-    quint64 pass() const { return m_pass; }
-
-    void add(Graphic *g)
-    {
-        if (g->m_nowIndex >= 0)
-            return;
-        g->m_nowIndex = qsizetype(m_now.size());
-        m_now.push_back(g);
-    }
-
-    void remove(Graphic *g)
-    {
-        if (g->m_nowIndex >= 0)
-            m_now[size_t(g->m_nowIndex)] = nullptr;
-        if (g->m_beforeIndex >= 0)
-            m_before[size_t(g->m_beforeIndex)] = nullptr;
-        g->m_nowIndex = g->m_beforeIndex = -1;
-    }
-
-private:
-    void settle()
-    {
-        for (Graphic *g : m_before)
-            if (g) {
-                g->m_beforeIndex = -1;
-                if (g->m_updatedPass != m_pass)
-                    g->park();
-            }
-        for (size_t i = 0; i < m_now.size(); ++i)
-            if (Graphic *g = m_now[i]) {
-                g->m_nowIndex = -1;
-                g->m_beforeIndex = qsizetype(i);
-                g->sync();
-            }
-        std::swap(m_before, m_now);
-        m_now.clear();
-        ++m_pass;
-    }
-
-    std::vector<Graphic *> m_now;    // updated in this frame, or made during it
-    std::vector<Graphic *> m_before; // updated in the frame before
-    quint64 m_pass = 1;
-};
-
-Graphic::Graphic() : m_frameSync(&GraphicFrameSync::Of(engine()))
-{
-    m_frameSync->add(this);
+    queueSync(); // the object may already have its rect
 }
 
 Graphic::~Graphic()
 {
-    m_frameSync->remove(this);
+    if (m_syncQueued)
+        engine().forgetGraphicSync(this);
     delete m_item;
+}
+
+void Graphic::queueSync()
+{
+    if (m_syncQueued)
+        return;
+    m_syncQueued = true;
+    engine().queueGraphicSync(this);
 }
 
 void Graphic::adopt(QGraphicsItem *item)
@@ -90,7 +33,7 @@ void Graphic::adopt(QGraphicsItem *item)
     m_item = item;
     m_item->setParentItem(gameObject()->nodeItem());
     m_item->setZValue(m_sortingOrder);
-    m_item->setVisible(m_shown);
+    gameObject()->MarkDrawBoundsDirty();
 }
 
 void Graphic::SetColor(Color color)
@@ -125,38 +68,22 @@ void Graphic::SetSortingOrder(int order)
 void Graphic::Refresh()
 {
     m_lastRect = gameObject()->rect();
-    if (m_item)
+    if (m_item) {
         apply(m_lastRect);
-}
-
-void Graphic::LateUpdate()
-{
-    m_updatedPass = m_frameSync->pass();
-    m_frameSync->add(this);
-    sync();
-}
-
-void Graphic::setShown(bool shown)
-{
-    if (shown == m_shown)
-        return;
-    m_shown = shown;
-    if (m_item)
-        m_item->setVisible(shown);
-}
-
-void Graphic::park()
-{
-    // Its object may come back active during some frame; until its next update it stays hidden
-    // rather than show what it was when it left.
-    setShown(false);
+        gameObject()->MarkDrawBoundsDirty();
+    }
 }
 
 void Graphic::sync()
 {
+    m_syncQueued = false;
     if (isDestroyed())
         return;
-    setShown(enabled());
+    if (enabled() != m_lastEnabled && m_item) {
+        m_lastEnabled = enabled();
+        m_item->setVisible(m_lastEnabled);
+        gameObject()->MarkDrawBoundsDirty();
+    }
     if (gameObject()->rect() != m_lastRect)
         Refresh();
 }

@@ -3,19 +3,17 @@
 #include "engine/Color.h"
 #include "engine/Component.h"
 
+#include <QMetaObject>
 #include <QRectF>
 
 class QGraphicsItem;
 
 namespace relmap {
 
-class GraphicFrameSync;
-
 // Base of the drawing components. Each owns one Qt item below its object's node and draws in the
-// object's local space, filling the object's rect where it has one. By the end of every frame the
-// item follows the rect and the enabled flag (a disabled graphic is hidden), so setters of the object
-// never need to know about drawing. A graphic whose object is made active during a frame shows from
-// the end of the next one.
+// object's local space, filling the object's rect where it has one. At the end of a frame in which the
+// rect or the enabled flag changed, the item follows them (a disabled graphic is hidden), so setters of
+// the object never need to know about drawing; graphics that did not change cost nothing.
 class Graphic : public Component
 {
 public:
@@ -41,8 +39,6 @@ public:
     // Pushes every property to the item at once (also done after each frame).
     void Refresh();
 
-    void LateUpdate() override;
-
 protected:
     // The item is made by the subclass and handed over here; it is deleted with the component.
     void adopt(QGraphicsItem *item);
@@ -50,12 +46,13 @@ protected:
     // Called by Refresh with the object's rect (empty when it has none).
     virtual void apply(const QRectF &rect) = 0;
     void SetDefaultRaycastTarget(bool target) { m_raycastTarget = target; }
+    void OnRectTransformDimensionsChange() override { queueSync(); }
+    void OnEnabledChanged() override { queueSync(); }
 
 private:
-    friend class GraphicFrameSync;
+    friend class Engine;
+    void queueSync();
     void sync();
-    void park();
-    void setShown(bool shown);
 
     QGraphicsItem *m_item = nullptr;
     Color m_color = Color::white();
@@ -63,13 +60,8 @@ private:
     bool m_raycastTarget = true;
     int m_sortingOrder = 0;
     QRectF m_lastRect;
-    bool m_shown = true;
-    // Where the graphic stands in the frame settling's lists (-1: not there) and the last pass it was
-    // updated in.
-    GraphicFrameSync *m_frameSync = nullptr;
-    qsizetype m_nowIndex = -1;
-    qsizetype m_beforeIndex = -1;
-    quint64 m_updatedPass = 0;
+    bool m_lastEnabled = true;
+    bool m_syncQueued = false;
 };
 
 } // namespace relmap

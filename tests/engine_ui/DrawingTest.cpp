@@ -5,11 +5,14 @@
 #include "engine/Image.h"
 #include "engine/ImageRenderer.h"
 #include "engine/LineRenderer.h"
+#include "engine/NodeItem.h"
 #include "engine/ScaledPixmapCache.h"
 #include "engine/ShapeItem.h"
 #include "engine/Text.h"
 #include "engine/TextItem.h"
 #include "engine/VectorShape.h"
+
+#include <QGraphicsView>
 
 #include <gtest/gtest.h>
 
@@ -81,9 +84,10 @@ TEST_F(DrawingTest, ShapesFillOutlineAndCarryTexturesUpright)
     EXPECT_TRUE(close(at(300, -20), Qt::blue));  // its lower half
 }
 
-TEST_F(DrawingTest, DisabledGraphicsAreHiddenAfterTheFrame)
+TEST_F(DrawingTest, GraphicsFollowTheirRectAndEnabledFlagAfterTheFrame)
 {
-    auto *shape = make({100, 100})->AddComponent<VectorShape>(ShapeType::Rectangle, Color(1, 0, 0));
+    GameObject *part = make({100, 100});
+    auto *shape = part->AddComponent<VectorShape>(ShapeType::Rectangle, Color(1, 0, 0));
     shape->SetEnabled(false);
     engine.Step();
     EXPECT_TRUE(close(at(0, 0), Qt::black));
@@ -91,6 +95,18 @@ TEST_F(DrawingTest, DisabledGraphicsAreHiddenAfterTheFrame)
     engine.Step();
     shot = {};
     EXPECT_TRUE(close(at(0, 0), Qt::red));
+
+    part->SetRect({300, 300});
+    engine.Step();
+    shot = {};
+    EXPECT_TRUE(close(at(120, 0), Qt::red)) << "grew with its rect";
+    // Changed twice in a frame and back: the drawing ends where the rect ends.
+    part->SetRect({50, 50});
+    part->SetRect({300, 300}, {0, 0});
+    engine.Step();
+    shot = {};
+    EXPECT_TRUE(close(at(250, 250), Qt::red));
+    EXPECT_TRUE(close(at(-20, 20), Qt::black));
 }
 
 TEST_F(DrawingTest, ImagesKeepAspectTintAndTile)
@@ -366,3 +382,44 @@ TEST(ScaledPixmapCache, ShrinksToTheShownSizeAndTints)
 }
 
 } // namespace
+
+// A culling subtree keeps its bounds up to date with what is drawn below it: a paint of only the
+// region a part moved (or grew) into still shows it, and a paint that misses the subtree skips it.
+TEST(CullingTest, SubtreeBoundsFollowMovedAndResizedParts)
+{
+    Engine engine;
+    GameObject *ui = GameObject::Create("UI");
+    ui->AddComponent<Canvas>();
+    GameObject *node = GameObject::Create("Node", ui);
+    node->SetCullsSubtree(true);
+    GameObject *part = GameObject::Create("Part", node);
+    part->SetRect({100, 100});
+    part->AddComponent<VectorShape>(ShapeType::Rectangle, Color(1, 0, 0));
+    engine.Step();
+
+    QGraphicsView view(engine.scene());
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setFixedSize(1080, 1920);
+    view.setSceneRect(0, 0, 1080, 1920);
+    // Paints only the 20-pixel square round canvas point (x, y) and reads its middle.
+    auto paintedAt = [&](int x, int y) {
+        QImage image(1080, 1920, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        const QRect region(540 + x - 10, 960 - y - 10, 20, 20);
+        view.viewport()->render(&image, region.topLeft(), QRegion(region));
+        return image.pixelColor(540 + x, 960 - y);
+    };
+    EXPECT_TRUE(close(paintedAt(0, 0), Qt::red));
+
+    part->SetLocalPosition({300, 0});
+    engine.Step();
+    EXPECT_TRUE(close(paintedAt(300, 0), Qt::red)) << "moved out of its old bounds";
+    part->SetRect({400, 100});
+    engine.Step();
+    EXPECT_TRUE(close(paintedAt(480, 0), Qt::red)) << "grew out of its old bounds";
+
+    EXPECT_TRUE(node->nodeItem()->boundingRect().contains(QRectF(100, -50, 400, 100)));
+    EXPECT_TRUE(close(paintedAt(0, 400), Qt::black));
+}
