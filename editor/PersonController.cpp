@@ -100,7 +100,11 @@ void PersonController::RenderSmall()
         _picture->SetActive(imageOnly);
     if (VectorShape *frame = NodeParts::Shape(_frame))
         frame->SetColor(person.BackColor);
-    NodeParts::SetVertical(_frame, _label, person.DisplayType == PersonDisplayType::StringVertical);
+    // A picture alone leaves the label's reading direction as it was; its frame is hidden anyway.
+    if (imageOnly)
+        _frame->SetLocalRotation(0);
+    else
+        NodeParts::SetVertical(_frame, _label, person.DisplayType == PersonDisplayType::StringVertical);
     if (Text *label = NodeParts::Label(_label)) {
         label->SetText(person.Name);
         label->SetColor(person.ForeColor);

@@ -178,8 +178,10 @@ TEST_F(PersonNode, AVerticalLabelTurnsWithItsFrameAndReadsUpright)
     const std::vector<Step> steps = {
         {PersonDisplayType::StringVertical, -90, 90, {80, 244}, true},
         {PersonDisplayType::StringVertical, -90, 90, {80, 244}, true},
+        {PersonDisplayType::ImageOnly, 0, 90, {80, 244}, true}, // the label keeps its direction
         {PersonDisplayType::StringHorizontal, 0, 0, {244, 80}, false},
         {PersonDisplayType::StringHorizontal, 0, 0, {244, 80}, false},
+        {PersonDisplayType::ImageOnly, 0, 0, {244, 80}, false},
         {PersonDisplayType::StringVertical, -90, 90, {80, 244}, true},
     };
     for (const Step &s : steps) {
