@@ -1,15 +1,15 @@
 #include "editor/BackgroundController.h"
 
-#include "editor/BackgroundImage.h"
 #include "editor/Common.h"
 #include "editor/EditorTags.h"
 #include "editor/GameController.h"
-#include "editor/NodeText.h"
-#include "editor/ScaleSlider.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/InputState.h"
+#include "engine/Slider.h"
+#include "engine/Text.h"
 #include "pictures/TextureHelper.h"
 
 namespace relmap {
@@ -34,8 +34,8 @@ void BackgroundController::bind()
     if (GameObject *header = GameObject::FindWithTag(EditorTags::HeaderMenu))
         _title = header->Find(QStringLiteral("Title"));
     if (_scaleSlider)
-        if (auto *slider = _scaleSlider->GetComponent<ScaleSlider>())
-            slider->onValueChanged = [this](GameObject *o) { ObjectScale_OnValueChanged(o); };
+        if (auto *slider = _scaleSlider->GetComponent<Slider>())
+            slider->AddListener([this](double) { ObjectScale_OnValueChanged(_scaleSlider); });
 }
 
 void BackgroundController::Start()
@@ -54,8 +54,8 @@ void BackgroundController::ObjectScale_OnValueChanged(GameObject *o)
         return;
     _common->ClearAllObjectsSelect();
     if (o && _scaleSlider && o->name() == _scaleSlider->name())
-        if (auto *slider = o->GetComponent<ScaleSlider>())
-            _config->DisplayScale = slider->value() * 0.1f;
+        if (auto *slider = o->GetComponent<Slider>())
+            _config->DisplayScale = float(slider->value()) * 0.1f;
     UpdateBackground();
 }
 
@@ -66,9 +66,10 @@ void BackgroundController::UpdateBackground()
         return;
     const Config &config = *_config;
     if (_title)
-        if (auto *text = _title->GetComponent<NodeText>())
+        if (auto *text = _title->GetComponent<Text>())
             text->SetText(config.Title);
-    const QSizeF size = CanvasWorldSize(config, engine().screenSize().height(), Camera::main().pixelsPerUnit());
+    const QSizeF size =
+        CanvasWorldSize(config, engine().screenSize().height(), Camera::main().pixelsPerUnit());
     GameObject *image = _camvasBackground->Find(QStringLiteral("Image"));
     GameObject *behind = _camvasBackground->Find(QStringLiteral("Behind"));
     _camvasBackground->SetSize(size);
@@ -81,7 +82,8 @@ void BackgroundController::UpdateBackground()
         if (o)
             o->SetLocalScale(zoom);
 
-    const bool unchanged = config.Background == _nowBackgroundTexture && config.BackColor == _nowBackgroundColor &&
+    const bool unchanged = config.Background == _nowBackgroundTexture &&
+                           config.BackColor == _nowBackgroundColor &&
                            config.BackgroundAlpha == _nowBackgroundAlpha && config.IsRepeat == _nowIsRepeat;
     if (!unchanged && image) {
         Color paint(config.BackColor.r, config.BackColor.g, config.BackColor.b, config.BackgroundAlpha);
@@ -95,8 +97,12 @@ void BackgroundController::UpdateBackground()
                 shown = config.Background;
             }
         }
-        if (auto *bg = image->GetComponent<BackgroundImage>())
-            bg->Set(paint, shown, config.IsRepeat);
+        if (auto *bg = image->GetComponent<Image>()) {
+            bg->SetColor(paint);
+            bg->SetTexture(shown);
+            // Tiles at the picture's own size, one canvas unit a pixel.
+            bg->SetTiled(shown && config.IsRepeat ? QSizeF(shown->width(), shown->height()) : QSizeF());
+        }
         ++m_paintCount;
         _nowBackgroundTexture = config.Background;
         _nowBackgroundColor = config.BackColor;
@@ -130,12 +136,9 @@ void BackgroundController::NeutralCanvas()
     UpdateBackgroundPosition({0, 0});
     _config->DisplayScale = 1;
     if (_scaleSlider)
-        if (auto *slider = _scaleSlider->GetComponent<ScaleSlider>()) {
+        if (auto *slider = _scaleSlider->GetComponent<Slider>())
             // The slider's handler would clear the selection; the value alone is wanted here.
-            auto handler = std::move(slider->onValueChanged);
-            slider->SetValue(10);
-            slider->onValueChanged = std::move(handler);
-        }
+            slider->SetValueWithoutNotify(10);
     UpdateBackground();
 }
 

@@ -129,6 +129,8 @@ GameObject *Common::createNode(const NodeTemplate &make, QPointF position)
     if (!make || !area)
         return nullptr;
     GameObject *node = make(area);
+    // A diagram holds thousands of nodes; a repaint or a tap then only visits the ones it touches.
+    node->SetCullsSubtree(true);
     node->SetLocalRotation(0);
     node->SetPosition(position);
     return node;

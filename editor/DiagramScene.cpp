@@ -1,22 +1,24 @@
 #include "editor/DiagramScene.h"
 
 #include "editor/BackgroundController.h"
-#include "editor/BackgroundImage.h"
 #include "editor/ClickControler.h"
 #include "editor/Common.h"
 #include "editor/DefaultPictures.h"
 #include "editor/EditorLineDrawer.h"
 #include "editor/EditorTags.h"
 #include "editor/GameController.h"
-#include "editor/MenuButton.h"
+#include "editor/NodeParts.h"
 #include "editor/NodeTemplates.h"
-#include "editor/NodeText.h"
 #include "editor/PinchInOutController.h"
-#include "editor/ScaleSlider.h"
 #include "engine/BoxCollider2D.h"
+#include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Slider.h"
+#include "engine/Text.h"
+#include "engine/VectorShape.h"
 #include "platform/Localization.h"
 #include "ui/MsgBoxLook.h"
 
@@ -29,39 +31,64 @@ namespace relmap {
 namespace {
 
 const QColor kHeader(0x2f, 0x5d, 0x8a);
-const QColor kButton(0x46, 0x7f, 0xb8);
+const Color kButton = Color::fromQColor(QColor(0x46, 0x7f, 0xb8));
+const Color kTrack = Color::fromQColor(QColor(0xc8, 0xd2, 0xdc));
+// A feature that is not there yet shows faded, label and all.
+constexpr Color kDisabledTint{1, 1, 1, 0.35f};
 constexpr qreal kHeaderHeight = 200;
 constexpr qreal kMainMenuHeight = 220;
 
-GameObject *panel(const QString &name, GameObject *parent, QSizeF size, std::optional<QPointF> anchor, QPointF pivot,
-                  QPointF position, Color fill)
+GameObject *panel(const QString &name, GameObject *parent, QSizeF size, std::optional<QPointF> anchor,
+                  QPointF pivot, QPointF position, Color fill)
 {
     GameObject *o = GameObject::Create(name, parent);
     o->SetRect(size, pivot);
     o->SetAnchor(anchor);
     o->SetLocalPosition(position);
+    // Panels only paint: taps go to the hit boxes and controls on them.
     if (fill.a > 0)
-        o->AddComponent<BackgroundImage>()->Set(fill, nullptr, false);
+        o->AddComponent<Image>(TexturePtr(), fill)->SetRaycastTarget(false);
     return o;
 }
 
-GameObject *button(const QString &name, GameObject *parent, const QString &label, QPointF anchor, QPointF position,
-                   std::function<void()> onClick, QSizeF size = {200, 120})
+GameObject *button(const QString &name, GameObject *parent, const QString &label, QPointF anchor,
+                   QPointF position, std::function<void()> onClick, QSizeF size = {200, 120})
 {
     GameObject *o = panel(name, parent, size, anchor, {0.5, 0.5}, position, Color::clear());
-    o->AddComponent<MenuButton>(label, kButton, std::move(onClick));
+    auto *shape = o->AddComponent<VectorShape>(ShapeType::Rectangle, kButton);
+    shape->SetRoundness(24);
+    auto *b = o->AddComponent<Button>();
+    b->SetTargetGraphic(shape);
+    const bool usable = bool(onClick);
+    b->AddListener(std::move(onClick));
+    GameObject *caption =
+        panel(QStringLiteral("Text"), o, size, QPointF(0.5, 0.5), {0.5, 0.5}, {0, 0}, Color::clear());
+    auto *text = caption->AddComponent<Text>(label, 36);
+    text->SetColor(Color::white());
+    text->SetBold(true);
+    text->SetAlignment(Qt::AlignCenter);
+    // Nodes dragged under the header uncover its captions on every frame.
+    text->SetCachedWhole(true);
+    if (!usable) {
+        b->SetInteractable(false);
+        b->SetTints(Color::white(), Color::white(), kDisabledTint);
+        text->SetStateTint(kDisabledTint);
+    }
     return o;
 }
 
-GameObject *label(const QString &name, GameObject *parent, QSizeF size, QPointF anchor, QPointF position, int pixelSize,
-                  Color color)
+GameObject *label(const QString &name, GameObject *parent, QSizeF size, QPointF anchor, QPointF position,
+                  int pixelSize, Color color)
 {
     GameObject *o = panel(name, parent, size, anchor, {0.5, 0.5}, position, Color::clear());
-    o->AddComponent<NodeText>(pixelSize, true)->SetColor(color);
+    NodeParts::AddText(o, pixelSize, true)->SetColor(color);
     return o;
 }
 
-GameController *controller() { return GameController::Find(); }
+GameController *controller()
+{
+    return GameController::Find();
+}
 
 void buildCanvas()
 {
@@ -69,11 +96,12 @@ void buildCanvas()
     background->SetTag(EditorTags::Background);
     // Taps anywhere off the nodes land on the background, inside the canvas or beyond it.
     background->AddComponent<BoxCollider2D>(QSizeF(1e6, 1e6));
-    GameObject *canvasPanel = panel(QStringLiteral("Panel"), background, {2560, 2560}, std::nullopt, {0.5, 0.5}, {0, 0},
-                                    Color::clear());
+    GameObject *canvasPanel = panel(QStringLiteral("Panel"), background, {2560, 2560}, std::nullopt,
+                                    {0.5, 0.5}, {0, 0}, Color::clear());
     panel(QStringLiteral("Behind"), canvasPanel, {2560, 2560}, std::nullopt, {0.5, 0.5}, {0, 0},
           {0.86f, 0.88f, 0.9f, 1});
-    panel(QStringLiteral("Image"), canvasPanel, {2560, 2560}, std::nullopt, {0.5, 0.5}, {0, 0}, Color::white());
+    panel(QStringLiteral("Image"), canvasPanel, {2560, 2560}, std::nullopt, {0.5, 0.5}, {0, 0},
+          Color::white());
     background->AddComponent<BackgroundController>();
 
     GameObject *lines = GameObject::Create(EditorTags::LinesArea);
@@ -85,8 +113,8 @@ void buildCanvas()
 void buildHeader(GameObject *canvas)
 {
     const QSizeF size = canvas->size();
-    GameObject *header = panel(QStringLiteral("Header"), canvas, {size.width(), kHeaderHeight}, QPointF(0.5, 1.0),
-                               {0.5, 1.0}, {0, 0}, Color::fromQColor(kHeader));
+    GameObject *header = panel(QStringLiteral("Header"), canvas, {size.width(), kHeaderHeight},
+                               QPointF(0.5, 1.0), {0.5, 1.0}, {0, 0}, Color::fromQColor(kHeader));
     header->SetTag(EditorTags::HeaderMenu);
     header->AddComponent<BoxCollider2D>(QSizeF(size.width(), kHeaderHeight), QPointF(0, -kHeaderHeight / 2));
     button(QStringLiteral("BackButton"), header, Localization::Text("Back"), {0.0, 0.5}, {130, 0},
@@ -117,9 +145,8 @@ void buildHeader(GameObject *canvas)
     for (const Entry &e : entries) {
         const qreal x = -360 + (i % 4) * 240;
         const qreal y = -100 - (i / 4) * 160;
-        GameObject *b = button(QString::fromLatin1(e.name), menu, Localization::Text(QString::fromLatin1(e.key)),
-                               {0.5, 1.0}, {x, y}, e.onClick, {220, 130});
-        b->GetComponent<MenuButton>()->SetInteractable(bool(e.onClick));
+        button(QString::fromLatin1(e.name), menu, Localization::Text(QString::fromLatin1(e.key)), {0.5, 1.0},
+               {x, y}, e.onClick, {220, 130});
         ++i;
     }
     label(QStringLiteral("Version"), menu, {600, 60}, {0.5, 0.0}, {0, 60}, 30, Color::white());
@@ -129,22 +156,24 @@ void buildHeader(GameObject *canvas)
 void buildMainMenu(GameObject *canvas)
 {
     const QSizeF size = canvas->size();
-    GameObject *menu = panel(QStringLiteral("MainMenu"), canvas, {size.width(), kMainMenuHeight}, QPointF(0.5, 0.0),
-                             {0.5, 0.0}, {0, 0}, {0.95f, 0.96f, 0.97f, 0.92f});
+    GameObject *menu = panel(QStringLiteral("MainMenu"), canvas, {size.width(), kMainMenuHeight},
+                             QPointF(0.5, 0.0), {0.5, 0.0}, {0, 0}, {0.95f, 0.96f, 0.97f, 0.92f});
     menu->SetTag(EditorTags::MainMenu);
     menu->AddComponent<BoxCollider2D>(QSizeF(size.width(), kMainMenuHeight), QPointF(0, kMainMenuHeight / 2));
     GameObject *slider = panel(QStringLiteral("ScaleSlider"), menu, {620, 80}, QPointF(0.5, 0.5), {0.5, 0.5},
                                {-120, 0}, Color::clear());
-    slider->AddComponent<ScaleSlider>(2.0f, 20.0f, 10.0f);
+    auto *zoom = slider->AddComponent<Slider>(2.0, 20.0, 10.0);
+    zoom->SetRange(2.0, 20.0, true);
+    zoom->SetColors(kButton, kTrack);
     button(QStringLiteral("NeutralButton"), menu, QStringLiteral("1:1"), {1.0, 0.5}, {-170, 0}, [] {
         if (GameObject *bg = GameObject::FindWithTag(EditorTags::Background))
             bg->GetComponent<BackgroundController>()->NeutralCanvas_OnClikc();
     });
     label(QStringLiteral("Loading"), menu, {300, 60}, {0.5, 1.0}, {0, 40}, 36, {0.2f, 0.2f, 0.2f, 1})
-        ->GetComponent<NodeText>()
+        ->GetComponent<Text>()
         ->SetText(QStringLiteral("…"));
     label(QStringLiteral("AutoSaving"), menu, {300, 50}, {0.0, 1.0}, {170, -30}, 28, {0.4f, 0.4f, 0.4f, 1})
-        ->GetComponent<NodeText>()
+        ->GetComponent<Text>()
         ->SetText(Localization::Text("AutoSaving"));
 }
 
@@ -185,6 +214,9 @@ void BuildDiagramScene()
     MsgBoxLook::Build(msg);
 }
 
-void RegisterDiagramScene(Engine &engine) { engine.RegisterScene(QStringLiteral("Diagram"), BuildDiagramScene); }
+void RegisterDiagramScene(Engine &engine)
+{
+    engine.RegisterScene(QStringLiteral("Diagram"), BuildDiagramScene);
+}
 
 } // namespace relmap

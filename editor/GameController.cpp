@@ -7,8 +7,8 @@
 #include "editor/EditorTags.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Text.h"
 #include "engine/Time.h"
-#include "editor/NodeText.h"
 #include "pictures/TextureHelper.h"
 #include "platform/Analytics.h"
 #include "platform/AppVersion.h"
@@ -28,7 +28,8 @@ namespace relmap {
 
 namespace {
 
-void defaultAsk(const QString &text, const QStringList &buttons, const std::vector<std::function<void()>> &actions)
+void defaultAsk(const QString &text, const QStringList &buttons,
+                const std::vector<std::function<void()>> &actions)
 {
     auto action = [&actions](size_t i) { return i < actions.size() ? actions[i] : std::function<void()>(); };
     if (buttons.size() >= 2)
@@ -71,7 +72,7 @@ void GameController::Start()
             indicator->SetActive(false);
     if (_menuBackground)
         if (GameObject *version = _menuBackground->Find(QStringLiteral("Version")))
-            if (auto *text = version->GetComponent<NodeText>())
+            if (auto *text = version->GetComponent<Text>())
                 text->SetText(QStringLiteral("Version.") + AppVersion());
 
     _backupTimeTrigger = Time::time() + kSaveInterval;
@@ -108,10 +109,12 @@ void GameController::afterFirstFrame()
         _common->isForceUpdate = true;
         if (ListCommon::_isFirst)
             _common->OpenConfigDiagramDialog();
-        if (PrefsStore *prefs = PrefsStore::Instance(); prefs && prefs->GetInt(QStringLiteral("AppKickCount")) == 1)
+        if (PrefsStore *prefs = PrefsStore::Instance();
+            prefs && prefs->GetInt(QStringLiteral("AppKickCount")) == 1)
             _common->OpenHelpDialog();
     }
-    Analytics::LogEvent(QStringLiteral("view_diagram"), {{QStringLiteral("diagram_id"), _mainDiagram ? _mainDiagram->ID : QString()}});
+    Analytics::LogEvent(QStringLiteral("view_diagram"),
+                        {{QStringLiteral("diagram_id"), _mainDiagram ? _mainDiagram->ID : QString()}});
 }
 
 void GameController::requestBanner()
@@ -120,7 +123,8 @@ void GameController::requestBanner()
         _adHelper = _makeAdHelper();
         if (_adHelper) {
             _adHelper->SetAppId();
-            _bannerView = _adHelper->RequestBanner(AdHelper::EditorBannerSize(engine().screenSize()), AdPosition::Bottom);
+            _bannerView = _adHelper->RequestBanner(AdHelper::EditorBannerSize(engine().screenSize()),
+                                                   AdPosition::Bottom);
         }
     }
     if (_bannerView)
@@ -163,9 +167,15 @@ void GameController::OnApplicationQuit()
         save(false, false);
 }
 
-void GameController::OnDestroy() { _movingObject = false; }
+void GameController::OnDestroy()
+{
+    _movingObject = false;
+}
 
-bool GameController::saveDiagram(bool isFinalize) { return save(isFinalize, !isFinalize); }
+bool GameController::saveDiagram(bool isFinalize)
+{
+    return save(isFinalize, !isFinalize);
+}
 
 bool GameController::save(bool isFinalize, bool holdBack)
 {
@@ -233,7 +243,8 @@ void GameController::leaveStep(int step)
         if (_loading)
             _loading->SetActive(false);
         _isLeaving = false;
-        ask(Localization::Text(QStringLiteral("ErrorSaveDiagram")), {QStringLiteral("YES"), QStringLiteral("NO")},
+        ask(Localization::Text(QStringLiteral("ErrorSaveDiagram")),
+            {QStringLiteral("YES"), QStringLiteral("NO")},
             {[] { UrlOpener::Open(Localization::Text(QStringLiteral("InquiryUrl"))); }, {}});
         return;
     }
@@ -254,7 +265,8 @@ void GameController::LoadScreenshotAsSize(int width, int height)
 {
     AtEndOfFrame([this, width, height] {
         const QImage screen = engine().RenderToImage();
-        if (screen.isNull() || width <= 0 || height <= 0 || width > screen.width() || height > screen.height()) {
+        if (screen.isNull() || width <= 0 || height <= 0 || width > screen.width() ||
+            height > screen.height()) {
             _screenImage = nullptr;
             logError(QStringLiteral("GameController.LoadScreenshotAsSize"),
                      QStringLiteral("The screen cannot be captured at %1 x %2.").arg(width).arg(height));
@@ -277,22 +289,28 @@ void GameController::ExpandMenu_OnClicked()
 void GameController::Link_OnClicked()
 {
     UrlOpener::Open(Settings::Current().makerSiteUrl());
-    Analytics::LogEvent(QStringLiteral("to_link_morvessa_com"), {{QStringLiteral("diagram_id"), _mainDiagram ? _mainDiagram->ID : QString()}});
+    Analytics::LogEvent(QStringLiteral("to_link_morvessa_com"),
+                        {{QStringLiteral("diagram_id"), _mainDiagram ? _mainDiagram->ID : QString()}});
 }
 
-void GameController::AppReview_OnClicked() { UrlOpener::Open(Settings::Current().storePageUrl()); }
+void GameController::AppReview_OnClicked()
+{
+    UrlOpener::Open(Settings::Current().storePageUrl());
+}
 
 void GameController::Help_OnClicked()
 {
     if (_common)
         _common->OpenHelpDialog();
-    Analytics::LogEvent(QStringLiteral("to_help"), {{QStringLiteral("diagram_id"), _mainDiagram ? _mainDiagram->ID : QString()}});
+    Analytics::LogEvent(QStringLiteral("to_help"),
+                        {{QStringLiteral("diagram_id"), _mainDiagram ? _mainDiagram->ID : QString()}});
 }
 
 void GameController::Inquiry_OnClicked()
 {
     UrlOpener::Open(Localization::Text(QStringLiteral("InquiryUrl")));
-    Analytics::LogEvent(QStringLiteral("to_inquiry"), {{QStringLiteral("diagram_id"), _mainDiagram ? _mainDiagram->ID : QString()}});
+    Analytics::LogEvent(QStringLiteral("to_inquiry"),
+                        {{QStringLiteral("diagram_id"), _mainDiagram ? _mainDiagram->ID : QString()}});
 }
 
 } // namespace relmap

@@ -23,9 +23,6 @@ public:
 
 protected:
     LabelNodeLook look() const override;
-    PicturePlace picturePlace() const override;
-    bool hasOwnPicture() const override { return bool(group.Picture); }
-    float objectScale() const override { return group.ObjectScale; }
     bool draggable() const override { return false; }
 };
 

@@ -6,6 +6,8 @@
 
 namespace relmap {
 
+using PicturePlace = LabelNodeLook::PicturePlace;
+
 GameObject *LabelNodeController::layer() const
 {
     return gameObject()->Find(m_layerName);
@@ -14,8 +16,8 @@ GameObject *LabelNodeController::layer() const
 GameObject *LabelNodeController::mainPart() const
 {
     GameObject *l = layer();
-    return l ? l->Find(picturePlace() == PicturePlace::Alone ? QStringLiteral("Image")
-                                                             : QStringLiteral("ObjectFrame"))
+    return l ? l->Find(look().place == PicturePlace::Alone ? QStringLiteral("Image")
+                                                           : QStringLiteral("ObjectFrame"))
              : nullptr;
 }
 
@@ -52,9 +54,8 @@ void LabelNodeController::RenderLabelNode()
     l->SetActive(true);
     const LabelNodeLook shown = look();
     shown.Render(l);
-    const PicturePlace place = picturePlace();
     if (_picture)
-        _picture->SetActive(place != PicturePlace::None);
+        _picture->SetActive(shown.place != PicturePlace::None);
     DelayMethod(1, [this] { placeParts(); });
 }
 
@@ -62,22 +63,23 @@ void LabelNodeController::placeParts()
 {
     if (!_picture || !_frame)
         return;
-    const PicturePlace place = picturePlace();
+    const LabelNodeLook shown = look();
+    const PicturePlace place = shown.place;
     if (place == PicturePlace::Alone)
         _picture->SetLocalPosition({0, 0});
     if (place != PicturePlace::Above && place != PicturePlace::Below)
         return;
     const qreal labelHeight = _label ? _label->size().height() : _frame->size().height();
-    const qreal y = labelHeight * 0.5 + _picture->size().height() * 0.5 + objectScale() * 10;
+    const qreal y = labelHeight * 0.5 + _picture->size().height() * 0.5 + shown.objectScale * 10;
     _picture->SetLocalPosition({0, place == PicturePlace::Below ? -y : y});
-    if (!hasOwnPicture())
+    if (!shown.ownPicture)
         _picture->SetActive(false);
 }
 
-void LabelNodeController::updateHitBoxes()
+void LabelNodeController::updateHitBoxes(const LabelNodeLook &shown)
 {
-    const PicturePlace place = picturePlace();
-    UpdateHitBoxes(mainPart(), look().vertical, _menuEdit, _menuDelete);
+    const PicturePlace place = shown.place;
+    UpdateHitBoxes(mainPart(), shown.vertical, _menuEdit, _menuDelete);
     if ((place != PicturePlace::Above && place != PicturePlace::Below) || !_frame)
         return;
     // Label and picture together.
@@ -98,7 +100,7 @@ void LabelNodeController::Update()
     const float displayScale = _config->DisplayScale;
     const LabelNodeLook shown = look();
     shown.ApplySelection(layer(), isSelected, displayScale);
-    const float b = ButtonScale(displayScale, objectScale());
+    const float b = ButtonScale(displayScale, shown.objectScale);
     for (GameObject *button : {_menuEdit, _menuDelete})
         if (button) {
             if (button->activeSelf() != isSelected)
@@ -109,9 +111,9 @@ void LabelNodeController::Update()
     deleteHitBox()->SetEnabled(isSelected);
     if (draggable())
         UpdateDragging();
-    const float s = objectScale();
+    const float s = shown.objectScale;
     gameObject()->SetLocalScale({_localScale.x() * s, _localScale.y() * s});
-    updateHitBoxes();
+    updateHitBoxes(shown);
 }
 
 } // namespace relmap

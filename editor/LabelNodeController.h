@@ -3,8 +3,6 @@
 #include "editor/LabelNodeLook.h"
 #include "editor/NodeController.h"
 
-#include <QPointF>
-
 namespace relmap {
 
 // What relation and group nodes share: a drawing layer ("RelationCanvas", "GroupCanvas") holding a
@@ -13,29 +11,16 @@ namespace relmap {
 class LabelNodeController : public NodeController
 {
 public:
-    // Where the picture goes for the record's display type.
-    enum class PicturePlace { None, Alone, Above, Below };
-
     std::vector<GameObject *> layers() const override { return {layer()}; }
     GameObject *mainPart() const override;
 
     void Start() override;
     void Update() override;
 
-    GameObject *_frame = nullptr;
-    GameObject *_label = nullptr;
-    GameObject *_picture = nullptr;
-    GameObject *_menuEdit = nullptr;
-    GameObject *_menuDelete = nullptr;
-    QPointF _localScale{1, 1};
-
 protected:
     explicit LabelNodeController(QString layerName) : m_layerName(std::move(layerName)) {}
 
     virtual LabelNodeLook look() const = 0;
-    virtual PicturePlace picturePlace() const = 0;
-    virtual bool hasOwnPicture() const = 0;
-    virtual float objectScale() const = 0;
     virtual bool draggable() const = 0;
 
     // Draws the record; the picture beside the label is placed one frame later, once laid out.
@@ -45,7 +30,7 @@ private:
     GameObject *layer() const;
     void bind();
     void placeParts();
-    void updateHitBoxes();
+    void updateHitBoxes(const LabelNodeLook &shown);
 
     QString m_layerName;
     bool m_rendered = false;

@@ -1,12 +1,26 @@
 #include "editor/LabelNodeLook.h"
 
-#include "editor/NodeShape.h"
-#include "editor/NodeText.h"
-#include "editor/PersonController.h"
-#include "editor/ShapeForImageType.h"
+#include "editor/NodeParts.h"
 #include "engine/GameObject.h"
+#include "engine/Text.h"
+#include "engine/VectorShape.h"
+#include "pictures/TextureHelper.h"
 
 namespace relmap {
+
+LabelNodeLook::PicturePlace LabelNodeLook::PlaceOf(int displayType)
+{
+    switch (displayType) {
+    case int(RelationDisplayType::ImageOnly):
+        return PicturePlace::Alone;
+    case int(RelationDisplayType::ImageAndString):
+        return PicturePlace::Above;
+    case int(RelationDisplayType::StringAndImage):
+        return PicturePlace::Below;
+    default:
+        return PicturePlace::None;
+    }
+}
 
 void LabelNodeLook::Render(GameObject *layer) const
 {
@@ -16,21 +30,20 @@ void LabelNodeLook::Render(GameObject *layer) const
     GameObject *image = layer->Find(QStringLiteral("Image"));
     if (frame) {
         frame->SetActive(!imageOnly);
-        frame->SetLocalRotation(vertical ? -90 : 0);
-        if (auto *shape = frame->GetComponent<NodeShape>())
-            shape->SetFillColor(backColor);
-        if (GameObject *label = frame->Find(QStringLiteral("Label")))
-            if (auto *text = label->GetComponent<NodeText>()) {
-                text->SetText(name);
-                text->SetColor(foreColor);
-                text->SetVertical(vertical);
-            }
+        if (VectorShape *shape = NodeParts::Shape(frame))
+            shape->SetColor(backColor);
+        GameObject *label = frame->Find(QStringLiteral("Label"));
+        NodeParts::SetVertical(frame, label, vertical);
+        if (Text *text = NodeParts::Label(label)) {
+            text->SetText(name);
+            text->SetColor(foreColor);
+        }
     }
     if (image) {
         image->SetActive(imageOnly);
-        if (auto *shape = image->GetComponent<NodeShape>()) {
-            shape->SetTexture(picture);
-            ApplyShapeForImageType(*shape, imageType, 15);
+        if (VectorShape *shape = NodeParts::Shape(image)) {
+            shape->SetFillTexture(picture);
+            TextureHelper::UpdateShapeImageType(shape, int(imageType), 15);
         }
     }
 }
@@ -40,14 +53,10 @@ void LabelNodeLook::ApplySelection(GameObject *layer, bool selected, float displ
     if (!layer)
         return;
     for (const QString &part : {QStringLiteral("ObjectFrame"), QStringLiteral("Image")}) {
-        GameObject *o = layer->Find(part);
-        NodeShape *shape = o ? o->GetComponent<NodeShape>() : nullptr;
-        if (!shape)
-            continue;
-        shape->SetOutlineColor(selected ? PersonController::kSelectedOutline : frameColor);
-        shape->SetOutlineSize(selected ? displayScale * 8 : (isFrame ? objectScale * 8 * displayScale : 0));
-        if (!(part == QLatin1String("Image") && imageType == ImageType::Square))
-            shape->SetRoundness(objectScale * 15 * displayScale);
+        const bool picturePart = part == QLatin1String("Image");
+        NodeParts::ApplyOutline(NodeParts::Shape(layer->Find(part)),
+                                {selected, isFrame, frameColor, picturePart && imageType == ImageType::Square,
+                                 objectScale, displayScale});
     }
 }
 

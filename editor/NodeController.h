@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 
+#include <QPointF>
 #include <QString>
 
 #include <vector>
@@ -34,6 +35,14 @@ public:
 
     // Scale of the menu buttons that keeps them one size on screen at any zoom and node size.
     static float ButtonScale(float displayScale, float objectScale);
+
+    // The parts of the layout shown, bound by the node kind, and the template's own scale.
+    GameObject *_frame = nullptr;
+    GameObject *_label = nullptr;
+    GameObject *_picture = nullptr;
+    GameObject *_menuEdit = nullptr;
+    GameObject *_menuDelete = nullptr;
+    QPointF _localScale{1, 1};
 
 protected:
     void Start() override;

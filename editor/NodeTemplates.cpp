@@ -2,13 +2,14 @@
 
 #include "editor/EditorTags.h"
 #include "editor/GroupController.h"
-#include "editor/NodeShape.h"
-#include "editor/NodeText.h"
+#include "editor/NodeParts.h"
 #include "editor/PersonController.h"
 #include "editor/RelationController.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
+#include "engine/Text.h"
+#include "engine/VectorShape.h"
 
 namespace relmap {
 
@@ -27,14 +28,15 @@ GameObject *part(const QString &name, GameObject *parent, QSizeF size, QPointF p
 GameObject *shape(const QString &name, GameObject *parent, QSizeF size, QPointF position, Color fill)
 {
     GameObject *o = part(name, parent, size, position);
-    o->AddComponent<NodeShape>()->SetFillColor(fill);
+    NodeParts::AddShape(o, fill);
     return o;
 }
 
-GameObject *text(const QString &name, GameObject *parent, QSizeF size, QPointF position, int pixelSize, bool bold)
+GameObject *text(const QString &name, GameObject *parent, QSizeF size, QPointF position, int pixelSize,
+                 bool bold)
 {
     GameObject *o = part(name, parent, size, position);
-    o->AddComponent<NodeText>(pixelSize, bold);
+    NodeParts::AddText(o, pixelSize, bold);
     return o;
 }
 
@@ -44,9 +46,10 @@ void menuButtons(GameObject *layer, qreal top)
     const QString glyphs[] = {QStringLiteral("✎"), QStringLiteral("✕")};
     const QString names[] = {QStringLiteral("MenuEdit"), QStringLiteral("MenuDelete")};
     for (int i = 0; i < 2; ++i) {
-        GameObject *button = shape(names[i], layer, kButtonSize, {i == 0 ? -48.0 : 48.0, top + 50}, colors[i]);
-        button->GetComponent<NodeShape>()->SetKind(NodeShape::Kind::Ellipse);
-        auto *glyph = text(QStringLiteral("Glyph"), button, kButtonSize, {0, 0}, 40, true)->GetComponent<NodeText>();
+        GameObject *button =
+            shape(names[i], layer, kButtonSize, {i == 0 ? -48.0 : 48.0, top + 50}, colors[i]);
+        NodeParts::Shape(button)->SetShapeType(ShapeType::Ellipse);
+        Text *glyph = NodeParts::Label(text(QStringLiteral("Glyph"), button, kButtonSize, {0, 0}, 40, true));
         glyph->SetText(glyphs[i]);
         glyph->SetColor(Color::white());
         button->SetActive(false);

@@ -1,20 +1,14 @@
 #include "editor/PersonController.h"
 
 #include "editor/Common.h"
-#include "editor/NodeShape.h"
-#include "editor/NodeText.h"
-#include "editor/ShapeForImageType.h"
+#include "editor/NodeParts.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/GameObject.h"
+#include "engine/Text.h"
+#include "engine/VectorShape.h"
+#include "pictures/TextureHelper.h"
 
 namespace relmap {
-
-namespace {
-
-NodeShape *shapeOf(GameObject *o) { return o ? o->GetComponent<NodeShape>() : nullptr; }
-NodeText *textOf(GameObject *o) { return o ? o->GetComponent<NodeText>() : nullptr; }
-
-} // namespace
 
 bool PersonController::IsSmallLayout(PersonDisplayType type)
 {
@@ -24,7 +18,8 @@ bool PersonController::IsSmallLayout(PersonDisplayType type)
 
 std::vector<GameObject *> PersonController::layers() const
 {
-    return {gameObject()->Find(QStringLiteral("PersonCanvas")), gameObject()->Find(QStringLiteral("PersonMinCanvas"))};
+    return {gameObject()->Find(QStringLiteral("PersonCanvas")),
+            gameObject()->Find(QStringLiteral("PersonMinCanvas"))};
 }
 
 GameObject *PersonController::mainPart() const
@@ -59,8 +54,10 @@ void PersonController::ReloadPublicObjects(bool isFirst)
 {
     GameObject *root = gameObject();
     const bool small = IsSmallLayout(person.DisplayType);
-    GameObject *layer = root->Find(small ? QStringLiteral("PersonMinCanvas") : QStringLiteral("PersonCanvas"));
-    GameObject *other = root->Find(small ? QStringLiteral("PersonCanvas") : QStringLiteral("PersonMinCanvas"));
+    GameObject *layer =
+        root->Find(small ? QStringLiteral("PersonMinCanvas") : QStringLiteral("PersonCanvas"));
+    GameObject *other =
+        root->Find(small ? QStringLiteral("PersonCanvas") : QStringLiteral("PersonMinCanvas"));
     if (!layer)
         return;
     _frame = layer->Find(QStringLiteral("ObjectFrame"));
@@ -101,51 +98,43 @@ void PersonController::RenderSmall()
     _frame->SetActive(!imageOnly);
     if (_picture)
         _picture->SetActive(imageOnly);
-    if (NodeShape *frame = shapeOf(_frame))
-        frame->SetFillColor(person.BackColor);
-    NodeShape *picture = shapeOf(_picture);
-    if (picture)
-        picture->SetTexture(nullptr);
-    NodeText *label = textOf(_label);
-    if (label) {
-        label->SetText(QStringLiteral(" "));
+    if (VectorShape *frame = NodeParts::Shape(_frame))
+        frame->SetColor(person.BackColor);
+    // A picture alone leaves the label's reading direction as it was; its frame is hidden anyway.
+    if (imageOnly)
+        _frame->SetLocalRotation(0);
+    else
+        NodeParts::SetVertical(_frame, _label, person.DisplayType == PersonDisplayType::StringVertical);
+    if (Text *label = NodeParts::Label(_label)) {
+        label->SetText(person.Name);
         label->SetColor(person.ForeColor);
     }
-    _frame->SetLocalRotation(0);
-    if (person.DisplayType == PersonDisplayType::StringVertical) {
-        _frame->SetLocalRotation(-90);
-        if (label)
-            label->SetVertical(true);
-    } else if (person.DisplayType == PersonDisplayType::StringHorizontal && label) {
-        label->SetVertical(false);
-    }
-    if (label)
-        label->SetText(person.Name);
-    if (picture) {
-        picture->SetTexture(person.ApplyPicture(_common ? _common->defaultPersonPictureImage : nullptr));
-        ApplyShapeForImageType(*picture, person.ImageType, 15);
-    }
+    renderPicture();
 }
 
 void PersonController::RenderDetailed()
 {
     _frame->SetLocalPosition({0, 0});
-    if (NodeText *name = textOf(_label)) {
+    if (Text *name = NodeParts::Label(_label)) {
         name->SetText(person.Name);
         name->SetColor(person.ForeColor);
     }
-    if (NodeText *nickname = textOf(_nickname)) {
+    if (Text *nickname = NodeParts::Label(_nickname)) {
         nickname->SetText(person.Nickname);
         Color c = person.ForeColor;
         c.a = 0.5f;
         nickname->SetColor(c);
     }
-    if (NodeShape *frame = shapeOf(_frame))
-        frame->SetFillColor(person.BackColor);
-    if (NodeShape *picture = shapeOf(_picture)) {
-        picture->SetTexture(nullptr);
-        picture->SetTexture(person.ApplyPicture(_common ? _common->defaultPersonPictureImage : nullptr));
-        ApplyShapeForImageType(*picture, person.ImageType, 15);
+    if (VectorShape *frame = NodeParts::Shape(_frame))
+        frame->SetColor(person.BackColor);
+    renderPicture();
+}
+
+void PersonController::renderPicture()
+{
+    if (VectorShape *picture = NodeParts::Shape(_picture)) {
+        picture->SetFillTexture(person.ApplyPicture(_common ? _common->defaultPersonPictureImage : nullptr));
+        TextureHelper::UpdateShapeImageType(picture, int(person.ImageType), 15);
     }
 }
 
@@ -159,45 +148,42 @@ void PersonController::Update()
     const QPointF scale(_localScale.x() * s, _localScale.y() * s);
     if (gameObject()->localScale() != scale)
         gameObject()->SetLocalScale(scale);
-    UpdateHitBoxes(mainPart(), person.DisplayType == PersonDisplayType::StringVertical, _menuEdit, _menuDelete);
+    UpdateHitBoxes(mainPart(), person.DisplayType == PersonDisplayType::StringVertical, _menuEdit,
+                   _menuDelete);
 }
 
-void PersonController::ApplyOutline(NodeShape *shape, bool asPicture)
+void PersonController::ApplyOutline(VectorShape *shape, bool asPicture)
 {
     if (!shape)
         return;
-    const float zoom = _config->DisplayScale;
-    if (isSelected) {
-        shape->SetOutlineColor(kSelectedOutline);
-        shape->SetOutlineSize(zoom * 8);
+    // An opaque frame carries the outline; a clear one leaves it to the picture.
+    const bool bare = asPicture == (person.BackColor.a > 0);
+    NodeParts::ApplyOutline(shape, {isSelected, person.IsFrame && !bare, person.FrameColor,
+                                    asPicture && person.ImageType == ImageType::Square, person.ObjectScale,
+                                    _config->DisplayScale});
+    if (isSelected)
         shape->SetEnabled(true);
-    } else {
-        // An opaque frame carries the outline; a clear one leaves it to the picture.
-        const bool bare = asPicture == (person.BackColor.a > 0);
-        shape->SetOutlineColor(person.FrameColor);
-        shape->SetOutlineSize(person.IsFrame && !bare ? person.ObjectScale * 8 * zoom : 0);
-    }
-    const bool sharp = asPicture && person.ImageType == ImageType::Square;
-    shape->SetRoundness(sharp ? 0 : person.ObjectScale * 15 * zoom);
 }
 
 void PersonController::UpdateSelectionDisplay()
 {
     if (!_frame || !_menuEdit)
         return;
-    const SelectionLook look{isSelected,      _config->DisplayScale, person.ObjectScale, person.BackColor,
-                             person.FrameColor, person.IsFrame,     person.ImageType,   _frame,
-                             _picture,        _menuEdit};
+    const SelectionLook look{isSelected,         _config->DisplayScale,
+                             person.ObjectScale, person.BackColor,
+                             person.FrameColor,  person.IsFrame,
+                             person.ImageType,   _frame,
+                             _picture,           _menuEdit};
     if (m_shownLook == look)
         return;
     m_shownLook = look;
-    NodeShape *frame = shapeOf(_frame);
-    NodeShape *picture = shapeOf(_picture);
+    VectorShape *frame = NodeParts::Shape(_frame);
+    VectorShape *picture = NodeParts::Shape(_picture);
     ApplyOutline(frame, false);
     ApplyOutline(picture, true);
     if (!isSelected) {
         if (frame)
-            frame->SetFillColor(person.BackColor);
+            frame->SetColor(person.BackColor);
         _menuEdit->SetActive(false);
         if (_menuDelete)
             _menuDelete->SetActive(false);

@@ -3,14 +3,11 @@
 #include "editor/NodeController.h"
 #include "model/Person.h"
 
-#include <QPointF>
-
 #include <optional>
 
 namespace relmap {
 
-class NodeShape;
-class NodeText;
+class VectorShape;
 
 // A person node: draws its Person in the small or the detailed layout, shows the selection and the
 // menu buttons, keeps its hit boxes on what is drawn and follows the finger while selected.
@@ -37,13 +34,7 @@ public:
     void Start() override;
     void Update() override;
 
-    GameObject *_frame = nullptr;
-    GameObject *_label = nullptr;
-    GameObject *_picture = nullptr;
     GameObject *_nickname = nullptr;
-    GameObject *_menuEdit = nullptr;
-    GameObject *_menuDelete = nullptr;
-    QPointF _localScale{1, 1};
 
 private:
     // What the selection display is drawn from; an unchanged look is not applied again.
@@ -59,9 +50,10 @@ private:
     };
 
     void UpdateSelectionDisplay();
-    void ApplyOutline(NodeShape *shape, bool asPicture);
+    void ApplyOutline(VectorShape *shape, bool asPicture);
     void RenderSmall();
     void RenderDetailed();
+    void renderPicture();
 
     std::optional<SelectionLook> m_shownLook;
     // The main part of the display type it was looked up for.

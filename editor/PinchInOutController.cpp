@@ -3,9 +3,9 @@
 #include "editor/BackgroundController.h"
 #include "editor/Common.h"
 #include "editor/EditorTags.h"
-#include "editor/ScaleSlider.h"
 #include "engine/GameObject.h"
 #include "engine/InputState.h"
+#include "engine/Slider.h"
 
 #include <QLineF>
 
@@ -13,8 +13,8 @@
 
 namespace relmap {
 
-double PinchInOutController::SteppedZoom(float orgScale, float orgDisplay, float distance, float vMin, float vMax,
-                                         float *v)
+double PinchInOutController::SteppedZoom(float orgScale, float orgDisplay, float distance, float vMin,
+                                         float vMax, float *v)
 {
     float value = orgScale + (distance - orgDisplay) / 1900.0f;
     if (value > vMax)
@@ -42,9 +42,9 @@ bool PinchInOutController::ApplyZoom(double zoom)
     if (!_config || float(zoom) == _config->DisplayScale)
         return false;
     _config->DisplayScale = float(zoom);
-    auto *slider = _scaleSlider ? _scaleSlider->GetComponent<ScaleSlider>() : nullptr;
+    auto *slider = _scaleSlider ? _scaleSlider->GetComponent<Slider>() : nullptr;
     if (slider)
-        slider->SetValue(float(std::round(zoom * 10)));
+        slider->SetValue(std::round(zoom * 10));
     else if (_background)
         _background->UpdateBackground();
     return true;

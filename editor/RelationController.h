@@ -20,9 +20,6 @@ public:
 
 protected:
     LabelNodeLook look() const override;
-    PicturePlace picturePlace() const override;
-    bool hasOwnPicture() const override { return bool(relation.Picture); }
-    float objectScale() const override { return relation.ObjectScale; }
     bool draggable() const override { return true; }
 };
 

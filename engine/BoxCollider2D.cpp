@@ -6,6 +6,22 @@
 
 namespace relmap {
 
+void BoxCollider2D::SetSize(QSizeF size)
+{
+    if (size == m_size)
+        return;
+    m_size = size;
+    gameObject()->MarkDrawBoundsDirty(); // culled pointer queries must see the new box
+}
+
+void BoxCollider2D::SetOffset(QPointF offset)
+{
+    if (offset == m_offset)
+        return;
+    m_offset = offset;
+    gameObject()->MarkDrawBoundsDirty();
+}
+
 QRectF BoxCollider2D::localBox() const
 {
     return {m_offset.x() - m_size.width() / 2, m_offset.y() - m_size.height() / 2, m_size.width(),

@@ -15,9 +15,9 @@ public:
     explicit BoxCollider2D(QSizeF size = {1, 1}, QPointF offset = {}) : m_size(size), m_offset(offset) {}
 
     QSizeF size() const { return m_size; }
-    void SetSize(QSizeF size) { m_size = size; }
+    void SetSize(QSizeF size);
     QPointF offset() const { return m_offset; }
-    void SetOffset(QPointF offset) { m_offset = offset; }
+    void SetOffset(QPointF offset);
     QRectF localBox() const;
 
     // Whether a point in world units lies on the box as it is drawn (edges included). Boxes on

@@ -38,6 +38,14 @@ bool Component::isActiveAndEnabled() const
     return m_enabled && !m_destroyed && m_gameObject->activeInHierarchy();
 }
 
+void Component::SetEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    OnEnabledChanged();
+}
+
 void Component::Destroy()
 {
     if (m_destroyed)

@@ -28,7 +28,7 @@ public:
     template <typename T> T *GetComponent() const;
 
     bool enabled() const { return m_enabled; }
-    void SetEnabled(bool enabled) { m_enabled = enabled; }
+    void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
     bool isDestroyed() const { return m_destroyed; }
     bool hasStarted() const { return m_started; }
@@ -58,6 +58,12 @@ public:
     virtual std::optional<QJsonValue> dumpValue() const { return std::nullopt; }
     // Whether the object's rect catches UI pointer hits (a panel that should block what lies behind).
     virtual bool IsRaycastTarget() const { return false; }
+
+protected:
+    // Called at once when the object's rect changes size or pivot, or is cleared.
+    virtual void OnRectTransformDimensionsChange() {}
+    // Called at once when SetEnabled changes the flag.
+    virtual void OnEnabledChanged() {}
 
     // Used by GameObject::AddComponent so constructors can reach their object.
     struct ConstructionScope

@@ -3,6 +3,7 @@
 #include "engine/Canvas.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Graphic.h"
 #include "engine/NodeItem.h"
 
 #include <QDebug>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace relmap {
 
@@ -98,6 +100,7 @@ void Engine::adopt(std::unique_ptr<GameObject> object, GameObject *parent, int i
     auto &list = parent ? parent->m_children : m_roots;
     index = index < 0 ? int(list.size()) : std::min(index, int(list.size()));
     list.insert(list.begin() + index, std::move(object));
+    ++m_structureVersion;
     if (auto *canvas = raw->GetComponent<Canvas>())
         canvas->attachToLayer();
     else
@@ -121,11 +124,10 @@ std::unique_ptr<GameObject> Engine::release(GameObject *object)
     if (it == list.end())
         return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
-    const size_t index = size_t(it - list.begin());
     list.erase(it);
-    if (object->m_parent)
-        object->m_parent->restack(index);
-    else
+    ++m_structureVersion;
+    // The siblings keep their stacking keys: a gap changes no order.
+    if (!object->m_parent)
         restackRoots();
     object->m_parent = nullptr;
     return owned;
@@ -152,6 +154,29 @@ std::vector<GameObject *> Engine::objectsInSceneOrder() const
     std::vector<GameObject *> out;
     for (const auto &r : m_roots)
         collectAll(r.get(), out);
+    return out;
+}
+
+std::vector<GameObject *> Engine::hitCandidates(QPointF scenePoint)
+{
+    // Bounds measured at the last frame's end may be older than what the frame moved since.
+    std::vector<GameObject *> queued = std::move(m_boundsUpdates);
+    m_boundsUpdates.clear();
+    for (GameObject *o : queued)
+        o->updateSubtreeBounds();
+    std::vector<GameObject *> out;
+    std::vector<GameObject *> stack;
+    for (auto it = m_roots.rbegin(); it != m_roots.rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        GameObject *o = stack.back();
+        stack.pop_back();
+        if (!o->m_activeInHierarchy || o->cullsHitAt(scenePoint))
+            continue;
+        out.push_back(o);
+        for (auto it = o->m_children.rbegin(); it != o->m_children.rend(); ++it)
+            stack.push_back(it->get());
+    }
     return out;
 }
 
@@ -295,9 +320,13 @@ void Engine::Step(double seconds)
 
     // One snapshot serves all three passes, so what is made during the frame waits for the next.
     // Kept between frames so its storage is reused; Step does not nest.
+    // The walk is skipped while no object or component was added, removed, moved or (de)activated.
     std::vector<Component *> &components = m_frameComponents;
-    components.clear();
-    collectActiveComponents(components);
+    if (m_frameComponentsVersion != m_structureVersion) {
+        components.clear();
+        collectActiveComponents(components);
+        m_frameComponentsVersion = m_structureVersion;
+    }
     for (Component *c : components)
         if (!c->m_started && c->isActiveAndEnabled()) {
             c->m_started = true;
@@ -315,6 +344,7 @@ void Engine::Step(double seconds)
     freeDestroyed();
     applySceneLoad();
     m_inFrame = false;
+    syncGraphics();
     emit frameFinished();
 }
 
@@ -368,6 +398,38 @@ void Engine::runDue(bool endOfFrame)
 
 // --- destruction and scenes ---------------------------------------------------------------------
 
+void Engine::queueGraphicSync(Graphic *graphic)
+{
+    m_graphicSyncs.push_back(graphic);
+}
+
+void Engine::forgetGraphicSync(Graphic *graphic)
+{
+    std::erase(m_graphicSyncs, graphic);
+}
+
+void Engine::syncGraphics()
+{
+    // A sync may change another rect and queue more; those follow in the same pass.
+    for (size_t i = 0; i < m_graphicSyncs.size(); ++i)
+        m_graphicSyncs[i]->sync();
+    m_graphicSyncs.clear();
+    // After every drawing has followed its object, the culling bounds are measured once each.
+    for (size_t i = 0; i < m_boundsUpdates.size(); ++i)
+        m_boundsUpdates[i]->updateSubtreeBounds();
+    m_boundsUpdates.clear();
+}
+
+void Engine::queueBoundsUpdate(GameObject *object)
+{
+    m_boundsUpdates.push_back(object);
+}
+
+void Engine::forgetBoundsUpdate(GameObject *object)
+{
+    std::erase(m_boundsUpdates, object);
+}
+
 void Engine::scheduleDestroy(GameObject *object)
 {
     m_destroyedObjects.push_back(object);
@@ -405,6 +467,7 @@ void Engine::freeDestroyed()
                 c->OnDestroy();
             }
             std::erase_if(c->gameObject()->m_components, [c](const auto &p) { return p.get() == c; });
+            ++m_structureVersion;
         }
 
         std::vector<GameObject *> objects = std::move(m_destroyedObjects);
@@ -418,9 +481,45 @@ void Engine::freeDestroyed()
         for (GameObject *o : objects)
             callOnDestroy(o);
         m_pointer.ForgetDestroyed();
-        for (GameObject *o : objects)
-            release(o).reset();
+        releaseAll(objects);
     }
+}
+
+void Engine::releaseAll(const std::vector<GameObject *> &objects)
+{
+    // One pass over each sibling list instead of a search and an erase per object: a full redraw of
+    // a large diagram frees thousands of siblings at once.
+    const std::unordered_set<const GameObject *> doomed(objects.begin(), objects.end());
+    std::unordered_set<GameObject *> parents;
+    bool fromRoots = false;
+    for (GameObject *o : objects) {
+        if (o->m_parent)
+            parents.insert(o->m_parent);
+        else
+            fromRoots = true;
+    }
+    std::vector<std::unique_ptr<GameObject>> freed;
+    freed.reserve(objects.size());
+    auto take = [&](std::vector<std::unique_ptr<GameObject>> &list) {
+        auto kept = list.begin();
+        for (auto &p : list) {
+            if (doomed.count(p.get())) {
+                p->m_parent = nullptr;
+                freed.push_back(std::move(p));
+            } else {
+                *kept++ = std::move(p);
+            }
+        }
+        list.erase(kept, list.end());
+        ++m_structureVersion;
+    };
+    for (GameObject *p : parents)
+        take(p->m_children);
+    if (fromRoots) {
+        take(m_roots);
+        restackRoots();
+    }
+    freed.clear();
 }
 
 void Engine::destroyAll()

@@ -27,6 +27,7 @@ namespace relmap {
 class Canvas;
 class Component;
 class GameObject;
+class Graphic;
 class RootItem;
 
 // The running engine: the object tree, the Qt scene that shows it, the frame loop, scenes by name,
@@ -74,6 +75,9 @@ public:
     // Root objects in scene order, and every live object depth first (the order of tag look-ups).
     std::vector<GameObject *> roots() const;
     std::vector<GameObject *> objectsInSceneOrder() const;
+    // Active objects in scene order that a pointer query at this scene point (pixels, y down) can
+    // hit: culling subtrees whose rects and hit boxes all miss the point are skipped whole.
+    std::vector<GameObject *> hitCandidates(QPointF scenePoint);
     // The first active object in scene order for which match is true.
     GameObject *FindActive(const std::function<bool(GameObject *)> &match) const;
     // "Root/Child/Leaf" from the scene root; inactive objects are found, destroyed ones are not.
@@ -112,6 +116,13 @@ private:
 
     void adopt(std::unique_ptr<GameObject> object, GameObject *parent, int index = -1);
     std::unique_ptr<GameObject> release(GameObject *object);
+    void releaseAll(const std::vector<GameObject *> &objects);
+    friend class Graphic;
+    void queueGraphicSync(Graphic *graphic);
+    void forgetGraphicSync(Graphic *graphic);
+    void syncGraphics();
+    void queueBoundsUpdate(GameObject *object);
+    void forgetBoundsUpdate(GameObject *object);
     void scheduleDestroy(GameObject *object);
     void scheduleDestroy(Component *component);
     void schedule(Delayed delayed);
@@ -143,6 +154,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_roots;
     std::vector<GameObject *> m_destroyedObjects;
     std::vector<Component *> m_destroyedComponents;
+    std::vector<Graphic *> m_graphicSyncs;
+    std::vector<GameObject *> m_boundsUpdates;
+    // Bumped by every change to which components the frame walk would find, or in what order.
+    quint64 m_structureVersion = 1;
+    quint64 m_frameComponentsVersion = 0;
     std::vector<Delayed> m_delayed;
     std::vector<Canvas *> m_canvases;
     std::map<QString, std::function<void()>> m_sceneBuilders;

@@ -1,5 +1,6 @@
 #include "engine/GameObject.h"
 
+#include "engine/BoxCollider2D.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/NodeItem.h"
@@ -30,6 +31,8 @@ GameObject::GameObject(Engine &engine, const QString &name)
 GameObject::~GameObject()
 {
     m_engine->retag(this, m_tag, kUntagged);
+    if (m_boundsQueued)
+        m_engine->forgetBoundsUpdate(this);
     // Children and component items hang below our node: free them while it still exists.
     m_children.clear();
     m_components.clear();
@@ -38,8 +41,11 @@ GameObject::~GameObject()
 
 void GameObject::SetActive(bool active)
 {
+    const bool shownBefore = m_node->isVisible();
     m_activeSelf = active;
     m_node->setVisible(active && !m_destroyed);
+    if (m_parent && shownBefore != m_node->isVisible())
+        m_parent->drawingChangedBelow(m_parent);
     refreshActiveInHierarchy();
 }
 
@@ -49,6 +55,7 @@ void GameObject::refreshActiveInHierarchy()
     if (active == m_activeInHierarchy)
         return; // the subtree below already agrees with this value
     m_activeInHierarchy = active;
+    ++m_engine->m_structureVersion;
     for (auto &child : m_children)
         child->refreshActiveInHierarchy();
 }
@@ -66,6 +73,7 @@ void GameObject::markDestroyed()
 {
     m_destroyed = true;
     m_activeInHierarchy = false;
+    ++m_engine->m_structureVersion;
     for (auto &child : m_children)
         child->markDestroyed();
 }
@@ -142,20 +150,29 @@ void GameObject::SetSiblingIndex(int index)
     list.erase(it);
     index = std::clamp(index, 0, int(list.size()));
     list.insert(list.begin() + index, std::move(self));
+    ++m_engine->m_structureVersion;
     if (m_parent)
-        m_parent->restack();
+        m_parent->restack(size_t(index));
     else
         m_engine->restackRoots();
 }
 
 void GameObject::restack(size_t from)
 {
-    // Only the children from `from` on can have moved; and setZValue is not free even when the value
-    // stays, so a scene of thousands of siblings is built in linear time.
+    // Keys only grow, so a long session of making and freeing children would run them into the
+    // range of a nested canvas's sort order; start afresh well before that.
+    constexpr qreal kCompactAbove = 1e4;
+    if (!m_children.empty() &&
+        m_children.back()->m_stackKey > std::max(kCompactAbove, 2.0 * qreal(m_children.size())))
+        from = 0;
+    qreal key = from == 0 ? -1.0 : m_children[from - 1]->m_stackKey;
     for (size_t i = from; i < m_children.size(); ++i) {
         GameObject *c = m_children[i].get();
+        key += 1.0;
+        c->m_stackKey = key;
         // A nested canvas sorts by its order first, then by sibling position.
-        const qreal z = c->m_zOverride.value_or(0.0) * 1e6 + qreal(i);
+        const qreal z = c->m_zOverride.value_or(0.0) * 1e6 + key;
+        // setZValue is not free even when the value stays.
         if (c->m_node->zValue() != z)
             c->m_node->setZValue(z);
     }
@@ -275,25 +292,111 @@ QPointF GameObject::anchorOffset() const
 void GameObject::applyTransform()
 {
     m_node->setTransform(localTransform());
+    if (m_parent)
+        m_parent->drawingChangedBelow(m_parent);
+}
+
+void GameObject::SetCullsSubtree(bool culls)
+{
+    if (culls == m_cullsSubtree)
+        return;
+    m_cullsSubtree = culls;
+    if (culls)
+        MarkDrawBoundsDirty();
+    else
+        m_node->SetSubtreeBounds({});
+}
+
+void GameObject::MarkDrawBoundsDirty()
+{
+    drawingChangedBelow(this);
+}
+
+void GameObject::drawingChangedBelow(const GameObject *from)
+{
+    for (GameObject *o = const_cast<GameObject *>(from); o; o = o->m_parent)
+        if (o->m_cullsSubtree && !o->m_boundsQueued) {
+            o->m_boundsQueued = true;
+            m_engine->queueBoundsUpdate(o);
+        }
+}
+
+bool GameObject::cullsHitAt(QPointF scenePoint) const
+{
+    if (!m_cullsSubtree)
+        return false;
+    // A point on an edge must still reach the boxes, so the test is inclusive and a little wide.
+    return !m_node->sceneTransform().mapRect(m_hitBounds).adjusted(-1, -1, 1, 1).contains(scenePoint);
+}
+
+void GameObject::updateSubtreeBounds()
+{
+    m_boundsQueued = false;
+    if (!m_cullsSubtree || m_destroyed)
+        return;
+    // Drawn below only (the node paints nothing itself), and only what is shown: a template's hidden
+    // layouts would otherwise widen every repaint of a moving node.
+    // The same walk gathers what pointer queries can hit: rects and hit boxes of shown objects.
+    QRectF bounds;
+    QRectF hits;
+    auto addHits = [&hits](const GameObject *o, const QTransform &toNode) {
+        if (o->m_hasRect)
+            hits |= toNode.mapRect(o->rect());
+        for (const auto &c : o->m_components)
+            if (const auto *box = dynamic_cast<const BoxCollider2D *>(c.get()))
+                hits |= toNode.mapRect(box->localBox());
+    };
+    addHits(this, QTransform());
+    std::vector<std::pair<const QGraphicsItem *, QTransform>> stack;
+    for (const QGraphicsItem *c : m_node->childItems())
+        stack.emplace_back(c, QTransform());
+    while (!stack.empty()) {
+        auto [item, above] = stack.back();
+        stack.pop_back();
+        if (!item->isVisible())
+            continue;
+        const QTransform toNode = item->itemTransform(item->parentItem()) * above;
+        if (!(item->flags() & QGraphicsItem::ItemHasNoContents))
+            bounds |= toNode.mapRect(item->boundingRect());
+        if (item->type() == NodeItem::Type)
+            addHits(static_cast<const NodeItem *>(item)->gameObject(), toNode);
+        for (const QGraphicsItem *c : item->childItems())
+            stack.emplace_back(c, toNode);
+    }
+    m_hitBounds = hits;
+    // Antialiased edges reach half a pixel past the items' rects.
+    bounds.adjust(-2, -2, 2, 2);
+    m_node->SetSubtreeBounds(bounds);
 }
 
 void GameObject::SetRect(QSizeF size, QPointF pivot)
 {
+    if (m_hasRect && m_size == size && m_pivot == pivot)
+        return;
     m_hasRect = true;
     m_size = size;
     m_pivot = pivot;
-    for (auto &c : m_children)
-        if (c->m_anchor)
-            c->applyTransform();
+    rectChanged();
 }
 
 void GameObject::ClearRect()
 {
+    if (!m_hasRect)
+        return;
     m_hasRect = false;
     m_size = {};
+    rectChanged();
+}
+
+void GameObject::rectChanged()
+{
+    drawingChangedBelow(this);
     for (auto &c : m_children)
         if (c->m_anchor)
             c->applyTransform();
+    for (auto &c : m_components)
+        if (!c->isDestroyed())
+            c->OnRectTransformDimensionsChange();
 }
 
 void GameObject::SetAnchor(std::optional<QPointF> anchor)
@@ -320,6 +423,8 @@ std::optional<QRectF> GameObject::screenRect() const
 Component *GameObject::attach(std::unique_ptr<Component> component)
 {
     m_components.push_back(std::move(component));
+    ++m_engine->m_structureVersion;
+    MarkDrawBoundsDirty(); // it may be a hit box
     return m_components.back().get();
 }
 

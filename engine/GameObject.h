@@ -101,6 +101,17 @@ public:
     // The rect on screen in pixels, top-left origin (bounding box if rotated); none without a rect.
     std::optional<QRectF> screenRect() const;
 
+    // Lets the screen skip this whole subtree when it lies out of the painted area, by keeping the
+    // bounds of everything drawn below up to date at the end of each frame in which something below
+    // changed. For subtrees of many small parts (diagram nodes); costs a bounds walk of the subtree
+    // when it changes. Components that draw items of their own (not through Graphic) call
+    // MarkDrawBoundsDirty when their drawing changes size.
+    void SetCullsSubtree(bool culls);
+    bool cullsSubtree() const { return m_cullsSubtree; }
+    void MarkDrawBoundsDirty();
+    // For pointer queries: whether nothing below a culling subtree can be hit at this scene point.
+    bool cullsHitAt(QPointF scenePoint) const;
+
     // Components, in the order they were added.
     template <typename T, typename... Args> T *AddComponent(Args &&...args);
     template <typename T> T *GetComponent() const;
@@ -121,6 +132,12 @@ private:
     // the parent or destruction; stops where nothing changes.
     void refreshActiveInHierarchy();
     void applyTransform();
+    void rectChanged();
+    // Tells the culling ancestors (from this object up) that what is drawn below them changed.
+    void drawingChangedBelow(const GameObject *from);
+    void updateSubtreeBounds();
+    // Gives the children from `from` on stacking keys above their predecessor's. Keys may have gaps
+    // (a freed sibling leaves its key unused), so neither appending nor freeing touches the others.
     void restack(size_t from = 0);
     QPointF anchorOffset() const;
     std::unique_ptr<GameObject> takeFromParent();
@@ -143,6 +160,10 @@ private:
     QPointF m_pivot{0.5, 0.5};
     std::optional<QPointF> m_anchor;
     std::optional<qreal> m_zOverride;
+    qreal m_stackKey = 0.0;
+    bool m_cullsSubtree = false;
+    bool m_boundsQueued = false;
+    QRectF m_hitBounds; // local; what a pointer query can find below, kept with the culling bounds
 };
 
 template <typename T, typename... Args> T *GameObject::AddComponent(Args &&...args)

@@ -10,13 +10,22 @@ namespace relmap {
 
 Graphic::Graphic()
 {
-    m_frameHook = QObject::connect(&engine(), &Engine::frameFinished, [this] { sync(); });
+    queueSync(); // the object may already have its rect
 }
 
 Graphic::~Graphic()
 {
-    QObject::disconnect(m_frameHook);
+    if (m_syncQueued)
+        engine().forgetGraphicSync(this);
     delete m_item;
+}
+
+void Graphic::queueSync()
+{
+    if (m_syncQueued)
+        return;
+    m_syncQueued = true;
+    engine().queueGraphicSync(this);
 }
 
 void Graphic::adopt(QGraphicsItem *item)
@@ -24,6 +33,7 @@ void Graphic::adopt(QGraphicsItem *item)
     m_item = item;
     m_item->setParentItem(gameObject()->nodeItem());
     m_item->setZValue(m_sortingOrder);
+    gameObject()->MarkDrawBoundsDirty();
 }
 
 void Graphic::SetColor(Color color)
@@ -58,17 +68,21 @@ void Graphic::SetSortingOrder(int order)
 void Graphic::Refresh()
 {
     m_lastRect = gameObject()->rect();
-    if (m_item)
+    if (m_item) {
         apply(m_lastRect);
+        gameObject()->MarkDrawBoundsDirty();
+    }
 }
 
 void Graphic::sync()
 {
+    m_syncQueued = false;
     if (isDestroyed())
         return;
     if (enabled() != m_lastEnabled && m_item) {
         m_lastEnabled = enabled();
         m_item->setVisible(m_lastEnabled);
+        gameObject()->MarkDrawBoundsDirty();
     }
     if (gameObject()->rect() != m_lastRect)
         Refresh();

@@ -11,9 +11,9 @@ class QGraphicsItem;
 namespace relmap {
 
 // Base of the drawing components. Each owns one Qt item below its object's node and draws in the
-// object's local space, filling the object's rect where it has one. After every frame the item
-// follows the rect and the enabled flag (a disabled graphic is hidden), so setters of the object never
-// need to know about drawing.
+// object's local space, filling the object's rect where it has one. At the end of a frame in which the
+// rect or the enabled flag changed, the item follows them (a disabled graphic is hidden), so setters of
+// the object never need to know about drawing; graphics that did not change cost nothing.
 class Graphic : public Component
 {
 public:
@@ -46,8 +46,12 @@ protected:
     // Called by Refresh with the object's rect (empty when it has none).
     virtual void apply(const QRectF &rect) = 0;
     void SetDefaultRaycastTarget(bool target) { m_raycastTarget = target; }
+    void OnRectTransformDimensionsChange() override { queueSync(); }
+    void OnEnabledChanged() override { queueSync(); }
 
 private:
+    friend class Engine;
+    void queueSync();
     void sync();
 
     QGraphicsItem *m_item = nullptr;
@@ -57,7 +61,7 @@ private:
     int m_sortingOrder = 0;
     QRectF m_lastRect;
     bool m_lastEnabled = true;
-    QMetaObject::Connection m_frameHook;
+    bool m_syncQueued = false;
 };
 
 } // namespace relmap

@@ -5,6 +5,20 @@ namespace relmap {
 NodeItem::NodeItem(GameObject *owner, QGraphicsItem *parent) : QGraphicsItem(parent), m_owner(owner)
 {
     setFlag(ItemHasNoContents);
+    // Input reaches objects through the engine's own dispatch, never through scene items.
+    setAcceptedMouseButtons(Qt::NoButton);
+}
+
+void NodeItem::SetSubtreeBounds(const QRectF &bounds)
+{
+    if (bounds == m_bounds)
+        return;
+    prepareGeometryChange();
+    m_bounds = bounds;
+    // The view only skips a subtree whose root has contents to test and promises to hold its children.
+    const bool on = !bounds.isEmpty();
+    setFlag(ItemHasNoContents, !on);
+    setFlag(ItemContainsChildrenInShape, on);
 }
 
 RootItem::RootItem()

@@ -17,11 +17,16 @@ public:
 
     GameObject *gameObject() const { return m_owner; }
     int type() const override { return Type; }
-    QRectF boundingRect() const override { return {}; }
+    QRectF boundingRect() const override { return m_bounds; }
     void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
+
+    // Vouches that the whole subtree draws inside `bounds` (local), so a paint of a region that misses
+    // them skips the subtree without visiting its items. Empty turns it off.
+    void SetSubtreeBounds(const QRectF &bounds);
 
 private:
     GameObject *m_owner;
+    QRectF m_bounds;
 };
 
 // A transform-only item for the layer roots (world, canvases).

@@ -14,9 +14,8 @@ std::vector<BoxCollider2D *> Physics2D::OverlapPointAll(QPointF worldPoint)
     Engine *engine = Engine::current();
     std::vector<GameObject *> objects;
     std::vector<BoxCollider2D *> hits;
-    for (GameObject *o : engine->objectsInSceneOrder()) {
-        if (!o->activeInHierarchy())
-            continue;
+    const QPointF screen = engine->camera().WorldToScreenPoint(worldPoint);
+    for (GameObject *o : engine->hitCandidates({screen.x(), engine->screenSize().height() - screen.y()})) {
         bool any = false;
         for (BoxCollider2D *c : o->GetComponents<BoxCollider2D>())
             any = any || (c->enabled() && c->OverlapPoint(worldPoint));

@@ -26,8 +26,8 @@ bool catchesPointer(const GameObject *o)
 std::vector<GameObject *> PointerDispatcher::RaycastAll(QPointF screen) const
 {
     std::vector<GameObject *> hits;
-    for (GameObject *o : m_engine.objectsInSceneOrder())
-        if (o->hasRect() && o->activeInHierarchy() && catchesPointer(o) && CanvasGroup::BlocksRaycasts(o) &&
+    for (GameObject *o : m_engine.hitCandidates({screen.x(), m_engine.screenSize().height() - screen.y()}))
+        if (o->hasRect() && catchesPointer(o) && CanvasGroup::BlocksRaycasts(o) &&
             DrawOrder::ContainsScreenPoint(o, screen))
             hits.push_back(o);
     DrawOrder::SortTopMostFirst(m_engine.scene(), hits);

@@ -60,6 +60,12 @@ void ShapeItem::SetShadow(Color color, QPointF offset, qreal blur)
     rebuild();
 }
 
+void ShapeItem::SetCachedWhole(bool on)
+{
+    setCacheMode(on ? DeviceCoordinateCache : NoCache);
+    m_cache = QPixmap();
+}
+
 void ShapeItem::rebuild()
 {
     prepareGeometryChange();
@@ -95,6 +101,11 @@ void ShapeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
         return;
     if (PaintCull::Skips(painter, m_bounds))
         return;
+    // Qt's item cache holds the drawing already; a second copy would only cost memory.
+    if (cacheMode() != NoCache) {
+        paintDirect(painter);
+        return;
+    }
     const QTransform w = painter->worldTransform();
     const QRectF device = w.mapRect(m_bounds);
     const QSize size(int(std::ceil(device.width())) + 1, int(std::ceil(device.height())) + 1);

@@ -26,6 +26,8 @@ public:
     void SetOutline(Color color, qreal width);
     // A shadow below the shape (offset in local units, y up) blurred over `blur` units.
     void SetShadow(Color color, QPointF offset, qreal blur);
+    // Keeps the whole drawing, however large, in Qt's device-coordinate item cache.
+    void SetCachedWhole(bool on);
 
     QRectF rect() const { return m_rect; }
     const QPainterPath &path() const { return m_path; }

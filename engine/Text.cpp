@@ -65,6 +65,18 @@ void Text::SetLineSpacing(qreal spacing)
     Refresh();
 }
 
+void Text::SetFitWidth(bool on, qreal minSize)
+{
+    m_style.fitWidth = on;
+    m_style.fitMinSize = minSize;
+    Refresh();
+}
+
+void Text::SetCachedWhole(bool on)
+{
+    m_item->SetCachedWhole(on);
+}
+
 void Text::SetVertical(bool vertical)
 {
     m_style.vertical = vertical;

@@ -24,6 +24,13 @@ public:
     void SetWrap(bool wrap);
     void SetAutoSize(bool on, qreal minSize = 10, qreal maxSize = 72);
     void SetLineSpacing(qreal spacing);
+    // One line kept inside the rect's width: shrunk down to minSize, then cut with an ellipsis.
+    // Auto-size, where on, decides instead.
+    bool fitWidth() const { return m_style.fitWidth; }
+    void SetFitWidth(bool on, qreal minSize = 10);
+    // Texts that move far more often than they change keep their glyphs as one pixmap of the size
+    // shown, however large; otherwise only small texts are kept so.
+    void SetCachedWhole(bool on);
     // One character a line, top to bottom.
     bool vertical() const { return m_style.vertical; }
     void SetVertical(bool vertical);

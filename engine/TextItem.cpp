@@ -5,10 +5,12 @@
 
 #include "engine/PaintCull.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPixmap>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -45,6 +47,12 @@ void TextItem::SetStyle(const TextStyle &style)
     invalidate();
 }
 
+void TextItem::SetCachedWhole(bool on)
+{
+    setCacheMode(on ? DeviceCoordinateCache : NoCache);
+    m_cache = QPixmap();
+}
+
 void TextItem::invalidate()
 {
     prepareGeometryChange();
@@ -74,9 +82,14 @@ QString TextItem::shownText() const
 
 TextItem::Layout TextItem::build(qreal fontSize, qreal width, bool wrap) const
 {
+    return build(fontSize, width, wrap, shownText());
+}
+
+TextItem::Layout TextItem::build(qreal fontSize, qreal width, bool wrap, const QString &text) const
+{
     Layout out;
     out.fontSize = fontSize;
-    out.layout = std::make_unique<QTextLayout>(shownText(), UiFont::Font(fontSize, m_style.bold));
+    out.layout = std::make_unique<QTextLayout>(text, UiFont::Font(fontSize, m_style.bold));
     QTextOption option;
     Qt::Alignment horizontal = m_style.alignment & Qt::AlignHorizontal_Mask;
     if (m_style.vertical)
@@ -96,6 +109,22 @@ TextItem::Layout TextItem::build(qreal fontSize, qreal width, bool wrap) const
     out.layout->endLayout();
     out.size = {out.naturalWidth, y};
     return out;
+}
+
+TextItem::Layout TextItem::fittedToWidth(qreal width) const
+{
+    Layout l = build(m_style.fontSize, width, false);
+    if (width <= 0 || l.naturalWidth <= width + 0.01)
+        return l;
+    // Whole pixel sizes, rounded down so the shrunk line does fit.
+    const qreal least = std::min(m_style.fitMinSize, m_style.fontSize);
+    const qreal size =
+        std::max({1.0, std::floor(m_style.fontSize * width / l.naturalWidth), std::ceil(least)});
+    l = build(size, width, false);
+    if (l.naturalWidth <= width + 0.01)
+        return l;
+    const QFontMetricsF metrics(UiFont::Font(size, m_style.bold));
+    return build(size, width, false, metrics.elidedText(shownText(), Qt::ElideRight, width));
 }
 
 const TextItem::Layout &TextItem::layout() const
@@ -125,6 +154,8 @@ const TextItem::Layout &TextItem::layout() const
         }
         if (m_layout.fontSize != lo)
             m_layout = build(lo, width, wrap);
+    } else if (m_style.fitWidth && !m_style.vertical) {
+        m_layout = fittedToWidth(width);
     } else {
         m_layout = build(m_style.fontSize, width, wrap);
     }
@@ -172,6 +203,11 @@ void TextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidge
     const qreal scale = std::sqrt(std::abs(w.determinant()));
     if (l.fontSize * scale < kMinReadablePixels)
         return;
+    // Qt's item cache holds the glyphs already.
+    if (cacheMode() != NoCache) {
+        drawLayout(painter);
+        return;
+    }
     // Small texts (a zoomed-out diagram's names) blit the glyphs drawn at the size last shown.
     const QRectF bounds = boundingRect();
     const QRectF device = w.mapRect(bounds);

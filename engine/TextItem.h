@@ -23,6 +23,10 @@ struct TextStyle
     qreal maxSize = 72;
     qreal lineSpacing = 1.0; // multiple of the font's line height
     bool vertical = false;   // one character a line, top to bottom
+    // Fit to width (without auto-size): one line shrunk to the rect's width, down to fitMinSize,
+    // and past that cut with an ellipsis.
+    bool fitWidth = false;
+    qreal fitMinSize = 10;
 
     friend bool operator==(const TextStyle &, const TextStyle &) = default;
 };
@@ -45,6 +49,8 @@ public:
     void SetRect(const QRectF &rect);
     void SetText(const QString &text);
     void SetStyle(const TextStyle &style);
+    // Keeps the glyphs, however large, in Qt's device-coordinate item cache.
+    void SetCachedWhole(bool on);
     const QString &text() const { return m_text; }
     const TextStyle &style() const { return m_style; }
 
@@ -66,6 +72,8 @@ private:
         qreal fontSize = 0;
     };
     Layout build(qreal fontSize, qreal width, bool wrap) const;
+    Layout build(qreal fontSize, qreal width, bool wrap, const QString &text) const;
+    Layout fittedToWidth(qreal width) const;
     QString shownText() const;
     void invalidate();
     const Layout &layout() const;

@@ -25,12 +25,17 @@ void VectorShape::apply(const QRectF &rect)
 
 void VectorShape::SetShapeType(ShapeType shape)
 {
+    if (shape == m_shape)
+        return;
     m_shape = shape;
     Refresh();
 }
 
 void VectorShape::SetRoundness(qreal roundness)
 {
+    // Nodes apply their look every frame; what changes nothing must not redraw.
+    if (roundness == m_roundness && m_corners == CornerRadii::all(roundness))
+        return;
     m_roundness = roundness;
     m_corners = CornerRadii::all(roundness);
     Refresh();
@@ -38,12 +43,16 @@ void VectorShape::SetRoundness(qreal roundness)
 
 void VectorShape::SetCornerRoundness(CornerRadii corners)
 {
+    if (corners == m_corners)
+        return;
     m_corners = corners;
     Refresh();
 }
 
 void VectorShape::SetOutline(Color color, qreal width)
 {
+    if (color == m_outlineColor && width == m_outlineWidth)
+        return;
     m_outlineColor = color;
     m_outlineWidth = width;
     Refresh();
@@ -51,6 +60,8 @@ void VectorShape::SetOutline(Color color, qreal width)
 
 void VectorShape::SetFillTexture(TexturePtr texture)
 {
+    if (texture == m_texture)
+        return;
     m_texture = std::move(texture);
     Refresh();
 }
@@ -61,6 +72,11 @@ void VectorShape::SetShadow(Color color, QPointF offset, qreal blur)
     m_shadowOffset = offset;
     m_shadowBlur = blur;
     Refresh();
+}
+
+void VectorShape::SetCachedWhole(bool on)
+{
+    m_item->SetCachedWhole(on);
 }
 
 QPainterPath VectorShape::path() const

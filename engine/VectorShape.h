@@ -33,6 +33,10 @@ public:
     const TexturePtr &fillTexture() const { return m_texture; }
     void SetFillTexture(TexturePtr texture);
     void SetShadow(Color color, QPointF offset, qreal blur);
+    // Shapes that move far more often than they change (diagram nodes) keep their whole drawing as a
+    // pixmap of the size shown, whatever that size; Qt's pixmap cache bounds the memory they take.
+    // Otherwise only small shapes are kept so.
+    void SetCachedWhole(bool on);
 
     // The outline as drawn, in local units (for hit tests and tests).
     QPainterPath path() const;

@@ -1,9 +1,9 @@
 #include "EditorFixture.h"
 
-#include "editor/NodeShape.h"
-#include "editor/NodeText.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/InputState.h"
+#include "engine/Text.h"
+#include "engine/VectorShape.h"
 
 using namespace relmap;
 
@@ -18,7 +18,7 @@ protected:
         Frames(2);
         return common()->GetPersons().front();
     }
-    static NodeShape *Shape(GameObject *o) { return o->GetComponent<NodeShape>(); }
+    static VectorShape *Shape(GameObject *o) { return o->GetComponent<VectorShape>(); }
 };
 
 TEST_F(PersonNode, OutlineFollowsSelectionFrameFlagAndBackColour)
@@ -31,18 +31,22 @@ TEST_F(PersonNode, OutlineFollowsSelectionFrameFlagAndBackColour)
     };
     // DisplayType 3 has both a frame and a picture.
     const std::vector<Case> cases = {
-        {R"({"ID":"p","DisplayType":3,"ObjectScale":1,"IsFrame":false,"BackColor":{"r":1,"g":1,"b":1,"a":1}})", false, 0, 0},
-        {R"({"ID":"p","DisplayType":3,"ObjectScale":1,"IsFrame":false,"BackColor":{"r":1,"g":1,"b":1,"a":1}})", true, 8, 8},
-        {R"({"ID":"p","DisplayType":3,"ObjectScale":2,"IsFrame":true,"BackColor":{"r":1,"g":1,"b":1,"a":1}})", false, 16, 0},
-        {R"({"ID":"p","DisplayType":3,"ObjectScale":2,"IsFrame":true,"BackColor":{"r":1,"g":1,"b":1,"a":0}})", false, 0, 16},
+        {R"({"ID":"p","DisplayType":3,"ObjectScale":1,"IsFrame":false,"BackColor":{"r":1,"g":1,"b":1,"a":1}})",
+         false, 0, 0},
+        {R"({"ID":"p","DisplayType":3,"ObjectScale":1,"IsFrame":false,"BackColor":{"r":1,"g":1,"b":1,"a":1}})",
+         true, 8, 8},
+        {R"({"ID":"p","DisplayType":3,"ObjectScale":2,"IsFrame":true,"BackColor":{"r":1,"g":1,"b":1,"a":1}})",
+         false, 16, 0},
+        {R"({"ID":"p","DisplayType":3,"ObjectScale":2,"IsFrame":true,"BackColor":{"r":1,"g":1,"b":1,"a":0}})",
+         false, 0, 16},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
         PersonController *p = Person(c.json);
         p->isSelected = c.selected;
         Frames(1);
-        EXPECT_EQ(Shape(p->_frame)->outlineSize(), c.frameOutline);
-        EXPECT_EQ(Shape(p->_picture)->outlineSize(), c.pictureOutline);
+        EXPECT_EQ(Shape(p->_frame)->outlineWidth(), c.frameOutline);
+        EXPECT_EQ(Shape(p->_picture)->outlineWidth(), c.pictureOutline);
         if (c.selected) {
             EXPECT_EQ(Shape(p->_frame)->outlineColor(), PersonController::kSelectedOutline);
         }
@@ -67,14 +71,16 @@ TEST_F(PersonNode, SquarePicturesHaveSharpCornersOthersFollowScaleAndZoom)
 
 TEST_F(PersonNode, EveryImageTypeGivesItsShape)
 {
-    using K = NodeShape::Kind;
-    const K kinds[] = {K::Rectangle, K::Rectangle, K::Ellipse, K::Triangle, K::Diamond, K::Pentagon, K::Hexagon, K::Star};
+    using K = ShapeType;
+    const K kinds[] = {K::Rectangle, K::Rectangle, K::Ellipse, K::Triangle,
+                       K::Diamond,   K::Pentagon,  K::Hexagon, K::Star};
     for (int type = 0; type < 8; ++type) {
-        PersonController *p = Person(QStringLiteral(R"({"ID":"p","DisplayType":2,"ObjectScale":1,"ImageType":%1})").arg(type));
-        EXPECT_EQ(Shape(p->_picture)->kind(), kinds[type]) << type;
+        PersonController *p =
+            Person(QStringLiteral(R"({"ID":"p","DisplayType":2,"ObjectScale":1,"ImageType":%1})").arg(type));
+        EXPECT_EQ(Shape(p->_picture)->shapeType(), kinds[type]) << type;
         EXPECT_TRUE(p->_picture->activeSelf());
         EXPECT_FALSE(p->_frame->activeSelf());
-        EXPECT_EQ(Shape(p->_picture)->texture(), common()->defaultPersonPictureImage);
+        EXPECT_EQ(Shape(p->_picture)->fillTexture(), common()->defaultPersonPictureImage);
     }
 }
 
@@ -98,8 +104,10 @@ TEST_F(PersonNode, BodyHitBoxFollowsTheMainPart)
         QSizeF box;
     };
     // Frame 260 x 90 in the small layout, picture 180 x 180, detailed frame 300 x 380.
-    for (const Case &c : std::vector<Case>{{0, {260, 90}}, {1, {90, 260}}, {2, {180, 180}}, {3, {300, 380}}}) {
-        PersonController *p = Person(QStringLiteral(R"({"ID":"p","DisplayType":%1,"ObjectScale":1})").arg(c.displayType));
+    for (const Case &c :
+         std::vector<Case>{{0, {260, 90}}, {1, {90, 260}}, {2, {180, 180}}, {3, {300, 380}}}) {
+        PersonController *p =
+            Person(QStringLiteral(R"({"ID":"p","DisplayType":%1,"ObjectScale":1})").arg(c.displayType));
         EXPECT_EQ(p->bodyHitBox()->size(), c.box) << c.displayType;
         EXPECT_EQ(p->gameObject()->GetComponents<BoxCollider2D>().size(), 3u);
     }
@@ -107,7 +115,8 @@ TEST_F(PersonNode, BodyHitBoxFollowsTheMainPart)
 
 TEST_F(PersonNode, SwitchingToTheDetailedLayoutShowsTheNicknameAtHalfOpacity)
 {
-    PersonController *p = Person(R"({"ID":"p","Name":"Ann","Nickname":"A","DisplayType":0,"ObjectScale":1,"ForeColor":{"r":0,"g":0,"b":0,"a":1}})");
+    PersonController *p = Person(
+        R"({"ID":"p","Name":"Ann","Nickname":"A","DisplayType":0,"ObjectScale":1,"ForeColor":{"r":0,"g":0,"b":0,"a":1}})");
     EXPECT_TRUE(p->gameObject()->Find("PersonMinCanvas")->activeSelf());
     p->person.DisplayType = PersonDisplayType::NameAndImage;
     common()->isForceUpdate = true;
@@ -115,8 +124,8 @@ TEST_F(PersonNode, SwitchingToTheDetailedLayoutShowsTheNicknameAtHalfOpacity)
     EXPECT_TRUE(p->gameObject()->Find("PersonCanvas")->activeSelf());
     EXPECT_FALSE(p->gameObject()->Find("PersonMinCanvas")->activeSelf());
     ASSERT_NE(p->_nickname, nullptr);
-    EXPECT_EQ(p->_nickname->GetComponent<NodeText>()->color().a, 0.5f);
-    EXPECT_EQ(p->_nickname->GetComponent<NodeText>()->text(), "A");
+    EXPECT_EQ(p->_nickname->GetComponent<Text>()->color().a, 0.5f);
+    EXPECT_EQ(p->_nickname->GetComponent<Text>()->text(), "A");
 }
 
 TEST_F(PersonNode, DraggingKeepsTheGrabOffsetAndTheMovingFlag)
@@ -148,6 +157,46 @@ TEST_F(PersonNode, DraggingKeepsTheGrabOffsetAndTheMovingFlag)
     engine.Step();
     EXPECT_EQ(p->gameObject()->position(), QPointF(0, 810));
     EXPECT_TRUE(p->isSelected);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PersonNode, AVerticalLabelTurnsWithItsFrameAndReadsUpright)
+{
+    PersonController *p = Person(R"({"ID":"p","Name":"Ann","DisplayType":1,"ObjectScale":1})");
+    Text *label = p->_label->GetComponent<Text>();
+    struct Step
+    {
+        PersonDisplayType type;
+        qreal frameTurn, labelTurn;
+        QSizeF labelSize;
+        bool vertical;
+    };
+    // Rendering the same layout again must not turn or transpose the label twice.
+    const std::vector<Step> steps = {
+        {PersonDisplayType::StringVertical, -90, 90, {80, 244}, true},
+        {PersonDisplayType::StringVertical, -90, 90, {80, 244}, true},
+        {PersonDisplayType::ImageOnly, 0, 90, {80, 244}, true}, // the label keeps its direction
+        {PersonDisplayType::StringHorizontal, 0, 0, {244, 80}, false},
+        {PersonDisplayType::StringHorizontal, 0, 0, {244, 80}, false},
+        {PersonDisplayType::ImageOnly, 0, 0, {244, 80}, false},
+        {PersonDisplayType::StringVertical, -90, 90, {80, 244}, true},
+    };
+    for (const Step &s : steps) {
+        p->person.DisplayType = s.type;
+        p->Render();
+        Frames(1);
+        EXPECT_EQ(p->_frame->localRotation(), s.frameTurn);
+        EXPECT_EQ(p->_label->localRotation(), s.labelTurn);
+        EXPECT_EQ(p->_label->size(), s.labelSize);
+        EXPECT_EQ(label->vertical(), s.vertical);
+        EXPECT_EQ(label->text(), "Ann");
+    }
+    // Upright characters as wide as the turned label allows.
+    EXPECT_GT(label->usedFontSize(), 40);
+    EXPECT_LE(label->usedFontSize(), 80 * 0.9);
 }
 
 } // namespace

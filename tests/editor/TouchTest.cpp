@@ -3,10 +3,10 @@
 #include "editor/BackgroundController.h"
 #include "editor/ClickControler.h"
 #include "editor/PinchInOutController.h"
-#include "editor/ScaleSlider.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
+#include "engine/Slider.h"
 
 using namespace relmap;
 
@@ -18,7 +18,10 @@ const QString kTwoOverlapping = QStringLiteral(
 class Touch : public EditorFixture
 {
 protected:
-    PersonController *P(const char *id) { return common()->GetPersonObjectByID(id)->GetComponent<PersonController>(); }
+    PersonController *P(const char *id)
+    {
+        return common()->GetPersonObjectByID(id)->GetComponent<PersonController>();
+    }
     int Order(const char *id)
     {
         return P(id)->gameObject()->Find("PersonMinCanvas")->GetComponent<Canvas>()->sortingOrder();
@@ -109,18 +112,18 @@ TEST(PinchZoom, StepsOfATenthBetweenTheLimits)
         double zoom;
     };
     const std::vector<Case> cases = {
-        {1.0f, 100, 290, 1.1},   // 190 pixels: one step
-        {1.0f, 100, 2000, 2.0},  // 1900 pixels reach the top
-        {1.0f, 100, 5000, 2.0},
-        {1.0f, 2000, 0, 0.2},    // pinched far in
-        {1.0f, 100, 150, 1.0},   // not yet a step
-        {1.27f, 0, 0, 1.2},      // cut, not rounded
-        {0.7f, 300, 300, 0.7},   // a tenth that floats just under itself stays
+        {1.0f, 100, 290, 1.1},                        // 190 pixels: one step
+        {1.0f, 100, 2000, 2.0},                       // 1900 pixels reach the top
+        {1.0f, 100, 5000, 2.0}, {1.0f, 2000, 0, 0.2}, // pinched far in
+        {1.0f, 100, 150, 1.0},                        // not yet a step
+        {1.27f, 0, 0, 1.2},                           // cut, not rounded
+        {0.7f, 300, 300, 0.7},                        // a tenth that floats just under itself stays
         {0.3f, 300, 300, 0.3},
     };
     for (const Case &c : cases) {
         float v = 0;
-        EXPECT_DOUBLE_EQ(PinchInOutController::SteppedZoom(c.orgScale, c.orgDisplay, c.distance, 0.2f, 2.0f, &v), c.zoom)
+        EXPECT_DOUBLE_EQ(
+            PinchInOutController::SteppedZoom(c.orgScale, c.orgDisplay, c.distance, 0.2f, 2.0f, &v), c.zoom)
             << c.orgScale << " " << c.distance;
     }
 }
@@ -128,7 +131,7 @@ TEST(PinchZoom, StepsOfATenthBetweenTheLimits)
 TEST_F(Touch, TwoFingersAndTheWheelZoomTheCanvas)
 {
     Open(kTwoOverlapping);
-    auto *slider = engine.FindByPath("Canvas/MainMenu/ScaleSlider")->GetComponent<ScaleSlider>();
+    auto *slider = engine.FindByPath("Canvas/MainMenu/ScaleSlider")->GetComponent<Slider>();
     engine.input().TouchDown(1, {300, 900});
     engine.input().TouchDown(2, {500, 900});
     engine.Step();
@@ -160,7 +163,7 @@ TEST_F(Touch, SliderZoomsAndNeutralReturnsToTheCentre)
     Open(kTwoOverlapping);
     auto *bg = GameObject::FindWithTag("Background")->GetComponent<BackgroundController>();
     Tap(Screen({200, 0}));
-    auto *slider = engine.FindByPath("Canvas/MainMenu/ScaleSlider")->GetComponent<ScaleSlider>();
+    auto *slider = engine.FindByPath("Canvas/MainMenu/ScaleSlider")->GetComponent<Slider>();
     slider->SetValue(5);
     EXPECT_FLOAT_EQ(common()->config().DisplayScale, 0.5f);
     EXPECT_FALSE(P("high")->isSelected);

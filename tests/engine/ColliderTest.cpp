@@ -44,11 +44,13 @@ protected:
         backdropCanvas->AddComponent<Canvas>(-1);
         backdrop = box("Backdrop", backdropCanvas, {100, 100});
     }
+    void runSteps();
     Engine engine;
     GameObject *back, *front, *child, *menu, *backdrop;
 };
 
-TEST_F(OverlapTest, ReportsHitsTopMostFirst)
+// The hit order as the scene changes; subtrees that cull must change no answer.
+void OverlapTest::runSteps()
 {
     using Names = std::vector<QString>;
     struct Step
@@ -90,11 +92,30 @@ TEST_F(OverlapTest, ReportsHitsTopMostFirst)
          {80, 0},
          {"Menu", "Back", "Backdrop"}},
         {"and drop out once the screen point leaves them", [] {}, {120, 0}, {"Back"}},
+        {"a part moved out past its parent's box, no frame between",
+         [&] {
+             child->SetLocalPosition({150, 0});
+         },
+         {1300, 0},
+         {"Child"}},
     };
     for (const Step &s : steps) {
         s.change();
         EXPECT_EQ(hitNames(s.at), s.expected) << s.what;
     }
+}
+
+TEST_F(OverlapTest, ReportsHitsTopMostFirst)
+{
+    runSteps();
+}
+
+TEST_F(OverlapTest, CullingSubtreesGiveTheSameHits)
+{
+    for (GameObject *o : {back, front, menu})
+        o->SetCullsSubtree(true);
+    engine.Step();
+    runSteps();
 }
 
 TEST_F(OverlapTest, DestroyedObjectsStopHittingAtOnce)

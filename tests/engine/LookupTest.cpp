@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -145,4 +146,43 @@ TEST_F(LookupTest, TagLookupsFollowRetagsMovesAndFreedObjects)
     }
     EXPECT_EQ(GameObject::FindWithTag("Untagged"), root);
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("Untagged"), (std::vector<GameObject *>{root, b}));
+}
+
+// Siblings keep their drawing order through appends, moves and frees, also after so much churn that
+// the stacking keys start afresh (24,000 siblings made; keys past 10,000 are renumbered).
+TEST(StackingTest, DrawOrderFollowsSiblingOrderThroughChurn)
+{
+    Engine engine;
+    GameObject *area = GameObject::Create("Area");
+    std::vector<GameObject *> live;
+    auto checkOrder = [&](int round) {
+        const auto kids = area->children();
+        for (size_t i = 1; i < kids.size(); ++i)
+            ASSERT_LT(kids[i - 1]->nodeItem()->zValue(), kids[i]->nodeItem()->zValue())
+                << "round " << round << " at " << i;
+    };
+    unsigned seed = 7;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 600; ++round) {
+        for (int k = 0; k < 40; ++k)
+            live.push_back(GameObject::Create("N", area));
+        for (int k = 0; k < 39 && !live.empty(); ++k) {
+            // Mostly the oldest go, as lines do when a dragged node's lines are made again.
+            const size_t at = next(unsigned(std::min<size_t>(live.size(), 8)));
+            live[at]->Destroy();
+            live.erase(live.begin() + long(at));
+        }
+        live[next(unsigned(live.size()))]->SetAsLastSibling();
+        if (round % 100 == 99 && round < 200) { // later, nothing renumbers but the key limit
+            live[next(unsigned(live.size()))]->SetSiblingIndex(int(next(unsigned(live.size()))));
+            live[next(unsigned(live.size()))]->SetAsFirstSibling();
+        }
+        engine.Step();
+        checkOrder(round);
+    }
+    EXPECT_EQ(area->childCount(), int(live.size()));
+    EXPECT_LE(area->children().back()->nodeItem()->zValue(), 1e4 + 1) << "keys never started afresh";
 }

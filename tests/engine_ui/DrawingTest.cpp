@@ -1,12 +1,18 @@
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "engine/EngineView.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/ImageRenderer.h"
 #include "engine/LineRenderer.h"
+#include "engine/NodeItem.h"
 #include "engine/ScaledPixmapCache.h"
+#include "engine/ShapeItem.h"
 #include "engine/Text.h"
+#include "engine/TextItem.h"
 #include "engine/VectorShape.h"
+
+#include <QGraphicsView>
 
 #include <gtest/gtest.h>
 
@@ -78,9 +84,10 @@ TEST_F(DrawingTest, ShapesFillOutlineAndCarryTexturesUpright)
     EXPECT_TRUE(close(at(300, -20), Qt::blue));  // its lower half
 }
 
-TEST_F(DrawingTest, DisabledGraphicsAreHiddenAfterTheFrame)
+TEST_F(DrawingTest, GraphicsFollowTheirRectAndEnabledFlagAfterTheFrame)
 {
-    auto *shape = make({100, 100})->AddComponent<VectorShape>(ShapeType::Rectangle, Color(1, 0, 0));
+    GameObject *part = make({100, 100});
+    auto *shape = part->AddComponent<VectorShape>(ShapeType::Rectangle, Color(1, 0, 0));
     shape->SetEnabled(false);
     engine.Step();
     EXPECT_TRUE(close(at(0, 0), Qt::black));
@@ -88,6 +95,18 @@ TEST_F(DrawingTest, DisabledGraphicsAreHiddenAfterTheFrame)
     engine.Step();
     shot = {};
     EXPECT_TRUE(close(at(0, 0), Qt::red));
+
+    part->SetRect({300, 300});
+    engine.Step();
+    shot = {};
+    EXPECT_TRUE(close(at(120, 0), Qt::red)) << "grew with its rect";
+    // Changed twice in a frame and back: the drawing ends where the rect ends.
+    part->SetRect({50, 50});
+    part->SetRect({300, 300}, {0, 0});
+    engine.Step();
+    shot = {};
+    EXPECT_TRUE(close(at(250, 250), Qt::red));
+    EXPECT_TRUE(close(at(-20, 20), Qt::black));
 }
 
 TEST_F(DrawingTest, ImagesKeepAspectTintAndTile)
@@ -232,6 +251,122 @@ TEST_F(DrawingTest, CachedDrawingsFollowEveryChange)
     EXPECT_TRUE(close(at(300 + 48, 48), Qt::black)); // the corner is outside the ellipse now
 }
 
+TEST_F(DrawingTest, TextFitToWidthShrinksThenCutsAndNeverOverflows)
+{
+    struct Case
+    {
+        const char *text;
+        qreal width;
+        bool shrunk, atLeast;
+    };
+    // A 40-unit text shrunk to no less than 20.
+    const std::vector<Case> cases = {
+        {"Ann", 400, false, false},
+        {"Mallory Longname", 250, true, false},
+        {"Mallory Longname-Smithson of Somewhere Far", 200, true, true}, // still too long: cut
+    };
+    int row = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const qreal y = 400 - 200 * row++;
+        auto *text = make({c.width, 60}, {0, y})->AddComponent<Text>(QString(c.text), 40);
+        text->SetWrap(false);
+        text->SetAlignment(Qt::AlignCenter);
+        text->SetColor(Color::white());
+        text->SetFitWidth(true, 20);
+        if (c.shrunk) {
+            EXPECT_LT(text->usedFontSize(), 40);
+        } else {
+            EXPECT_EQ(text->usedFontSize(), 40);
+        }
+        if (c.atLeast) {
+            EXPECT_EQ(text->usedFontSize(), 20);
+        }
+        shot = {};
+        at(0, 0);
+        const int left = 540 - int(c.width / 2), top = 960 - int(y) - 30;
+        auto lit = [this](QRect area) {
+            int n = 0;
+            for (int py = area.top(); py <= area.bottom(); ++py)
+                for (int px = area.left(); px <= area.right(); ++px)
+                    n += shot.pixelColor(px, py).lightness() > 128;
+            return n;
+        };
+        EXPECT_GT(lit(QRect(left, top, int(c.width), 60)), 50);
+        EXPECT_EQ(lit(QRect(left - 60, top, 58, 60)), 0) << "nothing left of the rect";
+        EXPECT_EQ(lit(QRect(left + int(c.width) + 2, top, 58, 60)), 0) << "nothing right of it";
+    }
+}
+
+TEST_F(DrawingTest, WholeCachedDrawingsAreKeptByQtAndFollowEveryChange)
+{
+    EngineView view(engine);
+    view.resize(1080, 1920);
+    view.show();
+    // Both larger than what is kept as a pixmap by default.
+    GameObject *o = make({600, 400});
+    auto *shape = o->AddComponent<VectorShape>(ShapeType::Rectangle, Color(1, 0, 0));
+    shape->SetCachedWhole(true);
+    auto *text = make({800, 200}, {0, -500})->AddComponent<Text>(QString("■■■■"), 150);
+    text->SetColor(Color(0, 1, 0));
+    text->SetCachedWhole(true);
+    int cached = 0;
+    for (QGraphicsItem *item : engine.scene()->items())
+        if (qgraphicsitem_cast<ShapeItem *>(item) || qgraphicsitem_cast<TextItem *>(item))
+            cached += item->cacheMode() == QGraphicsItem::DeviceCoordinateCache;
+    EXPECT_EQ(cached, 2);
+
+    auto pixel = [&view](int canvasX, int canvasY) {
+        return view.grab().toImage().pixelColor(540 + canvasX, 960 - canvasY);
+    };
+    EXPECT_TRUE(close(pixel(280, 180), Qt::red));
+    EXPECT_TRUE(close(pixel(0, -500), Qt::green, 40));
+
+    o->SetLocalPosition({0, 500});
+    shape->SetColor(Color(0, 0, 1));
+    text->SetText(QString("　　　　"));
+    engine.Step();
+    EXPECT_TRUE(close(pixel(280, 680), Qt::blue));
+    EXPECT_TRUE(close(pixel(0, 0), Qt::black));
+    EXPECT_TRUE(close(pixel(0, -500), Qt::black, 40));
+}
+
+TEST_F(DrawingTest, GraphicsSettleWhatChangedOutsideTheirOwnUpdate)
+{
+    GameObject *o = make({100, 100});
+    auto *shape = o->AddComponent<VectorShape>(ShapeType::Rectangle, Color(1, 0, 0));
+    engine.Step();
+    auto red = [this](int x, int y) {
+        shot = {};
+        return close(at(x, y), Qt::red);
+    };
+
+    // A size set after the frame's updates is drawn by the end of that frame.
+    shape->DelayMethod(1, [o] { o->SetSize({300, 100}); });
+    engine.Step();
+    engine.Step();
+    EXPECT_TRUE(red(120, 0));
+
+    // Disabled while its object is inactive: still hidden when the object comes back.
+    o->SetActive(false);
+    engine.Step();
+    shape->SetEnabled(false);
+    engine.Step();
+    o->SetActive(true);
+    engine.Step();
+    EXPECT_FALSE(red(0, 0));
+
+    // Enabled again, it shows the size its object took in the meantime.
+    o->SetActive(false);
+    engine.Step();
+    o->SetSize({100, 300});
+    shape->SetEnabled(true);
+    o->SetActive(true);
+    engine.Step();
+    EXPECT_TRUE(red(0, 120));
+    EXPECT_FALSE(red(120, 0));
+}
+
 TEST(ScaledPixmapCache, ShrinksToTheShownSizeAndTints)
 {
     ScaledPixmapCache cache;
@@ -247,3 +382,44 @@ TEST(ScaledPixmapCache, ShrinksToTheShownSizeAndTints)
 }
 
 } // namespace
+
+// A culling subtree keeps its bounds up to date with what is drawn below it: a paint of only the
+// region a part moved (or grew) into still shows it, and a paint that misses the subtree skips it.
+TEST(CullingTest, SubtreeBoundsFollowMovedAndResizedParts)
+{
+    Engine engine;
+    GameObject *ui = GameObject::Create("UI");
+    ui->AddComponent<Canvas>();
+    GameObject *node = GameObject::Create("Node", ui);
+    node->SetCullsSubtree(true);
+    GameObject *part = GameObject::Create("Part", node);
+    part->SetRect({100, 100});
+    part->AddComponent<VectorShape>(ShapeType::Rectangle, Color(1, 0, 0));
+    engine.Step();
+
+    QGraphicsView view(engine.scene());
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setFixedSize(1080, 1920);
+    view.setSceneRect(0, 0, 1080, 1920);
+    // Paints only the 20-pixel square round canvas point (x, y) and reads its middle.
+    auto paintedAt = [&](int x, int y) {
+        QImage image(1080, 1920, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        const QRect region(540 + x - 10, 960 - y - 10, 20, 20);
+        view.viewport()->render(&image, region.topLeft(), QRegion(region));
+        return image.pixelColor(540 + x, 960 - y);
+    };
+    EXPECT_TRUE(close(paintedAt(0, 0), Qt::red));
+
+    part->SetLocalPosition({300, 0});
+    engine.Step();
+    EXPECT_TRUE(close(paintedAt(300, 0), Qt::red)) << "moved out of its old bounds";
+    part->SetRect({400, 100});
+    engine.Step();
+    EXPECT_TRUE(close(paintedAt(480, 0), Qt::red)) << "grew out of its old bounds";
+
+    EXPECT_TRUE(node->nodeItem()->boundingRect().contains(QRectF(100, -50, 400, 100)));
+    EXPECT_TRUE(close(paintedAt(0, 400), Qt::black));
+}

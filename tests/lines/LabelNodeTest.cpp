@@ -1,13 +1,13 @@
 #include "tests/editor/EditorFixture.h"
 
 #include "editor/GroupController.h"
-#include "editor/NodeShape.h"
 #include "editor/RelationController.h"
 #include "editor/lines/LineHelper.h"
 #include "editor/lines/MyLine.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/InputState.h"
 #include "engine/LineRenderer.h"
+#include "engine/VectorShape.h"
 
 using namespace relmap;
 
@@ -81,7 +81,7 @@ TEST_F(LabelNodes, PictureBesideTheLabelAndTheBodyBoxCoveringBoth)
         EXPECT_EQ(node->_frame->activeSelf(), c.displayType != 2);
         if (c.pictureShown) {
             EXPECT_EQ(node->_picture->localPosition(), QPointF(0, c.pictureY));
-            EXPECT_EQ(node->_picture->GetComponent<NodeShape>()->texture(),
+            EXPECT_EQ(node->_picture->GetComponent<VectorShape>()->fillTexture(),
                       c.picture ? (c.group ? Grp()->group.Picture : Rel()->relation.Picture)
                                 : common()->defaultNoImage);
         }
