@@ -21,19 +21,27 @@ using namespace LineControler;
 
 namespace {
 
-// Whether both components (either may be none) are still on the object. Only the pointers are
-// compared on the way: touching every component of every node is what a per-frame check can't afford.
-bool holds(const GameObject *o, const Component *a, const Component *b)
+// Where a component sits in its object's list, -1 for none.
+int slotOf(const GameObject *o, const Component *c)
 {
-    bool hasA = !a, hasB = !b;
-    for (const auto &own : o->components()) {
-        hasA = hasA || own.get() == a;
-        hasB = hasB || own.get() == b;
-    }
-    return hasA && hasB && !(a && a->isDestroyed()) && !(b && b->isDestroyed());
+    const auto &all = o->components();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].get() == c)
+            return int(i);
+    return -1;
 }
 
 } // namespace
+
+bool EditorLineDrawer::Node::holdsComponents(const GameObject &o) const
+{
+    // Components are only ever appended or taken out: one taken out shifts or shortens the list.
+    const auto &all = o.components();
+    auto at = [&](int slot, const Component *c) {
+        return slot < 0 ? !c : size_t(slot) < all.size() && all[size_t(slot)].get() == c && !c->isDestroyed();
+    };
+    return all.size() == components && at(controllerSlot, controller) && at(colliderSlot, collider);
+}
 
 bool EditorLineDrawer::readNode(Node &n, GameObject *o)
 {
@@ -48,6 +56,9 @@ bool EditorLineDrawer::readNode(Node &n, GameObject *o)
         n.kind = Kind::Group;
     n.controller = o->GetComponent<NodeController>();
     n.collider = o->GetComponent<BoxCollider2D>();
+    n.components = o->components().size();
+    n.controllerSlot = slotOf(o, n.controller);
+    n.colliderSlot = slotOf(o, n.collider);
     n.local = Placement::Of(*o);
     n.colliderBox = n.collider ? n.collider->localBox() : QRectF();
     if ((n.person = dynamic_cast<const PersonController *>(n.controller)))
@@ -128,7 +139,7 @@ bool EditorLineDrawer::stillHolds(State &s) const
         Node &n = s.nodes[i];
         GameObject *o = area->child(int(i));
         if (o != n.object || n.live != (!o->isDestroyed() && o->activeInHierarchy()) ||
-            !holds(o, n.controller, n.collider))
+            !n.holdsComponents(*o))
             return false;
         if (!n.live || !n.controller)
             continue;
@@ -171,7 +182,7 @@ void EditorLineDrawer::remeasure(GameObject *node)
     if (it == s.where.constEnd())
         return;
     Node &n = s.nodes[size_t(*it)];
-    if (n.box < 0 || n.object != node || !holds(node, n.collider, nullptr))
+    if (n.box < 0 || n.object != node || !n.holdsComponents(*node))
         return;
     if (Placement::Of(*node) != n.local || n.collider->localBox() != n.colliderBox) {
         n.local = Placement::Of(*node);

@@ -82,6 +82,10 @@ private:
         const RelationController *relation = nullptr;
         const GroupController *group = nullptr;
         const BoxCollider2D *collider = nullptr;
+        size_t components = 0;
+        int controllerSlot = -1, colliderSlot = -1;
+        // Whether the controller and collider read are still the object's.
+        bool holdsComponents(const GameObject &o) const;
         Placement local;
         QRectF colliderBox;
         int box = -1; // index into boxes
