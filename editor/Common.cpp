@@ -82,32 +82,62 @@ Common *Common::Find()
     return o ? o->GetComponent<Common>() : nullptr;
 }
 
-void Common::SetLineDrawer(std::unique_ptr<LineDrawer> drawer) { m_lineDrawer = std::move(drawer); }
+void Common::SetLineDrawer(std::unique_ptr<LineDrawer> drawer)
+{
+    m_lineDrawer = std::move(drawer);
+}
 
-std::vector<GameObject *> Common::GetPersonObjects() const { return GameObject::FindGameObjectsWithTag(EditorTags::Person); }
+std::vector<GameObject *> Common::GetPersonObjects() const
+{
+    return GameObject::FindGameObjectsWithTag(EditorTags::Person);
+}
 std::vector<GameObject *> Common::GetRelationObjects() const
 {
     return GameObject::FindGameObjectsWithTag(EditorTags::Relation);
 }
-std::vector<GameObject *> Common::GetGroupObjects() const { return GameObject::FindGameObjectsWithTag(EditorTags::Group); }
+std::vector<GameObject *> Common::GetGroupObjects() const
+{
+    return GameObject::FindGameObjectsWithTag(EditorTags::Group);
+}
 
-std::vector<PersonController *> Common::GetPersons() const { return controllers<PersonController>(EditorTags::Person); }
+std::vector<PersonController *> Common::GetPersons() const
+{
+    return controllers<PersonController>(EditorTags::Person);
+}
 std::vector<RelationController *> Common::GetRelations() const
 {
     return controllers<RelationController>(EditorTags::Relation);
 }
-std::vector<GroupController *> Common::GetGroups() const { return controllers<GroupController>(EditorTags::Group); }
+std::vector<GroupController *> Common::GetGroups() const
+{
+    return controllers<GroupController>(EditorTags::Group);
+}
 
-GameObject *Common::GetPersonObjectByID(const QString &id) const { return byId<PersonController>(EditorTags::Person, id); }
+GameObject *Common::GetPersonObjectByID(const QString &id) const
+{
+    return byId<PersonController>(EditorTags::Person, id);
+}
 GameObject *Common::GetRelationObjectByID(const QString &id) const
 {
     return byId<RelationController>(EditorTags::Relation, id);
 }
-GameObject *Common::GetGroupObjectByID(const QString &id) const { return byId<GroupController>(EditorTags::Group, id); }
+GameObject *Common::GetGroupObjectByID(const QString &id) const
+{
+    return byId<GroupController>(EditorTags::Group, id);
+}
 
-PersonController *Common::GetSelectedPerson() const { return selected<PersonController>(EditorTags::Person); }
-RelationController *Common::GetSelectedRelation() const { return selected<RelationController>(EditorTags::Relation); }
-GroupController *Common::GetSelectedGroup() const { return selected<GroupController>(EditorTags::Group); }
+PersonController *Common::GetSelectedPerson() const
+{
+    return selected<PersonController>(EditorTags::Person);
+}
+RelationController *Common::GetSelectedRelation() const
+{
+    return selected<RelationController>(EditorTags::Relation);
+}
+GroupController *Common::GetSelectedGroup() const
+{
+    return selected<GroupController>(EditorTags::Group);
+}
 
 void Common::ClearAllObjectsSelect()
 {
@@ -116,12 +146,27 @@ void Common::ClearAllObjectsSelect()
             c->isSelected = false;
 }
 
-std::optional<QRectF> Common::GetPersonMainRect(GameObject *node) const { return mainRect(node); }
-std::optional<QRectF> Common::GetRelationMainRect(GameObject *node) const { return mainRect(node); }
-std::optional<QRectF> Common::GetGroupMainRect(GameObject *node) const { return mainRect(node); }
+std::optional<QRectF> Common::GetPersonMainRect(GameObject *node) const
+{
+    return mainRect(node);
+}
+std::optional<QRectF> Common::GetRelationMainRect(GameObject *node) const
+{
+    return mainRect(node);
+}
+std::optional<QRectF> Common::GetGroupMainRect(GameObject *node) const
+{
+    return mainRect(node);
+}
 
-GameObject *Common::objectsArea() const { return GameObject::FindWithTag(EditorTags::ObjectsArea); }
-GameObject *Common::linesArea() const { return GameObject::FindWithTag(EditorTags::LinesArea); }
+GameObject *Common::objectsArea() const
+{
+    return GameObject::FindWithTag(EditorTags::ObjectsArea);
+}
+GameObject *Common::linesArea() const
+{
+    return GameObject::FindWithTag(EditorTags::LinesArea);
+}
 
 GameObject *Common::createNode(const NodeTemplate &make, QPointF position)
 {
@@ -129,16 +174,23 @@ GameObject *Common::createNode(const NodeTemplate &make, QPointF position)
     if (!make || !area)
         return nullptr;
     GameObject *node = make(area);
-    // A diagram holds thousands of nodes; a repaint or a tap then only visits the ones it touches.
-    node->SetCullsSubtree(true);
     node->SetLocalRotation(0);
     node->SetPosition(position);
     return node;
 }
 
-GameObject *Common::createPersonObject(QPointF position) { return createNode(personTemplate, position); }
-GameObject *Common::createRelationObject(QPointF position) { return createNode(relationTemplate, position); }
-GameObject *Common::createGroupObject(QPointF position) { return createNode(groupTemplate, position); }
+GameObject *Common::createPersonObject(QPointF position)
+{
+    return createNode(personTemplate, position);
+}
+GameObject *Common::createRelationObject(QPointF position)
+{
+    return createNode(relationTemplate, position);
+}
+GameObject *Common::createGroupObject(QPointF position)
+{
+    return createNode(groupTemplate, position);
+}
 
 GameObject *Common::openDialog(const QString &name)
 {
@@ -169,15 +221,27 @@ GameObject *Common::OpenGroupDialog(bool isNew)
     return openDialog(EditorTags::DialogEditGroup);
 }
 
-GameObject *Common::OpenBackgroundDialog() { return openDialog(EditorTags::DialogBackground); }
+GameObject *Common::OpenBackgroundDialog()
+{
+    return openDialog(EditorTags::DialogBackground);
+}
 GameObject *Common::OpenColorPickerDialog(Color color)
 {
     _colorPickerColor = color;
     return openDialog(EditorTags::DialogColorPicker);
 }
-GameObject *Common::OpenIconPickerDialog() { return openDialog(QStringLiteral("DialogIconPicker")); }
-GameObject *Common::OpenConfigDiagramDialog() { return openDialog(EditorTags::DialogConfigDiagram); }
-GameObject *Common::OpenHelpDialog() { return openDialog(EditorTags::DialogHelp); }
+GameObject *Common::OpenIconPickerDialog()
+{
+    return openDialog(QStringLiteral("DialogIconPicker"));
+}
+GameObject *Common::OpenConfigDiagramDialog()
+{
+    return openDialog(EditorTags::DialogConfigDiagram);
+}
+GameObject *Common::OpenHelpDialog()
+{
+    return openDialog(EditorTags::DialogHelp);
+}
 
 bool Common::IsOpenedDialog() const
 {
@@ -238,7 +302,10 @@ void Common::BringToFront(GameObject *node)
                     canvas->SetSortingOrder(o == node ? 2 : 1);
 }
 
-void Common::OpenURL(const QString &address) { UrlOpener::Open(address); }
+void Common::OpenURL(const QString &address)
+{
+    UrlOpener::Open(address);
+}
 
 void Common::Update()
 {

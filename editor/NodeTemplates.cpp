@@ -65,7 +65,8 @@ GameObject *layer(const QString &name, GameObject *root)
 
 GameObject *root(const QString &tag, GameObject *parent)
 {
-    GameObject *o = GameObject::Create(tag, parent);
+    // A diagram holds thousands of nodes; a repaint or a tap then only visits the ones it touches.
+    GameObject *o = GameObject::CreateCulling(tag, parent);
     o->SetTag(tag);
     // Body, edit button, delete button: the order every look-up relies on.
     for (int i = 0; i < 3; ++i)

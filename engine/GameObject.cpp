@@ -23,6 +23,19 @@ GameObject *GameObject::Create(const QString &name, GameObject *parent)
     return raw;
 }
 
+GameObject *GameObject::CreateCulling(const QString &name, GameObject *parent)
+{
+    Engine *engine = Engine::current();
+    assert(engine && "GameObject::CreateCulling needs a running Engine");
+    std::unique_ptr<GameObject> object(new GameObject(*engine, name));
+    GameObject *raw = object.get();
+    raw->m_cullsSubtree = true;
+    raw->m_node->SetCulling(true);
+    engine->adopt(std::move(object), parent);
+    raw->MarkDrawBoundsDirty();
+    return raw;
+}
+
 GameObject::GameObject(Engine &engine, const QString &name)
     : m_engine(&engine), m_name(name), m_node(new NodeItem(this))
 {
@@ -234,20 +247,28 @@ std::vector<GameObject *> GameObject::FindGameObjectsWithTag(const QString &tag)
     return out;
 }
 
+// The setters skip what changes nothing: controllers set their look every frame, and each real change
+// re-measures the culling bounds above.
 void GameObject::SetLocalPosition(QPointF position)
 {
+    if (position == m_position)
+        return;
     m_position = position;
     applyTransform();
 }
 
 void GameObject::SetLocalScale(QPointF scale)
 {
+    if (scale == m_scale)
+        return;
     m_scale = scale;
     applyTransform();
 }
 
 void GameObject::SetLocalRotation(qreal degrees)
 {
+    if (degrees == m_rotation)
+        return;
     m_rotation = degrees;
     applyTransform();
 }
@@ -301,10 +322,9 @@ void GameObject::SetCullsSubtree(bool culls)
     if (culls == m_cullsSubtree)
         return;
     m_cullsSubtree = culls;
+    m_node->SetCulling(culls);
     if (culls)
         MarkDrawBoundsDirty();
-    else
-        m_node->SetSubtreeBounds({});
 }
 
 void GameObject::MarkDrawBoundsDirty()

@@ -30,6 +30,9 @@ public:
     // A new object below parent (nullptr: a root of the scene), last among its siblings.
     static GameObject *Create(const QString &name = QStringLiteral("GameObject"),
                               GameObject *parent = nullptr);
+    // Made culling its subtree (SetCullsSubtree) before it joins the scene: turning culling on for
+    // an object already there makes Qt re-file it and everything below it in its scene index.
+    static GameObject *CreateCulling(const QString &name, GameObject *parent = nullptr);
     ~GameObject();
     GameObject(const GameObject &) = delete;
     GameObject &operator=(const GameObject &) = delete;

@@ -9,16 +9,21 @@ NodeItem::NodeItem(GameObject *owner, QGraphicsItem *parent) : QGraphicsItem(par
     setAcceptedMouseButtons(Qt::NoButton);
 }
 
+void NodeItem::SetCulling(bool on)
+{
+    // The view only skips a subtree whose root has contents to test and promises to hold its children.
+    setFlags((flags() & ~(ItemHasNoContents | ItemContainsChildrenInShape)) |
+             (on ? ItemContainsChildrenInShape : ItemHasNoContents));
+    if (!on)
+        SetSubtreeBounds({});
+}
+
 void NodeItem::SetSubtreeBounds(const QRectF &bounds)
 {
     if (bounds == m_bounds)
         return;
     prepareGeometryChange();
     m_bounds = bounds;
-    // The view only skips a subtree whose root has contents to test and promises to hold its children.
-    const bool on = !bounds.isEmpty();
-    setFlag(ItemHasNoContents, !on);
-    setFlag(ItemContainsChildrenInShape, on);
 }
 
 RootItem::RootItem()

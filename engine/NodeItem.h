@@ -20,8 +20,9 @@ public:
     QRectF boundingRect() const override { return m_bounds; }
     void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
 
-    // Vouches that the whole subtree draws inside `bounds` (local), so a paint of a region that misses
-    // them skips the subtree without visiting its items. Empty turns it off.
+    // While culling, the node vouches that its whole subtree draws inside the bounds (local), so a
+    // paint of a region that misses them skips the subtree without visiting its items.
+    void SetCulling(bool on);
     void SetSubtreeBounds(const QRectF &bounds);
 
 private:
