@@ -54,6 +54,7 @@ void LabelNodeController::RenderLabelNode()
     l->SetActive(true);
     const LabelNodeLook shown = look();
     shown.Render(l);
+    m_selectionApplied.reset(); // the render may have reset the outline
     if (_picture)
         _picture->SetActive(shown.place != PicturePlace::None);
     DelayMethod(1, [this] { placeParts(); });
@@ -99,7 +100,12 @@ void LabelNodeController::Update()
         return;
     const float displayScale = _config->DisplayScale;
     const LabelNodeLook shown = look();
-    shown.ApplySelection(layer(), isSelected, displayScale);
+    const SelectionInputs inputs{isSelected,       displayScale,    shown.isFrame,
+                                 shown.frameColor, shown.imageType, shown.objectScale};
+    if (m_selectionApplied != inputs) {
+        shown.ApplySelection(layer(), isSelected, displayScale);
+        m_selectionApplied = inputs;
+    }
     const float b = ButtonScale(displayScale, shown.objectScale);
     for (GameObject *button : {_menuEdit, _menuDelete})
         if (button) {

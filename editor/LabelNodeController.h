@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "editor/LabelNodeLook.h"
 #include "editor/NodeController.h"
 
@@ -34,6 +36,19 @@ private:
 
     QString m_layerName;
     bool m_rendered = false;
+    // What the selection look was last applied for: it looks parts up by path, so it runs only when
+    // one of these changes, not on every frame of every node.
+    struct SelectionInputs
+    {
+        bool selected;
+        float displayScale;
+        bool isFrame;
+        Color frameColor;
+        ImageType imageType;
+        float objectScale;
+        bool operator==(const SelectionInputs &) const = default;
+    };
+    std::optional<SelectionInputs> m_selectionApplied;
 };
 
 } // namespace relmap

@@ -81,6 +81,7 @@ private:
     bool m_started = false;
     bool m_destroyed = false;
     bool m_onDestroyCalled = false;
+    bool m_frameCalls = true; // whether the class overrides Start, Update or LateUpdate
 };
 
 } // namespace relmap

@@ -34,6 +34,9 @@ Engine::Engine(QSize screenSize, QObject *parent)
     : QObject(parent), m_scene(std::make_unique<QGraphicsScene>()), m_screenSize(screenSize)
 {
     g_current = this;
+    // The engine finds hits itself; a scene index only costs upkeep as objects come and go, and
+    // its paint-time search over every item in the exposed area ends at the same few top-level roots.
+    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     m_scene->setBackgroundBrush(Qt::black);
     m_worldRoot = new RootItem;
     m_scene->addItem(m_worldRoot);
@@ -280,7 +283,7 @@ void Engine::unregisterCanvas(Canvas *canvas)
 
 // --- frame loop ---------------------------------------------------------------------------------
 
-void Engine::collectActiveComponents(std::vector<Component *> &out) const
+void Engine::collectActiveComponents(std::vector<Component *> &out, bool frameCallsOnly) const
 {
     // Depth first in scene order, skipping inactive subtrees whole.
     std::vector<GameObject *> &stack = m_collectStack;
@@ -293,7 +296,8 @@ void Engine::collectActiveComponents(std::vector<Component *> &out) const
         if (!o->m_activeInHierarchy)
             continue;
         for (const auto &c : o->m_components)
-            out.push_back(c.get());
+            if (!frameCallsOnly || c->m_frameCalls)
+                out.push_back(c.get());
         for (auto it = o->m_children.rbegin(); it != o->m_children.rend(); ++it)
             stack.push_back(it->get());
     }
@@ -324,7 +328,8 @@ void Engine::Step(double seconds)
     std::vector<Component *> &components = m_frameComponents;
     if (m_frameComponentsVersion != m_structureVersion) {
         components.clear();
-        collectActiveComponents(components);
+        // Drawing parts and hit boxes, most of a large scene, have nothing to do in a frame.
+        collectActiveComponents(components, true);
         m_frameComponentsVersion = m_structureVersion;
     }
     for (Component *c : components)

@@ -132,7 +132,8 @@ private:
     void destroyAll();
     void applySceneLoad();
     void forEachComponent(const std::function<void(Component *)> &f) const;
-    void collectActiveComponents(std::vector<Component *> &out) const;
+    // frameCallsOnly leaves out components that do not override Start, Update or LateUpdate.
+    void collectActiveComponents(std::vector<Component *> &out, bool frameCallsOnly = false) const;
     void retag(GameObject *object, const QString &from, const QString &to);
     // Active objects with that tag in scene order; std::nullopt for the default tag (not indexed).
     std::optional<std::vector<GameObject *>> activeWithTag(const QString &tag) const;

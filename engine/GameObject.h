@@ -173,7 +173,13 @@ template <typename T, typename... Args> T *GameObject::AddComponent(Args &&...ar
 {
     static_assert(std::is_base_of_v<Component, T>);
     Component::ConstructionScope scope(this);
-    return static_cast<T *>(attach(std::make_unique<T>(std::forward<Args>(args)...)));
+    auto *c = static_cast<T *>(attach(std::make_unique<T>(std::forward<Args>(args)...)));
+    // A class that overrides none of the frame calls is left out of the frame passes.
+    using Call = void (Component::*)();
+    c->m_frameCalls =
+        !(std::is_same_v<decltype(&T::Start), Call> && std::is_same_v<decltype(&T::Update), Call> &&
+          std::is_same_v<decltype(&T::LateUpdate), Call>);
+    return c;
 }
 
 template <typename T> T *GameObject::GetComponent() const

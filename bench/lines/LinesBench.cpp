@@ -1,5 +1,6 @@
 // Lines of a family tree with relations and groups: the full redraw against the line work of one
 // drag frame, and the whole frame while a person is dragged.
+#include "editor/BackgroundController.h"
 #include "editor/Common.h"
 #include "editor/DiagramScene.h"
 #include "editor/EditorLineDrawer.h"
@@ -12,10 +13,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGraphicsView>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 
 using namespace relmap;
 
@@ -183,36 +186,67 @@ BENCHMARK(BM_DragLines)
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
 
-// The whole frame (every node's update and the lines) while the finger drags the person, no painting.
+// The whole frame (every node's update and the lines) while the finger drags the person; with the
+// third argument 1 also painted as the window paints it (1080 x 1920, antialiased, only what changed).
 void BM_DragFrame(benchmark::State &state)
 {
     Editor editor(int(state.range(0)), int(state.range(1)), 20);
+    std::unique_ptr<QGraphicsView> view;
+    if (state.range(2)) {
+        view = std::make_unique<QGraphicsView>(editor.engine.scene());
+        view->setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+        view->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        view->setFixedSize(1080, 1920);
+        view->setSceneRect(0, 0, 1080, 1920);
+        view->show();
+    }
+    auto frame = [&] {
+        editor.engine.Step();
+        if (view)
+            QApplication::processEvents();
+    };
     Common *common = editor.common();
     GameObject *node = common->GetPersonObjectByID(kTarget);
     node->GetComponent<PersonController>()->isSelected = true;
-    editor.engine.Step();
+    // The canvas panned so the dragged person and its neighbours are on screen.
+    GameObject::FindWithTag(QStringLiteral("Background"))
+        ->GetComponent<BackgroundController>()
+        ->UpdateBackgroundPosition(-node->localPosition());
+    for (int k = 0; k < 3; ++k)
+        frame();
     const QPointF start = editor.engine.camera().WorldToScreenPoint(node->position());
     editor.engine.input().MouseDown(0, start);
-    editor.engine.Step();
+    frame();
     std::vector<double> ms;
     int i = 0;
     for (auto _ : state) {
         editor.engine.input().MouseMove(start + QPointF((i % 60) * 4, (i % 30) * 3 + 1));
         QElapsedTimer t;
         t.start();
-        editor.engine.Step();
+        frame();
         const double elapsed = t.nsecsElapsed() / 1e6;
         state.SetIterationTime(elapsed / 1e3);
         ms.push_back(elapsed);
         ++i;
     }
     editor.engine.input().MouseUp(0, start);
+    if (view) {
+        QElapsedTimer q;
+        q.start();
+        for (int k = 0; k < 20; ++k)
+            benchmark::DoNotOptimize(editor.engine.scene()->items(QPointF(540 + k, 960)));
+        state.counters["itemsAt_ms"] = q.nsecsElapsed() / 1e6 / 20;
+    }
+    if (view && qEnvironmentVariableIsSet("LINES_BENCH_SHOT"))
+        view->grab().save(qEnvironmentVariable("LINES_BENCH_SHOT"));
     state.counters["median_ms"] = Median(ms);
     state.counters["worst_ms"] = *std::max_element(ms.begin(), ms.end());
 }
 BENCHMARK(BM_DragFrame)
-    ->Args({300, 200})
-    ->Args({2000, 1000})
+    ->Args({300, 200, 0})
+    ->Args({2000, 1000, 0})
+    ->Args({300, 200, 1})
+    ->Args({2000, 1000, 1})
     ->UseManualTime()
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);

@@ -20,7 +20,7 @@ const QString kEndArrow = QStringLiteral("EndArrow");
 GameObject *makeLine(GameObject *tf, const QString &name, const LineMaterial &material, bool tiled,
                      const LineAssets &assets)
 {
-    GameObject *line = GameObject::Create(name, tf);
+    GameObject *line = GameObject::CreateCulling(name, tf);
     line->SetTag(kLineTag);
     // First, so the scans over all lines reach the record at once.
     line->AddComponent<MyLine>();
