@@ -12,7 +12,9 @@ EngineView::EngineView(Engine &engine, QWidget *parent)
     : QGraphicsView(engine.scene(), parent), m_engine(engine)
 {
     setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    // Qt picks between the changed rects and their bounds; a drag that moves many lines and frames
+    // repaints faster as one area than as hundreds of small ones.
+    setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);

@@ -64,7 +64,7 @@ struct Editor
         ListCommon::_SelectDiagramID = d->ID;
         engine.LoadScene(QStringLiteral("Diagram"));
         view.setScene(engine.scene());
-        view.setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+        view.setViewportUpdateMode(QGraphicsView::SmartViewportUpdate); // as the window does
         view.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         view.setFixedSize(1080, 1920);
         view.setSceneRect(0, 0, 1080, 1920);

@@ -194,7 +194,7 @@ void BM_DragFrame(benchmark::State &state)
     std::unique_ptr<QGraphicsView> view;
     if (state.range(2)) {
         view = std::make_unique<QGraphicsView>(editor.engine.scene());
-        view->setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+        view->setViewportUpdateMode(QGraphicsView::SmartViewportUpdate); // as the window does
         view->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         view->setFixedSize(1080, 1920);
         view->setSceneRect(0, 0, 1080, 1920);
