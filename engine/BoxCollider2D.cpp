@@ -37,7 +37,7 @@ bool BoxCollider2D::OverlapPoint(QPointF worldPoint) const
     const QTransform toLocal = gameObject()->nodeItem()->sceneTransform().inverted(&invertible);
     if (!invertible)
         return false;
-    const QPointF p = toLocal.map(QPointF(screen.x(), e.screenSize().height() - screen.y()));
+    const QPointF p = toLocal.map(e.ScreenToScene(screen));
     const QRectF b = localBox();
     // Rounding through the screen must not lose a point on the edge.
     constexpr qreal eps = 1e-9;

@@ -85,12 +85,11 @@ bool DrawOrder::ContainsScreenPoint(const GameObject *object, QPointF screen)
 {
     if (!object->hasRect())
         return false;
-    const int height = object->engine().screenSize().height();
     bool invertible = false;
     const QTransform toLocal = object->nodeItem()->sceneTransform().inverted(&invertible);
     if (!invertible)
         return false;
-    const QPointF scenePoint(screen.x(), height - screen.y());
+    const QPointF scenePoint = object->engine().ScreenToScene(screen);
     const QPointF local = toLocal.map(scenePoint);
     const QRectF r = object->rect();
     if (local.x() < r.left() || local.x() > r.right() || local.y() < r.top() || local.y() > r.bottom())

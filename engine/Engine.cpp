@@ -160,13 +160,16 @@ std::vector<GameObject *> Engine::objectsInSceneOrder() const
     return out;
 }
 
-std::vector<GameObject *> Engine::hitCandidates(QPointF scenePoint)
+QPointF Engine::ScreenToScene(QPointF screen) const
+{
+    return {screen.x(), m_screenSize.height() - screen.y()};
+}
+
+std::vector<GameObject *> Engine::hitCandidates(QPointF screen)
 {
     // Bounds measured at the last frame's end may be older than what the frame moved since.
-    std::vector<GameObject *> queued = std::move(m_boundsUpdates);
-    m_boundsUpdates.clear();
-    for (GameObject *o : queued)
-        o->updateSubtreeBounds();
+    updateQueuedBounds();
+    const QPointF scenePoint = ScreenToScene(screen);
     std::vector<GameObject *> out;
     std::vector<GameObject *> stack;
     for (auto it = m_roots.rbegin(); it != m_roots.rend(); ++it)
@@ -420,6 +423,11 @@ void Engine::syncGraphics()
         m_graphicSyncs[i]->sync();
     m_graphicSyncs.clear();
     // After every drawing has followed its object, the culling bounds are measured once each.
+    updateQueuedBounds();
+}
+
+void Engine::updateQueuedBounds()
+{
     for (size_t i = 0; i < m_boundsUpdates.size(); ++i)
         m_boundsUpdates[i]->updateSubtreeBounds();
     m_boundsUpdates.clear();

@@ -75,9 +75,11 @@ public:
     // Root objects in scene order, and every live object depth first (the order of tag look-ups).
     std::vector<GameObject *> roots() const;
     std::vector<GameObject *> objectsInSceneOrder() const;
-    // Active objects in scene order that a pointer query at this scene point (pixels, y down) can
-    // hit: culling subtrees whose rects and hit boxes all miss the point are skipped whole.
-    std::vector<GameObject *> hitCandidates(QPointF scenePoint);
+    // A screen point (pixels, y up) in the Qt scene's coordinates (pixels, y down).
+    QPointF ScreenToScene(QPointF screen) const;
+    // Active objects in scene order that a pointer query at this screen point can hit: culling
+    // subtrees whose rects and hit boxes all miss the point are skipped whole.
+    std::vector<GameObject *> hitCandidates(QPointF screen);
     // The first active object in scene order for which match is true.
     GameObject *FindActive(const std::function<bool(GameObject *)> &match) const;
     // "Root/Child/Leaf" from the scene root; inactive objects are found, destroyed ones are not.
@@ -121,6 +123,7 @@ private:
     void queueGraphicSync(Graphic *graphic);
     void forgetGraphicSync(Graphic *graphic);
     void syncGraphics();
+    void updateQueuedBounds();
     void queueBoundsUpdate(GameObject *object);
     void forgetBoundsUpdate(GameObject *object);
     void scheduleDestroy(GameObject *object);

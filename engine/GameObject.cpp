@@ -15,24 +15,27 @@ namespace relmap {
 
 GameObject *GameObject::Create(const QString &name, GameObject *parent)
 {
-    Engine *engine = Engine::current();
-    assert(engine && "GameObject::Create needs a running Engine");
-    std::unique_ptr<GameObject> object(new GameObject(*engine, name));
-    GameObject *raw = object.get();
-    engine->adopt(std::move(object), parent);
-    return raw;
+    return make(name, parent, false);
 }
 
 GameObject *GameObject::CreateCulling(const QString &name, GameObject *parent)
 {
+    return make(name, parent, true);
+}
+
+GameObject *GameObject::make(const QString &name, GameObject *parent, bool culls)
+{
     Engine *engine = Engine::current();
-    assert(engine && "GameObject::CreateCulling needs a running Engine");
+    assert(engine && "GameObject::Create needs a running Engine");
     std::unique_ptr<GameObject> object(new GameObject(*engine, name));
     GameObject *raw = object.get();
-    raw->m_cullsSubtree = true;
-    raw->m_node->SetCulling(true);
+    if (culls) {
+        raw->m_cullsSubtree = true;
+        raw->m_node->SetCulling(true);
+    }
     engine->adopt(std::move(object), parent);
-    raw->MarkDrawBoundsDirty();
+    if (culls)
+        raw->MarkDrawBoundsDirty();
     return raw;
 }
 
@@ -58,7 +61,7 @@ void GameObject::SetActive(bool active)
     m_activeSelf = active;
     m_node->setVisible(active && !m_destroyed);
     if (m_parent && shownBefore != m_node->isVisible())
-        m_parent->drawingChangedBelow(m_parent);
+        m_parent->MarkDrawBoundsDirty();
     refreshActiveInHierarchy();
 }
 
@@ -314,7 +317,7 @@ void GameObject::applyTransform()
 {
     m_node->setTransform(localTransform());
     if (m_parent)
-        m_parent->drawingChangedBelow(m_parent);
+        m_parent->MarkDrawBoundsDirty();
 }
 
 void GameObject::SetCullsSubtree(bool culls)
@@ -329,12 +332,7 @@ void GameObject::SetCullsSubtree(bool culls)
 
 void GameObject::MarkDrawBoundsDirty()
 {
-    drawingChangedBelow(this);
-}
-
-void GameObject::drawingChangedBelow(const GameObject *from)
-{
-    for (GameObject *o = const_cast<GameObject *>(from); o; o = o->m_parent)
+    for (GameObject *o = this; o; o = o->m_parent)
         if (o->m_cullsSubtree && !o->m_boundsQueued) {
             o->m_boundsQueued = true;
             m_engine->queueBoundsUpdate(o);
@@ -410,7 +408,7 @@ void GameObject::ClearRect()
 
 void GameObject::rectChanged()
 {
-    drawingChangedBelow(this);
+    MarkDrawBoundsDirty();
     for (auto &c : m_children)
         if (c->m_anchor)
             c->applyTransform();

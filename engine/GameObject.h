@@ -128,6 +128,7 @@ private:
     friend class Component;
     friend class Canvas;
     explicit GameObject(Engine &engine, const QString &name);
+    static GameObject *make(const QString &name, GameObject *parent, bool culls);
 
     Component *attach(std::unique_ptr<Component> component);
     void markDestroyed();
@@ -136,8 +137,6 @@ private:
     void refreshActiveInHierarchy();
     void applyTransform();
     void rectChanged();
-    // Tells the culling ancestors (from this object up) that what is drawn below them changed.
-    void drawingChangedBelow(const GameObject *from);
     void updateSubtreeBounds();
     // Gives the children from `from` on stacking keys above their predecessor's. Keys may have gaps
     // (a freed sibling leaves its key unused), so neither appending nor freeing touches the others.

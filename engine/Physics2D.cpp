@@ -15,7 +15,7 @@ std::vector<BoxCollider2D *> Physics2D::OverlapPointAll(QPointF worldPoint)
     std::vector<GameObject *> objects;
     std::vector<BoxCollider2D *> hits;
     const QPointF screen = engine->camera().WorldToScreenPoint(worldPoint);
-    for (GameObject *o : engine->hitCandidates({screen.x(), engine->screenSize().height() - screen.y()})) {
+    for (GameObject *o : engine->hitCandidates(screen)) {
         bool any = false;
         for (BoxCollider2D *c : o->GetComponents<BoxCollider2D>())
             any = any || (c->enabled() && c->OverlapPoint(worldPoint));

@@ -26,7 +26,7 @@ bool catchesPointer(const GameObject *o)
 std::vector<GameObject *> PointerDispatcher::RaycastAll(QPointF screen) const
 {
     std::vector<GameObject *> hits;
-    for (GameObject *o : m_engine.hitCandidates({screen.x(), m_engine.screenSize().height() - screen.y()}))
+    for (GameObject *o : m_engine.hitCandidates(screen))
         if (o->hasRect() && catchesPointer(o) && CanvasGroup::BlocksRaycasts(o) &&
             DrawOrder::ContainsScreenPoint(o, screen))
             hits.push_back(o);
