@@ -88,10 +88,8 @@ void LabelNodeController::updateHitBoxes(const LabelNodeLook &shown)
     const QSizeF size(_frame->size().width(), _frame->size().height() + p);
     const QPointF centre(_frame->localPosition().x(), place == PicturePlace::Below ? -p * 0.5 : p * 0.5);
     BoxCollider2D *body = bodyHitBox();
-    if (body->size() != size)
-        body->SetSize(size);
-    if (body->offset() != centre)
-        body->SetOffset(centre);
+    body->SetSize(size);
+    body->SetOffset(centre);
 }
 
 void LabelNodeController::Update()

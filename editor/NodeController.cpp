@@ -107,10 +107,8 @@ void NodeController::UpdateHitBoxes(GameObject *main, bool turned, GameObject *e
         QPointF at = part->localPosition();
         if (GameObject *layer = part->parent(); layer && layer->parent())
             at = layer->localTransform().map(at);
-        if (box->size() != size)
-            box->SetSize(size);
-        if (box->offset() != at)
-            box->SetOffset(at);
+        box->SetSize(size);
+        box->SetOffset(at);
     };
     place(bodyHitBox(), main, turned);
     place(editHitBox(), edit, false);

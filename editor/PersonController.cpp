@@ -146,8 +146,7 @@ void PersonController::Update()
     UpdateDragging();
     const float s = person.ObjectScale;
     const QPointF scale(_localScale.x() * s, _localScale.y() * s);
-    if (gameObject()->localScale() != scale)
-        gameObject()->SetLocalScale(scale);
+    gameObject()->SetLocalScale(scale);
     UpdateHitBoxes(mainPart(), person.DisplayType == PersonDisplayType::StringVertical, _menuEdit,
                    _menuDelete);
 }

@@ -45,10 +45,8 @@ void placeOnCanvas(GameObject *line)
     if (toWorld.m11() == 0 || toWorld.m22() == 0)
         return;
     const QPointF scale(1 / toWorld.m11(), 1 / toWorld.m22());
-    if (line->localPosition() != QPointF())
-        line->SetLocalPosition({});
-    if (line->localScale() != scale)
-        line->SetLocalScale(scale);
+    line->SetLocalPosition({});
+    line->SetLocalScale(scale);
 }
 
 void setPoints(GameObject *line, const QPolygonF &points)
