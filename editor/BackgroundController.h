@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Color.h"
+#include "core/Color.h"
 #include "engine/Component.h"
-#include "engine/Texture2D.h"
+#include "core/Texture2D.h"
 
 #include <QPointF>
 #include <QSizeF>

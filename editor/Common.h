@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "engine/Texture2D.h"
+#include "core/Texture2D.h"
 #include "model/Config.h"
 
 #include <QPointF>

@@ -2,7 +2,7 @@
 
 #include "engine/Component.h"
 #include "ui/AdHelper.h"
-#include "engine/Texture2D.h"
+#include "core/Texture2D.h"
 #include "model/Diagram.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Graphic.h"
-#include "engine/Texture2D.h"
+#include "core/Texture2D.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Color.h"
+#include "core/Color.h"
 
 #include <QGraphicsItem>
 #include <QPixmap>

@@ -2,7 +2,7 @@
 
 #include "engine/Graphic.h"
 #include "engine/ShapeGeometry.h"
-#include "engine/Texture2D.h"
+#include "core/Texture2D.h"
 
 namespace relmap {
 

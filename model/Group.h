@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Color.h"
-#include "engine/Texture2D.h"
+#include "core/Color.h"
+#include "core/Texture2D.h"
 #include "model/Enumerations.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Texture2D.h"
+#include "core/Texture2D.h"
 #include "model/Config.h"
 #include "model/Group.h"
 #include "model/MyConfig.h"

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "engine/Component.h"
-
 #include <QString>
 
 namespace relmap {
 
-// Carried by each row of the person lists, so dialogs can read back which persons were ticked.
-class MyItem : public Component
+// The person a row of the person lists stands for, so dialogs can read back which persons were ticked.
+struct MyItem
 {
-public:
     QString ID;
     QString Name;
     // Neither set nor read by the app.

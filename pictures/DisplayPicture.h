@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Texture2D.h"
+#include "core/Texture2D.h"
 
 #include <QPointF>
 #include <QRectF>

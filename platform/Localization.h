@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SystemLanguage.h"
+#include "core/SystemLanguage.h"
 
 #include <QString>
 

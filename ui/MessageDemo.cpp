@@ -1,6 +1,6 @@
 #include "ui/MessageDemo.h"
 
-#include "engine/Texture2D.h"
+#include "core/Texture2D.h"
 #include "ui/MessageHelper.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 // What saving a diagram costs in picture encoding: 100 persons with 256-pixel photos and a
 // 1024-pixel background, with each picture's encoded text kept versus encoded anew every save.
-#include "engine/Texture2D.h"
+#include "core/Texture2D.h"
 
 #include <QGuiApplication>
 #include <QImage>

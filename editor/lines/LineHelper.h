@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/lines/BoxGrid.h"
-#include "engine/Color.h"
+#include "core/Color.h"
 #include "model/Enumerations.h"
 
 #include <QPointF>

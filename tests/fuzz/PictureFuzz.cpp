@@ -1,6 +1,6 @@
 // Picture decoding from Base64 text. A picture that decodes must encode to PNG text that decodes
 // again to the same pixels, both through its kept encoding and through a fresh encode.
-#include "engine/Texture2D.h"
+#include "core/Texture2D.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
-#include "engine/SystemLanguage.h"
+#include "core/SystemLanguage.h"
 #include "engine/VectorShape.h"
 #include "list/AccountService.h"
 #include "list/DiagramListViewController.h"

@@ -1,4 +1,4 @@
-#include "engine/Texture2D.h"
+#include "core/Texture2D.h"
 
 #include <QBuffer>
 #include <QImageWriter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SystemLanguage.h"
+#include "core/SystemLanguage.h"
 #include "platform/Analytics.h"
 #include "platform/PrefsStore.h"
 #include "storage/ListCommon.h"

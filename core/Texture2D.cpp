@@ -1,4 +1,4 @@
-#include "Texture2D.h"
+#include "core/Texture2D.h"
 
 #include <QBuffer>
 #include <QtEndian>

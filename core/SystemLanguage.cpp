@@ -1,4 +1,4 @@
-#include "SystemLanguage.h"
+#include "core/SystemLanguage.h"
 
 #include <QLocale>
 #include <optional>
