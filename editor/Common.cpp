@@ -1,5 +1,6 @@
 #include "editor/Common.h"
 
+#include "editor/DiagramEdits.h"
 #include "editor/EditorTags.h"
 #include "editor/GroupController.h"
 #include "editor/PersonController.h"
@@ -73,7 +74,7 @@ std::optional<QRectF> mainRect(GameObject *node)
 
 } // namespace
 
-Common::Common() = default;
+Common::Common() : m_edits(std::make_unique<DiagramEdits>(*this)) {}
 Common::~Common() = default;
 
 Common *Common::Find()
@@ -285,6 +286,12 @@ void Common::RefreshLines(GameObject *node, bool flag)
     } else if (node->CompareTag(EditorTags::Relation)) {
         m_lineDrawer->RefreshLinesRelation(lines, node, flag);
     }
+}
+
+void Common::RedrawTouched(const LineTouch &touch)
+{
+    if (m_lineDrawer)
+        m_lineDrawer->RedrawTouched(linesArea(), touch);
 }
 
 void Common::BringToFront(GameObject *node)

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "engine/Component.h"
 #include "core/Texture2D.h"
+#include "engine/Component.h"
 #include "model/Config.h"
 
 #include <QPointF>
+#include <QRectF>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -14,6 +16,7 @@
 
 namespace relmap {
 
+class DiagramEdits;
 class GameObject;
 class GroupController;
 class LineDrawer;
@@ -21,9 +24,18 @@ class NodeController;
 class PersonController;
 class RelationController;
 
+// What an edit touched, for a redraw of only the lines it can have changed: the nodes whose record,
+// place or presence changed, and the body boxes (canvas units) they had before.
+struct LineTouch
+{
+    QSet<QString> persons, relations, groups;
+    std::vector<QRectF> oldBoxes;
+};
+
 // The editor context: every part of the editor screen finds the open diagram's settings and nodes,
 // makes nodes from their templates, opens dialogs and brings lines up to date through it. Nodes are
-// the tagged objects of the scene; look-ups scan them again each call.
+// the tagged objects of the scene; look-ups scan them again each call. The diagram changes only
+// through its edits().
 class Common : public Component
 {
 public:
@@ -38,6 +50,9 @@ public:
 
     Config &config() { return m_config; }
     const Config &config() const { return m_config; }
+
+    // The open diagram's edit operations and their undo stack; they end with the screen.
+    DiagramEdits &edits() { return *m_edits; }
 
     // Assets of the screen.
     NodeTemplate personTemplate, relationTemplate, groupTemplate;
@@ -94,6 +109,8 @@ public:
     void RedrowLines();
     void destroyAllLine();
     void RefreshLines(GameObject *node, bool flag);
+    // Redraws the lines an edit can have changed; the result is what RedrowLines would draw.
+    void RedrawTouched(const LineTouch &touch);
 
     // Draws the node last among its siblings and raises its layers above every other node's.
     void BringToFront(GameObject *node);
@@ -110,6 +127,7 @@ private:
 
     Config m_config;
     std::unique_ptr<LineDrawer> m_lineDrawer;
+    std::unique_ptr<DiagramEdits> m_edits;
     mutable long long m_dialogFrame = -1;
     mutable bool m_dialogOpen = false;
 };
@@ -126,6 +144,12 @@ public:
     virtual void RefreshGroupFramesOf(GameObject *linesArea, GameObject *person, bool flag) = 0;
     // Every line was just destroyed for a full redraw.
     virtual void RedrawStarted() {}
+    // The lines an edit touched drawn anew, as a full redraw would draw them.
+    virtual void RedrawTouched(GameObject *linesArea, const LineTouch &touch) = 0;
+    // A node's body box in canvas units, which the ends of lines keep clear of; empty without one.
+    virtual QRectF CanvasBox(const GameObject *node) const = 0;
+    // Nodes were added or removed, or a relation's ends or a group's members may have changed.
+    virtual void NodesChanged() {}
 };
 
 } // namespace relmap

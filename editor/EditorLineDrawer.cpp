@@ -8,6 +8,7 @@
 #include "editor/lines/LineGroupController.h"
 #include "editor/lines/LineHelper.h"
 #include "editor/lines/LinePersonController.h"
+#include "editor/lines/MyLine.h"
 #include "editor/lines/LineRelationController.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/GameObject.h"
@@ -64,9 +65,9 @@ bool EditorLineDrawer::readNode(Node &n, GameObject *o)
     if ((n.person = dynamic_cast<const PersonController *>(n.controller)))
         n.id = n.person->person.ID;
     else if ((n.relation = dynamic_cast<const RelationController *>(n.controller)))
-        n.ends = n.relation->relation.Persons;
+        n.id = n.relation->relation.ID;
     else if ((n.group = dynamic_cast<const GroupController *>(n.controller)))
-        n.members = n.group->group.personIDs;
+        n.id = n.group->group.ID;
     return n.live;
 }
 
@@ -94,21 +95,24 @@ EditorLineDrawer::State EditorLineDrawer::scan()
             }
             break;
         case Kind::Relation:
-            if (n.controller) {
+            if (n.relation) {
                 s.relations.push_back(o);
-                // Once per end, as a person's refresh draws a relation once per end naming it. Read
-                // through const: a write access would part the copy from the record.
-                for (const RelationPerson &end : std::as_const(n.ends))
+                if (!s.relationById.contains(n.id))
+                    s.relationById.insert(n.id, o);
+                // Once per end, as a person's refresh draws a relation once per end naming it.
+                for (const RelationPerson &end : n.relation->relation.Persons)
                     s.relationsOf[end.PersonID].push_back(o);
             }
             break;
         case Kind::Group:
-            if (n.controller)
-                for (const QString &id : std::as_const(n.members))
+            if (n.group) {
+                for (const QString &id : n.group->group.personIDs)
                     if (auto &groups = s.groupsOf[id]; groups.empty() || groups.back() != o)
                         groups.push_back(o);
-            if (n.controller)
                 s.groups.push_back(o);
+                if (!s.groupById.contains(n.id))
+                    s.groupById.insert(n.id, o);
+            }
             break;
         case Kind::Other:
             break;
@@ -143,11 +147,7 @@ bool EditorLineDrawer::stillHolds(State &s) const
             return false;
         if (!n.live || !n.controller)
             continue;
-        // The copies share their record's data until the record is written to.
-        if ((n.person && n.person->person.ID.constData() != n.id.constData()) ||
-            (n.relation && n.relation->relation.Persons.constData() != n.ends.constData()) ||
-            (n.group && n.group->group.personIDs.constData() != n.members.constData()))
-            return false;
+        // Records change only through the edits, which say so (NodesChanged); a move shows here.
         if (n.box >= 0 && (Placement::Of(*o) != n.local || n.collider->localBox() != n.colliderBox)) {
             n.local = Placement::Of(*o);
             n.colliderBox = n.collider->localBox();
@@ -195,6 +195,83 @@ void EditorLineDrawer::RedrawStarted()
 {
     // A full redraw follows every change of the diagram as a whole: take the nodes anew.
     m_state = State();
+}
+
+void EditorLineDrawer::NodesChanged()
+{
+    m_state = State();
+}
+
+QRectF EditorLineDrawer::CanvasBox(const GameObject *node) const
+{
+    return node && !node->isDestroyed() ? BodyBox(node, GameObject::FindWithTag(EditorTags::LinesArea)) : QRectF();
+}
+
+void EditorLineDrawer::RedrawTouched(GameObject *linesArea, const LineTouch &touch)
+{
+    const State &s = state();
+    if (!linesArea || linesArea != s.lines)
+        return;
+    // The ends of any line are walked out of every box they start in: a box that came, went or moved
+    // changes the lines that reached into it where it was or where it is.
+    std::vector<QRectF> boxes = touch.oldBoxes;
+    for (const auto &[ids, byId] : {std::pair{&touch.persons, &s.personById}, std::pair{&touch.relations, &s.relationById}})
+        for (const QString &id : *ids)
+            if (GameObject *o = byId->value(id); o && !o->isDestroyed())
+                if (const QRectF b = BodyBox(o, s.lines); !b.isNull())
+                    boxes.push_back(b);
+    auto names = [&touch](const MyLine &r) {
+        if (r.type == MyLineType::Group)
+            return touch.groups.contains(r.baseID) ||
+                   std::any_of(r.personIDs.begin(), r.personIDs.end(),
+                               [&touch](const QString &id) { return touch.persons.contains(id); });
+        if (r.type == MyLineType::Relation)
+            return touch.relations.contains(r.baseID) || touch.persons.contains(r.personID);
+        return touch.persons.contains(r.baseID) || touch.persons.contains(r.spouseID) ||
+               touch.persons.contains(r.fatherID) || touch.persons.contains(r.motherID);
+    };
+    auto reaches = [&boxes](const MyLine &r) {
+        return !r.reach.isNull() &&
+               std::any_of(boxes.begin(), boxes.end(), [&r](const QRectF &b) { return r.reach.intersects(b); });
+    };
+    QSet<const GameObject *> owners;
+    for (GameObject *line : LineHelper::liveLines(linesArea)) {
+        const MyLine *r = LineHelper::record(line);
+        if (!r || !(names(*r) || reaches(*r)))
+            continue;
+        owners.insert(r->type == MyLineType::Person     ? s.personById.value(r->baseID)
+                      : r->type == MyLineType::Relation ? s.relationById.value(r->baseID)
+                                                        : s.groupById.value(r->baseID));
+        line->Destroy();
+    }
+    // What draws lines to a touched node although none was drawn yet: a node that came back.
+    for (const QString &id : touch.persons) {
+        owners.insert(s.personById.value(id));
+        for (GameObject *o : s.relationsOf.value(id))
+            owners.insert(o);
+        for (GameObject *o : s.groupsOf.value(id))
+            owners.insert(o);
+    }
+    if (!touch.persons.isEmpty())
+        for (GameObject *o : s.persons)
+            if (const Person *p = personOf(o);
+                p && (touch.persons.contains(p->SpouseID) || touch.persons.contains(p->FatherID) ||
+                      touch.persons.contains(p->MotherID)))
+                owners.insert(o);
+    for (const QString &id : touch.relations)
+        owners.insert(s.relationById.value(id));
+    for (const QString &id : touch.groups)
+        owners.insert(s.groupById.value(id));
+    // In the order of a full redraw, so that a line drawn by more than one owner ends the same.
+    for (GameObject *o : s.persons)
+        if (owners.contains(o))
+            LinePersonController::drawLinePerson(*this, linesArea, o);
+    for (GameObject *o : s.relations)
+        if (owners.contains(o))
+            LineRelationController::drawLineRelation(*this, linesArea, o);
+    for (GameObject *o : s.groups)
+        if (owners.contains(o))
+            LineGroupController::drawLineGroup(*this, linesArea, o);
 }
 
 void EditorLineDrawer::RefreshLinesPerson(GameObject *linesArea, GameObject *node, bool flag)

@@ -34,6 +34,9 @@ public:
     void RefreshLinesGroup(GameObject *linesArea, GameObject *node, bool flag) override;
     void RefreshGroupFramesOf(GameObject *linesArea, GameObject *person, bool flag) override;
     void RedrawStarted() override;
+    void RedrawTouched(GameObject *linesArea, const LineTouch &touch) override;
+    QRectF CanvasBox(const GameObject *node) const override;
+    void NodesChanged() override;
 
     // LineContext
     const Config &config() const override { return m_common.config(); }
@@ -89,10 +92,7 @@ private:
         Placement local;
         QRectF colliderBox;
         int box = -1; // index into boxes
-        // Copies of the record's keys: while held, any change to the record's own detaches it.
         QString id;
-        QList<RelationPerson> ends;
-        QStringList members;
     };
     struct State
     {
@@ -102,7 +102,7 @@ private:
         std::vector<Node> nodes; // the objects area's children, in order
         QHash<const GameObject *, int> where;
         std::vector<GameObject *> persons, relations, groups;
-        QHash<QString, GameObject *> personById;
+        QHash<QString, GameObject *> personById, relationById, groupById;
         QHash<QString, std::vector<GameObject *>> relationsOf, groupsOf;
         LineControler::BoxGrid boxes; // persons, then relations
     };

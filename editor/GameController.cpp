@@ -3,6 +3,7 @@
 #include "editor/BackgroundController.h"
 #include "editor/CanvasFader.h"
 #include "editor/Common.h"
+#include "editor/DiagramEdits.h"
 #include "editor/DiagramJson.h"
 #include "editor/EditorTags.h"
 #include "engine/Engine.h"
@@ -81,6 +82,8 @@ void GameController::Start()
     _movingObject = false;
 
     _mainDiagram = ListCommon::SelectedDiagram();
+    if (_common)
+        _common->edits().SetEntry(_mainDiagram);
     if (_mainDiagram && _common) {
         QString error;
         if (!JsonHelper::FromJson(_mainDiagram->DiagramJson, &error)) {

@@ -18,6 +18,7 @@ public:
     float vecTapX = 0, vecTapY = 0;
 
     QString nodeId() const override { return group.ID; }
+    NodeKind kind() const override { return NodeKind::Group; }
     void Render() override { RenderGroup(); }
     void RenderGroup() { RenderLabelNode(); }
 

@@ -1,6 +1,7 @@
 #include "editor/NodeController.h"
 
 #include "editor/Common.h"
+#include "editor/DiagramEdits.h"
 #include "editor/GameController.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
@@ -68,10 +69,8 @@ bool NodeController::PressIsOnThisNode(QPointF worldPoint) const
 void NodeController::UpdateDragging()
 {
     if (!isSelected) {
-        if (m_dragging) {
-            m_dragging = false;
-            GameController::_movingObject = false;
-        }
+        if (m_dragging)
+            endDrag();
         return;
     }
     const QPointF pointer = Camera::main().ScreenToWorldPoint(Input::mousePosition());
@@ -80,6 +79,7 @@ void NodeController::UpdateDragging()
         _vecTapX = float(pointer.x() - at.x());
         _vecTapY = float(pointer.y() - at.y());
         m_dragging = true;
+        m_pressedAt = gameObject()->localPosition();
         GameController::_movingObject = true;
     } else if (m_dragging && Input::GetMouseButton(0)) {
         const QPointF target(pointer.x() - _vecTapX, pointer.y() - _vecTapY);
@@ -89,10 +89,16 @@ void NodeController::UpdateDragging()
                 _common->RefreshLines(gameObject(), true);
         }
     }
-    if (m_dragging && Input::GetMouseButtonUp(0)) {
-        m_dragging = false;
-        GameController::_movingObject = false;
-    }
+    if (m_dragging && Input::GetMouseButtonUp(0))
+        endDrag();
+}
+
+void NodeController::endDrag()
+{
+    m_dragging = false;
+    GameController::_movingObject = false;
+    if (_common)
+        _common->edits().MoveNodes({{kind(), nodeId(), m_pressedAt, gameObject()->localPosition()}});
 }
 
 void NodeController::UpdateHitBoxes(GameObject *main, bool turned, GameObject *edit, GameObject *del)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditChange.h"
 #include "engine/Component.h"
 
 #include <QPointF>
@@ -22,6 +23,7 @@ public:
     bool isSelected = false;
 
     virtual QString nodeId() const = 0;
+    virtual NodeKind kind() const = 0;
     // Rebinds the parts to the record's layout and draws the record anew.
     virtual void Render() = 0;
     virtual std::vector<GameObject *> layers() const = 0;
@@ -62,7 +64,10 @@ protected:
 private:
     BoxCollider2D *hitBox(int index) const;
     BoxCollider2D *findHitBox(int index) const;
+    // A drag is one edit, from where the press found the node to where the release left it.
+    void endDrag();
     bool m_dragging = false;
+    QPointF m_pressedAt;
     // The node's boxes never change once made; every frame asks for them.
     mutable BoxCollider2D *m_boxes[3] = {};
 };

@@ -20,6 +20,7 @@ public:
     Person person;
 
     QString nodeId() const override { return person.ID; }
+    NodeKind kind() const override { return NodeKind::Person; }
     void Render() override;
     std::vector<GameObject *> layers() const override;
     GameObject *mainPart() const override;

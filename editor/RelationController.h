@@ -15,6 +15,7 @@ public:
     Relation relation;
 
     QString nodeId() const override { return relation.ID; }
+    NodeKind kind() const override { return NodeKind::Relation; }
     void Render() override { RenderRelation(); }
     void RenderRelation() { RenderLabelNode(); }
 

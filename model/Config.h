@@ -36,6 +36,9 @@ struct Config
     QSizeF LocalCanvasSize(double screenHeight) const;
     // Side in pixels of a picture put into a node.
     int AdjustImageSize() const;
+
+    // Field by field; pictures compare as the same shared picture.
+    friend bool operator==(const Config &, const Config &) = default;
 };
 
 } // namespace relmap

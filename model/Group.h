@@ -30,6 +30,9 @@ struct Group
     Color GroupBackColor;
 
     Group &init();
+
+    // Field by field; pictures compare as the same shared picture.
+    friend bool operator==(const Group &, const Group &) = default;
 };
 
 } // namespace relmap

@@ -34,6 +34,9 @@ struct Person
     void ApplyDefaultTemplate(int defaultTemplate);
     // The picture to draw: the person's own, or the editor's default person picture.
     TexturePtr ApplyPicture(const TexturePtr &defaultPicture) const;
+
+    // Field by field; pictures compare as the same shared picture.
+    friend bool operator==(const Person &, const Person &) = default;
 };
 
 } // namespace relmap

@@ -33,6 +33,9 @@ struct Relation
     Color LineColor;
 
     Relation &init();
+
+    // Field by field; pictures compare as the same shared picture.
+    friend bool operator==(const Relation &, const Relation &) = default;
 };
 
 } // namespace relmap

@@ -49,6 +49,16 @@ void placeOnCanvas(GameObject *line)
     line->SetLocalScale(scale);
 }
 
+// Both ends are walked from the node centres towards each other, an arrow's probe box around each
+// step: nothing outside this rectangle decides where the line ends.
+void noteReach(MyLine *rec, QPointF start, QPointF end, float displayScale)
+{
+    if (!rec)
+        return;
+    const qreal margin = std::max<qreal>(LineGeometry::kArrowProbeSide * displayScale, 1);
+    rec->reach = QRectF(start, end).normalized().adjusted(-margin, -margin, margin, margin);
+}
+
 void setPoints(GameObject *line, const QPolygonF &points)
 {
     placeOnCanvas(line);
@@ -188,7 +198,8 @@ QPointF adjustArrowPoint(GameObject *arrow, QPointF start, QPointF end, bool isD
 
 void DrawLineStraight(GameObject *line, QPointF start, QPointF end, const BoxGrid &avoid, float displayScale)
 {
-    const MyLine *rec = record(line);
+    MyLine *rec = record(line);
+    noteReach(rec, start, end, displayScale);
     const auto [startShown, endShown] = LineGeometry::isDsipArrow(rec ? rec->arrowType : ArrowType::Nothing);
     placeOnCanvas(line);
     const QPointF s = adjustArrowPoint(line->Find(kStartArrow), start, end, startShown, avoid, displayScale);
@@ -199,7 +210,8 @@ void DrawLineStraight(GameObject *line, QPointF start, QPointF end, const BoxGri
 
 void DrawLineCorner(GameObject *line, QPointF start, QPointF end, const BoxGrid &avoid, float displayScale)
 {
-    const MyLine *rec = record(line);
+    MyLine *rec = record(line);
+    noteReach(rec, start, end, displayScale);
     const auto [startShown, endShown] = LineGeometry::isDsipArrow(rec ? rec->arrowType : ArrowType::Nothing);
     const float ds = displayScale;
     const QPolygonF path =

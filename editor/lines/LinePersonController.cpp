@@ -67,8 +67,10 @@ void drawLinePerson(LineContext &ctx, GameObject *canvas, GameObject *basePerson
     const QPointF at = pointOf(basePerson);
     if (!p->SpouseID.isEmpty()) {
         GameObject *line = treeLine(ctx, canvas, p->ID, p->SpouseID, {}, {});
+        // Either spouse may draw the line last: it runs the same way whoever does.
         if (GameObject *spouse = ctx.personNodeByID(p->SpouseID))
-            drawTreeLine(ctx, canvas, line, at, pointOf(spouse));
+            p->ID < p->SpouseID ? drawTreeLine(ctx, canvas, line, at, pointOf(spouse))
+                                : drawTreeLine(ctx, canvas, line, pointOf(spouse), at);
     }
     GameObject *father = p->FatherID.isEmpty() ? nullptr : ctx.personNodeByID(p->FatherID);
     GameObject *mother = p->MotherID.isEmpty() ? nullptr : ctx.personNodeByID(p->MotherID);

@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "model/Enumerations.h"
 
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,8 @@ public:
     QString motherID;
     QString personID;
     QStringList personIDs;
+    // Where the avoided boxes could change the drawn ends (canvas units); empty for group frames.
+    QRectF reach;
 
     void UpdateLinePerson(const QString &base, const QString &spouse, const QString &father,
                           const QString &mother);

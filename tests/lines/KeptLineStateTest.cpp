@@ -1,6 +1,7 @@
 #include "tests/editor/EditorFixture.h"
 
 #include "editor/BackgroundController.h"
+#include "editor/DiagramEdits.h"
 #include "editor/EditorLineDrawer.h"
 #include "editor/GroupController.h"
 #include "editor/RelationController.h"
@@ -101,10 +102,11 @@ TEST_F(KeptLines, KeptNodesBoxesAndLineIndexAgreeWithAFullScan)
         engine.Step();
         ExpectAgreesWithFullScan("after the deleted node was freed");
 
-        // A record written to outside a redraw, and a new node in the middle of a frame.
+        // A record edited, and a new node in the middle of a frame.
         if (auto relations = common()->GetRelations(); !relations.empty()) {
-            relations.front()->relation.Persons.removeLast();
-            engine.Step();
+            Relation shorter = relations.front()->relation;
+            shorter.Persons.removeLast();
+            ASSERT_TRUE(common()->edits().ChangeRecord(shorter));
             ExpectAgreesWithFullScan("after a relation lost an end");
         }
         common()->createPersonObject({900, 900});

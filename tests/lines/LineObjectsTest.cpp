@@ -174,8 +174,8 @@ TEST_P(LineObjects, FamilyTreeWithSpouseAndBothParents)
     GameObject *spouse = LinePersonController::findLine(lines, "m", "f", "", "", lineIndex());
     ASSERT_TRUE(spouse);
     EXPECT_EQ(spouse, LinePersonController::findLine(lines, "f", "m", "", "", lineIndex()));
-    // Drawn last from the mother's side: one run at the common height.
-    ExpectPath(WorldPath(spouse), QPolygonF({{200, 400}, {200, 400}, {-200, 400}, {-200, 400}}));
+    // One run at the common height, from the spouse with the lower id whoever draws it last.
+    ExpectPath(WorldPath(spouse), QPolygonF({{-200, 400}, {-200, 400}, {200, 400}, {200, 400}}));
     GameObject *parents = LinePersonController::findLine(lines, "c", "", "f", "m");
     ASSERT_TRUE(parents);
     // From halfway between the parents, down and out of the child's top.

@@ -1,0 +1,487 @@
+#include "editor/DiagramEdits.h"
+
+#include "editor/BackgroundController.h"
+#include "editor/Common.h"
+#include "editor/EditCommands.h"
+#include "editor/EditorTags.h"
+#include "editor/GroupController.h"
+#include "editor/PersonController.h"
+#include "editor/RelationController.h"
+#include "engine/GameObject.h"
+
+#include <algorithm>
+
+namespace relmap {
+
+namespace {
+
+const QString &tagOf(NodeKind kind)
+{
+    switch (kind) {
+    case NodeKind::Person:
+        return EditorTags::Person;
+    case NodeKind::Relation:
+        return EditorTags::Relation;
+    case NodeKind::Group:
+        break;
+    }
+    return EditorTags::Group;
+}
+
+NodeController *controllerOf(GameObject *node, NodeKind kind)
+{
+    if (!node)
+        return nullptr;
+    switch (kind) {
+    case NodeKind::Person:
+        return node->GetComponent<PersonController>();
+    case NodeKind::Relation:
+        return node->GetComponent<RelationController>();
+    case NodeKind::Group:
+        break;
+    }
+    return node->GetComponent<GroupController>();
+}
+
+bool live(const GameObject *o)
+{
+    return o && !o->isDestroyed();
+}
+
+void assign(GameObject *node, const NodeRecord &record)
+{
+    if (!node)
+        return;
+    std::visit(
+        [node](const auto &r) {
+            using R = std::decay_t<decltype(r)>;
+            if constexpr (std::is_same_v<R, Person>)
+                node->GetComponent<PersonController>()->person = r;
+            else if constexpr (std::is_same_v<R, Relation>)
+                node->GetComponent<RelationController>()->relation = r;
+            else
+                node->GetComponent<GroupController>()->group = r;
+        },
+        record);
+}
+
+} // namespace
+
+NodeKind KindOf(const NodeRecord &record)
+{
+    return NodeKind(record.index());
+}
+
+const QString &IdOf(const NodeRecord &record)
+{
+    return std::visit([](const auto &r) -> const QString & { return r.ID; }, record);
+}
+
+// Changes announced inside a batch reach the nodes, lines and listeners once, when it ends.
+class DiagramEdits::Batch
+{
+public:
+    explicit Batch(DiagramEdits &edits) : m_edits(edits) { m_edits.beginBatch(); }
+    ~Batch() { m_edits.endBatch(); }
+    Batch(const Batch &) = delete;
+    Batch &operator=(const Batch &) = delete;
+
+private:
+    DiagramEdits &m_edits;
+};
+
+DiagramEdits::DiagramEdits(Common &common) : m_common(common)
+{
+    m_stack.setUndoLimit(kUndoLimit);
+}
+
+DiagramEdits::~DiagramEdits() = default;
+
+GameObject *DiagramEdits::objectsArea() const
+{
+    return GameObject::FindWithTag(EditorTags::ObjectsArea);
+}
+
+GameObject *DiagramEdits::nodeOf(NodeKind kind, const QString &id) const
+{
+    if (id.isEmpty())
+        return nullptr;
+    auto &byId = m_byId[int(kind)];
+    auto holds = [kind, &id](GameObject *o) {
+        NodeController *c = live(o) ? controllerOf(o, kind) : nullptr;
+        return c && c->nodeId() == id;
+    };
+    if (GameObject *o = byId.value(id); holds(o))
+        return o;
+    // Nodes come and go outside the edits too (loading): take the look-ups anew, first node first.
+    byId.clear();
+    if (GameObject *area = objectsArea())
+        for (GameObject *o : area->children())
+            if (live(o) && o->CompareTag(tagOf(kind)))
+                if (NodeController *c = controllerOf(o, kind); c && !byId.contains(c->nodeId()))
+                    byId.insert(c->nodeId(), o);
+    GameObject *o = byId.value(id);
+    return holds(o) ? o : nullptr;
+}
+
+std::optional<NodeRecord> DiagramEdits::recordOf(NodeKind kind, const QString &id) const
+{
+    GameObject *node = nodeOf(kind, id);
+    if (!node)
+        return std::nullopt;
+    switch (kind) {
+    case NodeKind::Person:
+        return node->GetComponent<PersonController>()->person;
+    case NodeKind::Relation:
+        return node->GetComponent<RelationController>()->relation;
+    case NodeKind::Group:
+        break;
+    }
+    return node->GetComponent<GroupController>()->group;
+}
+
+int DiagramEdits::LiveIndexOf(const GameObject *node)
+{
+    const GameObject *area = node ? node->parent() : nullptr;
+    if (!area)
+        return -1;
+    int index = 0;
+    for (const GameObject *o : area->children()) {
+        if (o == node)
+            return index;
+        index += live(o) ? 1 : 0;
+    }
+    return -1;
+}
+
+GameObject *DiagramEdits::makeNode(const NodeRecord &record, QPointF localPosition, int liveIndex)
+{
+    GameObject *area = objectsArea();
+    if (!area)
+        return nullptr;
+    GameObject *node = nullptr;
+    switch (KindOf(record)) {
+    case NodeKind::Person:
+        node = m_common.createPersonObject({});
+        break;
+    case NodeKind::Relation:
+        node = m_common.createRelationObject({});
+        break;
+    case NodeKind::Group:
+        node = m_common.createGroupObject({});
+        break;
+    }
+    if (!node)
+        return nullptr;
+    node->SetLocalPosition(localPosition);
+    // Its old place among the live nodes, which is where the diagram text lists it. Objects being
+    // destroyed still sit in the list until the frame ends and do not count.
+    int place = 0, seen = 0;
+    for (GameObject *o : area->children()) {
+        if (o == node)
+            continue;
+        if (seen == liveIndex)
+            break;
+        seen += live(o) ? 1 : 0;
+        ++place;
+    }
+    node->SetSiblingIndex(place);
+    assign(node, record);
+    m_byId[int(KindOf(record))].insert(IdOf(record), node);
+    return node;
+}
+
+void DiagramEdits::destroyNode(NodeKind kind, const QString &id)
+{
+    if (GameObject *node = nodeOf(kind, id)) {
+        m_byId[int(kind)].remove(id);
+        node->Destroy();
+    }
+}
+
+void DiagramEdits::setRecord(const NodeRecord &record)
+{
+    assign(nodeOf(KindOf(record), IdOf(record)), record);
+}
+
+void DiagramEdits::setLocalPosition(NodeKind kind, const QString &id, QPointF position)
+{
+    if (GameObject *node = nodeOf(kind, id))
+        node->SetLocalPosition(position);
+}
+
+const Config &DiagramEdits::config() const
+{
+    return m_common.config();
+}
+
+DiagramEntryInfo DiagramEdits::entryInfo() const
+{
+    if (!m_entry)
+        return {};
+    return {m_entry->Name, m_entry->Detail, m_entry->Link, m_entry->Category};
+}
+
+void DiagramEdits::applySettings(const Config &config, const DiagramEntryInfo &info)
+{
+    const float zoom = m_common.config().DisplayScale;
+    m_common.config() = config;
+    m_common.config().DisplayScale = zoom;
+    if (m_entry) {
+        m_entry->Name = info.Name;
+        m_entry->Detail = info.Detail;
+        m_entry->Link = info.Link;
+        m_entry->Category = info.Category;
+    }
+    announce({EditChange::What::Settings, NodeKind::Person, {}});
+}
+
+void DiagramEdits::touching(NodeKind kind, const QString &id)
+{
+    (kind == NodeKind::Person     ? m_touchedPersons
+     : kind == NodeKind::Relation ? m_touchedRelations
+                                  : m_touchedGroups)
+        .insert(id);
+    if (kind == NodeKind::Group || !m_common.lineDrawer())
+        return;
+    if (GameObject *node = nodeOf(kind, id))
+        if (const QRectF box = m_common.lineDrawer()->CanvasBox(node); !box.isNull())
+            m_touchedBoxes.push_back(box);
+}
+
+void DiagramEdits::announce(EditChange change)
+{
+    Batch batch(*this);
+    m_pending.push_back(std::move(change));
+}
+
+void DiagramEdits::beginBatch()
+{
+    ++m_batchDepth;
+}
+
+void DiagramEdits::endBatch()
+{
+    if (--m_batchDepth > 0 || m_pending.empty())
+        return;
+    const EditChanges changes = std::exchange(m_pending, {});
+    react(changes);
+    // A listener may edit in turn: a copy, since it may also stop listening.
+    const auto listeners = m_listeners;
+    for (const auto &[token, listener] : listeners)
+        listener(changes);
+}
+
+void DiagramEdits::react(const EditChanges &changes)
+{
+    bool nodes = false, lookups = false;
+    for (const EditChange &c : changes) {
+        lookups = lookups || c.what == EditChange::What::Added || c.what == EditChange::What::Removed ||
+                  (c.what == EditChange::What::Record && c.kind != NodeKind::Person);
+        switch (c.what) {
+        case EditChange::What::Added:
+        case EditChange::What::Record:
+            touching(c.kind, c.id);
+            if (NodeController *n = controllerOf(nodeOf(c.kind, c.id), c.kind))
+                n->Render();
+            nodes = true;
+            break;
+        case EditChange::What::Removed:
+        case EditChange::What::Moved:
+            nodes = true;
+            break;
+        case EditChange::What::Settings:
+            // Every node, line and the canvas may look different: the full redraw of a loaded diagram.
+            m_fullRedrawQueued = true;
+            m_common.isForceUpdate = true;
+            if (GameObject *bg = GameObject::FindWithTag(EditorTags::Background))
+                if (auto *background = bg->GetComponent<BackgroundController>())
+                    background->UpdateBackground();
+            break;
+        }
+    }
+    if (lookups && m_common.lineDrawer())
+        m_common.lineDrawer()->NodesChanged();
+    if (nodes && !m_redrawQueued) {
+        m_redrawQueued = true;
+        // As the full redraw does, lines are measured once the nodes have been laid out again; label
+        // nodes place their parts a frame after they are drawn.
+        m_common.DelayMethod(2, [this] { redrawTouched(); });
+    }
+}
+
+void DiagramEdits::redrawTouched()
+{
+    m_redrawQueued = false;
+    LineTouch touch{std::exchange(m_touchedPersons, {}), std::exchange(m_touchedRelations, {}),
+                    std::exchange(m_touchedGroups, {}), std::exchange(m_touchedBoxes, {})};
+    if (std::exchange(m_fullRedrawQueued, false))
+        return; // the forced redraw has drawn everything
+    m_common.RedrawTouched(touch);
+}
+
+void DiagramEdits::run(const std::function<QUndoCommand *(QUndoCommand *parent)> &make)
+{
+    Batch batch(*this);
+    if (m_session) {
+        // A child of the session, which owns it; it runs now and again only on a redo.
+        make(m_session.get())->redo();
+        return;
+    }
+    m_stack.push(make(nullptr));
+}
+
+GameObject *DiagramEdits::AddNode(const NodeRecord &record, QPointF scenePosition)
+{
+    GameObject *area = objectsArea();
+    if (!area || IdOf(record).isEmpty() || nodeOf(KindOf(record), IdOf(record)))
+        return nullptr;
+    const QPointF local = area->localToWorld().inverted().map(scenePosition);
+    int count = 0;
+    for (const GameObject *o : area->children())
+        count += live(o) ? 1 : 0;
+    run([&](QUndoCommand *parent) { return new NodePresenceCommand(*this, true, record, local, count, parent); });
+    return nodeOf(KindOf(record), IdOf(record));
+}
+
+template <typename Controller, typename Fn> void DiagramEdits::forEach(NodeKind kind, Fn &&fn) const
+{
+    if (GameObject *area = objectsArea())
+        for (GameObject *o : area->children())
+            if (live(o) && o->CompareTag(tagOf(kind)))
+                if (auto *c = o->GetComponent<Controller>())
+                    fn(*c);
+}
+
+bool DiagramEdits::RemoveNode(NodeKind kind, const QString &id)
+{
+    GameObject *node = nodeOf(kind, id);
+    if (!node)
+        return false;
+    const NodeRecord record = *recordOf(kind, id);
+    const QPointF at = node->localPosition();
+    const int index = LiveIndexOf(node);
+    run([&](QUndoCommand *parent) {
+        auto *step = new QUndoCommand(parent);
+        if (kind == NodeKind::Person) {
+            // Nothing may keep naming the person: its family links, its first place in each group,
+            // the first end at it of each relation. The records are replaced by changed copies.
+            forEach<PersonController>(NodeKind::Person, [&](const PersonController &p) {
+                Person after = p.person;
+                for (QString *link : {&after.SpouseID, &after.FatherID, &after.MotherID})
+                    if (*link == id)
+                        link->clear();
+                if (p.gameObject() != node && after != p.person)
+                    new ChangeRecordCommand(*this, p.person, after, step);
+            });
+            forEach<GroupController>(NodeKind::Group, [&](const GroupController &g) {
+                if (const qsizetype i = g.group.personIDs.indexOf(id); i >= 0) {
+                    Group after = g.group;
+                    after.personIDs.removeAt(i);
+                    new ChangeRecordCommand(*this, g.group, after, step);
+                }
+            });
+            forEach<RelationController>(NodeKind::Relation, [&](const RelationController &r) {
+                const auto &ends = r.relation.Persons;
+                const auto end = std::find_if(ends.begin(), ends.end(),
+                                              [&id](const RelationPerson &e) { return e.PersonID == id; });
+                if (end != ends.end()) {
+                    Relation after = r.relation;
+                    after.Persons.removeAt(end - ends.begin());
+                    new ChangeRecordCommand(*this, r.relation, after, step);
+                }
+            });
+        }
+        new NodePresenceCommand(*this, false, record, at, index, step);
+        return step;
+    });
+    return true;
+}
+
+bool DiagramEdits::ChangeRecord(const NodeRecord &record)
+{
+    const std::optional<NodeRecord> before = recordOf(KindOf(record), IdOf(record));
+    if (!before || *before == record)
+        return false;
+    run([&](QUndoCommand *parent) { return new ChangeRecordCommand(*this, *before, record, parent); });
+    return true;
+}
+
+bool DiagramEdits::MoveNodes(const std::vector<Move> &moves)
+{
+    std::vector<Move> real;
+    for (const Move &m : moves)
+        if (m.from != m.to && nodeOf(m.kind, m.id))
+            real.push_back(m);
+    if (real.empty())
+        return false;
+    run([&](QUndoCommand *parent) { return new MoveNodesCommand(*this, real, parent); });
+    return true;
+}
+
+bool DiagramEdits::ChangeSettings(const Config &config, const DiagramEntryInfo &info)
+{
+    SettingsCommand::State before{m_common.config(), entryInfo()};
+    SettingsCommand::State after{config, info};
+    after.config.DisplayScale = before.config.DisplayScale;
+    if (before.config == after.config && before.info == after.info)
+        return false;
+    run([&](QUndoCommand *parent) { return new SettingsCommand(*this, before, after, parent); });
+    return true;
+}
+
+void DiagramEdits::BeginSession(const QString &name)
+{
+    if (!m_session)
+        m_session = std::make_unique<SessionCommand>(name);
+}
+
+bool DiagramEdits::CommitSession()
+{
+    std::unique_ptr<SessionCommand> session = std::move(m_session);
+    if (!session || session->childCount() == 0)
+        return false;
+    session->SkipNextRedo();
+    m_stack.push(session.release());
+    return true;
+}
+
+void DiagramEdits::RevertSession()
+{
+    std::unique_ptr<SessionCommand> session = std::move(m_session);
+    if (!session)
+        return;
+    Batch batch(*this);
+    session->undo();
+}
+
+bool DiagramEdits::Undo()
+{
+    if (!canUndo())
+        return false;
+    Batch batch(*this);
+    m_stack.undo();
+    return true;
+}
+
+bool DiagramEdits::Redo()
+{
+    if (!canRedo())
+        return false;
+    Batch batch(*this);
+    m_stack.redo();
+    return true;
+}
+
+int DiagramEdits::Listen(Listener listener)
+{
+    m_listeners.emplace_back(++m_nextToken, std::move(listener));
+    return m_nextToken;
+}
+
+void DiagramEdits::Unlisten(int token)
+{
+    std::erase_if(m_listeners, [token](const auto &l) { return l.first == token; });
+}
+
+} // namespace relmap
