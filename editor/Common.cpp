@@ -327,7 +327,9 @@ void Common::Update()
         r->RenderRelation();
     for (GroupController *g : GetGroups())
         g->RenderGroup();
-    DelayMethod(1, [this] { RedrowLines(); });
+    // Label nodes place their parts a frame after they are drawn and their boxes follow on the next:
+    // lines measured sooner would keep clear of where the parts were.
+    DelayMethod(2, [this] { RedrowLines(); });
 }
 
 } // namespace relmap

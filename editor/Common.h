@@ -25,11 +25,10 @@ class PersonController;
 class RelationController;
 
 // What an edit touched, for a redraw of only the lines it can have changed: the nodes whose record,
-// place or presence changed, and the body boxes (canvas units) they had before.
+// place or presence changed.
 struct LineTouch
 {
     QSet<QString> persons, relations, groups;
-    std::vector<QRectF> oldBoxes;
 };
 
 // The editor context: every part of the editor screen finds the open diagram's settings and nodes,
@@ -146,8 +145,6 @@ public:
     virtual void RedrawStarted() {}
     // The lines an edit touched drawn anew, as a full redraw would draw them.
     virtual void RedrawTouched(GameObject *linesArea, const LineTouch &touch) = 0;
-    // A node's body box in canvas units, which the ends of lines keep clear of; empty without one.
-    virtual QRectF CanvasBox(const GameObject *node) const = 0;
     // Nodes were added or removed, or a relation's ends or a group's members may have changed.
     virtual void NodesChanged() {}
 };

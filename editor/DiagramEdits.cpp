@@ -210,6 +210,15 @@ void DiagramEdits::setLocalPosition(NodeKind kind, const QString &id, QPointF po
         node->SetLocalPosition(position);
 }
 
+std::vector<std::pair<QString, QPointF>> DiagramEdits::groupPlaces() const
+{
+    std::vector<std::pair<QString, QPointF>> out;
+    forEach<GroupController>(NodeKind::Group, [&out](const GroupController &g) {
+        out.emplace_back(g.group.ID, g.gameObject()->localPosition());
+    });
+    return out;
+}
+
 const Config &DiagramEdits::config() const
 {
     return m_common.config();
@@ -242,11 +251,6 @@ void DiagramEdits::touching(NodeKind kind, const QString &id)
      : kind == NodeKind::Relation ? m_touchedRelations
                                   : m_touchedGroups)
         .insert(id);
-    if (kind == NodeKind::Group || !m_common.lineDrawer())
-        return;
-    if (GameObject *node = nodeOf(kind, id))
-        if (const QRectF box = m_common.lineDrawer()->CanvasBox(node); !box.isNull())
-            m_touchedBoxes.push_back(box);
 }
 
 void DiagramEdits::announce(EditChange change)
@@ -292,7 +296,6 @@ void DiagramEdits::react(const EditChanges &changes)
             break;
         case EditChange::What::Settings:
             // Every node, line and the canvas may look different: the full redraw of a loaded diagram.
-            m_fullRedrawQueued = true;
             m_common.isForceUpdate = true;
             if (GameObject *bg = GameObject::FindWithTag(EditorTags::Background))
                 if (auto *background = bg->GetComponent<BackgroundController>())
@@ -302,21 +305,22 @@ void DiagramEdits::react(const EditChanges &changes)
     }
     if (lookups && m_common.lineDrawer())
         m_common.lineDrawer()->NodesChanged();
-    if (nodes && !m_redrawQueued) {
-        m_redrawQueued = true;
-        // As the full redraw does, lines are measured once the nodes have been laid out again; label
-        // nodes place their parts a frame after they are drawn.
-        m_common.DelayMethod(2, [this] { redrawTouched(); });
+    if (nodes) {
+        // As the full redraw does, lines are measured once the nodes have been laid out again: label
+        // nodes place their parts a frame after they are drawn, and their boxes follow a frame later.
+        // Counted from the latest edit, so that one made meanwhile gets its frames too.
+        const int generation = ++m_redrawGeneration;
+        m_common.DelayMethod(3, [this, generation] {
+            if (generation == m_redrawGeneration)
+                redrawTouched();
+        });
     }
 }
 
 void DiagramEdits::redrawTouched()
 {
-    m_redrawQueued = false;
     LineTouch touch{std::exchange(m_touchedPersons, {}), std::exchange(m_touchedRelations, {}),
-                    std::exchange(m_touchedGroups, {}), std::exchange(m_touchedBoxes, {})};
-    if (std::exchange(m_fullRedrawQueued, false))
-        return; // the forced redraw has drawn everything
+                    std::exchange(m_touchedGroups, {})};
     m_common.RedrawTouched(touch);
 }
 
@@ -328,7 +332,9 @@ void DiagramEdits::run(const std::function<QUndoCommand *(QUndoCommand *parent)>
         make(m_session.get())->redo();
         return;
     }
-    m_stack.push(make(nullptr));
+    auto step = std::make_unique<StepCommand>(*this, QString());
+    make(step.get());
+    m_stack.push(step.release());
 }
 
 GameObject *DiagramEdits::AddNode(const NodeRecord &record, QPointF scenePosition)
@@ -340,7 +346,9 @@ GameObject *DiagramEdits::AddNode(const NodeRecord &record, QPointF scenePositio
     int count = 0;
     for (const GameObject *o : area->children())
         count += live(o) ? 1 : 0;
-    run([&](QUndoCommand *parent) { return new NodePresenceCommand(*this, true, record, local, count, parent); });
+    run([&](QUndoCommand *parent) {
+        return new NodePresenceCommand(*this, true, record, local, count, parent);
+    });
     return nodeOf(KindOf(record), IdOf(record));
 }
 
@@ -433,12 +441,12 @@ bool DiagramEdits::ChangeSettings(const Config &config, const DiagramEntryInfo &
 void DiagramEdits::BeginSession(const QString &name)
 {
     if (!m_session)
-        m_session = std::make_unique<SessionCommand>(name);
+        m_session = std::make_unique<StepCommand>(*this, name);
 }
 
 bool DiagramEdits::CommitSession()
 {
-    std::unique_ptr<SessionCommand> session = std::move(m_session);
+    std::unique_ptr<StepCommand> session = std::move(m_session);
     if (!session || session->childCount() == 0)
         return false;
     session->SkipNextRedo();
@@ -448,7 +456,7 @@ bool DiagramEdits::CommitSession()
 
 void DiagramEdits::RevertSession()
 {
-    std::unique_ptr<SessionCommand> session = std::move(m_session);
+    std::unique_ptr<StepCommand> session = std::move(m_session);
     if (!session)
         return;
     Batch batch(*this);

@@ -8,9 +8,9 @@
 #include "model/Relation.h"
 
 #include <QHash>
-#include <QSet>
 #include <QPointF>
 #include <QRectF>
+#include <QSet>
 #include <QUndoStack>
 
 #include <functional>
@@ -21,7 +21,7 @@ namespace relmap {
 
 class Common;
 class GameObject;
-class SessionCommand;
+class StepCommand;
 
 using NodeRecord = std::variant<Person, Relation, Group>;
 NodeKind KindOf(const NodeRecord &record);
@@ -96,9 +96,11 @@ public:
     void destroyNode(NodeKind kind, const QString &id);
     void setRecord(const NodeRecord &record);
     void setLocalPosition(NodeKind kind, const QString &id, QPointF position);
+    // Where every group's node is now (local positions in the objects area).
+    std::vector<std::pair<QString, QPointF>> groupPlaces() const;
     void applySettings(const Config &config, const DiagramEntryInfo &info);
     const Config &config() const;
-    // Before a node changes: its lines were drawn round its box as it is now.
+    // A node whose lines the next redraw has to look at.
     void touching(NodeKind kind, const QString &id);
     void announce(EditChange change);
     // The node's place among the live children of the objects area.
@@ -119,16 +121,14 @@ private:
     Common &m_common;
     QUndoStack m_stack;
     DiagramPtr m_entry;
-    std::unique_ptr<SessionCommand> m_session;
+    std::unique_ptr<StepCommand> m_session;
     std::vector<std::pair<int, Listener>> m_listeners;
     int m_nextToken = 0;
     int m_batchDepth = 0;
     EditChanges m_pending;
     // What the next delayed line redraw has to cover.
     QSet<QString> m_touchedPersons, m_touchedRelations, m_touchedGroups;
-    std::vector<QRectF> m_touchedBoxes;
-    bool m_redrawQueued = false;
-    bool m_fullRedrawQueued = false;
+    int m_redrawGeneration = 0;
     mutable QHash<QString, GameObject *> m_byId[3];
 };
 

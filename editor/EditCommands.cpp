@@ -2,23 +2,37 @@
 
 namespace relmap {
 
-void SessionCommand::redo()
+StepCommand::StepCommand(DiagramEdits &edits, const QString &name)
+    : QUndoCommand(name), m_edits(edits), m_groupPlaces(edits.groupPlaces())
+{
+}
+
+void StepCommand::redo()
 {
     if (m_skip) {
         m_skip = false;
         return;
     }
     QUndoCommand::redo();
+    placeGroups();
 }
 
-NodePresenceCommand::NodePresenceCommand(DiagramEdits &edits, bool adds, NodeRecord record, QPointF localPosition,
-                                         int liveIndex, QUndoCommand *parent)
-    : QUndoCommand(parent),
-      m_edits(edits),
-      m_adds(adds),
-      m_record(std::move(record)),
-      m_position(localPosition),
-      m_liveIndex(liveIndex)
+void StepCommand::undo()
+{
+    QUndoCommand::undo();
+    placeGroups();
+}
+
+void StepCommand::placeGroups()
+{
+    for (const auto &[id, at] : m_groupPlaces)
+        m_edits.setLocalPosition(NodeKind::Group, id, at);
+}
+
+NodePresenceCommand::NodePresenceCommand(DiagramEdits &edits, bool adds, NodeRecord record,
+                                         QPointF localPosition, int liveIndex, QUndoCommand *parent)
+    : QUndoCommand(parent), m_edits(edits), m_adds(adds), m_record(std::move(record)),
+      m_position(localPosition), m_liveIndex(liveIndex)
 {
 }
 
@@ -59,7 +73,8 @@ void ChangeRecordCommand::apply(const NodeRecord &record)
     m_edits.announce({EditChange::What::Record, KindOf(record), IdOf(record)});
 }
 
-MoveNodesCommand::MoveNodesCommand(DiagramEdits &edits, std::vector<DiagramEdits::Move> moves, QUndoCommand *parent)
+MoveNodesCommand::MoveNodesCommand(DiagramEdits &edits, std::vector<DiagramEdits::Move> moves,
+                                   QUndoCommand *parent)
     : QUndoCommand(parent), m_edits(edits), m_moves(std::move(moves))
 {
 }

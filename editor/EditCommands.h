@@ -6,16 +6,23 @@
 
 namespace relmap {
 
-// A dialog's session: its edits ran while the dialog was open, so the push that makes it a step must
-// not run them again.
-class SessionCommand : public QUndoCommand
+// One undo step: a single edit, or a dialog's session of them. A group's label follows its frame,
+// which is drawn a few frames after an edit; a group without members stays where its frame last
+// put it. The step puts every group back where it was when the step was made, so that undo and redo
+// give the same diagram text however many frames passed in between.
+class StepCommand : public QUndoCommand
 {
 public:
-    using QUndoCommand::QUndoCommand;
+    StepCommand(DiagramEdits &edits, const QString &name);
+    // A session's edits ran while the dialog was open: the push that makes it a step must not run them again.
     void SkipNextRedo() { m_skip = true; }
     void redo() override;
+    void undo() override;
 
 private:
+    void placeGroups();
+    DiagramEdits &m_edits;
+    std::vector<std::pair<QString, QPointF>> m_groupPlaces;
     bool m_skip = false;
 };
 
@@ -42,7 +49,8 @@ private:
 class ChangeRecordCommand : public QUndoCommand
 {
 public:
-    ChangeRecordCommand(DiagramEdits &edits, NodeRecord before, NodeRecord after, QUndoCommand *parent = nullptr);
+    ChangeRecordCommand(DiagramEdits &edits, NodeRecord before, NodeRecord after,
+                        QUndoCommand *parent = nullptr);
     void redo() override { apply(m_after); }
     void undo() override { apply(m_before); }
 
@@ -55,7 +63,8 @@ private:
 class MoveNodesCommand : public QUndoCommand
 {
 public:
-    MoveNodesCommand(DiagramEdits &edits, std::vector<DiagramEdits::Move> moves, QUndoCommand *parent = nullptr);
+    MoveNodesCommand(DiagramEdits &edits, std::vector<DiagramEdits::Move> moves,
+                     QUndoCommand *parent = nullptr);
     void redo() override { apply(true); }
     void undo() override { apply(false); }
 

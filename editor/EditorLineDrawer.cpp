@@ -8,8 +8,8 @@
 #include "editor/lines/LineGroupController.h"
 #include "editor/lines/LineHelper.h"
 #include "editor/lines/LinePersonController.h"
-#include "editor/lines/MyLine.h"
 #include "editor/lines/LineRelationController.h"
+#include "editor/lines/MyLine.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -195,6 +195,7 @@ void EditorLineDrawer::RedrawStarted()
 {
     // A full redraw follows every change of the diagram as a whole: take the nodes anew.
     m_state = State();
+    noteDrawnBoxes();
 }
 
 void EditorLineDrawer::NodesChanged()
@@ -202,9 +203,14 @@ void EditorLineDrawer::NodesChanged()
     m_state = State();
 }
 
-QRectF EditorLineDrawer::CanvasBox(const GameObject *node) const
+void EditorLineDrawer::noteDrawnBoxes()
 {
-    return node && !node->isDestroyed() ? BodyBox(node, GameObject::FindWithTag(EditorTags::LinesArea)) : QRectF();
+    const State &s = state();
+    m_drawnBoxes.clear();
+    for (const auto *nodes : {&s.persons, &s.relations})
+        for (GameObject *o : *nodes)
+            if (const int box = s.nodes[size_t(s.where.value(o))].box; box >= 0)
+                m_drawnBoxes.insert(o, s.boxes.boxes()[size_t(box)]);
 }
 
 void EditorLineDrawer::RedrawTouched(GameObject *linesArea, const LineTouch &touch)
@@ -212,14 +218,23 @@ void EditorLineDrawer::RedrawTouched(GameObject *linesArea, const LineTouch &tou
     const State &s = state();
     if (!linesArea || linesArea != s.lines)
         return;
-    // The ends of any line are walked out of every box they start in: a box that came, went or moved
-    // changes the lines that reached into it where it was or where it is.
-    std::vector<QRectF> boxes = touch.oldBoxes;
-    for (const auto &[ids, byId] : {std::pair{&touch.persons, &s.personById}, std::pair{&touch.relations, &s.relationById}})
-        for (const QString &id : *ids)
-            if (GameObject *o = byId->value(id); o && !o->isDestroyed())
-                if (const QRectF b = BodyBox(o, s.lines); !b.isNull())
-                    boxes.push_back(b);
+    // The ends of any line are walked out of every box they start in: a box that came, went, moved or
+    // changed its size since the lines were drawn changes the lines that reached into it.
+    std::vector<QRectF> boxes;
+    QHash<const GameObject *, QRectF> drawn = std::exchange(m_drawnBoxes, {});
+    for (const auto *nodes : {&s.persons, &s.relations})
+        for (GameObject *o : *nodes)
+            if (const int box = s.nodes[size_t(s.where.value(o))].box; box >= 0) {
+                const QRectF now = s.boxes.boxes()[size_t(box)];
+                if (const auto was = drawn.constFind(o); was == drawn.constEnd() || *was != now) {
+                    boxes.push_back(now);
+                    if (was != drawn.constEnd())
+                        boxes.push_back(*was);
+                }
+                drawn.remove(o);
+            }
+    for (const QRectF &gone : std::as_const(drawn))
+        boxes.push_back(gone);
     auto names = [&touch](const MyLine &r) {
         if (r.type == MyLineType::Group)
             return touch.groups.contains(r.baseID) ||
@@ -231,8 +246,8 @@ void EditorLineDrawer::RedrawTouched(GameObject *linesArea, const LineTouch &tou
                touch.persons.contains(r.fatherID) || touch.persons.contains(r.motherID);
     };
     auto reaches = [&boxes](const MyLine &r) {
-        return !r.reach.isNull() &&
-               std::any_of(boxes.begin(), boxes.end(), [&r](const QRectF &b) { return r.reach.intersects(b); });
+        return !r.reach.isNull() && std::any_of(boxes.begin(), boxes.end(),
+                                                [&r](const QRectF &b) { return r.reach.intersects(b); });
     };
     QSet<const GameObject *> owners;
     for (GameObject *line : LineHelper::liveLines(linesArea)) {
@@ -272,6 +287,7 @@ void EditorLineDrawer::RedrawTouched(GameObject *linesArea, const LineTouch &tou
     for (GameObject *o : s.groups)
         if (owners.contains(o))
             LineGroupController::drawLineGroup(*this, linesArea, o);
+    noteDrawnBoxes();
 }
 
 void EditorLineDrawer::RefreshLinesPerson(GameObject *linesArea, GameObject *node, bool flag)

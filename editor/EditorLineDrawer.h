@@ -35,7 +35,6 @@ public:
     void RefreshGroupFramesOf(GameObject *linesArea, GameObject *person, bool flag) override;
     void RedrawStarted() override;
     void RedrawTouched(GameObject *linesArea, const LineTouch &touch) override;
-    QRectF CanvasBox(const GameObject *node) const override;
     void NodesChanged() override;
 
     // LineContext
@@ -116,7 +115,11 @@ private:
     // Fills n from o; whether o is live.
     static bool readNode(Node &n, GameObject *o);
 
+    // The box of every node as the lines now drawn saw it: a full redraw takes them all, a redraw of
+    // what an edit touched takes the ones that changed.
+    void noteDrawnBoxes();
     Common &m_common;
+    QHash<const GameObject *, QRectF> m_drawnBoxes;
     mutable State m_state;
     mutable int m_rebuilds = 0;
     LineControler::LineIndex m_index;
