@@ -10,6 +10,7 @@
 #include "editor/NodeParts.h"
 #include "editor/NodeTemplates.h"
 #include "editor/PinchInOutController.h"
+#include "editor/UndoRedoController.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -90,6 +91,12 @@ GameController *controller()
     return GameController::Find();
 }
 
+UndoRedoController *undoRedo()
+{
+    GameObject *o = GameObject::FindWithTag(EditorTags::GameController);
+    return o ? o->GetComponent<UndoRedoController>() : nullptr;
+}
+
 void buildCanvas()
 {
     GameObject *background = GameObject::Create(EditorTags::Background);
@@ -119,7 +126,18 @@ void buildHeader(GameObject *canvas)
     header->AddComponent<BoxCollider2D>(QSizeF(size.width(), kHeaderHeight), QPointF(0, -kHeaderHeight / 2));
     button(QStringLiteral("BackButton"), header, Localization::Text("Back"), {0.0, 0.5}, {130, 0},
            [] { controller()->BackScene_OnClicked(); });
-    label(QStringLiteral("Title"), header, {560, 120}, {0.5, 0.5}, {0, 0}, 52, Color::white());
+    // The title fills what the buttons leave, on a screen of any width.
+    label(QStringLiteral("Title"), header, {340, 120}, {0.0, 0.5}, {410, 0}, 52, Color::white());
+    button(QStringLiteral("UndoButton"), header, QStringLiteral("↶"), {1.0, 0.5}, {-430, 0},
+           [] {
+               if (UndoRedoController *u = undoRedo())
+                   u->Undo_OnClicked();
+           }, {120, 120});
+    button(QStringLiteral("RedoButton"), header, QStringLiteral("↷"), {1.0, 0.5}, {-300, 0},
+           [] {
+               if (UndoRedoController *u = undoRedo())
+                   u->Redo_OnClicked();
+           }, {120, 120});
     button(QStringLiteral("ExpandButton"), header, QStringLiteral("≡"), {1.0, 0.5}, {-130, 0},
            [] { controller()->ExpandMenu_OnClicked(); });
 
@@ -200,6 +218,7 @@ void BuildDiagramScene()
     root->AddComponent<ClickControler>();
     root->AddComponent<PinchInOutController>();
     root->AddComponent<GameController>();
+    root->AddComponent<UndoRedoController>();
 
     buildCanvas();
 

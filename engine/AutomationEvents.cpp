@@ -4,6 +4,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTouchEvent>
@@ -101,15 +102,24 @@ bool AutomationEvents::Key(const QString &name)
     const auto it = std::find_if(std::begin(keys), std::end(keys), [&name](const auto &k) {
         return name.compare(QLatin1String(k.first), Qt::CaseInsensitive) == 0;
     });
-    if (it == std::end(keys))
-        return false;
-    const QString text = it->second == Qt::Key_Return || it->second == Qt::Key_Enter ? QStringLiteral("\r")
-                         : it->second == Qt::Key_Tab                                 ? QStringLiteral("\t")
-                                                                                     : QString();
+    QKeyCombination combination;
+    if (it != std::end(keys)) {
+        combination = QKeyCombination(Qt::Key(it->second));
+    } else {
+        // A shortcut such as Ctrl+Z or Ctrl+Shift+Z: one key with modifiers.
+        const QKeySequence sequence = QKeySequence::fromString(name, QKeySequence::PortableText);
+        if (sequence.count() != 1 || sequence[0].keyboardModifiers() == Qt::NoModifier)
+            return false;
+        combination = sequence[0];
+    }
+    const int key = combination.key();
+    const QString text = key == Qt::Key_Return || key == Qt::Key_Enter ? QStringLiteral("\r")
+                         : key == Qt::Key_Tab                          ? QStringLiteral("\t")
+                                                                       : QString();
     QObject *target = keyTarget();
-    QKeyEvent press(QEvent::KeyPress, it->second, Qt::NoModifier, text);
+    QKeyEvent press(QEvent::KeyPress, key, combination.keyboardModifiers(), text);
     QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, it->second, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, combination.keyboardModifiers(), text);
     QApplication::sendEvent(target, &release);
     return true;
 }

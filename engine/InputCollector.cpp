@@ -3,7 +3,9 @@
 #include "engine/InputState.h"
 
 #include <QCoreApplication>
+#include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QTouchEvent>
@@ -15,6 +17,8 @@ InputCollector::InputCollector(QGraphicsView *view, InputState &state)
     : QObject(view), m_view(view), m_viewport(view->viewport()), m_state(state)
 {
     m_viewport->installEventFilter(this);
+    // Keys reach the view itself, or pass up to it from the viewport.
+    view->installEventFilter(this);
 }
 
 QPointF InputCollector::toScreen(QPointF viewportPosition) const
@@ -37,6 +41,15 @@ void InputCollector::clickFor(QEvent::Type type, QPointF local, QPointF global)
 
 bool InputCollector::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        // A text input in the scene keeps its own keys (its own undo among them).
+        const QGraphicsScene *scene = m_view->scene();
+        if (!scene || !scene->focusItem()) {
+            const auto *e = static_cast<QKeyEvent *>(event);
+            m_state.KeyPress(QKeyCombination(e->modifiers() & ~Qt::KeypadModifier, Qt::Key(e->key())));
+        }
+        return false;
+    }
     // Compared by address only: the view may be half destroyed when its viewport's last events come.
     if (watched != m_viewport)
         return false;

@@ -40,6 +40,15 @@ void InputState::Pinch(qreal delta)
 {
     m_reports.push_back({Report::PinchSpread, 0, {}, delta});
 }
+void InputState::KeyPress(QKeyCombination key)
+{
+    m_reports.push_back({Report::Key, 0, {}, 0, key});
+}
+
+bool InputState::GetKeyDown(QKeyCombination key) const
+{
+    return std::find(m_keys.begin(), m_keys.end(), key) != m_keys.end();
+}
 
 Touch *InputState::touch(int id)
 {
@@ -64,6 +73,7 @@ void InputState::BeginFrame()
     m_rightDown = m_rightUp = false;
     m_scroll = {};
     m_pinch = 0;
+    m_keys.clear();
     const std::vector<Report> reports = std::move(m_reports);
     m_reports.clear();
     for (const Report &r : reports)
@@ -83,6 +93,9 @@ void InputState::apply(const Report &r)
         return;
     case Report::PinchSpread:
         m_pinch += r.amount;
+        return;
+    case Report::Key:
+        m_keys.push_back(r.key);
         return;
     default:
         break;
@@ -205,6 +218,10 @@ QPointF Input::mouseScrollDelta()
 qreal Input::pinchDelta()
 {
     return Engine::current()->input().pinchDelta();
+}
+bool Input::GetKeyDown(QKeyCombination key)
+{
+    return Engine::current()->input().GetKeyDown(key);
 }
 
 } // namespace relmap

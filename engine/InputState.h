@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyCombination>
 #include <QPointF>
 
 #include <vector>
@@ -36,6 +37,8 @@ public:
     void Scroll(QPointF notches);
     // Relative spread change: 0.1 = the fingers moved 10% further apart.
     void Pinch(qreal delta);
+    // A key pressed with its modifiers (held or repeated keys report again).
+    void KeyPress(QKeyCombination key);
 
     void BeginFrame();
 
@@ -50,14 +53,17 @@ public:
     QPointF mouseScrollDelta() const { return m_scroll; }
     // Spread change this frame, from two moving fingers, Ctrl+wheel or a trackpad pinch.
     qreal pinchDelta() const { return m_pinch; }
+    // Whether this key with exactly these modifiers was pressed this frame.
+    bool GetKeyDown(QKeyCombination key) const;
 
 private:
     struct Report
     {
-        enum Kind { Down, Move, Up, ScrollWheel, PinchSpread } kind;
+        enum Kind { Down, Move, Up, ScrollWheel, PinchSpread, Key } kind;
         int id; // finger id, or kMouseFingerId - button for the mouse
         QPointF position;
         qreal amount = 0;
+        QKeyCombination key = {};
     };
     Touch *touch(int id);
     void apply(const Report &r);
@@ -71,6 +77,7 @@ private:
     QPointF m_position;
     QPointF m_scroll;
     qreal m_pinch = 0;
+    std::vector<QKeyCombination> m_keys;
 };
 
 // The current engine's input, in the names game code expects.
@@ -85,6 +92,7 @@ public:
     static Touch GetTouch(int index);
     static QPointF mouseScrollDelta();
     static qreal pinchDelta();
+    static bool GetKeyDown(QKeyCombination key);
 };
 
 } // namespace relmap

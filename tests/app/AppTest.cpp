@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 struct AppRun
@@ -98,35 +100,82 @@ TEST_F(AppTest, MessageBoxClosesAndRunsTheTappedAction)
     EXPECT_EQ(findObject(dir.filePath("closed.json"), "MessageDemoAnswer")["text"].toString(), QStringLiteral("yes"));
 }
 
+// The persons of a stored diagram by name, read back through relmap-cli.
+std::map<QString, QJsonObject> storedPersons(const QString &data, const QString &id, const QString &file)
+{
+    std::map<QString, QJsonObject> out;
+    EXPECT_EQ(runProgram(QStringLiteral(RELMAP_CLI), {"--data-dir", data, "export", id, file}).exitCode, 0);
+    QFile exported(file);
+    if (!exported.open(QIODevice::ReadOnly))
+        return out;
+    const QJsonObject record = QJsonDocument::fromJson(exported.readAll()).object();
+    const QJsonObject text = QJsonDocument::fromJson(record["DiagramJson"].toString().toUtf8()).object();
+    for (const QJsonValue &p : text["Persons"].toArray())
+        out[p.toObject()["Name"].toString()] = p.toObject();
+    return out;
+}
+
+class StoredDiagramTest : public AppTest
+{
+protected:
+    QString data, id;
+    void SetUp() override
+    {
+        data = dir.filePath("data");
+        const QString cli = QStringLiteral(RELMAP_CLI);
+        ASSERT_EQ(runProgram(cli, {"--data-dir", data, "import", QStringLiteral(RELMAP_TEST_DATA "/two-persons.json")}).exitCode, 0);
+        QByteArray listed;
+        ASSERT_EQ(runProgram(cli, {"--data-dir", data, "list"}, &listed).exitCode, 0);
+        id = QString::fromUtf8(listed).split('\n').first().section('\t', 0, 0).section(' ', 0, 0).trimmed();
+        ASSERT_EQ(id.size(), 32) << listed.toStdString();
+    }
+    std::map<QString, QJsonObject> Persons() { return storedPersons(data, id, dir.filePath("exported.json")); }
+};
+
 // The whole road of an edit: a diagram stored by relmap-cli, opened, a person dragged, past the
 // periodic save, back to the list, and the stored text holds the new position.
-TEST_F(AppTest, DraggedPersonIsStoredWhenLeaving)
+TEST_F(StoredDiagramTest, DraggedPersonIsStoredWhenLeaving)
 {
-    const QString data = dir.filePath("data");
-    const QString cli = QStringLiteral(RELMAP_CLI);
-    ASSERT_EQ(runProgram(cli, {"--data-dir", data, "import", QStringLiteral(RELMAP_TEST_DATA "/two-persons.json")}).exitCode, 0);
-    QByteArray listed;
-    ASSERT_EQ(runProgram(cli, {"--data-dir", data, "list"}, &listed).exitCode, 0);
-    const QString id = QString::fromUtf8(listed).split('\n').first().section('\t', 0, 0).section(' ', 0, 0).trimmed();
-    ASSERT_EQ(id.size(), 32) << listed.toStdString();
-
     const AppRun r = run(copyScript("drag-and-save.txt"));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-
-    const QString exported = dir.filePath("exported.json");
-    ASSERT_EQ(runProgram(cli, {"--data-dir", data, "export", id, exported}).exitCode, 0);
-    QFile file(exported);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
-    const QJsonObject text = QJsonDocument::fromJson(record["DiagramJson"].toString().toUtf8()).object();
-    QJsonObject alice, bob;
-    for (const QJsonValue &p : text["Persons"].toArray())
-        (p.toObject()["Name"].toString() == "Alice" ? alice : bob) = p.toObject();
+    auto persons = Persons();
     // 300 pixels right and 200 down on a 1080 x 1920 screen at zoom 1 is 300, -200 world units.
-    EXPECT_NEAR(alice["x"].toDouble(), -300 + 300, 1.0);
-    EXPECT_NEAR(alice["y"].toDouble(), 500 - 200, 1.0);
-    EXPECT_NEAR(bob["x"].toDouble(), 250, 1e-6);
-    EXPECT_NEAR(bob["y"].toDouble(), 520, 1e-6);
+    EXPECT_NEAR(persons["Alice"]["x"].toDouble(), -300 + 300, 1.0);
+    EXPECT_NEAR(persons["Alice"]["y"].toDouble(), 500 - 200, 1.0);
+    EXPECT_NEAR(persons["Bob"]["x"].toDouble(), 250, 1e-6);
+    EXPECT_NEAR(persons["Bob"]["y"].toDouble(), 520, 1e-6);
+}
+
+// Undo and redo from the keyboard and the header's buttons; what is stored on leaving is what undo
+// brought back.
+TEST_F(StoredDiagramTest, DragUndoneAndRedoneByKeysAndButtons)
+{
+    const AppRun r = run(copyScript("drag-undo.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // Both persons' parts have the same paths: Alice's frame is the one holding her label.
+    auto frameX = [this](const char *dump) {
+        QFile file(dir.filePath(dump));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << dump;
+        double x = -1;
+        for (const QJsonValue &v : QJsonDocument::fromJson(file.readAll()).array()) {
+            const QJsonObject o = v.toObject();
+            if (o["path"].toString() == "ObjectsArea/Person/PersonMinCanvas/ObjectFrame")
+                x = o["rect"].toArray()[0].toDouble();
+            if (o["path"].toString() == "ObjectsArea/Person/PersonMinCanvas/ObjectFrame/Label" && o["text"].toString() == "Alice")
+                return x;
+        }
+        ADD_FAILURE() << "no Alice in " << dump;
+        return x;
+    };
+    const double start = frameX("undone.json");
+    EXPECT_NEAR(frameX("dragged.json") - start, 300, 1.0);
+    EXPECT_NEAR(frameX("redone.json") - start, 300, 1.0);
+    EXPECT_NEAR(frameX("final.json"), start, 1e-6);
+    EXPECT_FALSE(findObject(dir.filePath("final.json"), "Canvas/Header/UndoButton").isEmpty());
+
+    auto persons = Persons();
+    EXPECT_NEAR(persons["Alice"]["x"].toDouble(), -300, 1e-6);
+    EXPECT_NEAR(persons["Alice"]["y"].toDouble(), 500, 1e-6);
 }
 
 TEST_F(AppTest, ScriptErrorsStopWithTheLineNumber)
