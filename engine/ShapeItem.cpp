@@ -101,8 +101,9 @@ void ShapeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
         return;
     if (PaintCull::Skips(painter, m_bounds))
         return;
-    // Qt's item cache holds the drawing already; a second copy would only cost memory.
-    if (cacheMode() != NoCache) {
+    // Qt's item cache holds the drawing already (a second copy would only cost memory), and a vector
+    // file wants the shapes themselves.
+    if (cacheMode() != NoCache || PaintCull::DrawsVectors(painter)) {
         paintDirect(painter);
         return;
     }
