@@ -1,12 +1,16 @@
 #include "engine/ImageItem.h"
 
+#include "engine/PaintCull.h"
 #include "engine/YUpFlip.h"
 
-#include "engine/PaintCull.h"
-
+#include <QPaintEngine>
 #include <QPainter>
 
 namespace relmap {
+
+namespace {
+constexpr qreal kMaxSvgTiledSide = 4096;
+}
 
 ImageItem::ImageItem(QGraphicsItem *parent) : QGraphicsItem(parent)
 {
@@ -81,11 +85,31 @@ void ImageItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
         brush.setTransform(
             QTransform::fromScale(m_tile.width() / tile.width(), m_tile.height() / tile.height()) *
             QTransform::fromTranslate(box.left(), box.top()));
-        painter->fillRect(box, brush);
+        const QPaintEngine *engine = painter->paintEngine();
+        if (!engine || engine->type() != QPaintEngine::SVG) {
+            painter->fillRect(box, brush);
+            return;
+        }
+        // SVG files take no picture fills: the tiles are drawn into one picture of the size shown (at
+        // most kMaxSvgTiledSide a side), drawn in their place.
+        QSizeF shown = painter->worldTransform().mapRect(box).size();
+        shown.scale(shown.boundedTo(QSizeF(kMaxSvgTiledSide, kMaxSvgTiledSide)), Qt::KeepAspectRatio);
+        QImage tiles(shown.toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        tiles.fill(Qt::transparent);
+        QPainter p(&tiles);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.scale(tiles.width() / box.width(), tiles.height() / box.height());
+        p.translate(-box.topLeft());
+        p.fillRect(box, brush);
+        p.end();
+        painter->drawImage(box, tiles);
         return;
     }
     const QRectF target = YDownRect(drawnRect());
-    const QPixmap &pixmap = m_pixmap.PixmapFor(painter->worldTransform().mapRect(target).size());
+    // A vector file keeps the picture at its own resolution, whatever size it is shown at.
+    const QPixmap &pixmap = PaintCull::DrawsVectors(painter)
+                                ? m_pixmap.FullPixmap()
+                                : m_pixmap.PixmapFor(painter->worldTransform().mapRect(target).size());
     painter->drawPixmap(target, pixmap, QRectF(pixmap.rect()));
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/PaintCull.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <cmath>
@@ -83,7 +84,9 @@ void ShapeItem::rebuild()
 void ShapeItem::fillWithPicture(QPainter *painter, QSizeF device) const
 {
     const QRectF r = m_rect.normalized();
-    const QPixmap &pixmap = const_cast<ScaledPixmapCache &>(m_texture).PixmapFor(device);
+    auto &texture = const_cast<ScaledPixmapCache &>(m_texture);
+    // A vector file keeps the picture at its own resolution, whatever size it is shown at.
+    const QPixmap &pixmap = PaintCull::DrawsVectors(painter) ? texture.FullPixmap() : texture.PixmapFor(device);
     if (pixmap.isNull())
         return;
     QBrush brush(pixmap);
@@ -92,7 +95,27 @@ void ShapeItem::fillWithPicture(QPainter *painter, QSizeF device) const
                        QTransform::fromTranslate(r.left(), r.bottom()));
     painter->setPen(Qt::NoPen);
     painter->setBrush(brush);
-    painter->drawPath(m_path);
+    const QPaintEngine *engine = painter->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::SVG) {
+        painter->drawPath(m_path);
+        return;
+    }
+    // SVG files take no picture fills: the shape is filled into a picture of the picture's own size,
+    // drawn in its place.
+    QImage filled(pixmap.size(), QImage::Format_ARGB32_Premultiplied);
+    filled.fill(Qt::transparent);
+    const QTransform toPicture = brush.transform().inverted();
+    QPainter p(&filled);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    p.setTransform(toPicture);
+    p.setPen(Qt::NoPen);
+    p.setBrush(brush);
+    p.drawPath(m_path);
+    p.end();
+    painter->save();
+    painter->setTransform(brush.transform(), true);
+    painter->drawImage(QPointF(0, 0), filled);
+    painter->restore();
 }
 
 void ShapeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

@@ -198,6 +198,23 @@ TEST_F(DiagramExportTest, VectorFilesMatchThePicture)
         EXPECT_NEAR(inSvg->y(), inPng->y(), 1.5);
     }
 
+    // Pictures in shapes come through too (SVG takes no picture fills, so they are drawn as pictures).
+    for (const TestPerson &p : persons) {
+        if (!p.picture)
+            continue;
+        SCOPED_TRACE(p.name.toStdString());
+        const QRectF shown = *common()->GetPersonMainRect(common()->GetPersonObjectByID(p.id));
+        const QPoint centre = QPointF((shown.center().x() - 540 + 1200) - layout->region.left(),
+                                      (shown.center().y() - 960 + 1500) - layout->region.top())
+                                  .toPoint();
+        const QRect block(centre - QPoint(30, 30), QSize(60, 60));
+        const QColor a = png.copy(block).scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
+        const QColor b = drawn.copy(block).scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
+        EXPECT_NEAR(a.red(), b.red(), 24);
+        EXPECT_NEAR(a.green(), b.green(), 24);
+        EXPECT_NEAR(a.blue(), b.blue(), 24);
+    }
+
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
     if (pdftotext.isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils, script/packages.txt) is not installed";
