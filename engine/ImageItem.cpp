@@ -1,16 +1,14 @@
 #include "engine/ImageItem.h"
 
 #include "engine/PaintCull.h"
+#include "engine/PictureFill.h"
 #include "engine/YUpFlip.h"
 
-#include <QPaintEngine>
 #include <QPainter>
 
-namespace relmap {
+#include <cmath>
 
-namespace {
-constexpr qreal kMaxSvgTiledSide = 4096;
-}
+namespace relmap {
 
 ImageItem::ImageItem(QGraphicsItem *parent) : QGraphicsItem(parent)
 {
@@ -85,24 +83,14 @@ void ImageItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
         brush.setTransform(
             QTransform::fromScale(m_tile.width() / tile.width(), m_tile.height() / tile.height()) *
             QTransform::fromTranslate(box.left(), box.top()));
-        const QPaintEngine *engine = painter->paintEngine();
-        if (!engine || engine->type() != QPaintEngine::SVG) {
-            painter->fillRect(box, brush);
+        if (PictureFill::Needed(painter)) {
+            QPainterPath area;
+            area.addRect(box);
+            // The tiles at the size they are shown.
+            PictureFill::Fill(painter, area, brush, std::sqrt(std::abs(painter->worldTransform().determinant())));
             return;
         }
-        // SVG files take no picture fills: the tiles are drawn into one picture of the size shown (at
-        // most kMaxSvgTiledSide a side), drawn in their place.
-        QSizeF shown = painter->worldTransform().mapRect(box).size();
-        shown.scale(shown.boundedTo(QSizeF(kMaxSvgTiledSide, kMaxSvgTiledSide)), Qt::KeepAspectRatio);
-        QImage tiles(shown.toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-        tiles.fill(Qt::transparent);
-        QPainter p(&tiles);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.scale(tiles.width() / box.width(), tiles.height() / box.height());
-        p.translate(-box.topLeft());
-        p.fillRect(box, brush);
-        p.end();
-        painter->drawImage(box, tiles);
+        painter->fillRect(box, brush);
         return;
     }
     const QRectF target = YDownRect(drawnRect());

@@ -1,8 +1,8 @@
 #include "engine/ShapeItem.h"
 
 #include "engine/PaintCull.h"
+#include "engine/PictureFill.h"
 
-#include <QPaintEngine>
 #include <QPainter>
 
 #include <cmath>
@@ -93,29 +93,14 @@ void ShapeItem::fillWithPicture(QPainter *painter, QSizeF device) const
     // The picture's top row goes to the rect's top edge (largest y).
     brush.setTransform(QTransform::fromScale(r.width() / pixmap.width(), -r.height() / pixmap.height()) *
                        QTransform::fromTranslate(r.left(), r.bottom()));
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(brush);
-    const QPaintEngine *engine = painter->paintEngine();
-    if (!engine || engine->type() != QPaintEngine::SVG) {
-        painter->drawPath(m_path);
+    if (PictureFill::Needed(painter)) {
+        // At the picture's own resolution.
+        PictureFill::Fill(painter, m_path, brush, pixmap.width() / std::max<qreal>(r.width(), 1e-9));
         return;
     }
-    // SVG files take no picture fills: the shape is filled into a picture of the picture's own size,
-    // drawn in its place.
-    QImage filled(pixmap.size(), QImage::Format_ARGB32_Premultiplied);
-    filled.fill(Qt::transparent);
-    const QTransform toPicture = brush.transform().inverted();
-    QPainter p(&filled);
-    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    p.setTransform(toPicture);
-    p.setPen(Qt::NoPen);
-    p.setBrush(brush);
-    p.drawPath(m_path);
-    p.end();
-    painter->save();
-    painter->setTransform(brush.transform(), true);
-    painter->drawImage(QPointF(0, 0), filled);
-    painter->restore();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(brush);
+    painter->drawPath(m_path);
 }
 
 void ShapeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

@@ -3,6 +3,7 @@
 #include "share/DiagramExport.h"
 #include "share/PicturePlan.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSvgRenderer>
@@ -226,6 +227,47 @@ TEST_F(DiagramExportTest, VectorFilesMatchThePicture)
     const QString text = QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
     for (const TestPerson &p : persons)
         EXPECT_TRUE(text.contains(p.name)) << p.name.toStdString() << " in " << text.toStdString();
+}
+
+// Dashed and dotted lines, group fills and arrow heads come through the SVG too: nearly every coloured
+// pixel of the picture has its like at the same place in the SVG as Qt's renderer draws it.
+TEST_F(DiagramExportTest, SvgKeepsEveryColouredPart)
+{
+    QFile sample(RELMAP_TEST_DATA "/../../lines/data/correlation.json");
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    OpenDrawn(QString::fromUtf8(sample.readAll()));
+    const auto layout = DiagramExport::Plan();
+    ASSERT_TRUE(layout);
+    const QImage png = DiagramExport::Render(*layout);
+    QString error;
+    const QString svgFile = dir.filePath("c.svg");
+    ASSERT_TRUE(DiagramExport::WriteVector(*layout, svgFile, DiagramExport::Format::Svg, &error));
+    QSvgRenderer svg(svgFile);
+    QImage drawn(png.size(), QImage::Format_RGB32);
+    drawn.fill(Qt::black);
+    QPainter painter(&drawn);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(png.size())));
+    painter.end();
+
+    auto close = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) < 90;
+    };
+    long coloured = 0, matched = 0;
+    for (int y = 1; y + 1 < png.height(); ++y)
+        for (int x = 1; x + 1 < png.width(); ++x) {
+            const QRgb p = png.pixel(x, y);
+            if (std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)}) < 90)
+                continue;
+            ++coloured;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx)
+                    found = close(p, drawn.pixel(x + dx, y + dy));
+            matched += found;
+        }
+    ASSERT_GT(coloured, 1000);
+    EXPECT_GT(double(matched) / coloured, 0.99) << matched << " of " << coloured;
 }
 
 } // namespace
