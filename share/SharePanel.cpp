@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kLayerOrder = 90; // below the message box, which reports the panel's failures
 constexpr QSizeF kCard{960, 1500};
-constexpr QSizeF kPreview{860, 860};
+constexpr QSizeF kPreview{860, 760};
 constexpr QSizeF kChoice{420, 130};
 const Color kGuard{0, 0, 0, 0.45f};
 
@@ -70,8 +70,11 @@ GameObject *choice(const QString &name, GameObject *card, const QString &caption
     auto *b = o->AddComponent<Button>();
     b->SetTargetGraphic(shape);
     b->AddListener(std::move(onClick));
-    label(place(QStringLiteral("Text"), o, kChoice, {0.5, 0.5}, {0, 0}), caption, 38,
-          primary ? Color::white() : UiTheme::text(), true);
+    Text *text = label(place(QStringLiteral("Text"), o, {kChoice.width() - 40, kChoice.height()}, {0.5, 0.5}, {0, 0}),
+                       caption, 38, primary ? Color::white() : UiTheme::text(), true);
+    // Long captions (Japanese ones) shrink to the button rather than run over its edges.
+    text->SetWrap(false);
+    text->SetAutoSize(true, 24, 38);
     return o;
 }
 
@@ -129,20 +132,20 @@ SharePanel *SharePanel::Build()
     auto *preview = panel->m_preview->AddComponent<Image>();
     preview->SetPreserveAspect(true);
     preview->SetRaycastTarget(false);
-    panel->m_status = label(place(QStringLiteral("Status"), card, {880, 110}, {0.5, 1.0}, {0, -1090}), QString(),
+    panel->m_status = label(place(QStringLiteral("Status"), card, {880, 100}, {0.5, 1.0}, {0, -970}), QString(),
                             34, UiTheme::text(), false);
 
     panel->m_choices = {
-        choice(QStringLiteral("SaveAsButton"), card, text("ShareSaveAs"), {-225, 360},
+        choice(QStringLiteral("SaveAsButton"), card, text("ShareSaveAs"), {-225, 410},
                [panel] { panel->SaveAs_OnClicked(); }, true),
-        choice(QStringLiteral("CopyButton"), card, text("ShareCopy"), {225, 360}, [panel] { panel->Copy_OnClicked(); },
+        choice(QStringLiteral("CopyButton"), card, text("ShareCopy"), {225, 410}, [panel] { panel->Copy_OnClicked(); },
                true),
-        choice(QStringLiteral("OpenButton"), card, text("ShareOpen"), {-225, 215}, [panel] { panel->Open_OnClicked(); },
+        choice(QStringLiteral("OpenButton"), card, text("ShareOpen"), {-225, 260}, [panel] { panel->Open_OnClicked(); },
                true),
-        choice(QStringLiteral("SaveDiagramButton"), card, text("ShareSaveDiagram"), {225, 215},
+        choice(QStringLiteral("SaveDiagramButton"), card, text("ShareSaveDiagram"), {225, 260},
                [panel] { panel->SaveDiagram_OnClicked(); }, true),
     };
-    choice(QStringLiteral("CloseButton"), card, text("ShareClose"), {0, 80}, [panel] { panel->Close(); }, false);
+    choice(QStringLiteral("CloseButton"), card, text("ShareClose"), {0, 105}, [panel] { panel->Close(); }, false);
     layer->SetActive(false);
     return panel;
 }
