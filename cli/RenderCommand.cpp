@@ -20,8 +20,8 @@ constexpr int kSettleFrames = 8;
 int RenderDiagram(CliContext &context, const QStringList &args)
 {
     if (args.size() != 2 && args.size() != 4)
-        return context.Usage(QStringLiteral("render takes an id, a file and optionally --margin-print on|off"),
-                             kUsage);
+        return context.Usage(
+            QStringLiteral("render takes an id, a file and optionally --margin-print on|off"), kUsage);
     std::optional<bool> marginPrint;
     if (args.size() == 4) {
         if (args[2] != QLatin1String("--margin-print") ||

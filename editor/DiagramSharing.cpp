@@ -20,9 +20,10 @@ void DiagramSharing::Share_OnClicked()
         return;
     sharing->Share();
     GameController *controller = GameController::Find();
-    Analytics::LogEvent(QStringLiteral("share_diagram"),
-                        {{QStringLiteral("diagram_id"),
-                          controller && controller->_mainDiagram ? controller->_mainDiagram->ID : QString()}});
+    Analytics::LogEvent(
+        QStringLiteral("share_diagram"),
+        {{QStringLiteral("diagram_id"),
+          controller && controller->_mainDiagram ? controller->_mainDiagram->ID : QString()}});
 }
 
 } // namespace relmap

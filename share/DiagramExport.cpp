@@ -128,16 +128,16 @@ std::optional<DiagramExport::Layout> DiagramExport::Plan(QString *error)
         add(common->GetRelationObjects(), &Common::GetRelationMainRect);
         add(common->GetGroupObjects(), &Common::GetGroupMainRect);
         if (const auto box = PicturePlan::TrimBox(canvas, layout.times, nodes))
-            layout.region = QRect(box->x(), layout.cut.height() - box->y() - box->height(), box->width(),
-                                  box->height());
+            layout.region =
+                QRect(box->x(), layout.cut.height() - box->y() - box->height(), box->width(), box->height());
     }
     layout.size = layout.region.size();
 
     // The cut's right and top edges are the canvas's: its columns count back from the right edge.
     const qreal k = layout.times / zoom;
-    layout.source = QRectF(r.right() + (layout.region.left() - layout.cut.width()) / k,
-                           r.top() + layout.region.top() / k, layout.size.width() / k,
-                           layout.size.height() / k);
+    layout.source =
+        QRectF(r.right() + (layout.region.left() - layout.cut.width()) / k, r.top() + layout.region.top() / k,
+               layout.size.width() / k, layout.size.height() / k);
     return layout;
 }
 
@@ -161,7 +161,8 @@ QImage DiagramExport::Render(const Layout &layout, int bandRows)
         painter.setRenderHints(kHints);
         // Where the background lets the screen show through, the screen is black.
         painter.fillRect(band.rect(), Qt::black);
-        const QRectF source(layout.source.left(), layout.source.top() + top / k, layout.source.width(), rows / k);
+        const QRectF source(layout.source.left(), layout.source.top() + top / k, layout.source.width(),
+                            rows / k);
         engine->scene()->render(&painter, QRectF(0, 0, width, rows), source, Qt::IgnoreAspectRatio);
     }
     return picture;

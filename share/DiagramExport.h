@@ -28,12 +28,12 @@ public:
 
     struct Layout
     {
-        QRectF source;  // what is drawn, in the Qt scene's pixels (y down)
-        QSize size;     // the picture's pixels
-        QSize cut;      // the picture of the whole canvas
-        QRect region;   // the picture's place in the cut, top-down
+        QRectF source; // what is drawn, in the Qt scene's pixels (y down)
+        QSize size;    // the picture's pixels
+        QSize cut;     // the picture of the whole canvas
+        QRect region;  // the picture's place in the cut, top-down
         float times = 1;
-        QString title;  // the diagram's title, for the vector files' metadata
+        QString title; // the diagram's title, for the vector files' metadata
     };
 
     // The picture of the editor scene as it is now: pan and zoom are taken out, so the result is the

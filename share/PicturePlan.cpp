@@ -23,7 +23,8 @@ PicturePlan::Tiles PicturePlan::TileGrid(QSize screen, QSizeF canvas, float time
     const float cw = float(canvas.width()), ch = float(canvas.height());
     t.xCount = int(std::ceil(cw / float(screen.width())));
     t.yCount = int(std::ceil(ch / float(screen.height())));
-    t.tile = QSize(int(std::ceil(times * float(screen.width()))), int(std::ceil(times * float(screen.height()))));
+    t.tile =
+        QSize(int(std::ceil(times * float(screen.width()))), int(std::ceil(times * float(screen.height()))));
     t.joined = QSize(t.tile.width() * t.xCount, t.tile.height() * t.yCount);
     return t;
 }

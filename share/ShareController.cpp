@@ -109,9 +109,9 @@ void ShareController::saveImageAndShare(const QImage &picture)
     if (file.isEmpty() || !DiagramExport::WritePng(picture, file, &error)) {
         if (_panel)
             _panel->Close();
-        MessageHelper::Info(Localization::Text(QStringLiteral("ErrorSaveImage"))
-                                .arg(QDir::toNativeSeparators(file), error),
-                            QStringLiteral("OK"), {});
+        MessageHelper::Info(
+            Localization::Text(QStringLiteral("ErrorSaveImage")).arg(QDir::toNativeSeparators(file), error),
+            QStringLiteral("OK"), {});
         return;
     }
     if (_panel)

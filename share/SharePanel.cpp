@@ -64,14 +64,15 @@ GameObject *choice(const QString &name, GameObject *card, const QString &caption
                    std::function<void()> onClick, bool primary)
 {
     GameObject *o = place(name, card, kChoice, {0.5, 0.0}, position);
-    auto *shape = o->AddComponent<VectorShape>(
-        ShapeType::Rectangle, primary ? UiTheme::accent() : Color(0.925f, 0.937f, 0.961f));
+    auto *shape = o->AddComponent<VectorShape>(ShapeType::Rectangle,
+                                               primary ? UiTheme::accent() : Color(0.925f, 0.937f, 0.961f));
     shape->SetRoundness(28);
     auto *b = o->AddComponent<Button>();
     b->SetTargetGraphic(shape);
     b->AddListener(std::move(onClick));
-    Text *text = label(place(QStringLiteral("Text"), o, {kChoice.width() - 40, kChoice.height()}, {0.5, 0.5}, {0, 0}),
-                       caption, 38, primary ? Color::white() : UiTheme::text(), true);
+    Text *text =
+        label(place(QStringLiteral("Text"), o, {kChoice.width() - 40, kChoice.height()}, {0.5, 0.5}, {0, 0}),
+              caption, 38, primary ? Color::white() : UiTheme::text(), true);
     // Long captions (Japanese ones) shrink to the button rather than run over its edges.
     text->SetWrap(false);
     text->SetAutoSize(true, 24, 38);
@@ -128,24 +129,31 @@ SharePanel *SharePanel::Build()
 
     label(place(QStringLiteral("Title"), card, {860, 100}, {0.5, 1.0}, {0, -80}), text("SharePanelTitle"), 50,
           UiTheme::text(), true);
-    panel->m_preview = place(QStringLiteral("Preview"), card, kPreview, {0.5, 1.0}, {0, -150 - kPreview.height() / 2});
+    panel->m_preview =
+        place(QStringLiteral("Preview"), card, kPreview, {0.5, 1.0}, {0, -150 - kPreview.height() / 2});
     auto *preview = panel->m_preview->AddComponent<Image>();
     preview->SetPreserveAspect(true);
     preview->SetRaycastTarget(false);
-    panel->m_status = label(place(QStringLiteral("Status"), card, {880, 100}, {0.5, 1.0}, {0, -970}), QString(),
-                            34, UiTheme::text(), false);
+    panel->m_status = label(place(QStringLiteral("Status"), card, {880, 100}, {0.5, 1.0}, {0, -970}),
+                            QString(), 34, UiTheme::text(), false);
 
     panel->m_choices = {
-        choice(QStringLiteral("SaveAsButton"), card, text("ShareSaveAs"), {-225, 410},
-               [panel] { panel->SaveAs_OnClicked(); }, true),
-        choice(QStringLiteral("CopyButton"), card, text("ShareCopy"), {225, 410}, [panel] { panel->Copy_OnClicked(); },
-               true),
-        choice(QStringLiteral("OpenButton"), card, text("ShareOpen"), {-225, 260}, [panel] { panel->Open_OnClicked(); },
-               true),
-        choice(QStringLiteral("SaveDiagramButton"), card, text("ShareSaveDiagram"), {225, 260},
-               [panel] { panel->SaveDiagram_OnClicked(); }, true),
+        choice(
+            QStringLiteral("SaveAsButton"), card, text("ShareSaveAs"), {-225, 410},
+            [panel] { panel->SaveAs_OnClicked(); }, true),
+        choice(
+            QStringLiteral("CopyButton"), card, text("ShareCopy"), {225, 410},
+            [panel] { panel->Copy_OnClicked(); }, true),
+        choice(
+            QStringLiteral("OpenButton"), card, text("ShareOpen"), {-225, 260},
+            [panel] { panel->Open_OnClicked(); }, true),
+        choice(
+            QStringLiteral("SaveDiagramButton"), card, text("ShareSaveDiagram"), {225, 260},
+            [panel] { panel->SaveDiagram_OnClicked(); }, true),
     };
-    choice(QStringLiteral("CloseButton"), card, text("ShareClose"), {0, 105}, [panel] { panel->Close(); }, false);
+    choice(
+        QStringLiteral("CloseButton"), card, text("ShareClose"), {0, 105}, [panel] { panel->Close(); },
+        false);
     layer->SetActive(false);
     return panel;
 }
@@ -210,7 +218,8 @@ void SharePanel::SaveAs_OnClicked()
     FileDialog::Request request;
     request.mode = FileDialog::Mode::Save;
     request.title = text("ShareSaveAsTitle");
-    request.suggestedPath = QDir(suggestedFolder()).filePath(fileNameFor(diagramTitle(), QStringLiteral("png")));
+    request.suggestedPath =
+        QDir(suggestedFolder()).filePath(fileNameFor(diagramTitle(), QStringLiteral("png")));
     request.filters = text("ShareFilters");
     FileDialog::Show(request, [this](const QString &path) { saveAs(path); });
 }
@@ -232,7 +241,8 @@ void SharePanel::saveAs(QString path)
         ok = DiagramExport::WriteVector(*layout, path, *format, &error);
     }
     if (!ok) {
-        failure(Localization::Text(QStringLiteral("ErrorShareWrite")).arg(QDir::toNativeSeparators(path), error));
+        failure(
+            Localization::Text(QStringLiteral("ErrorShareWrite")).arg(QDir::toNativeSeparators(path), error));
         return;
     }
     setStatus(Localization::Text(QStringLiteral("ShareSaved")).arg(QDir::toNativeSeparators(path)));
@@ -254,8 +264,8 @@ void SharePanel::Open_OnClicked()
 {
     if (m_imageFile.isEmpty())
         return;
-    const bool opened = _openFile ? _openFile(m_imageFile)
-                                  : QDesktopServices::openUrl(QUrl::fromLocalFile(m_imageFile));
+    const bool opened =
+        _openFile ? _openFile(m_imageFile) : QDesktopServices::openUrl(QUrl::fromLocalFile(m_imageFile));
     if (!opened)
         failure(text("ShareOpenFailed"));
 }

@@ -49,9 +49,10 @@ QString DiagramText()
 {
     QStringList items;
     for (int i = 0; i < 300; ++i)
-        items << QStringLiteral(R"({"ID":"p%1","Name":"Person %1","PictureBase64":"%2","DisplayType":3,"ImageType":%3,)"
-                                R"("BackColor":{"r":1,"g":1,"b":1,"a":1},"ForeColor":{"r":0,"g":0,"b":0,"a":1},)"
-                                R"("ObjectScale":1,"x":%4,"y":%5})")
+        items << QStringLiteral(
+                     R"({"ID":"p%1","Name":"Person %1","PictureBase64":"%2","DisplayType":3,"ImageType":%3,)"
+                     R"("BackColor":{"r":1,"g":1,"b":1,"a":1},"ForeColor":{"r":0,"g":0,"b":0,"a":1},)"
+                     R"("ObjectScale":1,"x":%4,"y":%5})")
                      .arg(i)
                      .arg(Photo(i))
                      .arg(i % 8)

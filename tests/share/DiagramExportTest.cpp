@@ -40,7 +40,8 @@ protected:
                 QImage shot = engine.RenderToImage();
                 if (times < 1)
                     shot = shot.scaled(grid.tile, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                painter.drawImage(QPoint((grid.xCount - 1 - x) * grid.tile.width(), y * grid.tile.height()), shot);
+                painter.drawImage(QPoint((grid.xCount - 1 - x) * grid.tile.width(), y * grid.tile.height()),
+                                  shot);
             }
         painter.end();
         background()->NeutralCanvas();
@@ -70,7 +71,8 @@ protected:
             const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
             for (int x = 0; x < rgb.width(); ++x)
                 if (std::abs(qRed(line[x]) - colour.red()) + std::abs(qGreen(line[x]) - colour.green()) +
-                        std::abs(qBlue(line[x]) - colour.blue()) < 12) {
+                        std::abs(qBlue(line[x]) - colour.blue()) <
+                    12) {
                     sx += x;
                     sy += y;
                     ++n;
@@ -209,8 +211,10 @@ TEST_F(DiagramExportTest, VectorFilesMatchThePicture)
                                       (shown.center().y() - 960 + 1500) - layout->region.top())
                                   .toPoint();
         const QRect block(centre - QPoint(30, 30), QSize(60, 60));
-        const QColor a = png.copy(block).scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
-        const QColor b = drawn.copy(block).scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
+        const QColor a =
+            png.copy(block).scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
+        const QColor b =
+            drawn.copy(block).scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
         EXPECT_NEAR(a.red(), b.red(), 24);
         EXPECT_NEAR(a.green(), b.green(), 24);
         EXPECT_NEAR(a.blue(), b.blue(), 24);
@@ -224,7 +228,8 @@ TEST_F(DiagramExportTest, VectorFilesMatchThePicture)
     ASSERT_TRUE(process.waitForFinished(30000));
     // Qt maps a glyph shared by an ideograph and a Kangxi radical (山 and ⼭) to the radical's code
     // point; viewers' searches fold them together, as compatibility normalisation does.
-    const QString text = QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    const QString text =
+        QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
     for (const TestPerson &p : persons)
         EXPECT_TRUE(text.contains(p.name)) << p.name.toStdString() << " in " << text.toStdString();
 }
@@ -251,7 +256,8 @@ TEST_F(DiagramExportTest, SvgKeepsEveryColouredPart)
     painter.end();
 
     auto close = [](QRgb a, QRgb b) {
-        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) < 90;
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) <
+               90;
     };
     long coloured = 0, matched = 0;
     for (int y = 1; y + 1 < png.height(); ++y)

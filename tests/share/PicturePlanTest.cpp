@@ -47,10 +47,18 @@ TEST(PicturePlanTest, TrimToTheNodesPlusMargin)
         std::optional<QRect> box;
     };
     const Case cases[] = {
-        {"nodes within 100 pixels of the centre", {2400, 3000}, {{-100, -100, 120, 80}, {0, 20, 100, 80}},
+        {"nodes within 100 pixels of the centre",
+         {2400, 3000},
+         {{-100, -100, 120, 80}, {0, 20, 100, 80}},
          QRect(1060, 1360, 280, 280)},
-        {"a node at the left edge is trimmed there", {2400, 3000}, {{-1190, 0, 100, 50}}, QRect(0, 1460, 150, 130)},
-        {"a node past the top right corner", {2400, 3000}, {{1150, 1450, 200, 200}}, QRect(2310, 2910, 90, 90)},
+        {"a node at the left edge is trimmed there",
+         {2400, 3000},
+         {{-1190, 0, 100, 50}},
+         QRect(0, 1460, 150, 130)},
+        {"a node past the top right corner",
+         {2400, 3000},
+         {{1150, 1450, 200, 200}},
+         QRect(2310, 2910, 90, 90)},
         // Whole parts truncate toward zero on both sides of the centre.
         {"fractions", {2400, 3000}, {{-10.7, -10.7, 21.4, 21.4}}, QRect(1150, 1450, 100, 100)},
         {"no nodes: nothing to trim to", {2400, 3000}, {}, std::nullopt},

@@ -94,7 +94,8 @@ TEST_F(ShareControllerTest, ShareWritesThePictureAndOpensThePanel)
     EXPECT_EQ(written.size(), DiagramExport::Compose().size());
     EXPECT_LT(written.width(), 1600); // trimmed to the two persons
     EXPECT_TRUE(share()->panel()->isOpen());
-    EXPECT_EQ(share()->panel()->status(), QStringLiteral("%1 × %2").arg(written.width()).arg(written.height()));
+    EXPECT_EQ(share()->panel()->status(),
+              QStringLiteral("%1 × %2").arg(written.width()).arg(written.height()));
     const auto events = Analytics::Recorded();
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events[0].name, "share_diagram");

@@ -43,16 +43,18 @@ inline QString DiagramText(QSizeF canvas, const std::vector<TestPerson> &persons
     QStringList items;
     int seed = 0;
     for (const TestPerson &p : persons)
-        items << QStringLiteral(R"({"ID":"%1","Name":"%2","PictureBase64":"%3","DisplayType":%4,"ImageType":0,)"
-                                R"("BackColor":{"r":%5,"g":%6,"b":%7,"a":1},"ForeColor":{"r":0,"g":0,"b":0,"a":1},)"
-                                R"("IsFrame":true,"FrameColor":{"r":0.3,"g":0.3,"b":0.3,"a":1},"ObjectScale":1,"x":%8,"y":%9})")
-                     .arg(p.id, p.name, p.picture ? PhotoText(seed++) : QString())
-                     .arg(p.picture ? 3 : 0)
-                     .arg(p.fill.redF())
-                     .arg(p.fill.greenF())
-                     .arg(p.fill.blueF())
-                     .arg(p.x)
-                     .arg(p.y);
+        items
+            << QStringLiteral(
+                   R"({"ID":"%1","Name":"%2","PictureBase64":"%3","DisplayType":%4,"ImageType":0,)"
+                   R"("BackColor":{"r":%5,"g":%6,"b":%7,"a":1},"ForeColor":{"r":0,"g":0,"b":0,"a":1},)"
+                   R"("IsFrame":true,"FrameColor":{"r":0.3,"g":0.3,"b":0.3,"a":1},"ObjectScale":1,"x":%8,"y":%9})")
+                   .arg(p.id, p.name, p.picture ? PhotoText(seed++) : QString())
+                   .arg(p.picture ? 3 : 0)
+                   .arg(p.fill.redF())
+                   .arg(p.fill.greenF())
+                   .arg(p.fill.blueF())
+                   .arg(p.x)
+                   .arg(p.y);
     return QStringLiteral(R"({"Config":{"Title":"Test","CanvasSizeWidth":%1,"CanvasSizeHeight":%2,)"
                           R"("IsMarginPrint":%3,"BackgroundAlpha":%4,"IsRepeat":false},"Persons":[%5]})")
         .arg(canvas.width())

@@ -52,7 +52,8 @@ TEST(ShareProgramTest, CliRendersEveryFormat)
     for (const Case &c : {Case{{}, "c.png", "\x89PNG"}, Case{{}, "c.svg", "<?xml"}, Case{{}, "c.pdf", "%PDF"},
                           Case{{"--margin-print", "on"}, "whole.png", "\x89PNG"}}) {
         SCOPED_TRACE(c.file);
-        const ProgramRun r = run(RELMAP_CLI, QStringList{"--data-dir", data, "render", id, c.file} + c.extra, dir.path());
+        const ProgramRun r =
+            run(RELMAP_CLI, QStringList{"--data-dir", data, "render", id, c.file} + c.extra, dir.path());
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         EXPECT_EQ(head(dir.filePath(c.file), c.magic.size()), c.magic);
     }
@@ -65,8 +66,9 @@ TEST(ShareProgramTest, CliRendersEveryFormat)
         QStringList args;
         int code;
     };
-    for (const Refusal &c : {Refusal{{"render", "nope", "x.png"}, 1}, Refusal{{"render", id, "x.gif"}, 2},
-                             Refusal{{"render", id}, 2}, Refusal{{"render", id, "x.png", "--margin-print", "yes"}, 2}}) {
+    for (const Refusal &c :
+         {Refusal{{"render", "nope", "x.png"}, 1}, Refusal{{"render", id, "x.gif"}, 2},
+          Refusal{{"render", id}, 2}, Refusal{{"render", id, "x.png", "--margin-print", "yes"}, 2}}) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         const ProgramRun r = run(RELMAP_CLI, QStringList{"--data-dir", data} + c.args, dir.path());
         EXPECT_EQ(r.code, c.code);
