@@ -87,7 +87,8 @@ void ImageItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
             QPainterPath area;
             area.addRect(box);
             // The tiles at the size they are shown.
-            PictureFill::Fill(painter, area, brush, std::sqrt(std::abs(painter->worldTransform().determinant())));
+            PictureFill::Fill(painter, area, brush,
+                              std::sqrt(std::abs(painter->worldTransform().determinant())));
             return;
         }
         painter->fillRect(box, brush);

@@ -7,7 +7,6 @@
 
 #include <QPainter>
 
-#include <cmath>
 #include <QtMath>
 
 namespace relmap {
@@ -129,7 +128,8 @@ void PolylineItem::paintTextured(QPainter *painter)
         // Half a width past each inner corner closes the gap between segments.
         const qreal before = s.startDistance > 0 ? h : 0;
         const qreal after = s.startDistance + line.length() < total - 1e-9 ? h : 0;
-        const QPolygonF piece = along.map(QPolygonF(QRectF(-before, -h, line.length() + before + after, width)));
+        const QPolygonF piece =
+            along.map(QPolygonF(QRectF(-before, -h, line.length() + before + after, width)));
         if (PictureFill::Needed(painter)) {
             QPainterPath path;
             path.addPolygon(piece);

@@ -86,7 +86,8 @@ void ShapeItem::fillWithPicture(QPainter *painter, QSizeF device) const
     const QRectF r = m_rect.normalized();
     auto &texture = const_cast<ScaledPixmapCache &>(m_texture);
     // A vector file keeps the picture at its own resolution, whatever size it is shown at.
-    const QPixmap &pixmap = PaintCull::DrawsVectors(painter) ? texture.FullPixmap() : texture.PixmapFor(device);
+    const QPixmap &pixmap =
+        PaintCull::DrawsVectors(painter) ? texture.FullPixmap() : texture.PixmapFor(device);
     if (pixmap.isNull())
         return;
     QBrush brush(pixmap);
