@@ -1,3 +1,4 @@
+#include "app/AppSharing.h"
 #include "app/QuitSignals.h"
 #include "app/ShellScenes.h"
 #include "engine/AutomationRunner.h"
@@ -86,6 +87,7 @@ int main(int argc, char **argv)
         session->UseBackend(*options.backend);
 
     Engine engine(options.screen);
+    InstallSharing(options.headless, !options.scriptFile.isEmpty());
     RegisterShellScenes(engine);
     engine.LoadScene(QStringLiteral("List"));
 
@@ -97,6 +99,7 @@ int main(int argc, char **argv)
     if (!options.scriptFile.isEmpty()) {
         AutomationRunner runner(engine, &view);
         RegisterAppVerbs(runner);
+        RegisterFileDialogVerbs(runner);
         if (!runner.RunFile(options.scriptFile)) {
             std::cerr << qPrintable(runner.error()) << std::endl;
             engine.Quit();

@@ -21,5 +21,6 @@ struct CliCommand
 // Each group of commands lives in its own source file and is listed in main.cpp's table.
 std::vector<CliCommand> PrefsCommands();
 std::vector<CliCommand> DiagramCommands();
+std::vector<CliCommand> RenderCommands();
 
 } // namespace relmap

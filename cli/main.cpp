@@ -1,11 +1,13 @@
 #include "cli/CliCommand.h"
 #include "platform/CommandLine.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <QTextStream>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 using namespace relmap;
 
@@ -15,6 +17,7 @@ namespace {
 std::vector<CliCommand> (*const kGroups[])() = {
     PrefsCommands,
     DiagramCommands,
+    RenderCommands,
 };
 
 std::vector<CliCommand> allCommands()
@@ -34,11 +37,29 @@ QString commandsHelp(const std::vector<CliCommand> &commands)
     return text;
 }
 
+// Drawing a diagram needs fonts and pictures, so a render runs with a graphical application object,
+// without a window; the other commands stay without one.
+bool wantsDrawing(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "render") == 0)
+            return true;
+    return false;
+}
+
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
+{
+    if (!wantsDrawing(argc, argv))
+        return std::make_unique<QCoreApplication>(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    const auto app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("relmap-cli"));
 
     const std::vector<CliCommand> commands = allCommands();

@@ -4,6 +4,7 @@
 #include "editor/ClickControler.h"
 #include "editor/Common.h"
 #include "editor/DefaultPictures.h"
+#include "editor/DiagramSharing.h"
 #include "editor/EditorLineDrawer.h"
 #include "editor/EditorTags.h"
 #include "editor/GameController.h"
@@ -149,9 +150,13 @@ void buildHeader(GameObject *canvas)
         const char *key;
         std::function<void()> onClick;
     };
-    // Sharing, backup and publishing come with their screens; until then they show but do nothing.
+    // Backup and publishing come with their screens; until then they show but do nothing. Sharing
+    // works once the app has plugged the export in.
+    std::function<void()> share;
+    if (DiagramSharing::_attach)
+        share = [] { DiagramSharing::Share_OnClicked(); };
     const Entry entries[] = {
-        {"ShareButton", "Share", {}},
+        {"ShareButton", "Share", share},
         {"CloudBackupButton", "CloudBackup", {}},
         {"PublishButton", "Publish", {}},
         {"LinkButton", "Link", [] { controller()->Link_OnClicked(); }},
@@ -219,6 +224,8 @@ void BuildDiagramScene()
     root->AddComponent<PinchInOutController>();
     root->AddComponent<GameController>();
     root->AddComponent<UndoRedoController>();
+    if (DiagramSharing::_attach)
+        DiagramSharing::_attach(root);
 
     buildCanvas();
 

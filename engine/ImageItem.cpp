@@ -1,10 +1,12 @@
 #include "engine/ImageItem.h"
 
+#include "engine/PaintCull.h"
+#include "engine/PictureFill.h"
 #include "engine/YUpFlip.h"
 
-#include "engine/PaintCull.h"
-
 #include <QPainter>
+
+#include <cmath>
 
 namespace relmap {
 
@@ -81,11 +83,22 @@ void ImageItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
         brush.setTransform(
             QTransform::fromScale(m_tile.width() / tile.width(), m_tile.height() / tile.height()) *
             QTransform::fromTranslate(box.left(), box.top()));
+        if (PictureFill::Needed(painter)) {
+            QPainterPath area;
+            area.addRect(box);
+            // The tiles at the size they are shown.
+            PictureFill::Fill(painter, area, brush,
+                              std::sqrt(std::abs(painter->worldTransform().determinant())));
+            return;
+        }
         painter->fillRect(box, brush);
         return;
     }
     const QRectF target = YDownRect(drawnRect());
-    const QPixmap &pixmap = m_pixmap.PixmapFor(painter->worldTransform().mapRect(target).size());
+    // A vector file keeps the picture at its own resolution, whatever size it is shown at.
+    const QPixmap &pixmap = PaintCull::DrawsVectors(painter)
+                                ? m_pixmap.FullPixmap()
+                                : m_pixmap.PixmapFor(painter->worldTransform().mapRect(target).size());
     painter->drawPixmap(target, pixmap, QRectF(pixmap.rect()));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRectF>
 
@@ -23,6 +24,15 @@ public:
                         ? area
                         : painter->worldTransform().mapRect(painter->clipBoundingRect());
         return !painter->worldTransform().mapRect(bounds).intersects(area);
+    }
+
+    // Whether the painter writes a vector file (PDF, SVG), where a drawing kept as pixels would lose
+    // its shapes and its text.
+    static bool DrawsVectors(const QPainter *painter)
+    {
+        const QPaintEngine *engine = painter->paintEngine();
+        return engine && (engine->type() == QPaintEngine::Pdf || engine->type() == QPaintEngine::SVG ||
+                          engine->type() == QPaintEngine::Picture);
     }
 };
 

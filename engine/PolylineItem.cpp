@@ -3,8 +3,10 @@
 #include "engine/PolylineGeometry.h"
 
 #include "engine/PaintCull.h"
+#include "engine/PictureFill.h"
 
 #include <QPainter>
+
 #include <QtMath>
 
 namespace relmap {
@@ -109,6 +111,8 @@ void PolylineItem::paintTextured(QPainter *painter)
     if (tile <= 0)
         return;
     painter->setPen(Qt::NoPen);
+    // Dashes drawn as pictures are kept at the size they are shown.
+    const qreal deviceScale = std::sqrt(std::abs(painter->worldTransform().determinant()));
     for (const auto &s : PolylineGeometry::Segments(m_points)) {
         const qreal t = total > 0 ? (s.startDistance + QLineF(s.from, s.to).length() / 2) / total : 0;
         const qreal width = m_style.startWidth + (m_style.endWidth - m_style.startWidth) * t;
@@ -120,13 +124,20 @@ void PolylineItem::paintTextured(QPainter *painter)
         QBrush brush(pixmap);
         brush.setTransform(QTransform::fromScale(tile / pixmap.width(), width / pixmap.height()) *
                            QTransform::fromTranslate(-s.startDistance, -width / 2) * along);
-        painter->setBrush(brush);
         const qreal h = width / 2;
         // Half a width past each inner corner closes the gap between segments.
         const qreal before = s.startDistance > 0 ? h : 0;
         const qreal after = s.startDistance + line.length() < total - 1e-9 ? h : 0;
-        painter->drawPolygon(
-            along.map(QPolygonF(QRectF(-before, -h, line.length() + before + after, width))));
+        const QPolygonF piece =
+            along.map(QPolygonF(QRectF(-before, -h, line.length() + before + after, width)));
+        if (PictureFill::Needed(painter)) {
+            QPainterPath path;
+            path.addPolygon(piece);
+            PictureFill::Fill(painter, path, brush, deviceScale);
+            continue;
+        }
+        painter->setBrush(brush);
+        painter->drawPolygon(piece);
     }
 }
 

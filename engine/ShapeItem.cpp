@@ -1,6 +1,7 @@
 #include "engine/ShapeItem.h"
 
 #include "engine/PaintCull.h"
+#include "engine/PictureFill.h"
 
 #include <QPainter>
 
@@ -83,13 +84,21 @@ void ShapeItem::rebuild()
 void ShapeItem::fillWithPicture(QPainter *painter, QSizeF device) const
 {
     const QRectF r = m_rect.normalized();
-    const QPixmap &pixmap = const_cast<ScaledPixmapCache &>(m_texture).PixmapFor(device);
+    auto &texture = const_cast<ScaledPixmapCache &>(m_texture);
+    // A vector file keeps the picture at its own resolution, whatever size it is shown at.
+    const QPixmap &pixmap =
+        PaintCull::DrawsVectors(painter) ? texture.FullPixmap() : texture.PixmapFor(device);
     if (pixmap.isNull())
         return;
     QBrush brush(pixmap);
     // The picture's top row goes to the rect's top edge (largest y).
     brush.setTransform(QTransform::fromScale(r.width() / pixmap.width(), -r.height() / pixmap.height()) *
                        QTransform::fromTranslate(r.left(), r.bottom()));
+    if (PictureFill::Needed(painter)) {
+        // At the picture's own resolution.
+        PictureFill::Fill(painter, m_path, brush, pixmap.width() / std::max<qreal>(r.width(), 1e-9));
+        return;
+    }
     painter->setPen(Qt::NoPen);
     painter->setBrush(brush);
     painter->drawPath(m_path);
@@ -101,8 +110,9 @@ void ShapeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
         return;
     if (PaintCull::Skips(painter, m_bounds))
         return;
-    // Qt's item cache holds the drawing already; a second copy would only cost memory.
-    if (cacheMode() != NoCache) {
+    // Qt's item cache holds the drawing already (a second copy would only cost memory), and a vector
+    // file wants the shapes themselves.
+    if (cacheMode() != NoCache || PaintCull::DrawsVectors(painter)) {
         paintDirect(painter);
         return;
     }

@@ -203,8 +203,8 @@ void TextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidge
     const qreal scale = std::sqrt(std::abs(w.determinant()));
     if (l.fontSize * scale < kMinReadablePixels)
         return;
-    // Qt's item cache holds the glyphs already.
-    if (cacheMode() != NoCache) {
+    // Qt's item cache holds the glyphs already; a vector file wants the text itself.
+    if (cacheMode() != NoCache || PaintCull::DrawsVectors(painter)) {
         drawLayout(painter);
         return;
     }

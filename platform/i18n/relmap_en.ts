@@ -227,5 +227,93 @@
         <source>Publish this diagram to the gallery?</source>
         <translation>Publish this diagram to the gallery?</translation>
     </message>
+    <message id="ErrorPictureTooLarge">
+        <source>The diagram is too large for one picture (%1 × %2 pixels; at most 16,384 wide and 256 megapixels). Make the canvas smaller in the diagram settings.</source>
+        <translation>The diagram is too large for one picture (%1 × %2 pixels; at most 16,384 wide and 256 megapixels). Make the canvas smaller in the diagram settings.</translation>
+    </message>
+    <message id="ErrorPictureEmpty">
+        <source>There is no canvas to make a picture of.</source>
+        <translation>There is no canvas to make a picture of.</translation>
+    </message>
+    <message id="ErrorPictureNoDiagram">
+        <source>No diagram is open to make a picture of.</source>
+        <translation>No diagram is open to make a picture of.</translation>
+    </message>
+    <message id="ErrorSaveImage">
+        <source>The picture could not be saved as %1 (%2). The earlier picture is kept.</source>
+        <translation>The picture could not be saved as %1 (%2). The earlier picture is kept.</translation>
+    </message>
+    <message id="ErrorShareWrite">
+        <source>%1 could not be written: %2</source>
+        <translation>%1 could not be written: %2</translation>
+    </message>
+    <message id="SharePanelTitle">
+        <source>Share the diagram</source>
+        <translation>Share the diagram</translation>
+    </message>
+    <message id="SharePreparing">
+        <source>Preparing the picture…</source>
+        <translation>Preparing the picture…</translation>
+    </message>
+    <message id="ShareSaveAs">
+        <source>Save as…</source>
+        <translation>Save as…</translation>
+    </message>
+    <message id="ShareCopy">
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message id="ShareOpen">
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message id="ShareSaveDiagram">
+        <source>Save diagram file</source>
+        <translation>Save diagram file</translation>
+    </message>
+    <message id="ShareClose">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="ShareCopied">
+        <source>The picture is on the clipboard.</source>
+        <translation>The picture is on the clipboard.</translation>
+    </message>
+    <message id="ShareCopyFailed">
+        <source>The picture could not be put on the clipboard.</source>
+        <translation>The picture could not be put on the clipboard.</translation>
+    </message>
+    <message id="ShareOpenFailed">
+        <source>The picture could not be opened with the system's viewer.</source>
+        <translation>The picture could not be opened with the system's viewer.</translation>
+    </message>
+    <message id="ShareSaved">
+        <source>Saved as %1</source>
+        <translation>Saved as %1</translation>
+    </message>
+    <message id="ShareFormatUnknown">
+        <source>Choose a file name ending in .png, .svg or .pdf.</source>
+        <translation>Choose a file name ending in .png, .svg or .pdf.</translation>
+    </message>
+    <message id="ShareSaveAsTitle">
+        <source>Save the picture</source>
+        <translation>Save the picture</translation>
+    </message>
+    <message id="ShareSaveDiagramTitle">
+        <source>Save the diagram</source>
+        <translation>Save the diagram</translation>
+    </message>
+    <message id="ShareFilters">
+        <source>PNG picture (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)</source>
+        <translation>PNG picture (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)</translation>
+    </message>
+    <message id="ShareDiagramFilter">
+        <source>relmap diagram (*.json)</source>
+        <translation>relmap diagram (*.json)</translation>
+    </message>
+    <message id="ShareNothingStored">
+        <source>The diagram has not been saved yet, so there is no file to write.</source>
+        <translation>The diagram has not been saved yet, so there is no file to write.</translation>
+    </message>
 </context>
 </TS>

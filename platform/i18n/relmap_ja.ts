@@ -227,5 +227,93 @@
         <source>Publish this diagram to the gallery?</source>
         <translation>この相関図をギャラリーに公開しますか？</translation>
     </message>
+    <message id="ErrorPictureTooLarge">
+        <source>The diagram is too large for one picture (%1 × %2 pixels; at most 16,384 wide and 256 megapixels). Make the canvas smaller in the diagram settings.</source>
+        <translation>キャンバスが大きすぎて1枚の画像にできません（%1 × %2 ピクセル。幅16,384ピクセル、2億5600万画素まで）。相関図の設定でキャンバスを小さくしてください。</translation>
+    </message>
+    <message id="ErrorPictureEmpty">
+        <source>There is no canvas to make a picture of.</source>
+        <translation>画像にするキャンバスがありません。</translation>
+    </message>
+    <message id="ErrorPictureNoDiagram">
+        <source>No diagram is open to make a picture of.</source>
+        <translation>画像にする相関図が開かれていません。</translation>
+    </message>
+    <message id="ErrorSaveImage">
+        <source>The picture could not be saved as %1 (%2). The earlier picture is kept.</source>
+        <translation>画像を %1 に保存できませんでした（%2）。前の画像はそのまま残っています。</translation>
+    </message>
+    <message id="ErrorShareWrite">
+        <source>%1 could not be written: %2</source>
+        <translation>%1 を書き込めませんでした: %2</translation>
+    </message>
+    <message id="SharePanelTitle">
+        <source>Share the diagram</source>
+        <translation>相関図を共有</translation>
+    </message>
+    <message id="SharePreparing">
+        <source>Preparing the picture…</source>
+        <translation>画像を作成しています…</translation>
+    </message>
+    <message id="ShareSaveAs">
+        <source>Save as…</source>
+        <translation>名前を付けて保存…</translation>
+    </message>
+    <message id="ShareCopy">
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message id="ShareOpen">
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+    <message id="ShareSaveDiagram">
+        <source>Save diagram file</source>
+        <translation>相関図をファイルに保存</translation>
+    </message>
+    <message id="ShareClose">
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message id="ShareCopied">
+        <source>The picture is on the clipboard.</source>
+        <translation>画像をクリップボードにコピーしました。</translation>
+    </message>
+    <message id="ShareCopyFailed">
+        <source>The picture could not be put on the clipboard.</source>
+        <translation>画像をクリップボードにコピーできませんでした。</translation>
+    </message>
+    <message id="ShareOpenFailed">
+        <source>The picture could not be opened with the system's viewer.</source>
+        <translation>画像をビューアで開けませんでした。</translation>
+    </message>
+    <message id="ShareSaved">
+        <source>Saved as %1</source>
+        <translation>%1 に保存しました</translation>
+    </message>
+    <message id="ShareFormatUnknown">
+        <source>Choose a file name ending in .png, .svg or .pdf.</source>
+        <translation>ファイル名の末尾を .png、.svg、.pdf のいずれかにしてください。</translation>
+    </message>
+    <message id="ShareSaveAsTitle">
+        <source>Save the picture</source>
+        <translation>画像を保存</translation>
+    </message>
+    <message id="ShareSaveDiagramTitle">
+        <source>Save the diagram</source>
+        <translation>相関図を保存</translation>
+    </message>
+    <message id="ShareFilters">
+        <source>PNG picture (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)</source>
+        <translation>PNG 画像 (*.png);;SVG 図形 (*.svg);;PDF 文書 (*.pdf)</translation>
+    </message>
+    <message id="ShareDiagramFilter">
+        <source>relmap diagram (*.json)</source>
+        <translation>relmap 相関図 (*.json)</translation>
+    </message>
+    <message id="ShareNothingStored">
+        <source>The diagram has not been saved yet, so there is no file to write.</source>
+        <translation>相関図がまだ保存されていないため、ファイルに書き出せません。</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,280 @@
+#include "ShareFixture.h"
+
+#include "share/DiagramExport.h"
+#include "share/PicturePlan.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+
+#include <cmath>
+
+namespace relmap {
+namespace {
+
+class DiagramExportTest : public ShareFixture
+{
+protected:
+    // The phone's way: the canvas moved under the screen tile by tile, each screen captured and scaled,
+    // the captures joined, the upper right part cut out.
+    QImage ComposeByTiles()
+    {
+        Config &config = common()->config();
+        const QSize screen = engine.screenSize();
+        const QSizeF canvas = config.LocalCanvasSize(screen.height());
+        const float times = PicturePlan::Times(float(canvas.height()));
+        const auto grid = PicturePlan::TileGrid(screen, canvas, times);
+        for (const QString &tag : {EditorTags::HeaderMenu, EditorTags::MainMenu})
+            GameObject::FindWithTag(tag)->SetActive(false);
+        QImage joined(grid.joined, QImage::Format_RGB32);
+        joined.fill(Qt::black);
+        QPainter painter(&joined);
+        for (int y = 0; y < grid.yCount; ++y)
+            for (int x = 0; x < grid.xCount; ++x) {
+                const QPointF at(screen.width() * (x + 1) - canvas.width() * 0.5,
+                                 screen.height() * (y + 1) - canvas.height() * 0.5);
+                background()->UpdateBackgroundPosition(engine.camera().ScreenToWorldPoint(at));
+                background()->UpdateBackground();
+                Frames(2);
+                QImage shot = engine.RenderToImage();
+                if (times < 1)
+                    shot = shot.scaled(grid.tile, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                painter.drawImage(QPoint((grid.xCount - 1 - x) * grid.tile.width(), y * grid.tile.height()),
+                                  shot);
+            }
+        painter.end();
+        background()->NeutralCanvas();
+        Frames(3);
+        const QSize cut = PicturePlan::CutSize(canvas, times);
+        return joined.copy(joined.width() - cut.width(), 0, cut.width(), cut.height());
+    }
+
+    static int Mismatches(const QImage &a, const QImage &b)
+    {
+        if (a.size() != b.size())
+            return -1;
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                count += (a.pixel(x, y) & 0xffffff) != (b.pixel(x, y) & 0xffffff);
+        return count;
+    }
+
+    // The centre of the pixels of one colour, or none when it is not in the picture.
+    static std::optional<QPointF> Centroid(const QImage &image, QColor colour)
+    {
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+        double sx = 0, sy = 0;
+        long n = 0;
+        for (int y = 0; y < rgb.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+            for (int x = 0; x < rgb.width(); ++x)
+                if (std::abs(qRed(line[x]) - colour.red()) + std::abs(qGreen(line[x]) - colour.green()) +
+                        std::abs(qBlue(line[x]) - colour.blue()) <
+                    12) {
+                    sx += x;
+                    sy += y;
+                    ++n;
+                }
+        }
+        if (n < 20)
+            return std::nullopt;
+        return QPointF(sx / n, sy / n);
+    }
+};
+
+const std::vector<TestPerson> kSpread = {
+    {"a", "Alice", -900, 1300, QColor(230, 60, 60), true},
+    {"b", "Bob", 700, 1100, QColor(60, 200, 90)},
+    {"c", "Carol", -200, -400, QColor(70, 90, 230), true},
+    {"d", "Dave", 1050, -1350, QColor(240, 200, 40)},
+    {"e", "Eve", 100, 300},
+};
+
+// At a scale of 1 the picture drawn straight from the scene is the tile composition, pixel for pixel,
+// whole or trimmed, with every pixel opaque even over a transparent background.
+TEST_F(DiagramExportTest, DirectRenderEqualsTheTileComposition)
+{
+    for (const bool marginPrint : {true, false}) {
+        SCOPED_TRACE(marginPrint ? "margin print" : "trimmed");
+        OpenDrawn(DiagramText({60, 75}, kSpread, marginPrint, 0.4f));
+        const auto layout = DiagramExport::Plan();
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(layout->cut, QSize(2400, 3000));
+        const QImage direct = DiagramExport::Render(*layout, 700);
+        ASSERT_FALSE(direct.isNull());
+        EXPECT_FALSE(direct.hasAlphaChannel());
+        QImage tiles = ComposeByTiles();
+        if (!marginPrint) {
+            EXPECT_LT(layout->size.width(), 2400);
+            tiles = tiles.copy(layout->region);
+        } else {
+            EXPECT_EQ(layout->size, QSize(2400, 3000));
+        }
+        EXPECT_EQ(Mismatches(direct, tiles), 0);
+    }
+}
+
+// Below a scale of 1 the nodes land where the scale puts them; the tile composition drifts by its
+// rounded tile sizes, by less than a pixel a seam.
+TEST_F(DiagramExportTest, ScaledPictureKeepsNodesInPlace)
+{
+    OpenDrawn(DiagramText({60, 150}, kSpread, true));
+    const auto layout = DiagramExport::Plan();
+    ASSERT_TRUE(layout);
+    EXPECT_FLOAT_EQ(layout->times, 0.672f);
+    EXPECT_EQ(layout->size, QSize(1613, 4032));
+    const QImage direct = DiagramExport::Render(*layout);
+    const QImage tiles = ComposeByTiles();
+    ASSERT_EQ(direct.size(), tiles.size());
+
+    const QSize screen = engine.screenSize();
+    const auto grid = PicturePlan::TileGrid(screen, {2400, 6000}, layout->times);
+    const QPointF drift(grid.tile.width() - layout->times * screen.width(),
+                        grid.tile.height() - layout->times * screen.height());
+    for (const TestPerson &p : kSpread) {
+        if (p.fill == Qt::white || p.picture)
+            continue;
+        SCOPED_TRACE(p.name.toStdString());
+        const QRectF rect = *common()->GetPersonMainRect(common()->GetPersonObjectByID(p.id));
+        // Screen pixels at the neutral place to picture pixels: the canvas's upper right corner is the
+        // picture's, 1200 and 3000 pixels from the screen's centre.
+        const QPointF expected((rect.center().x() - 540 - 1200) * layout->times + layout->size.width(),
+                               (rect.center().y() - 960 + 3000) * layout->times);
+        const auto inDirect = Centroid(direct, p.fill);
+        const auto inTiles = Centroid(tiles, p.fill);
+        ASSERT_TRUE(inDirect && inTiles);
+        EXPECT_NEAR(inDirect->x(), expected.x(), 1.0);
+        EXPECT_NEAR(inDirect->y(), expected.y(), 1.0);
+        const int column = int((layout->size.width() - expected.x()) / grid.tile.width());
+        const int row = int(expected.y() / grid.tile.height());
+        EXPECT_NEAR(inTiles->x(), inDirect->x(), 1.0 + column * drift.x());
+        EXPECT_NEAR(inTiles->y(), inDirect->y(), 1.0 + row * drift.y());
+    }
+}
+
+TEST_F(DiagramExportTest, RefusesCanvasesTooWideForOnePicture)
+{
+    // 20,000 pixels wide at a scale of 1.
+    OpenDrawn(DiagramText({500, 50}, {{"a", "Alice", 0, 0}}));
+    QString error;
+    EXPECT_FALSE(DiagramExport::Plan(&error));
+    EXPECT_TRUE(error.contains("20000")) << error.toStdString();
+    EXPECT_TRUE(DiagramExport::Compose(&error).isNull());
+    EXPECT_FALSE(DiagramExport::WriteFile(dir.filePath("wide.png"), &error));
+    EXPECT_FALSE(QFile::exists(dir.filePath("wide.png")));
+}
+
+// The vector files hold the same region: the SVG read by Qt's own renderer shows the nodes where the
+// PNG has them, and the PDF's text layer holds the names, Japanese ones too.
+TEST_F(DiagramExportTest, VectorFilesMatchThePicture)
+{
+    std::vector<TestPerson> persons = kSpread;
+    persons.push_back({"j", QStringLiteral("山田太郎"), -600, -900, QColor(200, 120, 220)});
+    OpenDrawn(DiagramText({60, 75}, persons));
+    const auto layout = DiagramExport::Plan();
+    ASSERT_TRUE(layout);
+    const QImage png = DiagramExport::Render(*layout);
+    QString error;
+    const QString svgFile = dir.filePath("d.svg"), pdfFile = dir.filePath("d.pdf");
+    ASSERT_TRUE(DiagramExport::WriteVector(*layout, svgFile, DiagramExport::Format::Svg, &error))
+        << error.toStdString();
+    ASSERT_TRUE(DiagramExport::WriteVector(*layout, pdfFile, DiagramExport::Format::Pdf, &error))
+        << error.toStdString();
+
+    QSvgRenderer svg(svgFile);
+    ASSERT_TRUE(svg.isValid());
+    QImage drawn(png.size(), QImage::Format_RGB32);
+    drawn.fill(Qt::black);
+    QPainter painter(&drawn);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(png.size())));
+    painter.end();
+    for (const TestPerson &p : persons) {
+        if (p.fill == Qt::white || p.picture)
+            continue;
+        SCOPED_TRACE(p.name.toStdString());
+        const auto inPng = Centroid(png, p.fill), inSvg = Centroid(drawn, p.fill);
+        ASSERT_TRUE(inPng && inSvg);
+        EXPECT_NEAR(inSvg->x(), inPng->x(), 1.5);
+        EXPECT_NEAR(inSvg->y(), inPng->y(), 1.5);
+    }
+
+    // Pictures in shapes come through too (SVG takes no picture fills, so they are drawn as pictures).
+    for (const TestPerson &p : persons) {
+        if (!p.picture)
+            continue;
+        SCOPED_TRACE(p.name.toStdString());
+        const QRectF shown = *common()->GetPersonMainRect(common()->GetPersonObjectByID(p.id));
+        const QPoint centre = QPointF((shown.center().x() - 540 + 1200) - layout->region.left(),
+                                      (shown.center().y() - 960 + 1500) - layout->region.top())
+                                  .toPoint();
+        const QRect block(centre - QPoint(30, 30), QSize(60, 60));
+        const QColor a =
+            png.copy(block).scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
+        const QColor b =
+            drawn.copy(block).scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
+        EXPECT_NEAR(a.red(), b.red(), 24);
+        EXPECT_NEAR(a.green(), b.green(), 24);
+        EXPECT_NEAR(a.blue(), b.blue(), 24);
+    }
+
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils, script/packages.txt) is not installed";
+    QProcess process;
+    process.start(pdftotext, {"-enc", "UTF-8", pdfFile, "-"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    // Qt maps a glyph shared by an ideograph and a Kangxi radical (山 and ⼭) to the radical's code
+    // point; viewers' searches fold them together, as compatibility normalisation does.
+    const QString text =
+        QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    for (const TestPerson &p : persons)
+        EXPECT_TRUE(text.contains(p.name)) << p.name.toStdString() << " in " << text.toStdString();
+}
+
+// Dashed and dotted lines, group fills and arrow heads come through the SVG too: nearly every coloured
+// pixel of the picture has its like at the same place in the SVG as Qt's renderer draws it.
+TEST_F(DiagramExportTest, SvgKeepsEveryColouredPart)
+{
+    QFile sample(RELMAP_TEST_DATA "/../../lines/data/correlation.json");
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    OpenDrawn(QString::fromUtf8(sample.readAll()));
+    const auto layout = DiagramExport::Plan();
+    ASSERT_TRUE(layout);
+    const QImage png = DiagramExport::Render(*layout);
+    QString error;
+    const QString svgFile = dir.filePath("c.svg");
+    ASSERT_TRUE(DiagramExport::WriteVector(*layout, svgFile, DiagramExport::Format::Svg, &error));
+    QSvgRenderer svg(svgFile);
+    QImage drawn(png.size(), QImage::Format_RGB32);
+    drawn.fill(Qt::black);
+    QPainter painter(&drawn);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(png.size())));
+    painter.end();
+
+    auto close = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) <
+               90;
+    };
+    long coloured = 0, matched = 0;
+    for (int y = 1; y + 1 < png.height(); ++y)
+        for (int x = 1; x + 1 < png.width(); ++x) {
+            const QRgb p = png.pixel(x, y);
+            if (std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)}) < 90)
+                continue;
+            ++coloured;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx)
+                    found = close(p, drawn.pixel(x + dx, y + dy));
+            matched += found;
+        }
+    ASSERT_GT(coloured, 1000);
+    EXPECT_GT(double(matched) / coloured, 0.99) << matched << " of " << coloured;
+}
+
+} // namespace
+} // namespace relmap
