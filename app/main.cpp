@@ -1,5 +1,6 @@
 #include "app/QuitSignals.h"
 #include "app/ShellScenes.h"
+#include "dialogs/DialogTemplates.h"
 #include "engine/AutomationRunner.h"
 #include "engine/Engine.h"
 #include "engine/EngineView.h"
@@ -97,6 +98,7 @@ int main(int argc, char **argv)
     if (!options.scriptFile.isEmpty()) {
         AutomationRunner runner(engine, &view);
         RegisterAppVerbs(runner);
+        DialogTemplates::RegisterVerbs(runner);
         if (!runner.RunFile(options.scriptFile)) {
             std::cerr << qPrintable(runner.error()) << std::endl;
             engine.Quit();
