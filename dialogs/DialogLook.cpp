@@ -1,5 +1,7 @@
 #include "dialogs/DialogLook.h"
 
+#include "dialogs/DialogOcclusion.h"
+
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
@@ -33,6 +35,9 @@ GameObject *Card(const QString &name, GameObject *layer, QSizeF size, QPointF po
     auto *shape = card->AddComponent<VectorShape>(ShapeType::Rectangle, UiTheme::surface());
     shape->SetRoundness(kCardRadius);
     shape->SetShadow({0, 0, 0, 0.22f}, {0, -10}, 30);
+    // Lists scroll over the card: a blit of its drawing costs far less than its shadow and curves.
+    shape->SetCachedWhole(true);
+    layer->AddComponent<DialogOcclusion>(card, kCardRadius);
     return card;
 }
 

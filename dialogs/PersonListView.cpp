@@ -78,6 +78,7 @@ PersonsListViewController *PersonListView::Build(GameObject *parent, QSizeF size
     auto *backdrop = frame->AddComponent<VectorShape>(ShapeType::Rectangle, UiTheme::page());
     backdrop->SetRoundness(20);
     backdrop->SetRaycastTarget(false);
+    backdrop->SetCachedWhole(true);
     ScrollView *view = ScrollView::Build(root, QStringLiteral("Scroll"), listSize, 0);
     view->gameObject()->SetLocalPosition(frame->localPosition());
     view->SetAxes(false, true);
