@@ -18,9 +18,12 @@ DialogOcclusion::DialogOcclusion(GameObject *card, qreal cornerRadius) : m_card(
 
 void DialogOcclusion::Start()
 {
+    // At once, so the dialog's first frame already skips them, and again once a diagram that has
+    // just opened has drawn its nodes (until then they are hidden and none is taken).
+    update();
     DelayMethod(kSettleFrames, [this] {
         m_ready = true;
-        hideCovered();
+        update();
     });
 }
 
@@ -36,56 +39,58 @@ QTransform DialogOcclusion::placement() const
 
 void DialogOcclusion::Update()
 {
-    if (!m_ready || placement() == m_placement)
-        return;
-    restore();
-    hideCovered();
+    if (m_ready && placement() != m_placement)
+        update();
 }
 
-void DialogOcclusion::hideCovered()
+QSet<const GameObject *> DialogOcclusion::covered() const
 {
-    m_placement = placement();
+    QSet<const GameObject *> out;
     if (!m_card || !m_card->activeInHierarchy())
-        return;
+        return out;
     const std::optional<QRectF> card = m_card->screenRect();
     if (!card)
-        return;
+        return out;
     const QPointF perUnit = UiGeometry::PixelsPerUnit(m_card);
     const QRectF inside = card->adjusted(m_radius * perUnit.x(), m_radius * perUnit.y(), -m_radius * perUnit.x(),
                                          -m_radius * perUnit.y());
-    for (const QString *tag : kAreas) {
-        GameObject *area = GameObject::FindWithTag(*tag);
-        if (!area)
-            continue;
-        for (GameObject *o : area->children()) {
-            // Only a culling node vouches for where all of its drawing lies.
-            QGraphicsItem *item = o->nodeItem();
-            if (!o->cullsSubtree() || !item->isVisible())
-                continue;
-            const QRectF drawn = item->sceneBoundingRect();
-            if (!drawn.isEmpty() && inside.contains(drawn)) {
-                item->setVisible(false);
-                m_hidden.insert(o);
+    for (const QString *tag : kAreas)
+        if (GameObject *area = GameObject::FindWithTag(*tag))
+            for (GameObject *o : area->children()) {
+                // Only a culling node vouches for where all of its drawing lies.
+                if (!o->cullsSubtree() || !o->activeSelf())
+                    continue;
+                const QRectF drawn = o->nodeItem()->sceneBoundingRect();
+                if (!drawn.isEmpty() && inside.contains(drawn))
+                    out.insert(o);
             }
-        }
-    }
+    return out;
 }
 
-void DialogOcclusion::restore()
+void DialogOcclusion::update()
 {
-    if (m_hidden.isEmpty())
+    m_placement = placement();
+    apply(covered());
+}
+
+void DialogOcclusion::apply(const QSet<const GameObject *> &hidden)
+{
+    // Only what changes is touched: showing and hiding again would repaint it all.
+    if (hidden == m_hidden)
         return;
     for (const QString *tag : kAreas)
         if (GameObject *area = GameObject::FindWithTag(*tag))
-            for (GameObject *o : area->children())
-                if (m_hidden.contains(o))
-                    o->nodeItem()->setVisible(o->activeSelf() && !o->isDestroyed());
-    m_hidden.clear();
+            for (GameObject *o : area->children()) {
+                const bool was = m_hidden.contains(o), is = hidden.contains(o);
+                if (was != is)
+                    o->nodeItem()->setVisible(!is && o->activeSelf() && !o->isDestroyed());
+            }
+    m_hidden = hidden;
 }
 
 void DialogOcclusion::OnDestroy()
 {
-    restore();
+    apply({});
     m_ready = false;
 }
 

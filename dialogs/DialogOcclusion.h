@@ -12,7 +12,9 @@ class GameObject;
 // Qt paints every item under a changed area, covered or not: a list scrolling in a dialog over a
 // diagram of 2,000 persons would repaint the hundreds of nodes under the dialog's card on every frame.
 // While the dialog is up, the nodes and lines that lie wholly under its opaque card are not drawn;
-// they are drawn again as soon as the canvas moves or the dialog goes.
+// they are drawn again as soon as the canvas moves or the dialog goes. A node vouches for where its
+// drawing lies through its culling bounds, which stay put while a dialog is up: nodes change only
+// when a dialog closes.
 class DialogOcclusion : public Component
 {
 public:
@@ -29,8 +31,9 @@ public:
     int hiddenCount() const { return int(m_hidden.size()); }
 
 private:
-    void hideCovered();
-    void restore();
+    void update();
+    QSet<const GameObject *> covered() const;
+    void apply(const QSet<const GameObject *> &hidden);
     QTransform placement() const;
 
     GameObject *m_card;
