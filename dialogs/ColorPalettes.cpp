@@ -6,6 +6,8 @@ const std::array<Palette, kCount> &All()
 {
     // Palettes 3 to 11: two hue families in ten shades from light to dark, then four accents of
     // each with an empty cell after each four (palette 11: a third family instead).
+    // Three rows of ten, as the picker shows them.
+    // clang-format off
     static const std::array<Palette, kCount> palettes{{
         {{ // 0
          "AAAAAA", "F3AEB6", "FBE1B1", "FEF6B3", "F2FEB3", "BDFCDB", "B5E2FC", "ABB4F9", "ABCBE1", "F3AEE5",
@@ -56,6 +58,7 @@ const std::array<Palette, kCount> &All()
          "fafafa", "f5f5f5", "eeeeee", "e0e0e0", "bdbdbd", "9e9e9e", "757575", "616161", "424242", "212121",
          "eceff1", "cfd8dc", "b0bec5", "90a4ae", "78909c", "607d8b", "546e7a", "455a64", "37474f", "263238"}},
     }};
+    // clang-format on
     return palettes;
 }
 
@@ -71,7 +74,8 @@ Color HexToColor(const QString &text)
             return Color::clear();
     }
     const uint rgb = hex.mid(1).toUInt(nullptr, 16);
-    return {float((rgb >> 16) & 0xff) / 255.0f, float((rgb >> 8) & 0xff) / 255.0f, float(rgb & 0xff) / 255.0f, 1.0f};
+    return {float((rgb >> 16) & 0xff) / 255.0f, float((rgb >> 8) & 0xff) / 255.0f, float(rgb & 0xff) / 255.0f,
+            1.0f};
 }
 
 Color Swatch(int palette, int entry)

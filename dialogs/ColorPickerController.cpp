@@ -2,6 +2,7 @@
 
 #include "dialogs/ColorPalettes.h"
 #include "dialogs/ColorPickerMath.h"
+#include "dialogs/DialogLook.h"
 #include "editor/Common.h"
 #include "editor/EditorTags.h"
 #include "engine/Dropdown.h"
@@ -15,17 +16,8 @@
 
 namespace relmap {
 
-namespace {
-
-template <typename T> T *componentAt(GameObject *root, const char *path)
-{
-    GameObject *o = root->Find(QString::fromLatin1(path));
-    return o ? o->GetComponent<T>() : nullptr;
-}
-
-} // namespace
-
-ColorPickerController *ColorPickerController::Open(Common &common, Color c, PickerEvent<Color>::Handler onLoadColor)
+ColorPickerController *ColorPickerController::Open(Common &common, Color c,
+                                                   PickerEvent<Color>::Handler onLoadColor)
 {
     ColorPickerController *picker = Of(common.OpenColorPickerDialog(c));
     if (picker)
@@ -49,15 +41,15 @@ void ColorPickerController::Start()
 {
     _common = Common::Find();
     _camvasTransform = gameObject()->parent();
-    _colorImage = componentAt<Graphic>(gameObject(), "Image");
-    _redSlider = componentAt<Slider>(gameObject(), "Red/RedSlider");
-    _greenSlider = componentAt<Slider>(gameObject(), "Green/GreenSlider");
-    _blueSlider = componentAt<Slider>(gameObject(), "Blue/BlueSlider");
-    _redInput = componentAt<TextInput>(gameObject(), "Red/RedInput");
-    _greenInput = componentAt<TextInput>(gameObject(), "Green/GreenInput");
-    _blueInput = componentAt<TextInput>(gameObject(), "Blue/BlueInput");
+    _colorImage = DialogLook::ComponentAt<Graphic>(gameObject(), "Image");
+    _redSlider = DialogLook::ComponentAt<Slider>(gameObject(), "Red/RedSlider");
+    _greenSlider = DialogLook::ComponentAt<Slider>(gameObject(), "Green/GreenSlider");
+    _blueSlider = DialogLook::ComponentAt<Slider>(gameObject(), "Blue/BlueSlider");
+    _redInput = DialogLook::ComponentAt<TextInput>(gameObject(), "Red/RedInput");
+    _greenInput = DialogLook::ComponentAt<TextInput>(gameObject(), "Green/GreenInput");
+    _blueInput = DialogLook::ComponentAt<TextInput>(gameObject(), "Blue/BlueInput");
     _colorTile = gameObject()->Find(QStringLiteral("ColorTile"));
-    _colorPalette = componentAt<Dropdown>(gameObject(), "ColorPalette");
+    _colorPalette = DialogLook::ComponentAt<Dropdown>(gameObject(), "ColorPalette");
     m_started = true;
     loadColor(0);
     LoadDialog();

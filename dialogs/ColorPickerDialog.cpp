@@ -57,7 +57,8 @@ void buildSwatches(GameObject *canvas, ColorPickerController *picker)
     GameObject *cellsBehind = Place(QStringLiteral("Slots"), canvas, grid, at);
     GameObject *tile = Place(QStringLiteral("ColorTile"), canvas, grid, at);
     for (int i = 0; i < ColorPalettes::kSwatches; ++i) {
-        const QPointF cell(-grid.width() / 2 + kCell * (i % ColorPalettes::kColumns + 0.5), kCell - kCell * (i / ColorPalettes::kColumns));
+        const QPointF cell(-grid.width() / 2 + kCell * (i % ColorPalettes::kColumns + 0.5),
+                           kCell - kCell * (i / ColorPalettes::kColumns));
         // The slot shows through an empty (transparent) swatch as an empty cell.
         auto *slot = Place(QStringLiteral("Slot"), cellsBehind, {kSwatch, kSwatch}, cell)
                          ->AddComponent<VectorShape>(ShapeType::Rectangle, UiTheme::page());
@@ -70,8 +71,8 @@ void buildSwatches(GameObject *canvas, ColorPickerController *picker)
     }
 }
 
-void buildChannel(GameObject *canvas, ColorPickerController *picker, const QString &name, const QString &letter,
-                  Color tint, qreal y)
+void buildChannel(GameObject *canvas, ColorPickerController *picker, const QString &name,
+                  const QString &letter, Color tint, qreal y)
 {
     GameObject *row = Place(name, canvas, {920, 110}, {0, y});
     Label(QStringLiteral("Label"), row, letter, {80, 100}, {-420, 0}, 48, tint, true);
@@ -84,7 +85,8 @@ void buildChannel(GameObject *canvas, ColorPickerController *picker, const QStri
     auto *input = inputObject->AddComponent<TextInput>();
     input->SetFontSize(40);
     input->SetCharacterLimit(6);
-    input->AddEndEditListener([picker, inputObject](const QString &) { picker->General_OnEndEdit(inputObject); });
+    input->AddEndEditListener(
+        [picker, inputObject](const QString &) { picker->General_OnEndEdit(inputObject); });
 }
 
 } // namespace
@@ -102,16 +104,17 @@ GameObject *ColorPickerDialog::Make(Color c)
     QStringList palettes;
     for (int i = 0; i < ColorPalettes::kCount; ++i)
         palettes << Localization::Text(QStringLiteral("ColorPalette%1").arg(i));
-    auto *palette = Place(QStringLiteral("ColorPalette"), canvas, {580, 100}, {170, 430})->AddComponent<Dropdown>(palettes);
+    auto *palette = Place(QStringLiteral("ColorPalette"), canvas, {580, 100}, {170, 430})
+                        ->AddComponent<Dropdown>(palettes);
     palette->AddListener([picker](int) { picker->ColorPalette_OnValueChanged(); });
     buildSwatches(canvas, picker);
     buildChannel(canvas, picker, QStringLiteral("Red"), QStringLiteral("R"), {0.86f, 0.22f, 0.24f}, -70);
     buildChannel(canvas, picker, QStringLiteral("Green"), QStringLiteral("G"), {0.2f, 0.66f, 0.33f}, -190);
     buildChannel(canvas, picker, QStringLiteral("Blue"), QStringLiteral("B"), {0.23f, 0.42f, 0.9f}, -310);
-    TextButton(QStringLiteral("ClearButton"), canvas, Localization::Text(QStringLiteral("ColorClear")), {420, 120},
-               {-230, -520}, ButtonKind::Soft, [picker] { picker->ClearColor_OnClick(); });
-    TextButton(QStringLiteral("CloseButton"), canvas, Localization::Text(QStringLiteral("DialogDone")), {420, 120},
-               {230, -520}, ButtonKind::Accent, [picker] { picker->Close_OnClick(); });
+    TextButton(QStringLiteral("ClearButton"), canvas, Localization::Text(QStringLiteral("ColorClear")),
+               {420, 120}, {-230, -520}, ButtonKind::Soft, [picker] { picker->ClearColor_OnClick(); });
+    TextButton(QStringLiteral("CloseButton"), canvas, Localization::Text(QStringLiteral("DialogDone")),
+               {420, 120}, {230, -520}, ButtonKind::Accent, [picker] { picker->Close_OnClick(); });
     return root;
 }
 

@@ -64,12 +64,14 @@ Button *TextButton(const QString &name, GameObject *parent, const QString &capti
 {
     GameObject *o = Place(name, parent, size, position);
     const bool accent = kind == ButtonKind::Accent;
-    auto *shape = o->AddComponent<VectorShape>(ShapeType::Rectangle, accent ? UiTheme::accent() : UiTheme::accentSoft());
+    auto *shape = o->AddComponent<VectorShape>(ShapeType::Rectangle,
+                                               accent ? UiTheme::accent() : UiTheme::accentSoft());
     shape->SetRoundness(std::min(size.height() / 2, 32.0));
     auto *button = o->AddComponent<Button>();
     button->SetTargetGraphic(shape);
     button->AddListener(std::move(onClick));
-    Text *text = Label(QStringLiteral("Text"), o, caption, size, {0, 0}, 40, accent ? Color::white() : UiTheme::accent(), true);
+    Text *text = Label(QStringLiteral("Text"), o, caption, size, {0, 0}, 40,
+                       accent ? Color::white() : UiTheme::accent(), true);
     text->SetFitWidth(true, 22);
     return button;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Color.h"
+#include "engine/GameObject.h"
 
 #include <QPointF>
 #include <QSizeF>
@@ -11,7 +12,6 @@
 namespace relmap {
 
 class Button;
-class GameObject;
 class Text;
 
 // The common look of the editor's dialogs: a layer above the editor with a dimmed guard that takes
@@ -38,6 +38,13 @@ Button *TextButton(const QString &name, GameObject *parent, const QString &capti
                    QPointF position, ButtonKind kind, std::function<void()> onClick);
 // The busy indicator: a pill with the localised "Loading" text, shown while work is under way.
 GameObject *BusyPill(GameObject *parent, QPointF position);
+
+// The component T of the object at path below root, or none.
+template <typename T> T *ComponentAt(const GameObject *root, const char *path)
+{
+    GameObject *o = root ? root->Find(QString::fromLatin1(path)) : nullptr;
+    return o ? o->GetComponent<T>() : nullptr;
+}
 
 } // namespace DialogLook
 

@@ -14,7 +14,9 @@ const QString *const kAreas[] = {&EditorTags::ObjectsArea, &EditorTags::LinesAre
 
 } // namespace
 
-DialogOcclusion::DialogOcclusion(GameObject *card, qreal cornerRadius) : m_card(card), m_radius(cornerRadius) {}
+DialogOcclusion::DialogOcclusion(GameObject *card, qreal cornerRadius) : m_card(card), m_radius(cornerRadius)
+{
+}
 
 void DialogOcclusion::Start()
 {
@@ -52,8 +54,8 @@ QSet<const GameObject *> DialogOcclusion::covered() const
     if (!card)
         return out;
     const QPointF perUnit = UiGeometry::PixelsPerUnit(m_card);
-    const QRectF inside = card->adjusted(m_radius * perUnit.x(), m_radius * perUnit.y(), -m_radius * perUnit.x(),
-                                         -m_radius * perUnit.y());
+    const QRectF inside = card->adjusted(m_radius * perUnit.x(), m_radius * perUnit.y(),
+                                         -m_radius * perUnit.x(), -m_radius * perUnit.y());
     for (const QString *tag : kAreas)
         if (GameObject *area = GameObject::FindWithTag(*tag))
             for (GameObject *o : area->children()) {

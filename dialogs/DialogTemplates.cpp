@@ -43,12 +43,12 @@ void openPersonList(Common &common, const QStringList &ticked)
     using namespace DialogLook;
     GameObject *root = Layer(QStringLiteral("DialogPersonList"), kDialogOrder);
     GameObject *card = Card(QStringLiteral("PersonListCanvas"), root, {1000, 1400}, {0, 80});
-    Label(QStringLiteral("Title"), card, Localization::Text(QStringLiteral("PersonListTitle")), {920, 90}, {0, 620},
-          48, UiTheme::text(), true);
+    Label(QStringLiteral("Title"), card, Localization::Text(QStringLiteral("PersonListTitle")), {920, 90},
+          {0, 620}, 48, UiTheme::text(), true);
     PersonsListViewController *list = PersonListView::Build(card, {920, 1060}, {0, 20});
     list->UpdateListView(common.GetPersons(), ticked);
-    TextButton(QStringLiteral("CloseButton"), card, Localization::Text(QStringLiteral("DialogDone")), {420, 120},
-               {0, -600}, ButtonKind::Accent, [list, root] {
+    TextButton(QStringLiteral("CloseButton"), card, Localization::Text(QStringLiteral("DialogDone")),
+               {420, 120}, {0, -600}, ButtonKind::Accent, [list, root] {
                    showResult(QStringLiteral("persons ") + list->TickedIDs().join(u','));
                    root->Destroy();
                });
@@ -59,7 +59,9 @@ void openPersonList(Common &common, const QStringList &ticked)
 void DialogTemplates::Install(Common &common)
 {
     common.dialogTemplates[EditorTags::DialogHelp] = HelpDialog::Make;
-    common.dialogTemplates[EditorTags::DialogColorPicker] = [] { return ColorPickerDialog::Make(Common::_colorPickerColor); };
+    common.dialogTemplates[EditorTags::DialogColorPicker] = [] {
+        return ColorPickerDialog::Make(Common::_colorPickerColor);
+    };
     common.dialogTemplates[QStringLiteral("DialogIconPicker")] = IconPickerDialog::Make;
 }
 
@@ -96,7 +98,8 @@ void DialogTemplates::RegisterVerbs(AutomationRunner &runner)
         if (!common)
             return QStringLiteral("pick-icon needs the editor screen");
         IconPickerController::Open(*common, [](const TexturePtr &icon) {
-            showResult(icon ? QStringLiteral("icon %1x%2").arg(icon->width()).arg(icon->height()) : QStringLiteral("icon none"));
+            showResult(icon ? QStringLiteral("icon %1x%2").arg(icon->width()).arg(icon->height())
+                            : QStringLiteral("icon none"));
         });
         return QString();
     });

@@ -40,7 +40,8 @@ GameObject *IconPickerDialog::Make()
         b->SetTargetGraphic(back);
         b->AddListener([picker, button] { picker->General_OnClick(button); });
         // Clear until its picture is loaded, so no blank square shows meanwhile.
-        Place(QStringLiteral("Image"), button, {96, 96}, {0, 0})->AddComponent<Image>(TexturePtr(), Color::clear())
+        Place(QStringLiteral("Image"), button, {96, 96}, {0, 0})
+            ->AddComponent<Image>(TexturePtr(), Color::clear())
             ->SetRaycastTarget(false);
     }
     BusyPill(canvas, {0, 20});

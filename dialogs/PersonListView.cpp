@@ -40,12 +40,14 @@ GameObject *PersonListView::MakeItem(GameObject *content, float itemHeight)
     tap->SetTargetGraphic(back);
     auto *menu = button->AddComponent<MenuRelationListViewItem>();
     tap->AddListener([menu] { menu->OnClick(); });
-    Text *label = Label(QStringLiteral("Text"), button, QString(), {width - 420, h - 16}, {-width / 2 + 120 + (width - 420) / 2, 0},
-                        38, UiTheme::text(), false, Qt::AlignLeft | Qt::AlignVCenter);
+    Text *label = Label(QStringLiteral("Text"), button, QString(), {width - 420, h - 16},
+                        {-width / 2 + 120 + (width - 420) / 2, 0}, 38, UiTheme::text(), false,
+                        Qt::AlignLeft | Qt::AlignVCenter);
     label->SetFitWidth(true, 24);
 
     const QPointF tick(-width / 2 + 60, -h / 2);
-    auto *box = Place(QStringLiteral("Box"), row, {56, 56}, tick)->AddComponent<VectorShape>(ShapeType::Rectangle, UiTheme::surface());
+    auto *box = Place(QStringLiteral("Box"), row, {56, 56}, tick)
+                    ->AddComponent<VectorShape>(ShapeType::Rectangle, UiTheme::surface());
     box->SetRoundness(14);
     box->SetOutline(UiTheme::textSoft(), 4);
     box->SetRaycastTarget(false);
@@ -56,15 +58,17 @@ GameObject *PersonListView::MakeItem(GameObject *content, float itemHeight)
     Label(QStringLiteral("Mark"), check, QStringLiteral("✓"), {56, 56}, {0, 0}, 44, Color::white(), true);
     check->SetActive(false);
 
-    const QStringList arrows{Localization::Text(QStringLiteral("ArrowNothing")), Localization::Text(QStringLiteral("ArrowStart")),
-                             Localization::Text(QStringLiteral("ArrowEnd")), Localization::Text(QStringLiteral("ArrowBoth"))};
+    const QStringList arrows{
+        Localization::Text(QStringLiteral("ArrowNothing")), Localization::Text(QStringLiteral("ArrowStart")),
+        Localization::Text(QStringLiteral("ArrowEnd")), Localization::Text(QStringLiteral("ArrowBoth"))};
     GameObject *arrow = Place(QStringLiteral("LineArrow"), row, {260, h - 30}, {width / 2 - 150, -h / 2});
     arrow->AddComponent<Dropdown>(arrows)->SetFontSize(34);
     arrow->SetActive(false);
     return row;
 }
 
-PersonsListViewController *PersonListView::Build(GameObject *parent, QSizeF size, QPointF position, float itemHeight)
+PersonsListViewController *PersonListView::Build(GameObject *parent, QSizeF size, QPointF position,
+                                                 float itemHeight)
 {
     GameObject *root = Place(QStringLiteral("PersonList"), parent, size, position);
     auto *filter = Place(QStringLiteral("Filter"), root, {size.width(), kFilterHeight},
@@ -87,8 +91,8 @@ PersonsListViewController *PersonListView::Build(GameObject *parent, QSizeF size
     list->_content = view->content();
     list->_itemHight = itemHeight;
     list->itemTemplate = [itemHeight](GameObject *content) { return MakeItem(content, itemHeight); };
-    Text *empty = Label(QStringLiteral("Empty"), root, QString(), {listSize.width() - 80, 200}, frame->localPosition(), 36,
-                        UiTheme::textSoft());
+    Text *empty = Label(QStringLiteral("Empty"), root, QString(), {listSize.width() - 80, 200},
+                        frame->localPosition(), 36, UiTheme::textSoft());
     empty->SetWrap(true);
     list->_emptyNote = empty->gameObject();
     filter->AddValueChangedListener([list](const QString &text) { list->SetFilter(text); });

@@ -14,7 +14,8 @@ namespace PersonListView {
 
 constexpr float kRowHeight = 110.0f;
 
-PersonsListViewController *Build(GameObject *parent, QSizeF size, QPointF position, float itemHeight = kRowHeight);
+PersonsListViewController *Build(GameObject *parent, QSizeF size, QPointF position,
+                                 float itemHeight = kRowHeight);
 // One row: tag "ListViewItem", "Button/Text", "CheckImage", "LineArrow" (an ArrowType choice).
 GameObject *MakeItem(GameObject *content, float itemHeight);
 

@@ -1,5 +1,6 @@
 #include "dialogs/PersonsListViewController.h"
 
+#include "dialogs/DialogLook.h"
 #include "dialogs/PersonListItem.h"
 #include "editor/PersonController.h"
 #include "engine/Dropdown.h"
@@ -12,16 +13,6 @@
 #include <cmath>
 
 namespace relmap {
-
-namespace {
-
-template <typename T> T *componentAt(GameObject *row, const char *path)
-{
-    GameObject *o = row->Find(QString::fromLatin1(path));
-    return o ? o->GetComponent<T>() : nullptr;
-}
-
-} // namespace
 
 void MenuRelationListViewItem::OnClick()
 {
@@ -140,7 +131,8 @@ void PersonsListViewController::layoutRows(QPointF offset)
     const qreal viewport = view ? view->viewportSize().height() : gameObject()->size().height();
     const int shown = m_model.shownCount();
     const int first = std::clamp(int(std::floor(offset.y() / _itemHight)) - kMarginRows, 0, shown);
-    const int end = std::clamp(int(std::ceil((offset.y() + viewport) / _itemHight)) + kMarginRows, first, shown);
+    const int end =
+        std::clamp(int(std::ceil((offset.y() + viewport) / _itemHight)) + kMarginRows, first, shown);
     if (first == m_firstLive && end == m_endLive && int(m_live.size()) == end - first)
         return;
     for (auto it = m_live.begin(); it != m_live.end();) {
@@ -186,7 +178,7 @@ GameObject *PersonsListViewController::takeRow()
     if (!item)
         item = row->AddComponent<PersonListItem>();
     item->list = this;
-    if (auto *arrow = componentAt<Dropdown>(row, "LineArrow"))
+    if (auto *arrow = DialogLook::ComponentAt<Dropdown>(row, "LineArrow"))
         arrow->AddListener([this, item](int value) {
             if (item->index >= 0)
                 m_model.SetArrow(item->index, ArrowType(value));
@@ -203,7 +195,7 @@ void PersonsListViewController::fill(GameObject *row, int shownRow)
     item->index = index;
     item->item.ID = e.ID;
     item->item.Name = e.Name;
-    if (auto *label = componentAt<Text>(row, "Button/Text"))
+    if (auto *label = DialogLook::ComponentAt<Text>(row, "Button/Text"))
         label->SetText(e.Name);
     if (GameObject *check = row->Find(QStringLiteral("CheckImage")))
         check->SetActive(e.ticked);

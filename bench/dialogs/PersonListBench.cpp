@@ -2,8 +2,8 @@
 // (the list built, filled and the next frame drawn as the window draws) and a frame of a finger
 // scrolling it.
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogTemplates.h"
 #include "dialogs/DialogOcclusion.h"
+#include "dialogs/DialogTemplates.h"
 #include "dialogs/PersonListView.h"
 #include "dialogs/PersonsListViewController.h"
 #include "editor/Common.h"
@@ -109,7 +109,13 @@ void BM_PersonListOpen(benchmark::State &state)
     state.counters["rows"] = rows;
     state.counters["settle_ms"] = settle;
 }
-BENCHMARK(BM_PersonListOpen)->Arg(0)->Arg(200)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_PersonListOpen)
+    ->Arg(0)
+    ->Arg(200)
+    ->Arg(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 // A finger dragging the list 24 screen pixels a frame, lifted and put down again near the ends.
 // 0: the list of 2,000 made-up persons over an empty canvas; 2000: the diagram's 2,000 persons.

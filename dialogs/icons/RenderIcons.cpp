@@ -103,7 +103,8 @@ int main(int argc, char **argv)
             return fail(QStringLiteral("line %1: no code points").arg(lineNumber));
         const QImage icon = render(families.first(), text);
         if (icon.isNull())
-            return fail(QStringLiteral("line %1: the font draws nothing for %2").arg(lineNumber).arg(fields[0]));
+            return fail(
+                QStringLiteral("line %1: the font draws nothing for %2").arg(lineNumber).arg(fields[0]));
         const QString file = outDir + QStringLiteral("/icon") + fields[0] + QStringLiteral(".png");
         if (!icon.save(file, "PNG"))
             return fail(QStringLiteral("cannot write %1").arg(file));

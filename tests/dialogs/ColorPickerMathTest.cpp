@@ -1,5 +1,5 @@
-#include "dialogs/ColorPalettes.h"
 #include "dialogs/ColorPickerMath.h"
+#include "dialogs/ColorPalettes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,9 @@ TEST(ColorPickerMath, TypedChannels)
         const char *text;
         int channel;
     } cases[] = {
-        {"abc", 1},   {"", 1},    {"12.5", 1},      {"99999999999", 1}, // not an integer
-        {"300", 0},   {"-5", 0},  {"256", 0},       {"-1", 0},          // out of range
-        {"0", 0},     {"255", 255}, {" 42 ", 42},   {"+7", 7},
-        {"１２３", 123}, // full-width digits
+        {"abc", 1}, {"", 1},      {"12.5", 1},  {"99999999999", 1},                  // not an integer
+        {"300", 0}, {"-5", 0},    {"256", 0},   {"-1", 0},                           // out of range
+        {"0", 0},   {"255", 255}, {" 42 ", 42}, {"+7", 7},          {"１２３", 123}, // full-width digits
     };
     for (const auto &c : cases)
         EXPECT_EQ(ColorPickerMath::ChannelFromText(QString::fromUtf8(c.text)), c.channel) << c.text;
@@ -48,8 +47,12 @@ TEST(ColorPalettes, HexTexts)
         {"AAAAAA", {170 / 255.0f, 170 / 255.0f, 170 / 255.0f, 1}},
         {"#ff7675", {1, 118 / 255.0f, 117 / 255.0f, 1}},
         {"0029F5", {0, 41 / 255.0f, 245 / 255.0f, 1}},
-        {"xxxxxx", Color::clear()},  {"12345", Color::clear()},  {"#1234567", Color::clear()},
-        {" 12345", Color::clear()},  {"+12345", Color::clear()}, {"12#456", Color::clear()},
+        {"xxxxxx", Color::clear()},
+        {"12345", Color::clear()},
+        {"#1234567", Color::clear()},
+        {" 12345", Color::clear()},
+        {"+12345", Color::clear()},
+        {"12#456", Color::clear()},
         {"", Color::clear()},
     };
     for (const auto &c : cases)

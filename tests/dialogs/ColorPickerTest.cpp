@@ -21,8 +21,8 @@ public:
     {
         if (!common())
             Open(PersonsText(2));
-        ColorPickerController *picker =
-            ColorPickerController::Open(*common(), c, [this](const Color &chosen) { results.push_back(chosen); });
+        ColorPickerController *picker = ColorPickerController::Open(
+            *common(), c, [this](const Color &chosen) { results.push_back(chosen); });
         Frames(2);
         return picker;
     }
@@ -65,21 +65,32 @@ TEST_F(ColorPickerTest, EveryChoiceIsOpaqueAndClearIsTransparent)
         std::function<void(ColorPickerTest &, ColorPickerController *)> act;
         Color expected;
     } cases[] = {
-        {"slider", [](ColorPickerTest &t, ColorPickerController *p) {
-             t.Control(p, "Green/GreenSlider")->GetComponent<Slider>()->SetValue(200.0); },
+        {"slider",
+         [](ColorPickerTest &t, ColorPickerController *p) {
+             t.Control(p, "Green/GreenSlider")->GetComponent<Slider>()->SetValue(200.0);
+         },
          {51 / 255.0f, 200 / 255.0f, 153 / 255.0f, 1}},
-        {"input", [](ColorPickerTest &t, ColorPickerController *p) { t.Type(p, "Red/RedInput", "10"); },
+        {"input",
+         [](ColorPickerTest &t, ColorPickerController *p) { t.Type(p, "Red/RedInput", "10"); },
          {10 / 255.0f, 102 / 255.0f, 153 / 255.0f, 1}},
-        {"typed text", [](ColorPickerTest &t, ColorPickerController *p) { t.Type(p, "Blue/BlueInput", "abc"); },
+        {"typed text",
+         [](ColorPickerTest &t, ColorPickerController *p) { t.Type(p, "Blue/BlueInput", "abc"); },
          {51 / 255.0f, 102 / 255.0f, 1 / 255.0f, 1}},
-        {"typed 300", [](ColorPickerTest &t, ColorPickerController *p) { t.Type(p, "Blue/BlueInput", "300"); },
+        {"typed 300",
+         [](ColorPickerTest &t, ColorPickerController *p) { t.Type(p, "Blue/BlueInput", "300"); },
          {51 / 255.0f, 102 / 255.0f, 0, 1}},
-        {"swatch", [](ColorPickerTest &t, ColorPickerController *p) { p->General_OnClick(t.Control(p, "ColorTile/Swatch1")); },
+        {"swatch",
+         [](ColorPickerTest &t, ColorPickerController *p) {
+             p->General_OnClick(t.Control(p, "ColorTile/Swatch1"));
+         },
          ColorPalettes::HexToColor("F3AEB6")},
-        {"clear", [](ColorPickerTest &, ColorPickerController *p) { p->ClearColor_OnClick(); }, Color::clear()},
-        {"clear, then a slider", [](ColorPickerTest &t, ColorPickerController *p) {
+        {"clear", [](ColorPickerTest &, ColorPickerController *p) { p->ClearColor_OnClick(); },
+         Color::clear()},
+        {"clear, then a slider",
+         [](ColorPickerTest &t, ColorPickerController *p) {
              p->ClearColor_OnClick();
-             t.Control(p, "Red/RedSlider")->GetComponent<Slider>()->SetValue(255.0); },
+             t.Control(p, "Red/RedSlider")->GetComponent<Slider>()->SetValue(255.0);
+         },
          {1, 0, 0, 1}},
     };
     for (const auto &c : cases) {
@@ -115,7 +126,8 @@ TEST_F(ColorPickerTest, ThePaletteChosenLastOpensAgainAfterARestart)
     EXPECT_EQ(picker->shownPalette(), 0);
     Control(picker, "ColorPalette")->GetComponent<Dropdown>()->SetValue(7);
     EXPECT_EQ(picker->shownPalette(), 7);
-    EXPECT_EQ(Control(picker, "ColorTile/Swatch0")->GetComponent<Graphic>()->color(), ColorPalettes::Swatch(7, 0));
+    EXPECT_EQ(Control(picker, "ColorTile/Swatch0")->GetComponent<Graphic>()->color(),
+              ColorPalettes::Swatch(7, 0));
     Close(picker);
 
     // Committed at once: the store read from its file again holds it.

@@ -49,8 +49,11 @@ protected:
         const QImage shot = engine.RenderToImage();
         ASSERT_EQ(shot.size(), screen);
         const QString language = GetParam().language == SystemLanguage::Japanese ? "ja" : "en";
-        EXPECT_TRUE(shot.save(QDir::current().filePath(
-            QString("dialogs-%1-%2x%3-%4.png").arg(name).arg(screen.width()).arg(screen.height()).arg(language))));
+        EXPECT_TRUE(shot.save(QDir::current().filePath(QString("dialogs-%1-%2x%3-%4.png")
+                                                           .arg(name)
+                                                           .arg(screen.width())
+                                                           .arg(screen.height())
+                                                           .arg(language))));
         GameObject *dialog = GameObject::FindWithTag(tag);
         ASSERT_TRUE(dialog) << tag.toStdString();
         const QRectF r = *dialog->Find(QString::fromLatin1(card))->screenRect();
@@ -90,11 +93,15 @@ TEST_P(DialogScreenshotTest, EveryDialogFitsTheScreen)
     GameObject *layer = DialogLook::Layer("DialogPersonList", DialogLook::kDialogOrder);
     GameObject *card = DialogLook::Card("PersonListCanvas", layer, {1000, 1400}, {0, 80});
     PersonsListViewController *list = PersonListView::Build(card, {920, 1160}, {0, 0});
-    const char *names[] = {"山田 太郎", "Anna Carter", "鈴木 花子", "佐藤 健", "Ben Carter", "高橋 美咲",
-                           "Chloé Martin", "伊藤 さくら", "渡辺 翔", "とても長い名前の人物の名前はここで省略されます"};
+    const char *names[] = {"山田 太郎",    "Anna Carter",
+                           "鈴木 花子",    "佐藤 健",
+                           "Ben Carter",   "高橋 美咲",
+                           "Chloé Martin", "伊藤 さくら",
+                           "渡辺 翔",      "とても長い名前の人物の名前はここで省略されます"};
     std::vector<PersonListModel::Entry> persons;
     for (int i = 0; i < 40; ++i)
-        persons.push_back({QString("p%1").arg(i), QString::fromUtf8(names[i % 10]) + (i >= 10 ? QString(" %1").arg(i) : "")});
+        persons.push_back({QString("p%1").arg(i),
+                           QString::fromUtf8(names[i % 10]) + (i >= 10 ? QString(" %1").arg(i) : "")});
     list->UpdateListView(persons, {"p0", "p2", "p9"});
     list->SetArrowsShown(true);
     list->SetArrow("p2", ArrowType::BothArrow);

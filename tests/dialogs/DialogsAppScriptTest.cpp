@@ -26,7 +26,8 @@ ProgramRun run(const char *program, const QStringList &arguments, const QString 
     process.start(QString::fromUtf8(program), arguments);
     EXPECT_TRUE(process.waitForFinished(60000));
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
 }
 
 std::map<QString, QJsonObject> dumped(const QString &file)
@@ -51,11 +52,14 @@ TEST(DialogsAppScriptTest, PickersThroughTheAppAndARestart)
 {
     QTemporaryDir dir;
     const QString data = dir.filePath("data");
-    ASSERT_EQ(run(RELMAP_CLI, {"--data-dir", data, "import", RELMAP_TEST_DATA "/diagram.json"}, dir.path()).code, 0);
+    ASSERT_EQ(
+        run(RELMAP_CLI, {"--data-dir", data, "import", RELMAP_TEST_DATA "/diagram.json"}, dir.path()).code,
+        0);
     for (const char *script : {"pickers.txt", "pickers-again.txt"}) {
         ASSERT_TRUE(QFile::copy(QString(RELMAP_TEST_DATA "/") + script, dir.filePath(script)));
-        const ProgramRun app = run(RELMAP_APP, {"--headless", "--lang", "en", "--data-dir", data, "--script",
-                                                dir.filePath(script)}, dir.path());
+        const ProgramRun app = run(
+            RELMAP_APP, {"--headless", "--lang", "en", "--data-dir", data, "--script", dir.filePath(script)},
+            dir.path());
         ASSERT_EQ(app.code, 0) << script << ": " << app.err.toStdString();
     }
 
@@ -74,7 +78,8 @@ TEST(DialogsAppScriptTest, PickersThroughTheAppAndARestart)
     const auto palette = again.find("DialogColorPicker/ColorPickerCanvas/ColorPalette");
     ASSERT_NE(palette, again.end());
     EXPECT_EQ(palette->second["value"].toInt(), 5);
-    const ProgramRun stored = run(RELMAP_CLI, {"--data-dir", data, "prefs", "get", "ColorPaletteIndex"}, dir.path());
+    const ProgramRun stored =
+        run(RELMAP_CLI, {"--data-dir", data, "prefs", "get", "ColorPaletteIndex"}, dir.path());
     EXPECT_EQ(stored.out.trimmed(), "5");
 }
 

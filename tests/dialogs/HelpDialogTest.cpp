@@ -95,9 +95,10 @@ TEST_F(HelpDialogTest, PagesTurnBothWays)
 // Every text the dialogs show by key has an English text and a Japanese one of its own.
 TEST(DialogTexts, EveryKeyHasEnglishAndJapanese)
 {
-    QStringList keys{"ColorPickerTitle", "ColorClear", "DialogDone", "Close", "IconPickerTitle", "Loading",
-                     "PersonListTitle", "PersonListFilter", "PersonListEmpty", "PersonListNoMatch",
-                     "ArrowNothing", "ArrowStart", "ArrowEnd", "ArrowBoth", "HelpPrev", "HelpNext"};
+    QStringList keys{"ColorPickerTitle", "ColorClear",        "DialogDone",      "Close",
+                     "IconPickerTitle",  "Loading",           "PersonListTitle", "PersonListFilter",
+                     "PersonListEmpty",  "PersonListNoMatch", "ArrowNothing",    "ArrowStart",
+                     "ArrowEnd",         "ArrowBoth",         "HelpPrev",        "HelpNext"};
     for (int i = 0; i < 12; ++i)
         keys << QStringLiteral("ColorPalette%1").arg(i);
     for (const auto &page : HelpDiagramController::Pages())

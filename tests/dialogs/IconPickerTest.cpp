@@ -18,7 +18,8 @@ protected:
     IconPickerController *OpenPicker()
     {
         Open(PersonsText(1));
-        return IconPickerController::Open(*common(), [this](const TexturePtr &icon) { chosen.push_back(icon); });
+        return IconPickerController::Open(*common(),
+                                          [this](const TexturePtr &icon) { chosen.push_back(icon); });
     }
     GameObject *ButtonOf(IconPickerController *picker, const QString &suffix)
     {

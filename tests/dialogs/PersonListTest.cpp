@@ -163,7 +163,8 @@ TEST_F(PersonListTest, FilterAndArrows)
     EXPECT_TRUE(arrow->activeSelf());
     arrow->GetComponent<Dropdown>()->SetValue(int(ArrowType::BothArrow));
     list->SetArrow("id0", ArrowType::StartArrow);
-    EXPECT_EQ(list->rowAt(0)->Find("LineArrow")->GetComponent<Dropdown>()->value(), int(ArrowType::StartArrow));
+    EXPECT_EQ(list->rowAt(0)->Find("LineArrow")->GetComponent<Dropdown>()->value(),
+              int(ArrowType::StartArrow));
 
     filter->GetComponent<TextInput>()->SetText("zzz");
     Frames(1);
