@@ -86,6 +86,11 @@ TEST_P(DialogScreenshotTest, EveryDialogFitsTheScreen)
     Frames(1);
     Shoot("help1", EditorTags::DialogHelp, "HelpCanvas");
     auto *help = GameObject::FindWithTag(EditorTags::DialogHelp)->GetComponent<HelpDiagramController>();
+    // Every page's text fits its box in this language.
+    for (int page = 0; page < int(HelpDiagramController::Pages().size()); ++page) {
+        help->ShowPage(page);
+        EXPECT_LE(help->_body->preferredHeight(), help->_body->gameObject()->size().height()) << page;
+    }
     help->ShowPage(4);
     Shoot("help5", EditorTags::DialogHelp, "HelpCanvas");
     help->Close_OnClick();
