@@ -52,6 +52,7 @@ void PersonsListViewController::UpdateListView(std::vector<PersonListModel::Entr
                                                const QStringList &selectedIDs)
 {
     m_model.Reset(std::move(persons), selectedIDs);
+    m_arrowsShown = false;
     relayout(true);
 }
 

@@ -33,8 +33,8 @@ public:
     // Shown, with a fitting text, while no row is: no persons at all, or none matching the filter.
     GameObject *_emptyNote = nullptr;
 
-    // persons in list order; the ids in selectedIDs show ticked. Clears the filter and scrolls to
-    // the top.
+    // persons in list order; the ids in selectedIDs show ticked. Clears the filter, hides the arrow
+    // choices and scrolls to the top.
     void UpdateListView(const std::vector<PersonController *> &persons, const QStringList &selectedIDs);
     void UpdateListView(std::vector<PersonListModel::Entry> persons, const QStringList &selectedIDs);
 

@@ -89,6 +89,7 @@ TEST_F(PersonListTest, RowsOfTheDiagramsPersons)
     Open(PersonsText(3));
     GameObject *layer = DialogLook::Layer("DialogPersonList", DialogLook::kDialogOrder);
     list = PersonListView::Build(layer, {900, 1000}, {0, 0}, kRow);
+    list->SetArrowsShown(true);
     list->UpdateListView(common()->GetPersons(), {"p2"});
     Frames(1);
     EXPECT_EQ(list->_content->size().height(), 3 * kRow);
