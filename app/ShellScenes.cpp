@@ -1,6 +1,6 @@
 #include "app/ShellScenes.h"
 
-#include "editor/DiagramScene.h"
+#include "dialogs/DialogTemplates.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
@@ -99,7 +99,7 @@ ShellScreen BuildShellScreen(const char *titleKey, double titleOffset)
 void RegisterShellScenes(Engine &engine)
 {
     engine.RegisterScene(QStringLiteral("List"), [&engine] { BuildListScene(engine); });
-    RegisterDiagramScene(engine);
+    DialogTemplates::RegisterDiagramScene(engine);
     engine.RegisterScene(QStringLiteral("Gallery"), [] {
         ShellScreen screen = BuildShellScreen("GalleryTitle", 0);
         headerButton(QStringLiteral("BackButton"), screen.header, Localization::Text("Back"), Side::Left, 0,

@@ -1,6 +1,7 @@
 #include "app/AppSharing.h"
 #include "app/QuitSignals.h"
 #include "app/ShellScenes.h"
+#include "dialogs/DialogTemplates.h"
 #include "engine/AutomationRunner.h"
 #include "engine/Engine.h"
 #include "engine/EngineView.h"
@@ -100,6 +101,7 @@ int main(int argc, char **argv)
         AutomationRunner runner(engine, &view);
         RegisterAppVerbs(runner);
         RegisterFileDialogVerbs(runner);
+        DialogTemplates::RegisterVerbs(runner);
         if (!runner.RunFile(options.scriptFile)) {
             std::cerr << qPrintable(runner.error()) << std::endl;
             engine.Quit();

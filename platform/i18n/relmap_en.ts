@@ -59,6 +59,158 @@
         <source>Loading…</source>
         <translation>Loading…</translation>
     </message>
+    <message id="ColorPickerTitle">
+        <source>Choose a colour</source>
+        <translation>Choose a colour</translation>
+    </message>
+    <message id="ColorPalette0">
+        <source>Soft and bright</source>
+        <translation>Soft and bright</translation>
+    </message>
+    <message id="ColorPalette1">
+        <source>Flat colours 1</source>
+        <translation>Flat colours 1</translation>
+    </message>
+    <message id="ColorPalette2">
+        <source>Flat colours 2</source>
+        <translation>Flat colours 2</translation>
+    </message>
+    <message id="ColorPalette3">
+        <source>Red and pink</source>
+        <translation>Red and pink</translation>
+    </message>
+    <message id="ColorPalette4">
+        <source>Purple</source>
+        <translation>Purple</translation>
+    </message>
+    <message id="ColorPalette5">
+        <source>Blue and light blue</source>
+        <translation>Blue and light blue</translation>
+    </message>
+    <message id="ColorPalette6">
+        <source>Green and light green</source>
+        <translation>Green and light green</translation>
+    </message>
+    <message id="ColorPalette7">
+        <source>Yellow and amber</source>
+        <translation>Yellow and amber</translation>
+    </message>
+    <message id="ColorPalette8">
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message id="ColorPalette9">
+        <source>Cyan and teal</source>
+        <translation>Cyan and teal</translation>
+    </message>
+    <message id="ColorPalette10">
+        <source>Indigo and lime</source>
+        <translation>Indigo and lime</translation>
+    </message>
+    <message id="ColorPalette11">
+        <source>Brown and grey</source>
+        <translation>Brown and grey</translation>
+    </message>
+    <message id="ColorClear">
+        <source>Clear (transparent)</source>
+        <translation>Clear (transparent)</translation>
+    </message>
+    <message id="DialogDone">
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+    <message id="IconPickerTitle">
+        <source>Choose an icon</source>
+        <translation>Choose an icon</translation>
+    </message>
+    <message id="PersonListTitle">
+        <source>Persons</source>
+        <translation>Persons</translation>
+    </message>
+    <message id="PersonListFilter">
+        <source>Find by name</source>
+        <translation>Find by name</translation>
+    </message>
+    <message id="PersonListEmpty">
+        <source>This diagram has no persons yet.</source>
+        <translation>This diagram has no persons yet.</translation>
+    </message>
+    <message id="PersonListNoMatch">
+        <source>No person has that in their name.</source>
+        <translation>No person has that in their name.</translation>
+    </message>
+    <message id="ArrowNothing">
+        <source>No arrow</source>
+        <translation>No arrow</translation>
+    </message>
+    <message id="ArrowStart">
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message id="ArrowEnd">
+        <source>End</source>
+        <translation>End</translation>
+    </message>
+    <message id="ArrowBoth">
+        <source>Both</source>
+        <translation>Both</translation>
+    </message>
+    <message id="HelpPrev">
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message id="HelpNext">
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
+    <message id="HelpTitle1">
+        <source>Welcome to your diagram</source>
+        <translation>Welcome to your diagram</translation>
+    </message>
+    <message id="HelpBody1">
+        <source>A diagram is made of persons, relations and groups on a large canvas. These pages show how to work with them. Open them again any time with Help in the ≡ menu at the top.</source>
+        <translation>A diagram is made of persons, relations and groups on a large canvas. These pages show how to work with them. Open them again any time with Help in the ≡ menu at the top.</translation>
+    </message>
+    <message id="HelpTitle2">
+        <source>Select and move</source>
+        <translation>Select and move</translation>
+    </message>
+    <message id="HelpBody2">
+        <source>Tap a person, relation or group to select it: it comes to the front with an outline. Drag a selected person or relation to move it, and its lines follow. Tap the empty canvas to show or hide the menus.</source>
+        <translation>Tap a person, relation or group to select it: it comes to the front with an outline. Drag a selected person or relation to move it, and its lines follow. Tap the empty canvas to show or hide the menus.</translation>
+    </message>
+    <message id="HelpTitle3">
+        <source>Zoom and look around</source>
+        <translation>Zoom and look around</translation>
+    </message>
+    <message id="HelpBody3">
+        <source>Spread or pinch two fingers to zoom, or use the slider in the menu at the bottom. Drag with a second finger (or the right mouse button) to move the canvas. 1:1 brings it back to the middle at full size.</source>
+        <translation>Spread or pinch two fingers to zoom, or use the slider in the menu at the bottom. Drag with a second finger (or the right mouse button) to move the canvas. 1:1 brings it back to the middle at full size.</translation>
+    </message>
+    <message id="HelpTitle4">
+        <source>Persons</source>
+        <translation>Persons</translation>
+    </message>
+    <message id="HelpBody4">
+        <source>Tap the empty canvas, then the new person button in the menu at the bottom. Give the person a name, a photo or one of the built-in icons, and colours. A selected node shows a pencil to edit it and a cross to delete it.</source>
+        <translation>Tap the empty canvas, then the new person button in the menu at the bottom. Give the person a name, a photo or one of the built-in icons, and colours. A selected node shows a pencil to edit it and a cross to delete it.</translation>
+    </message>
+    <message id="HelpTitle5">
+        <source>Relations and groups</source>
+        <translation>Relations and groups</translation>
+    </message>
+    <message id="HelpBody5">
+        <source>A relation is a label joined by lines to the persons it ties, such as friends or colleagues: tick its persons in the list. A group draws a frame round the persons you tick, such as a family or a class.</source>
+        <translation>A relation is a label joined by lines to the persons it ties, such as friends or colleagues: tick its persons in the list. A group draws a frame round the persons you tick, such as a family or a class.</translation>
+    </message>
+    <message id="HelpTitle6">
+        <source>Saving and sharing</source>
+        <translation>Saving and sharing</translation>
+    </message>
+    <message id="HelpBody6">
+        <source>Your diagram saves itself every 30 seconds and when you go back to the list. The ≡ menu at the top holds sharing it as a picture, backing it up and publishing it to the gallery.</source>
+        <translation>Your diagram saves itself every 30 seconds and when you go back to the list. The ≡ menu at the top holds sharing it as a picture, backing it up and publishing it to the gallery.</translation>
+    </message>
     <message id="AccountTitle">
         <source>Account</source>
         <translation>Account</translation>

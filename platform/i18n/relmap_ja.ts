@@ -59,6 +59,158 @@
         <source>Loading…</source>
         <translation>読み込み中…</translation>
     </message>
+    <message id="ColorPickerTitle">
+        <source>Choose a colour</source>
+        <translation>色を選ぶ</translation>
+    </message>
+    <message id="ColorPalette0">
+        <source>Soft and bright</source>
+        <translation>やさしい色・鮮やかな色</translation>
+    </message>
+    <message id="ColorPalette1">
+        <source>Flat colours 1</source>
+        <translation>フラットカラー 1</translation>
+    </message>
+    <message id="ColorPalette2">
+        <source>Flat colours 2</source>
+        <translation>フラットカラー 2</translation>
+    </message>
+    <message id="ColorPalette3">
+        <source>Red and pink</source>
+        <translation>赤・ピンク</translation>
+    </message>
+    <message id="ColorPalette4">
+        <source>Purple</source>
+        <translation>紫</translation>
+    </message>
+    <message id="ColorPalette5">
+        <source>Blue and light blue</source>
+        <translation>青・水色</translation>
+    </message>
+    <message id="ColorPalette6">
+        <source>Green and light green</source>
+        <translation>緑・黄緑</translation>
+    </message>
+    <message id="ColorPalette7">
+        <source>Yellow and amber</source>
+        <translation>黄・琥珀色</translation>
+    </message>
+    <message id="ColorPalette8">
+        <source>Orange</source>
+        <translation>オレンジ</translation>
+    </message>
+    <message id="ColorPalette9">
+        <source>Cyan and teal</source>
+        <translation>シアン・青緑</translation>
+    </message>
+    <message id="ColorPalette10">
+        <source>Indigo and lime</source>
+        <translation>藍色・ライム</translation>
+    </message>
+    <message id="ColorPalette11">
+        <source>Brown and grey</source>
+        <translation>茶・グレー</translation>
+    </message>
+    <message id="ColorClear">
+        <source>Clear (transparent)</source>
+        <translation>クリア（透明）</translation>
+    </message>
+    <message id="DialogDone">
+        <source>Done</source>
+        <translation>決定</translation>
+    </message>
+    <message id="IconPickerTitle">
+        <source>Choose an icon</source>
+        <translation>アイコンを選ぶ</translation>
+    </message>
+    <message id="PersonListTitle">
+        <source>Persons</source>
+        <translation>人物</translation>
+    </message>
+    <message id="PersonListFilter">
+        <source>Find by name</source>
+        <translation>名前で絞り込み</translation>
+    </message>
+    <message id="PersonListEmpty">
+        <source>This diagram has no persons yet.</source>
+        <translation>この相関図にはまだ人物がいません。</translation>
+    </message>
+    <message id="PersonListNoMatch">
+        <source>No person has that in their name.</source>
+        <translation>該当する名前の人物はいません。</translation>
+    </message>
+    <message id="ArrowNothing">
+        <source>No arrow</source>
+        <translation>矢印なし</translation>
+    </message>
+    <message id="ArrowStart">
+        <source>Start</source>
+        <translation>始点</translation>
+    </message>
+    <message id="ArrowEnd">
+        <source>End</source>
+        <translation>終点</translation>
+    </message>
+    <message id="ArrowBoth">
+        <source>Both</source>
+        <translation>両方</translation>
+    </message>
+    <message id="HelpPrev">
+        <source>Back</source>
+        <translation>前へ</translation>
+    </message>
+    <message id="HelpNext">
+        <source>Next</source>
+        <translation>次へ</translation>
+    </message>
+    <message id="HelpTitle1">
+        <source>Welcome to your diagram</source>
+        <translation>相関図の編集へようこそ</translation>
+    </message>
+    <message id="HelpBody1">
+        <source>A diagram is made of persons, relations and groups on a large canvas. These pages show how to work with them. Open them again any time with Help in the ≡ menu at the top.</source>
+        <translation>相関図は、大きなキャンバスの上に置いた人物・関係・グループでできています。このページでは使い方を紹介します。上の ≡ メニューの「ヘルプ」からいつでも見直せます。</translation>
+    </message>
+    <message id="HelpTitle2">
+        <source>Select and move</source>
+        <translation>選ぶ・動かす</translation>
+    </message>
+    <message id="HelpBody2">
+        <source>Tap a person, relation or group to select it: it comes to the front with an outline. Drag a selected person or relation to move it, and its lines follow. Tap the empty canvas to show or hide the menus.</source>
+        <translation>人物・関係・グループをタップすると選択され、枠付きで一番手前に表示されます。選択した人物や関係はドラッグで動かせ、線もついてきます。何もないところをタップすると、メニューの表示と非表示が切り替わります。</translation>
+    </message>
+    <message id="HelpTitle3">
+        <source>Zoom and look around</source>
+        <translation>拡大・縮小と移動</translation>
+    </message>
+    <message id="HelpBody3">
+        <source>Spread or pinch two fingers to zoom, or use the slider in the menu at the bottom. Drag with a second finger (or the right mouse button) to move the canvas. 1:1 brings it back to the middle at full size.</source>
+        <translation>2本の指を広げたり縮めたりすると拡大・縮小します。下のメニューのスライダーでも変えられます。2本目の指（またはマウスの右ボタン）でドラッグするとキャンバスが動きます。「1:1」で中央・等倍に戻ります。</translation>
+    </message>
+    <message id="HelpTitle4">
+        <source>Persons</source>
+        <translation>人物</translation>
+    </message>
+    <message id="HelpBody4">
+        <source>Tap the empty canvas, then the new person button in the menu at the bottom. Give the person a name, a photo or one of the built-in icons, and colours. A selected node shows a pencil to edit it and a cross to delete it.</source>
+        <translation>何もないところをタップし、下のメニューの人物追加ボタンを押します。名前、写真や内蔵アイコン、色を設定しましょう。選択したノードには、編集（鉛筆）と削除（×）のボタンが出ます。</translation>
+    </message>
+    <message id="HelpTitle5">
+        <source>Relations and groups</source>
+        <translation>関係とグループ</translation>
+    </message>
+    <message id="HelpBody5">
+        <source>A relation is a label joined by lines to the persons it ties, such as friends or colleagues: tick its persons in the list. A group draws a frame round the persons you tick, such as a family or a class.</source>
+        <translation>関係は、友人や同僚などのラベルを、関わる人物と線で結びます。一覧で人物にチェックを付けてください。グループは、家族やクラスなど、チェックを付けた人物を枠で囲みます。</translation>
+    </message>
+    <message id="HelpTitle6">
+        <source>Saving and sharing</source>
+        <translation>保存と共有</translation>
+    </message>
+    <message id="HelpBody6">
+        <source>Your diagram saves itself every 30 seconds and when you go back to the list. The ≡ menu at the top holds sharing it as a picture, backing it up and publishing it to the gallery.</source>
+        <translation>相関図は30秒ごとと、一覧に戻るときに自動で保存されます。上の ≡ メニューから、画像として共有、バックアップ、ギャラリーへの公開ができます。</translation>
+    </message>
     <message id="AccountTitle">
         <source>Account</source>
         <translation>アカウント</translation>

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/Color.h"
+#include "engine/GameObject.h"
+
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+
+namespace relmap {
+
+class Button;
+class Text;
+
+// The common look of the editor's dialogs: a layer above the editor with a dimmed guard that takes
+// every touch the dialog does not, a white rounded card, captions and buttons.
+namespace DialogLook {
+
+// Dialogs draw above the editor (10) and below its message box (100); pickers above the node dialogs.
+constexpr int kDialogOrder = 50;
+constexpr int kPickerOrder = 60;
+constexpr qreal kCardRadius = 40;
+
+enum class ButtonKind { Accent, Soft };
+
+// A root layer named and tagged `tag` with its guard.
+GameObject *Layer(const QString &tag, int sortingOrder);
+// A card of that size below the layer, centred at position (canvas units from the screen centre).
+GameObject *Card(const QString &name, GameObject *layer, QSizeF size, QPointF position);
+// An object with a rect at position (from the parent's centre, y up).
+GameObject *Place(const QString &name, GameObject *parent, QSizeF size, QPointF position);
+Text *Label(const QString &name, GameObject *parent, const QString &text, QSizeF size, QPointF position,
+            qreal fontSize, Color color, bool bold = false, Qt::Alignment alignment = Qt::AlignCenter);
+// A rounded button with a caption ("<name>/Text").
+Button *TextButton(const QString &name, GameObject *parent, const QString &caption, QSizeF size,
+                   QPointF position, ButtonKind kind, std::function<void()> onClick);
+// The busy indicator: a pill with the localised "Loading" text, shown while work is under way.
+GameObject *BusyPill(GameObject *parent, QPointF position);
+
+// The component T of the object at path below root, or none.
+template <typename T> T *ComponentAt(const GameObject *root, const char *path)
+{
+    GameObject *o = root ? root->Find(QString::fromLatin1(path)) : nullptr;
+    return o ? o->GetComponent<T>() : nullptr;
+}
+
+} // namespace DialogLook
+
+} // namespace relmap

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace relmap {
+
+class AutomationRunner;
+class Common;
+class Engine;
+
+namespace DialogTemplates {
+
+// Hands the editor context the templates of the dialogs built here: the help dialog, the colour
+// picker and the icon picker.
+void Install(Common &common);
+// The editor screen "Diagram" with these dialogs.
+void RegisterDiagramScene(Engine &engine);
+
+// Automation verbs that open the pickers on the editor screen and write what they hand back into
+// the text of a root object "PickerResult": `pick-color [R G B A]` ("color R G B A"), `pick-icon`
+// ("icon WxH"), `person-list [ID...]` (the open diagram's persons, those ids ticked; its done button
+// gives "persons ID,ID,...").
+void RegisterVerbs(AutomationRunner &runner);
+
+} // namespace DialogTemplates
+
+} // namespace relmap

@@ -1,0 +1,125 @@
+#include "DialogsFixture.h"
+
+#include "dialogs/ColorPickerController.h"
+#include "dialogs/DialogLook.h"
+#include "dialogs/HelpDiagramController.h"
+#include "dialogs/IconPickerController.h"
+#include "dialogs/PersonListView.h"
+#include "dialogs/PersonsListViewController.h"
+#include "editor/EditorTags.h"
+#include "engine/Dropdown.h"
+#include "engine/Text.h"
+#include "engine/TextInput.h"
+#include "platform/Localization.h"
+
+#include <QDir>
+
+using namespace relmap;
+using namespace relmap::test;
+
+namespace {
+
+struct Screen
+{
+    QSize size;
+    SystemLanguage language;
+};
+
+class DialogScreenshotTest : public DialogsFixture, public ::testing::WithParamInterface<Screen>
+{
+protected:
+    void SetUp() override
+    {
+        DialogsFixture::SetUp();
+        ASSERT_TRUE(Localization::Install(GetParam().language));
+        engine.SetScreenSize(GetParam().size);
+    }
+    void TearDown() override
+    {
+        Localization::Uninstall();
+        DialogsFixture::TearDown();
+    }
+
+    // Saves the screen as dialogs-NAME-WxH-LANG.png in the working folder and checks that the
+    // dialog's card lies on the screen.
+    void Shoot(const QString &name, const QString &tag, const char *card)
+    {
+        Frames(2);
+        const QSize screen = GetParam().size;
+        const QImage shot = engine.RenderToImage();
+        ASSERT_EQ(shot.size(), screen);
+        const QString language = GetParam().language == SystemLanguage::Japanese ? "ja" : "en";
+        EXPECT_TRUE(shot.save(QDir::current().filePath(QString("dialogs-%1-%2x%3-%4.png")
+                                                           .arg(name)
+                                                           .arg(screen.width())
+                                                           .arg(screen.height())
+                                                           .arg(language))));
+        GameObject *dialog = GameObject::FindWithTag(tag);
+        ASSERT_TRUE(dialog) << tag.toStdString();
+        const QRectF r = *dialog->Find(QString::fromLatin1(card))->screenRect();
+        EXPECT_GE(r.left(), 0) << name.toStdString();
+        EXPECT_GE(r.top(), 0) << name.toStdString();
+        EXPECT_LE(r.right(), screen.width()) << name.toStdString();
+        EXPECT_LE(r.bottom(), screen.height()) << name.toStdString();
+    }
+};
+
+TEST_P(DialogScreenshotTest, EveryDialogFitsTheScreen)
+{
+    Open(PersonsText(6));
+
+    ColorPickerController *color = ColorPickerController::Open(*common(), {0.93f, 0.36f, 0.4f, 0.5f}, {});
+    Frames(1);
+    color->gameObject()->Find("ColorPalette")->GetComponent<Dropdown>()->SetValue(3);
+    Shoot("color", EditorTags::DialogColorPicker, "ColorPickerCanvas");
+    color->Close_OnClick();
+
+    IconPickerController *icons = IconPickerController::Open(*common(), {});
+    engine.Step();
+    Shoot("icons-loading", "DialogIconPicker", "IconPickerCanvas");
+    for (int i = 0; i < 600 && icons->isLoading(); ++i)
+        engine.Step();
+    Shoot("icons", "DialogIconPicker", "IconPickerCanvas");
+    icons->Close_OnClick();
+
+    common()->OpenHelpDialog();
+    Frames(1);
+    Shoot("help1", EditorTags::DialogHelp, "HelpCanvas");
+    auto *help = GameObject::FindWithTag(EditorTags::DialogHelp)->GetComponent<HelpDiagramController>();
+    // Every page's text fits its box in this language.
+    for (int page = 0; page < int(HelpDiagramController::Pages().size()); ++page) {
+        help->ShowPage(page);
+        EXPECT_LE(help->_body->preferredHeight(), help->_body->gameObject()->size().height()) << page;
+    }
+    help->ShowPage(4);
+    Shoot("help5", EditorTags::DialogHelp, "HelpCanvas");
+    help->Close_OnClick();
+
+    GameObject *layer = DialogLook::Layer("DialogPersonList", DialogLook::kDialogOrder);
+    GameObject *card = DialogLook::Card("PersonListCanvas", layer, {1000, 1400}, {0, 80});
+    PersonsListViewController *list = PersonListView::Build(card, {920, 1160}, {0, 0});
+    const char *names[] = {"山田 太郎",    "Anna Carter",
+                           "鈴木 花子",    "佐藤 健",
+                           "Ben Carter",   "高橋 美咲",
+                           "Chloé Martin", "伊藤 さくら",
+                           "渡辺 翔",      "とても長い名前の人物の名前はここで省略されます"};
+    std::vector<PersonListModel::Entry> persons;
+    for (int i = 0; i < 40; ++i)
+        persons.push_back({QString("p%1").arg(i),
+                           QString::fromUtf8(names[i % 10]) + (i >= 10 ? QString(" %1").arg(i) : "")});
+    list->UpdateListView(persons, {"p0", "p2", "p9"});
+    list->SetArrowsShown(true);
+    list->SetArrow("p2", ArrowType::BothArrow);
+    Shoot("persons", "DialogPersonList", "PersonListCanvas");
+    card->Find("PersonList/Filter")->GetComponent<TextInput>()->SetText("carter");
+    list->SetArrowsShown(false);
+    Shoot("persons-filtered", "DialogPersonList", "PersonListCanvas");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DialogScreenshotTest,
+                         ::testing::Values(Screen{{1080, 1920}, SystemLanguage::English},
+                                           Screen{{1080, 1920}, SystemLanguage::Japanese},
+                                           Screen{{720, 1280}, SystemLanguage::English},
+                                           Screen{{720, 1280}, SystemLanguage::Japanese}));
+
+} // namespace
