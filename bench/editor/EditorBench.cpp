@@ -1,6 +1,7 @@
 // The editor with many persons carrying photos: reading and writing the diagram text, and the
 // frame time while one person is dragged.
 #include "editor/Common.h"
+#include "editor/DiagramEdits.h"
 #include "editor/DiagramJson.h"
 #include "editor/DiagramScene.h"
 #include "editor/PersonController.h"
@@ -18,6 +19,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+
+#include <malloc.h>
 
 using namespace relmap;
 
@@ -110,6 +113,36 @@ void BM_ToJson(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ToJson)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What 200 undo steps of edits other than pictures hold on a 300-person diagram with photos: the
+// records they keep share their pictures with the diagram.
+void BM_UndoMemory(benchmark::State &state)
+{
+    Editor editor(DiagramText(300));
+    DiagramEdits &edits = Common::Find()->edits();
+    for (auto _ : state) {
+        const size_t before = mallinfo2().uordblks;
+        for (int i = 0; i < DiagramEdits::kUndoLimit; ++i) {
+            const QString id = QStringLiteral("p%1").arg(i % 300);
+            if (i % 2) {
+                Person p = std::get<Person>(*edits.recordOf(NodeKind::Person, id));
+                p.Name += QStringLiteral(" (edited)");
+                p.BackColor = {0.5f, 0.5f, float(i % 10) / 10, 1};
+                edits.ChangeRecord(p);
+            } else {
+                GameObject *node = edits.nodeOf(NodeKind::Person, id);
+                const QPointF from = node->localPosition();
+                node->SetLocalPosition(from + QPointF(5, 5));
+                edits.MoveNodes({{NodeKind::Person, id, from, from + QPointF(5, 5)}});
+            }
+        }
+        editor.frame();
+        const size_t after = mallinfo2().uordblks;
+        state.counters["steps"] = edits.stack().count();
+        state.counters["held_MB"] = (double(after) - double(before)) / (1024.0 * 1024.0);
+    }
+}
+BENCHMARK(BM_UndoMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_DragFrame(benchmark::State &state)
 {

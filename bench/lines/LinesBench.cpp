@@ -2,6 +2,7 @@
 // drag frame, and the whole frame while a person is dragged.
 #include "editor/BackgroundController.h"
 #include "editor/Common.h"
+#include "editor/DiagramEdits.h"
 #include "editor/DiagramScene.h"
 #include "editor/EditorLineDrawer.h"
 #include "editor/PersonController.h"
@@ -250,6 +251,50 @@ BENCHMARK(BM_DragFrame)
     ->UseManualTime()
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
+
+// One edit on a large diagram: a person's name changed, undone and redone. The operation itself, then
+// the frame three frames later that redraws what it touched (the node has been laid out by then).
+void BM_EditStep(benchmark::State &state)
+{
+    Editor editor(2000, 1000, 50);
+    Common *common = editor.common();
+    DiagramEdits &edits = common->edits();
+    std::vector<double> work, redraw, idle;
+    for (int i = 0; i < 10; ++i) {
+        QElapsedTimer t;
+        t.start();
+        editor.engine.Step();
+        idle.push_back(t.nsecsElapsed() / 1e6);
+    }
+    int n = 0;
+    auto timed = [&](const std::function<void()> &op) {
+        QElapsedTimer t;
+        t.start();
+        op();
+        work.push_back(t.nsecsElapsed() / 1e6);
+        editor.engine.Step();
+        editor.engine.Step();
+        t.restart();
+        editor.engine.Step();
+        redraw.push_back(t.nsecsElapsed() / 1e6);
+    };
+    for (auto _ : state) {
+        Person p = std::get<Person>(*edits.recordOf(NodeKind::Person, kTarget));
+        p.Name = QStringLiteral("Renamed %1").arg(++n);
+        timed([&] { edits.ChangeRecord(p); });
+        timed([&] { edits.Undo(); });
+        timed([&] { edits.Redo(); });
+        state.SetIterationTime(work.back() / 1e3);
+    }
+    std::sort(work.begin(), work.end());
+    std::sort(redraw.begin(), redraw.end());
+    state.counters["op_median_ms"] = Median(work);
+    state.counters["op_worst_ms"] = work.back();
+    state.counters["redraw_frame_median_ms"] = Median(redraw);
+    state.counters["redraw_frame_worst_ms"] = redraw.back();
+    state.counters["idle_frame_median_ms"] = Median(idle);
+}
+BENCHMARK(BM_EditStep)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
