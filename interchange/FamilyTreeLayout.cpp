@@ -1,0 +1,558 @@
+#include "interchange/FamilyTreeLayout.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+
+namespace relmap {
+
+namespace {
+
+struct Graph
+{
+    int n = 0;
+    std::vector<std::array<int, 2>> parents;
+    std::vector<std::vector<int>> children;
+    std::vector<std::vector<int>> spouses;
+    std::vector<int> topo; // parents before children
+};
+
+Graph buildGraph(const std::vector<TreeLayoutNode> &nodes)
+{
+    Graph g;
+    g.n = int(nodes.size());
+    auto valid = [&](int i, int j) { return j >= 0 && j < g.n && j != i; };
+    g.parents.resize(g.n);
+    for (int i = 0; i < g.n; ++i) {
+        const int f = nodes[i].father, m = nodes[i].mother;
+        g.parents[i] = {valid(i, f) ? f : -1, valid(i, m) && m != f ? m : -1};
+    }
+
+    // Someone who is their own ancestor: drop the parent link that closes the circle. Iterative, as
+    // a chain of generations can be as long as the list.
+    std::vector<char> colour(g.n, 0);
+    std::vector<std::pair<int, int>> stack;
+    for (int start = 0; start < g.n; ++start) {
+        if (colour[start])
+            continue;
+        stack.push_back({start, 0});
+        colour[start] = 1;
+        while (!stack.empty()) {
+            auto &[v, slot] = stack.back();
+            if (slot == 2) {
+                colour[v] = 2;
+                stack.pop_back();
+                continue;
+            }
+            const int p = g.parents[v][slot++];
+            if (p < 0)
+                continue;
+            if (colour[p] == 1)
+                g.parents[v][slot - 1] = -1;
+            else if (colour[p] == 0) {
+                colour[p] = 1;
+                stack.push_back({p, 0});
+            }
+        }
+    }
+
+    g.children.resize(g.n);
+    std::vector<int> pending(g.n, 0);
+    for (int i = 0; i < g.n; ++i)
+        for (int p : g.parents[i])
+            if (p >= 0) {
+                g.children[p].push_back(i);
+                ++pending[i];
+            }
+    g.spouses.resize(g.n);
+    for (int i = 0; i < g.n; ++i)
+        if (const int s = nodes[i].spouse; valid(i, s)) {
+            g.spouses[i].push_back(s);
+            g.spouses[s].push_back(i);
+        }
+    for (auto &list : g.spouses) {
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+    }
+
+    g.topo.reserve(g.n);
+    for (int i = 0; i < g.n; ++i)
+        if (!pending[i])
+            g.topo.push_back(i);
+    for (size_t k = 0; k < g.topo.size(); ++k)
+        for (int c : g.children[g.topo[k]])
+            if (--pending[c] == 0)
+                g.topo.push_back(c);
+    return g;
+}
+
+// Generations: children below both parents, spouses on one row where the links allow it, and
+// persons who married in placed just above their children rather than at the top.
+std::vector<int> generations(const Graph &g)
+{
+    std::vector<int> gen(g.n, 0);
+    auto propagate = [&] {
+        for (int v : g.topo)
+            for (int c : g.children[v])
+                gen[c] = std::max(gen[c], gen[v] + 1);
+    };
+    auto equalise = [&] {
+        // Bounded: a person married to their own descendant can never share a row with them.
+        for (int round = 0; round < 24; ++round) {
+            bool changed = false;
+            for (int i = 0; i < g.n; ++i)
+                for (int s : g.spouses[i])
+                    if (gen[s] < gen[i]) {
+                        gen[s] = gen[i];
+                        changed = true;
+                    }
+            propagate();
+            if (!changed)
+                break;
+        }
+    };
+    propagate();
+    equalise();
+    for (auto it = g.topo.rbegin(); it != g.topo.rend(); ++it) {
+        const int v = *it;
+        if (g.children[v].empty())
+            continue;
+        int lowest = gen[g.children[v].front()];
+        for (int c : g.children[v])
+            lowest = std::min(lowest, gen[c]);
+        gen[v] = std::max(gen[v], lowest - 1);
+    }
+    equalise();
+    return gen;
+}
+
+struct Block
+{
+    std::vector<int> members;
+    std::vector<double> offsets; // member centre minus block centre
+    double width = 0;
+    int row = 0;
+    // The parents of the block's first member with parents, for keeping siblings together.
+    long long family = -1;
+    long long birth = 0;
+    int first = 0; // that member, or the first member
+};
+
+class Layout
+{
+public:
+    Layout(const std::vector<TreeLayoutNode> &nodes, const TreeLayoutOptions &options)
+        : m_nodes(nodes), m_options(options), m_graph(buildGraph(nodes))
+    {
+    }
+
+    std::vector<QPointF> run()
+    {
+        const int n = m_graph.n;
+        std::vector<QPointF> result(n);
+        if (n == 0)
+            return result;
+        makeBlocks();
+        orderRows();
+        placeRows();
+
+        std::vector<double> rowY(m_rows.size(), 0);
+        double y = 0;
+        for (size_t r = 0; r < m_rows.size(); ++r) {
+            double height = 0;
+            for (int b : m_rows[r])
+                for (int m : m_blocks[b].members)
+                    height = std::max(height, this->height(m));
+            if (r > 0)
+                y -= m_options.rowGap;
+            rowY[r] = y - height / 2;
+            y -= height;
+        }
+        for (const Block &block : m_blocks)
+            for (size_t k = 0; k < block.members.size(); ++k)
+                result[block.members[k]] = {m_x[&block - m_blocks.data()] + block.offsets[k], rowY[block.row]};
+
+        placeLoners(result, m_rows.empty() ? 0 : y - m_options.rowGap);
+
+        double left = 1e300, right = -1e300, top = -1e300, bottom = 1e300;
+        for (int i = 0; i < n; ++i) {
+            left = std::min(left, result[i].x() - width(i) / 2);
+            right = std::max(right, result[i].x() + width(i) / 2);
+            bottom = std::min(bottom, result[i].y() - height(i) / 2);
+            top = std::max(top, result[i].y() + height(i) / 2);
+        }
+        const QPointF centre((left + right) / 2, (top + bottom) / 2);
+        for (QPointF &p : result)
+            p -= centre;
+        return result;
+    }
+
+private:
+    const std::vector<TreeLayoutNode> &m_nodes;
+    TreeLayoutOptions m_options;
+    Graph m_graph;
+    std::vector<int> m_gen;
+    std::vector<Block> m_blocks;
+    std::vector<int> m_blockOf;
+    std::vector<int> m_memberIndex;
+    std::vector<std::vector<int>> m_rows; // block ids, left to right
+    std::vector<int> m_rank;              // block's place in its row
+    std::vector<double> m_x;              // block centre
+    std::vector<int> m_loners;
+
+    double width(int i) const { return std::max(0.0, m_nodes[i].size.width()); }
+    double height(int i) const { return std::max(0.0, m_nodes[i].size.height()); }
+
+    bool linked(int i) const
+    {
+        const auto &p = m_graph.parents[i];
+        return p[0] >= 0 || p[1] >= 0 || !m_graph.children[i].empty() || !m_graph.spouses[i].empty();
+    }
+
+    void makeBlocks()
+    {
+        const int n = m_graph.n;
+        m_gen = generations(m_graph);
+        int lowest = 1 << 30;
+        for (int i = 0; i < n; ++i)
+            if (linked(i))
+                lowest = std::min(lowest, m_gen[i]);
+        m_blockOf.assign(n, -1);
+        m_memberIndex.assign(n, 0);
+        int rows = 0;
+        for (int i = 0; i < n; ++i) {
+            if (!linked(i)) {
+                m_loners.push_back(i);
+                continue;
+            }
+            if (m_blockOf[i] >= 0)
+                continue;
+            // The spouses on this row, one component; it is walked from an end so chains stay in line.
+            const int row = m_gen[i] - lowest;
+            std::vector<int> component{i};
+            m_blockOf[i] = int(m_blocks.size());
+            for (size_t k = 0; k < component.size(); ++k)
+                for (int s : m_graph.spouses[component[k]])
+                    if (m_blockOf[s] < 0 && m_gen[s] - lowest == row) {
+                        m_blockOf[s] = int(m_blocks.size());
+                        component.push_back(s);
+                    }
+            std::sort(component.begin(), component.end());
+            auto sameRowDegree = [&](int v) {
+                int d = 0;
+                for (int s : m_graph.spouses[v])
+                    d += m_gen[s] - lowest == row;
+                return d;
+            };
+            int start = component.front();
+            for (int v : component)
+                if (sameRowDegree(v) == 1) {
+                    start = v;
+                    break;
+                }
+            Block block;
+            block.row = row;
+            std::vector<int> stack{start};
+            std::vector<char> seen(component.size(), 0);
+            auto seenAt = [&](int v) -> char & {
+                return seen[std::lower_bound(component.begin(), component.end(), v) - component.begin()];
+            };
+            seenAt(start) = 1;
+            while (!stack.empty()) {
+                const int v = stack.back();
+                stack.pop_back();
+                block.members.push_back(v);
+                const auto &list = m_graph.spouses[v];
+                for (auto it = list.rbegin(); it != list.rend(); ++it)
+                    if (m_blockOf[*it] == m_blockOf[i] && !seenAt(*it)) {
+                        seenAt(*it) = 1;
+                        stack.push_back(*it);
+                    }
+            }
+            for (size_t k = 0; k < block.members.size(); ++k) {
+                block.width += width(block.members[k]) + (k ? m_options.spouseGap : 0);
+                m_memberIndex[block.members[k]] = int(k);
+            }
+            double left = -block.width / 2;
+            for (int m : block.members) {
+                block.offsets.push_back(left + width(m) / 2);
+                left += width(m) + m_options.spouseGap;
+            }
+            block.first = block.members.front();
+            for (int m : block.members) {
+                const auto &p = m_graph.parents[m];
+                if (p[0] >= 0 || p[1] >= 0) {
+                    block.first = m;
+                    block.family = (long long)(p[0] + 1) * (n + 1) + (p[1] + 1);
+                    block.birth = m_nodes[m].birthOrder;
+                    break;
+                }
+            }
+            rows = std::max(rows, row + 1);
+            m_blocks.push_back(std::move(block));
+        }
+        m_rows.assign(rows, {});
+        for (size_t b = 0; b < m_blocks.size(); ++b)
+            m_rows[m_blocks[b].row].push_back(int(b));
+        m_rank.assign(m_blocks.size(), 0);
+        for (const auto &row : m_rows)
+            for (size_t k = 0; k < row.size(); ++k)
+                m_rank[row[k]] = int(k);
+    }
+
+    // A node's place in the order of its row, from 0 to 1.
+    double place(int v) const
+    {
+        const int b = m_blockOf[v];
+        const Block &block = m_blocks[b];
+        return (m_rank[b] + (m_memberIndex[v] + 0.5) / double(block.members.size())) /
+               double(m_rows[block.row].size());
+    }
+
+    void sortRow(int r, bool byParents)
+    {
+        auto &row = m_rows[r];
+        std::vector<double> key(m_blocks.size());
+        for (int b : row) {
+            double sum = 0;
+            int count = 0;
+            for (int m : m_blocks[b].members) {
+                if (byParents) {
+                    for (int p : m_graph.parents[m])
+                        if (p >= 0) {
+                            sum += place(p);
+                            ++count;
+                        }
+                } else {
+                    for (int c : m_graph.children[m]) {
+                        sum += place(c);
+                        ++count;
+                    }
+                }
+            }
+            key[b] = count ? sum / count : (m_rank[b] + 0.5) / double(row.size());
+        }
+        std::stable_sort(row.begin(), row.end(), [&](int a, int b) {
+            if (key[a] != key[b])
+                return key[a] < key[b];
+            return m_rank[a] < m_rank[b];
+        });
+        // Siblings keep birth order among the places their family got.
+        std::vector<int> byFamily(row.size());
+        std::iota(byFamily.begin(), byFamily.end(), 0);
+        std::stable_sort(byFamily.begin(), byFamily.end(), [&](int a, int b) {
+            return m_blocks[row[a]].family < m_blocks[row[b]].family;
+        });
+        std::vector<int> sorted = row;
+        for (size_t s = 0; s < byFamily.size();) {
+            size_t e = s;
+            const long long family = m_blocks[row[byFamily[s]]].family;
+            while (e < byFamily.size() && m_blocks[row[byFamily[e]]].family == family)
+                ++e;
+            if (family >= 0 && e - s > 1) {
+                std::vector<int> places(byFamily.begin() + s, byFamily.begin() + e);
+                std::vector<int> blocks;
+                for (int slot : places)
+                    blocks.push_back(row[slot]);
+                std::stable_sort(blocks.begin(), blocks.end(), [&](int a, int b) {
+                    if (m_blocks[a].birth != m_blocks[b].birth)
+                        return m_blocks[a].birth < m_blocks[b].birth;
+                    return m_blocks[a].first < m_blocks[b].first;
+                });
+                std::sort(places.begin(), places.end());
+                for (size_t k = 0; k < places.size(); ++k)
+                    sorted[places[k]] = blocks[k];
+            }
+            s = e;
+        }
+        row = std::move(sorted);
+        for (size_t k = 0; k < row.size(); ++k)
+            m_rank[row[k]] = int(k);
+    }
+
+    long long crossings() const
+    {
+        long long total = 0;
+        std::vector<std::pair<double, double>> edges;
+        std::vector<double> ends, scratch;
+        for (size_t r = 0; r + 1 < m_rows.size(); ++r) {
+            edges.clear();
+            for (int b : m_rows[r])
+                for (int m : m_blocks[b].members)
+                    for (int c : m_graph.children[m])
+                        if (m_blocks[m_blockOf[c]].row == int(r) + 1)
+                            edges.push_back({place(m), place(c)});
+            std::sort(edges.begin(), edges.end());
+            ends.clear();
+            for (const auto &e : edges)
+                ends.push_back(e.second);
+            scratch.resize(ends.size());
+            total += inversions(ends, scratch, 0, ends.size());
+        }
+        return total;
+    }
+
+    static long long inversions(std::vector<double> &a, std::vector<double> &tmp, size_t lo, size_t hi)
+    {
+        if (hi - lo < 2)
+            return 0;
+        const size_t mid = (lo + hi) / 2;
+        long long count = inversions(a, tmp, lo, mid) + inversions(a, tmp, mid, hi);
+        size_t i = lo, j = mid, k = lo;
+        while (i < mid && j < hi) {
+            if (a[j] < a[i]) {
+                count += static_cast<long long>(mid - i);
+                tmp[k++] = a[j++];
+            } else {
+                tmp[k++] = a[i++];
+            }
+        }
+        while (i < mid)
+            tmp[k++] = a[i++];
+        while (j < hi)
+            tmp[k++] = a[j++];
+        std::copy(tmp.begin() + lo, tmp.begin() + hi, a.begin() + lo);
+        return count;
+    }
+
+    void orderRows()
+    {
+        const int rows = int(m_rows.size());
+        for (int r = 1; r < rows; ++r)
+            sortRow(r, true);
+        auto best = m_rows;
+        long long fewest = crossings();
+        for (int round = 0; round < 6 && fewest > 0; ++round) {
+            for (int r = rows - 2; r >= 0; --r)
+                sortRow(r, false);
+            for (int r = 1; r < rows; ++r)
+                sortRow(r, true);
+            const long long now = crossings();
+            if (now < fewest) {
+                fewest = now;
+                best = m_rows;
+            }
+        }
+        m_rows = std::move(best);
+        for (const auto &row : m_rows)
+            for (size_t k = 0; k < row.size(); ++k)
+                m_rank[row[k]] = int(k);
+    }
+
+    double gapBetween(int a, int b) const
+    {
+        const Block &l = m_blocks[a], &r = m_blocks[b];
+        const bool siblings = l.family >= 0 && l.family == r.family;
+        return (l.width + r.width) / 2 + (siblings ? m_options.siblingGap : m_options.familyGap);
+    }
+
+    double nodeX(int v) const { return m_x[m_blockOf[v]] + m_blocks[m_blockOf[v]].offsets[m_memberIndex[v]]; }
+
+    // Block centres as near their targets as the row allows (weighted least squares with the
+    // minimum gaps as constraints, solved by pooling adjacent violators).
+    void placeRow(int r, int towards) // 0 none, 1 parents, 2 children
+    {
+        const auto &row = m_rows[r];
+        const size_t k = row.size();
+        std::vector<double> target(k), weight(k), offset(k, 0);
+        for (size_t i = 0; i < k; ++i) {
+            const Block &block = m_blocks[row[i]];
+            double sum = 0;
+            int count = 0;
+            for (size_t j = 0; j < block.members.size(); ++j) {
+                const int m = block.members[j];
+                if (towards == 1) {
+                    double s = 0;
+                    int c = 0;
+                    for (int p : m_graph.parents[m])
+                        if (p >= 0) {
+                            s += nodeX(p);
+                            ++c;
+                        }
+                    if (c) {
+                        sum += s / c - block.offsets[j];
+                        ++count;
+                    }
+                } else if (towards == 2 && !m_graph.children[m].empty()) {
+                    double lo = 1e300, hi = -1e300;
+                    for (int c : m_graph.children[m]) {
+                        lo = std::min(lo, nodeX(c));
+                        hi = std::max(hi, nodeX(c));
+                    }
+                    sum += (lo + hi) / 2 - block.offsets[j];
+                    ++count;
+                }
+            }
+            const double current = towards ? m_x[row[i]] : 0;
+            target[i] = count ? sum / count : current;
+            weight[i] = count ? count : 0.05;
+            if (i > 0)
+                offset[i] = offset[i - 1] + gapBetween(row[i - 1], row[i]);
+        }
+        struct Pool
+        {
+            double w, wt;
+            size_t count;
+        };
+        std::vector<Pool> pools;
+        for (size_t i = 0; i < k; ++i) {
+            pools.push_back({weight[i], weight[i] * (target[i] - offset[i]), 1});
+            while (pools.size() > 1) {
+                const Pool &b = pools.back(), &a = pools[pools.size() - 2];
+                if (a.wt / a.w < b.wt / b.w)
+                    break;
+                Pool merged{a.w + b.w, a.wt + b.wt, a.count + b.count};
+                pools.pop_back();
+                pools.back() = merged;
+            }
+        }
+        size_t i = 0;
+        for (const Pool &pool : pools)
+            for (size_t c = 0; c < pool.count; ++c, ++i)
+                m_x[row[i]] = pool.wt / pool.w + offset[i];
+    }
+
+    void placeRows()
+    {
+        const int rows = int(m_rows.size());
+        m_x.assign(m_blocks.size(), 0);
+        for (int r = 0; r < rows; ++r)
+            placeRow(r, 0);
+        for (int round = 0; round < 6; ++round) {
+            for (int r = 1; r < rows; ++r)
+                placeRow(r, 1);
+            for (int r = rows - 2; r >= 0; --r)
+                placeRow(r, 2);
+        }
+        for (int r = 1; r < rows; ++r)
+            placeRow(r, 1);
+    }
+
+    void placeLoners(std::vector<QPointF> &result, double top)
+    {
+        if (m_loners.empty())
+            return;
+        double cellW = 0, cellH = 0;
+        for (int i : m_loners) {
+            cellW = std::max(cellW, width(i));
+            cellH = std::max(cellH, height(i));
+        }
+        cellW += m_options.siblingGap;
+        cellH += m_options.siblingGap;
+        const int columns = std::max(1, int(std::ceil(std::sqrt(double(m_loners.size())))));
+        for (size_t k = 0; k < m_loners.size(); ++k) {
+            const int column = int(k) % columns, line = int(k) / columns;
+            result[m_loners[k]] = {(column - (columns - 1) / 2.0) * cellW, top - cellH / 2 - line * cellH};
+        }
+    }
+};
+
+} // namespace
+
+std::vector<QPointF> LayOutFamilyTree(const std::vector<TreeLayoutNode> &nodes, const TreeLayoutOptions &options)
+{
+    return Layout(nodes, options).run();
+}
+
+} // namespace relmap

@@ -1,0 +1,523 @@
+#include "interchange/GedcomImport.h"
+
+#include "interchange/TreeArrange.h"
+#include "interchange/GedcomNames.h"
+#include "interchange/GedcomPictures.h"
+#include "interchange/GedcomReader.h"
+#include "model/Config.h"
+#include "model/DiagramText.h"
+#include "model/JsonHelper.h"
+#include "model/Person.h"
+#include "model/Relation.h"
+#include "platform/Localization.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace relmap::gedcom {
+
+MemoLabels MemoLabels::Localized()
+{
+    MemoLabels labels;
+    labels.born = Localization::Text(QStringLiteral("GedcomMemoBorn"));
+    labels.died = Localization::Text(QStringLiteral("GedcomMemoDied"));
+    labels.alsoMarried = Localization::Text(QStringLiteral("GedcomMemoAlsoMarried"));
+    return labels;
+}
+
+namespace {
+
+constexpr double kMaxPosition = 1e6;
+
+struct Family
+{
+    const Node *node = nullptr;
+    int husband = -1;
+    int wife = -1;
+    std::vector<int> children;
+};
+
+struct Individual
+{
+    const Node *node = nullptr;
+    Person person;
+    int father = -1;
+    int mother = -1;
+    int spouse = -1;
+    long long birthOrder = 0;
+    std::optional<QPointF> position;
+};
+
+std::optional<QPointF> readPosition(const Node &owner)
+{
+    const QStringList parts = owner.childValue(Tags::kPosition).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool okX = false, okY = false;
+    const double x = parts[0].toDouble(&okX), y = parts[1].toDouble(&okY);
+    if (!okX || !okY || !std::isfinite(x) || !std::isfinite(y) || std::abs(x) > kMaxPosition ||
+        std::abs(y) > kMaxPosition)
+        return std::nullopt;
+    return QPointF(float(x), float(y));
+}
+
+int birthYear(const QString &date)
+{
+    static const QRegularExpression year(QStringLiteral("\\b(\\d{3,4})\\b"));
+    const auto match = year.match(date);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+class Importer
+{
+public:
+    Importer(const Document &document, const ImportOptions &options) : m_doc(document), m_options(options) {}
+
+    std::optional<ImportResult> run(QString *error)
+    {
+        index();
+        if (m_people.empty()) {
+            *error = QStringLiteral("the file holds no person (no INDI record)");
+            return std::nullopt;
+        }
+        for (Individual &someone : m_people)
+            describe(someone);
+        readFamilies();
+        linkParents();
+        breakCircles();
+        linkSpouses();
+        readAssociations();
+        place();
+        return finish();
+    }
+
+private:
+    const Document &m_doc;
+    const ImportOptions &m_options;
+    bool m_ours = false;
+    std::vector<Individual> m_people;
+    std::vector<Family> m_families;
+    QHash<QString, int> m_personOf, m_familyOf;
+    QHash<QString, const Node *> m_notes, m_objects;
+    std::vector<std::pair<Relation, std::optional<QPointF>>> m_relations;
+    std::vector<QPointF> m_positions;
+    QStringList m_skipped;
+    Config m_config;
+
+    void skip(int line, const QString &what) { m_skipped << QStringLiteral("line %1: %2").arg(line).arg(what); }
+
+    void index()
+    {
+        m_skipped = m_doc.skipped;
+        m_config.Mode = DiagramMode::FamilyTree;
+        m_config.Title = m_options.title;
+        QHash<QString, int> seen;
+        for (const Node &record : m_doc.records) {
+            if (record.tag == QLatin1String("HEAD")) {
+                m_ours = record.childValue(u"SOUR") == QStringView(Tags::kSource);
+                if (m_ours && record.child(Tags::kTitle))
+                    m_config.Title = record.childValue(Tags::kTitle);
+                continue;
+            }
+            if (!record.xref.isEmpty()) {
+                if (const auto it = seen.constFind(record.xref); it != seen.cend()) {
+                    skip(record.line, QStringLiteral("the id @%1@ is already used on line %2; this %3 record is skipped")
+                                          .arg(record.xref)
+                                          .arg(*it)
+                                          .arg(record.tag));
+                    continue;
+                }
+                seen.insert(record.xref, record.line);
+            }
+            if (record.tag == QLatin1String("INDI")) {
+                if (!record.xref.isEmpty())
+                    m_personOf.insert(record.xref, int(m_people.size()));
+                Individual someone;
+                someone.node = &record;
+                m_people.push_back(std::move(someone));
+            } else if (record.tag == QLatin1String("FAM")) {
+                if (!record.xref.isEmpty())
+                    m_familyOf.insert(record.xref, int(m_families.size()));
+                m_families.push_back(Family{&record, -1, -1, {}});
+            } else if (record.tag == QLatin1String("NOTE") || record.tag == QLatin1String("SNOTE")) {
+                m_notes.insert(record.xref, &record);
+            } else if (record.tag == QLatin1String("OBJE")) {
+                m_objects.insert(record.xref, &record);
+            }
+        }
+    }
+
+    // The person a pointer names, or -1 after noting a dangling one.
+    int personAt(const Node &line)
+    {
+        const QString id = line.pointer();
+        if (id.isEmpty()) {
+            if (line.value != QLatin1String("@VOID@"))
+                skip(line.line, QStringLiteral("%1 \"%2\" is not a pointer to a person; the link is left out")
+                                    .arg(line.tag, line.value));
+            return -1;
+        }
+        const auto it = m_personOf.constFind(id);
+        if (it == m_personOf.cend()) {
+            skip(line.line, QStringLiteral("@%1@ names no person; the link is left out").arg(id));
+            return -1;
+        }
+        return *it;
+    }
+
+    int familyAt(const Node &line)
+    {
+        const QString id = line.pointer();
+        const auto it = m_familyOf.constFind(id);
+        if (id.isEmpty() || it == m_familyOf.cend()) {
+            if (line.value != QLatin1String("@VOID@"))
+                skip(line.line, QStringLiteral("%1 names no family; the link is left out").arg(line.value));
+            return -1;
+        }
+        return *it;
+    }
+
+    QString noteText(const Node &note)
+    {
+        if (const QString id = note.pointer(); !id.isEmpty()) {
+            if (const Node *record = m_notes.value(id))
+                return record->value;
+            skip(note.line, QStringLiteral("@%1@ names no note; it is left out").arg(id));
+            return {};
+        }
+        return note.value;
+    }
+
+    static QString event(const Node &person, QStringView tag)
+    {
+        const Node *e = person.child(tag);
+        if (!e)
+            return {};
+        QStringList parts;
+        for (QStringView part : {QStringView(u"DATE"), QStringView(u"PLAC")})
+            if (const QString value = e->childValue(part).simplified(); !value.isEmpty())
+                parts << value;
+        return parts.join(QStringLiteral(", "));
+    }
+
+    void describe(Individual &someone)
+    {
+        const Node &node = *someone.node;
+        Person &p = someone.person;
+        p.init(m_config.DefaultTemplate);
+        if (const Node *name = node.child(u"NAME")) {
+            p.Name = m_ours ? name->value.simplified() : PersonName(name->value);
+            p.Nickname = name->childValue(u"NICK").simplified();
+        }
+        if (p.Nickname.isEmpty())
+            p.Nickname = node.childValue(u"NICK").simplified();
+
+        QStringList memo, notes;
+        if (!m_ours) {
+            if (const QString born = event(node, u"BIRT"); !born.isEmpty())
+                memo << m_options.labels.born.arg(born);
+            if (const QString died = event(node, u"DEAT"); !died.isEmpty())
+                memo << m_options.labels.died.arg(died);
+        }
+        for (const Node &c : node.children)
+            if (c.tag == QLatin1String("NOTE") || c.tag == QLatin1String("SNOTE"))
+                notes << noteText(c);
+        p.Memo = memo.join(QLatin1Char('\n'));
+        if (!notes.isEmpty())
+            p.Memo += (p.Memo.isEmpty() ? QString() : QStringLiteral("\n")) + notes.join(QLatin1Char('\n'));
+        if (const Node *birth = node.child(u"BIRT"))
+            someone.birthOrder = birthYear(birth->childValue(u"DATE"));
+        if (m_ours)
+            someone.position = readPosition(node);
+        if (!m_options.pictureFolder.isEmpty())
+            readPicture(someone);
+    }
+
+    void readPicture(Individual &someone)
+    {
+        for (const Node &c : someone.node->children) {
+            if (c.tag != QLatin1String("OBJE"))
+                continue;
+            const Node *object = &c;
+            if (const QString id = c.pointer(); !id.isEmpty()) {
+                object = m_objects.value(id);
+                if (!object) {
+                    skip(c.line, QStringLiteral("@%1@ names no picture; it is left out").arg(id));
+                    continue;
+                }
+            }
+            for (const Node &file : object->children) {
+                if (file.tag != QLatin1String("FILE") || file.value.trimmed().isEmpty())
+                    continue;
+                const QString path = GedcomPictures::Resolve(m_options.pictureFolder, file.value);
+                if (path.isEmpty()) {
+                    skip(file.line, QStringLiteral("the picture \"%1\" is not beside the file; it is left out")
+                                        .arg(file.value));
+                    continue;
+                }
+                QString problem;
+                if (TexturePtr picture = GedcomPictures::LoadNodePicture(path, m_config.AdjustImageSize(), &problem)) {
+                    someone.person.Picture = std::move(picture);
+                    return;
+                }
+                skip(file.line, QStringLiteral("the picture \"%1\" cannot be read (%2); it is left out")
+                                    .arg(file.value, problem));
+            }
+        }
+    }
+
+    void readFamilies()
+    {
+        for (Family &family : m_families) {
+            for (const Node &c : family.node->children) {
+                if (c.tag == QLatin1String("HUSB") && family.husband < 0)
+                    family.husband = personAt(c);
+                else if (c.tag == QLatin1String("WIFE") && family.wife < 0)
+                    family.wife = personAt(c);
+                else if (c.tag == QLatin1String("CHIL"))
+                    if (const int child = personAt(c); child >= 0)
+                        family.children.push_back(child);
+            }
+            if (family.wife >= 0 && family.wife == family.husband) {
+                skip(family.node->line, QStringLiteral("the family names the same person as husband and wife; "
+                                                       "the wife is left out"));
+                family.wife = -1;
+            }
+        }
+    }
+
+    // The families a person names with the tag (FAMC, FAMS) first, then the others that name them,
+    // in file order.
+    std::vector<int> familiesOf(int person, QStringView tag, const std::vector<std::vector<int>> &naming)
+    {
+        std::vector<int> list;
+        for (const Node &c : m_people[person].node->children)
+            if (c.tag == tag)
+                if (const int f = familyAt(c); f >= 0)
+                    list.push_back(f);
+        for (int f : naming[person])
+            if (std::find(list.begin(), list.end(), f) == list.end())
+                list.push_back(f);
+        return list;
+    }
+
+    void linkParents()
+    {
+        std::vector<std::vector<int>> childIn(m_people.size());
+        for (size_t f = 0; f < m_families.size(); ++f)
+            for (int c : m_families[f].children)
+                if (childIn[c].empty() || childIn[c].back() != int(f))
+                    childIn[c].push_back(int(f));
+        for (int c = 0; c < int(m_people.size()); ++c) {
+            for (int f : familiesOf(c, u"FAMC", childIn)) {
+                const Family &family = m_families[f];
+                const int father = family.husband != c ? family.husband : -1;
+                const int mother = family.wife != c ? family.wife : -1;
+                if (father < 0 && mother < 0)
+                    continue;
+                Individual &child = m_people[c];
+                child.father = father;
+                child.mother = mother;
+                // Siblings by birth year where known; one without a year follows the one before it.
+                int year = -1;
+                long long place = 0;
+                for (int s : family.children) {
+                    if (m_people[s].birthOrder > 0)
+                        year = int(m_people[s].birthOrder);
+                    if (s == c)
+                        break;
+                    ++place;
+                }
+                child.birthOrder = (long long)(std::max(year, 0)) * 1000000 + place;
+                break;
+            }
+        }
+    }
+
+    // A person who is their own ancestor: the parent link that closes the circle is left out.
+    void breakCircles()
+    {
+        const int n = int(m_people.size());
+        std::vector<char> colour(n, 0);
+        std::vector<std::pair<int, int>> stack;
+        for (int start = 0; start < n; ++start) {
+            if (colour[start])
+                continue;
+            colour[start] = 1;
+            stack.push_back({start, 0});
+            while (!stack.empty()) {
+                auto &[v, slot] = stack.back();
+                if (slot == 2) {
+                    colour[v] = 2;
+                    stack.pop_back();
+                    continue;
+                }
+                int &parent = slot++ == 0 ? m_people[v].father : m_people[v].mother;
+                if (parent < 0)
+                    continue;
+                if (colour[parent] == 1) {
+                    skip(m_people[v].node->line,
+                         QStringLiteral("\"%1\" would be their own ancestor; the link to their %2 \"%3\" is left out")
+                             .arg(m_people[v].person.Name, slot == 1 ? QStringLiteral("father") : QStringLiteral("mother"),
+                                  m_people[parent].person.Name));
+                    parent = -1;
+                } else if (colour[parent] == 0) {
+                    colour[parent] = 1;
+                    stack.push_back({parent, 0});
+                }
+            }
+        }
+    }
+
+    void linkSpouses()
+    {
+        std::vector<std::vector<int>> spouseIn(m_people.size());
+        for (size_t f = 0; f < m_families.size(); ++f)
+            for (int s : {m_families[f].husband, m_families[f].wife})
+                if (s >= 0)
+                    spouseIn[s].push_back(int(f));
+        for (int p = 0; p < int(m_people.size()); ++p) {
+            QStringList others;
+            std::vector<int> partners;
+            for (int f : familiesOf(p, u"FAMS", spouseIn)) {
+                const Family &family = m_families[f];
+                int other = -1;
+                if (family.husband == p)
+                    other = family.wife;
+                else if (family.wife == p)
+                    other = family.husband;
+                if (other < 0 || std::find(partners.begin(), partners.end(), other) != partners.end())
+                    continue;
+                partners.push_back(other);
+                if (partners.size() > 1)
+                    others << m_people[other].person.Name;
+            }
+            Individual &someone = m_people[p];
+            if (!partners.empty())
+                someone.spouse = partners.front();
+            // Our own files carry the memo whole, with these lines already in it.
+            if (!others.isEmpty() && !m_ours)
+                someone.person.Memo += (someone.person.Memo.isEmpty() ? QString() : QStringLiteral("\n")) +
+                                       m_options.labels.alsoMarried.arg(others.join(QStringLiteral(", ")));
+        }
+    }
+
+    void readAssociations()
+    {
+        for (int p = 0; p < int(m_people.size()); ++p) {
+            for (const Node &c : m_people[p].node->children) {
+                if (c.tag != QLatin1String("ASSO"))
+                    continue;
+                const int other = personAt(c);
+                if (other < 0)
+                    continue;
+                if (other == p) {
+                    skip(c.line, QStringLiteral("the association names the person themself; it is left out"));
+                    continue;
+                }
+                QString name = c.childValue(u"RELA").simplified();
+                if (name.isEmpty())
+                    if (const Node *role = c.child(u"ROLE"))
+                        name = (role->child(u"PHRASE") ? role->childValue(u"PHRASE") : role->value).simplified();
+                Relation relation;
+                relation.init();
+                relation.Name = name;
+                relation.Persons = {RelationPerson{m_people[p].person.ID, ArrowType::Nothing},
+                                    RelationPerson{m_people[other].person.ID, ArrowType::Nothing}};
+                m_relations.push_back({std::move(relation), m_ours ? readPosition(c) : std::nullopt});
+            }
+        }
+    }
+
+    void place()
+    {
+        const bool restored = std::all_of(m_people.begin(), m_people.end(),
+                                          [](const Individual &someone) { return someone.position.has_value(); });
+        if (restored) {
+            for (const Individual &someone : m_people)
+                m_positions.push_back(*someone.position);
+            return;
+        }
+        std::vector<TreeLayoutNode> nodes(m_people.size());
+        for (size_t i = 0; i < m_people.size(); ++i) {
+            nodes[i].father = m_people[i].father;
+            nodes[i].mother = m_people[i].mother;
+            nodes[i].spouse = m_people[i].spouse;
+            nodes[i].size = PersonNodeSize(m_people[i].person);
+            nodes[i].birthOrder = m_people[i].birthOrder;
+        }
+        m_positions = LayOutFamilyTree(nodes);
+    }
+
+    std::optional<ImportResult> finish()
+    {
+        ImportResult result;
+        QRectF bounds;
+        for (size_t i = 0; i < m_people.size(); ++i) {
+            Individual &someone = m_people[i];
+            auto id = [&](int k) { return k >= 0 ? m_people[k].person.ID : QString(); };
+            someone.person.FatherID = id(someone.father);
+            someone.person.MotherID = id(someone.mother);
+            someone.person.SpouseID = id(someone.spouse);
+            const QPointF at = m_positions[i];
+            const QSizeF size = PersonNodeSize(someone.person);
+            bounds |= QRectF(at - QPointF(size.width() / 2, size.height() / 2), size);
+            result.diagram.Persons.push_back(JsonHelper::ToMyPerson(someone.person, at));
+        }
+        QHash<QString, int> indexOf;
+        for (size_t i = 0; i < m_people.size(); ++i)
+            indexOf.insert(m_people[i].person.ID, int(i));
+        for (auto &[relation, position] : m_relations) {
+            const QPointF a = m_positions[indexOf.value(relation.Persons[0].PersonID)];
+            const QPointF b = m_positions[indexOf.value(relation.Persons[1].PersonID)];
+            const QPointF at = position.value_or((a + b) / 2);
+            bounds |= QRectF(at - QPointF(100, 50), QSizeF(200, 100));
+            result.diagram.Relations.push_back(JsonHelper::ToMyRelation(relation, at));
+        }
+        GrowCanvas(m_config, bounds);
+        result.diagram.Config = JsonHelper::ToMyConfig(m_config);
+        result.skipped = m_skipped;
+        return result;
+    }
+};
+
+} // namespace
+
+std::optional<ImportResult> ImportDocument(const Document &document, const ImportOptions &options, QString *error)
+{
+    return Importer(document, options).run(error);
+}
+
+std::optional<FileImport> ImportFile(const QString &path, const MemoLabels &labels, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read \"%1\": %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    if (file.size() > GedcomReader::kMaxFileBytes) {
+        *error = QStringLiteral("the file is larger than %1 MB").arg(GedcomReader::kMaxFileBytes >> 20);
+        return std::nullopt;
+    }
+    const auto document = GedcomReader::Read(file.readAll(), error);
+    if (!document)
+        return std::nullopt;
+    ImportOptions options;
+    options.pictureFolder = QFileInfo(path).absolutePath();
+    options.title = QFileInfo(path).completeBaseName();
+    options.labels = labels;
+    auto imported = ImportDocument(*document, options, error);
+    if (!imported)
+        return std::nullopt;
+    FileImport result;
+    result.entry.Name = imported->diagram.Config.Title;
+    result.entry.DiagramJson = DiagramText::Write(imported->diagram);
+    result.skipped = std::move(imported->skipped);
+    return result;
+}
+
+} // namespace relmap::gedcom

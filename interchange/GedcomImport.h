@@ -1,0 +1,57 @@
+#pragma once
+
+#include "interchange/GedcomDocument.h"
+#include "model/Diagram.h"
+#include "model/MyDiagram.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace relmap::gedcom {
+
+// The memo lines an import writes, each with "%1" for its value; Localized() takes them from the
+// app's texts.
+struct MemoLabels
+{
+    QString born = QStringLiteral("Born: %1");
+    QString died = QStringLiteral("Died: %1");
+    QString alsoMarried = QStringLiteral("Also married to: %1");
+
+    static MemoLabels Localized();
+};
+
+struct ImportOptions
+{
+    // Where OBJE FILE pictures are looked for; "" reads no pictures.
+    QString pictureFolder;
+    // The new diagram's title.
+    QString title;
+    MemoLabels labels;
+};
+
+struct ImportResult
+{
+    MyDiagram diagram;
+    // One line per record, link or picture left out, naming its line.
+    QStringList skipped;
+};
+
+// A new family-tree diagram from a read file: each INDI a person in file order, FAM links as father,
+// mother and spouse links, ASSO/RELA as relations, laid out by LayOutFamilyTree (or at the positions
+// a file of our own records), on a canvas grown to hold it. None with an error when the file holds
+// no person.
+std::optional<ImportResult> ImportDocument(const Document &document, const ImportOptions &options,
+                                           QString *error);
+
+// Reads and imports a file; pictures are looked for in its folder and the title is its base name.
+// The diagram entry's text is the new diagram text.
+struct FileImport
+{
+    Diagram entry;
+    QStringList skipped;
+};
+std::optional<FileImport> ImportFile(const QString &path, const MemoLabels &labels, QString *error);
+
+} // namespace relmap::gedcom

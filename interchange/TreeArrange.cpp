@@ -1,0 +1,114 @@
+#include "interchange/TreeArrange.h"
+
+#include <QHash>
+
+#include <cmath>
+
+namespace relmap {
+
+namespace {
+
+constexpr double kWorldUnitsPerCanvasUnit = 40;
+constexpr double kCanvasMargin = 400;
+constexpr QSizeF kRelationSize{200, 100};
+
+float grownSide(float side, double extent)
+{
+    const double needed = std::ceil((2 * extent + 2 * kCanvasMargin) / kWorldUnitsPerCanvasUnit);
+    return std::max(side, float(needed));
+}
+
+} // namespace
+
+QSizeF PersonNodeSize(PersonDisplayType type, float objectScale)
+{
+    // The editor's person templates (NodeTemplates): the picture card, or the one-line frame.
+    QSizeF size;
+    switch (type) {
+    case PersonDisplayType::NameAndImage:
+        size = {300, 380};
+        break;
+    case PersonDisplayType::StringVertical:
+        size = {90, 260};
+        break;
+    case PersonDisplayType::ImageOnly:
+        size = {180, 180};
+        break;
+    default:
+        size = {260, 90};
+        break;
+    }
+    const double scale = std::isfinite(objectScale) && objectScale > 0 ? objectScale : 1.0;
+    return size * scale;
+}
+
+std::vector<TreeLayoutNode> TreeLayoutNodes(const QList<MyPerson> &persons)
+{
+    QHash<QString, int> indexOf;
+    for (int i = 0; i < persons.size(); ++i)
+        if (!persons[i].ID.isEmpty() && !indexOf.contains(persons[i].ID))
+            indexOf.insert(persons[i].ID, i);
+    auto at = [&](const QString &id) { return id.isEmpty() ? -1 : indexOf.value(id, -1); };
+    std::vector<TreeLayoutNode> nodes(persons.size());
+    for (int i = 0; i < persons.size(); ++i) {
+        const MyPerson &p = persons[i];
+        nodes[i].father = at(p.FatherID);
+        nodes[i].mother = at(p.MotherID);
+        nodes[i].spouse = at(p.SpouseID);
+        nodes[i].size = PersonNodeSize(p.DisplayType, p.ObjectScale);
+        nodes[i].birthOrder = i;
+    }
+    return nodes;
+}
+
+void ArrangeFamilyTree(MyDiagram &diagram)
+{
+    const std::vector<TreeLayoutNode> nodes = TreeLayoutNodes(diagram.Persons);
+    const std::vector<QPointF> positions = LayOutFamilyTree(nodes);
+    QHash<QString, QPointF> byId;
+    QRectF bounds;
+    for (int i = 0; i < diagram.Persons.size(); ++i) {
+        MyPerson &p = diagram.Persons[i];
+        p.x = float(positions[i].x());
+        p.y = float(positions[i].y());
+        byId.insert(p.ID, positions[i]);
+        const QSizeF size = nodes[i].size;
+        bounds |= QRectF(positions[i] - QPointF(size.width() / 2, size.height() / 2), size);
+    }
+    for (MyRelation &r : diagram.Relations) {
+        QPointF sum;
+        int count = 0;
+        for (const MyRelationPerson &end : r.Persons)
+            if (const auto it = byId.constFind(end.PersonID); it != byId.cend() && count < 2) {
+                sum += *it;
+                ++count;
+            }
+        if (count) {
+            r.x = float(sum.x() / count);
+            r.y = float(sum.y() / count);
+        }
+        bounds |= QRectF(QPointF(r.x, r.y) - QPointF(kRelationSize.width() / 2, kRelationSize.height() / 2),
+                         kRelationSize);
+    }
+    GrowCanvas(diagram.Config, bounds);
+}
+
+void GrowCanvas(Config &config, const QRectF &bounds)
+{
+    const double halfWidth = std::max(std::abs(bounds.left()), std::abs(bounds.right()));
+    const double halfHeight = std::max(std::abs(bounds.top()), std::abs(bounds.bottom()));
+    config.CanvasSizeWidth = grownSide(config.CanvasSizeWidth, halfWidth);
+    config.CanvasSizeHeight = grownSide(config.CanvasSizeHeight, halfHeight);
+}
+
+void GrowCanvas(MyConfig &config, const QRectF &bounds)
+{
+    Config settings;
+    settings.CanvasSizeWidth = config.CanvasSizeWidth;
+    settings.CanvasSizeHeight = config.CanvasSizeHeight;
+    GrowCanvas(settings, bounds);
+    config.CanvasSizeWidth = settings.CanvasSizeWidth;
+    config.CanvasSizeHeight = settings.CanvasSizeHeight;
+}
+
+} // namespace relmap

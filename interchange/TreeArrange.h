@@ -1,0 +1,33 @@
+#pragma once
+
+#include "interchange/FamilyTreeLayout.h"
+#include "model/Config.h"
+#include "model/MyDiagram.h"
+#include "model/Person.h"
+
+#include <QRectF>
+#include <QSizeF>
+
+#include <vector>
+
+namespace relmap {
+
+// What the family-tree layout needs from diagram records, for the import and for the editor.
+
+// The size a person node is drawn at in world units: its layout's template size times ObjectScale.
+QSizeF PersonNodeSize(PersonDisplayType type, float objectScale);
+inline QSizeF PersonNodeSize(const Person &person) { return PersonNodeSize(person.DisplayType, person.ObjectScale); }
+
+// The layout's nodes for the persons of a diagram text, in the same order; links by identifier.
+std::vector<TreeLayoutNode> TreeLayoutNodes(const QList<MyPerson> &persons);
+
+// Lays out the persons of a diagram text (each relation then stands between its first two persons)
+// and grows the canvas to hold everything. The records keep every field but their positions.
+void ArrangeFamilyTree(MyDiagram &diagram);
+
+// Makes the canvas (centred on the origin, 40 world units a canvas unit) at least large enough to
+// hold bounds with a margin; it never shrinks. Imports are not held to the settings dialog's range.
+void GrowCanvas(Config &config, const QRectF &bounds);
+void GrowCanvas(MyConfig &config, const QRectF &bounds);
+
+} // namespace relmap
