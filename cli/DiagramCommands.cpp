@@ -1,4 +1,7 @@
 #include "cli/CliCommand.h"
+#include "interchange/GedcomExport.h"
+#include "interchange/GedcomImport.h"
+#include "interchange/GedcomReader.h"
 #include "model/Identifier.h"
 #include "platform/Analytics.h"
 #include "storage/DiagramFile.h"
@@ -117,12 +120,27 @@ int ImportDiagram(CliContext &context, const QStringList &args)
         return context.Fail(QStringLiteral("cannot read \"%1\": %2").arg(args[0], file.errorString()));
     if (file.size() > DiagramFile::kMaxBytes)
         return context.Fail(QStringLiteral("\"%1\" is too large to be a diagram").arg(args[0]));
+    const QByteArray bytes = file.readAll();
     QString error;
-    auto entry = DiagramFile::Read(file.readAll(), &error);
-    if (!entry)
-        return context.Fail(QStringLiteral("\"%1\": %2").arg(args[0], error));
-    if (!Load(context))
-        return context.exitCode();
+    std::optional<Diagram> entry;
+    QStringList skipped;
+    const bool gedcom = args[0].endsWith(QLatin1String(".ged"), Qt::CaseInsensitive) ||
+                        gedcom::GedcomReader::LooksLikeGedcom(bytes);
+    if (gedcom) {
+        if (!Load(context))
+            return context.exitCode();
+        auto imported = gedcom::ImportBytes(bytes, args[0], gedcom::MemoLabels::Localized(), &error);
+        if (!imported)
+            return context.Fail(QStringLiteral("\"%1\": %2").arg(args[0], error));
+        entry = std::move(imported->entry);
+        skipped = std::move(imported->skipped);
+    } else {
+        entry = DiagramFile::Read(bytes, &error);
+        if (!entry)
+            return context.Fail(QStringLiteral("\"%1\": %2").arg(args[0], error));
+        if (!Load(context))
+            return context.exitCode();
+    }
     if (entry->ID.isEmpty() || ListCommon::FindDiagram(entry->ID) ||
         SaveDiagramHelper::UnreadableIds().contains(entry->ID))
         entry->ID = NewIdentifier();
@@ -131,7 +149,30 @@ int ImportDiagram(CliContext &context, const QStringList &args)
     Analytics::ClearRecorded();
     if (!SaveDiagramHelper::SaveDiagram(*ListCommon::_Diagrams, shared->ID))
         return context.Fail(LoadProblem());
+    for (const QString &line : skipped)
+        context.err() << "relmap-cli: skipped: " << line << Qt::endl;
+    if (!skipped.isEmpty())
+        context.err() << "relmap-cli: " << skipped.size() << " record(s), link(s) or picture(s) skipped"
+                      << Qt::endl;
     context.out() << shared->ID << Qt::endl;
+    return ExitOk;
+}
+
+int ExportGedcom(CliContext &context, const QStringList &args)
+{
+    if (!Load(context))
+        return context.exitCode();
+    const DiagramPtr entry = ListCommon::FindDiagram(args[0]);
+    if (!entry)
+        return context.Fail(SaveDiagramHelper::UnreadableIds().contains(args[0])
+                                ? QStringLiteral("the record of diagram \"%1\" cannot be read").arg(args[0])
+                                : QStringLiteral("no diagram \"%1\"").arg(args[0]));
+    QStringList skipped;
+    QString error;
+    if (!gedcom::ExportFile(*entry, args[1], &skipped, &error))
+        return context.Fail(error);
+    for (const QString &line : skipped)
+        context.err() << "relmap-cli: not written: " << line << Qt::endl;
     return ExitOk;
 }
 
@@ -160,7 +201,9 @@ constexpr Command kShow{"show", "ID", "the stored record and its diagram text, p
 constexpr Command kExport{"export", "ID FILE",
                           "write the stored record (with its diagram text) to a JSON file"};
 constexpr Command kImport{"import", "FILE",
-                          "add a diagram from an exported record or a bare diagram text; prints its id"};
+                          "add a diagram from an exported record, a bare diagram text or a GEDCOM file; prints its id"};
+constexpr Command kExportGedcom{"export-gedcom", "ID FILE",
+                                "write a diagram as a GEDCOM family tree, its pictures in FILE's base name + _media"};
 constexpr Command kIds{"ids", "", "the stored id list, one per line"};
 
 // Checks the number of arguments (one per word of the command's argument text) before running.
@@ -185,7 +228,7 @@ template <const Command &C, int (*Run)(CliContext &, const QStringList &)> CliCo
 std::vector<CliCommand> DiagramCommands()
 {
     return {Make<kList, ListDiagrams>(), Make<kShow, ShowDiagram>(), Make<kExport, ExportDiagram>(),
-            Make<kImport, ImportDiagram>(), Make<kIds, ShowIds>()};
+            Make<kImport, ImportDiagram>(), Make<kExportGedcom, ExportGedcom>(), Make<kIds, ShowIds>()};
 }
 
 } // namespace relmap

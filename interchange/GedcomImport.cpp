@@ -472,10 +472,12 @@ private:
         for (size_t i = 0; i < m_people.size(); ++i)
             indexOf.insert(m_people[i].person.ID, int(i));
         for (auto &[relation, position] : m_relations) {
-            const QPointF a = m_positions[indexOf.value(relation.Persons[0].PersonID)];
-            const QPointF b = m_positions[indexOf.value(relation.Persons[1].PersonID)];
-            const QPointF at = position.value_or((a + b) / 2);
-            bounds |= QRectF(at - QPointF(100, 50), QSizeF(200, 100));
+            const int a = indexOf.value(relation.Persons[0].PersonID);
+            const int b = indexOf.value(relation.Persons[1].PersonID);
+            const QPointF at = position.value_or(RelationPlace(m_positions[a], PersonNodeSize(m_people[a].person),
+                                                               m_positions[b], PersonNodeSize(m_people[b].person)));
+            bounds |= QRectF(at - QPointF(kRelationNodeSize.width() / 2, kRelationNodeSize.height() / 2),
+                             kRelationNodeSize);
             result.diagram.Relations.push_back(JsonHelper::ToMyRelation(relation, at));
         }
         GrowCanvas(m_config, bounds);
@@ -503,7 +505,13 @@ std::optional<FileImport> ImportFile(const QString &path, const MemoLabels &labe
         *error = QStringLiteral("the file is larger than %1 MB").arg(GedcomReader::kMaxFileBytes >> 20);
         return std::nullopt;
     }
-    const auto document = GedcomReader::Read(file.readAll(), error);
+    return ImportBytes(file.readAll(), path, labels, error);
+}
+
+std::optional<FileImport> ImportBytes(const QByteArray &bytes, const QString &path, const MemoLabels &labels,
+                                      QString *error)
+{
+    const auto document = GedcomReader::Read(bytes, error);
     if (!document)
         return std::nullopt;
     ImportOptions options;

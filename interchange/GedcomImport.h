@@ -53,5 +53,8 @@ struct FileImport
     QStringList skipped;
 };
 std::optional<FileImport> ImportFile(const QString &path, const MemoLabels &labels, QString *error);
+// The same for a file's bytes already read.
+std::optional<FileImport> ImportBytes(const QByteArray &bytes, const QString &path, const MemoLabels &labels,
+                                      QString *error);
 
 } // namespace relmap::gedcom

@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kWorldUnitsPerCanvasUnit = 40;
 constexpr double kCanvasMargin = 400;
-constexpr QSizeF kRelationSize{200, 100};
+constexpr QSizeF kRelationSize = kRelationNodeSize;
 
 float grownSide(float side, double extent)
 {
@@ -65,32 +65,40 @@ void ArrangeFamilyTree(MyDiagram &diagram)
 {
     const std::vector<TreeLayoutNode> nodes = TreeLayoutNodes(diagram.Persons);
     const std::vector<QPointF> positions = LayOutFamilyTree(nodes);
-    QHash<QString, QPointF> byId;
+    QHash<QString, int> byId;
     QRectF bounds;
     for (int i = 0; i < diagram.Persons.size(); ++i) {
         MyPerson &p = diagram.Persons[i];
         p.x = float(positions[i].x());
         p.y = float(positions[i].y());
-        byId.insert(p.ID, positions[i]);
+        byId.insert(p.ID, i);
         const QSizeF size = nodes[i].size;
         bounds |= QRectF(positions[i] - QPointF(size.width() / 2, size.height() / 2), size);
     }
     for (MyRelation &r : diagram.Relations) {
-        QPointF sum;
-        int count = 0;
+        std::vector<int> ends;
         for (const MyRelationPerson &end : r.Persons)
-            if (const auto it = byId.constFind(end.PersonID); it != byId.cend() && count < 2) {
-                sum += *it;
-                ++count;
-            }
-        if (count) {
-            r.x = float(sum.x() / count);
-            r.y = float(sum.y() / count);
+            if (const auto it = byId.constFind(end.PersonID); it != byId.cend() && ends.size() < 2)
+                ends.push_back(*it);
+        if (!ends.empty()) {
+            const int a = ends.front(), b = ends.back();
+            const QPointF at = RelationPlace(positions[a], nodes[a].size, positions[b], nodes[b].size);
+            r.x = float(at.x());
+            r.y = float(at.y());
         }
         bounds |= QRectF(QPointF(r.x, r.y) - QPointF(kRelationSize.width() / 2, kRelationSize.height() / 2),
                          kRelationSize);
     }
     GrowCanvas(diagram.Config, bounds);
+}
+
+QPointF RelationPlace(QPointF a, QSizeF sizeA, QPointF b, QSizeF sizeB)
+{
+    QPointF middle = (a + b) / 2;
+    const double halfHeight = std::max(sizeA.height(), sizeB.height()) / 2;
+    if (std::abs(a.y() - b.y()) < halfHeight)
+        middle.ry() = std::min(a.y(), b.y()) - halfHeight - TreeLayoutOptions{}.rowGap / 2;
+    return middle;
 }
 
 void GrowCanvas(Config &config, const QRectF &bounds)

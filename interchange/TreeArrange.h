@@ -25,6 +25,11 @@ std::vector<TreeLayoutNode> TreeLayoutNodes(const QList<MyPerson> &persons);
 // and grows the canvas to hold everything. The records keep every field but their positions.
 void ArrangeFamilyTree(MyDiagram &diagram);
 
+// Where a relation between two persons stands: halfway between them, and for two persons side by
+// side on one row, in the gap below that row rather than over their nodes.
+QPointF RelationPlace(QPointF a, QSizeF sizeA, QPointF b, QSizeF sizeB);
+inline constexpr QSizeF kRelationNodeSize{200, 100};
+
 // Makes the canvas (centred on the origin, 40 world units a canvas unit) at least large enough to
 // hold bounds with a margin; it never shrinks. Imports are not held to the settings dialog's range.
 void GrowCanvas(Config &config, const QRectF &bounds);

@@ -467,5 +467,17 @@
         <source>The diagram has not been saved yet, so there is no file to write.</source>
         <translation>The diagram has not been saved yet, so there is no file to write.</translation>
     </message>
+    <message id="GedcomMemoBorn">
+        <source>Born: %1</source>
+        <translation>Born: %1</translation>
+    </message>
+    <message id="GedcomMemoDied">
+        <source>Died: %1</source>
+        <translation>Died: %1</translation>
+    </message>
+    <message id="GedcomMemoAlsoMarried">
+        <source>Also married to: %1</source>
+        <translation>Also married to: %1</translation>
+    </message>
 </context>
 </TS>

@@ -467,5 +467,17 @@
         <source>The diagram has not been saved yet, so there is no file to write.</source>
         <translation>相関図がまだ保存されていないため、ファイルに書き出せません。</translation>
     </message>
+    <message id="GedcomMemoBorn">
+        <source>Born: %1</source>
+        <translation>出生: %1</translation>
+    </message>
+    <message id="GedcomMemoDied">
+        <source>Died: %1</source>
+        <translation>死去: %1</translation>
+    </message>
+    <message id="GedcomMemoAlsoMarried">
+        <source>Also married to: %1</source>
+        <translation>他の配偶者: %1</translation>
+    </message>
 </context>
 </TS>
