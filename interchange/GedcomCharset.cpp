@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 
+#include <algorithm>
 #include <array>
 
 namespace relmap::gedcom {
@@ -224,7 +225,8 @@ std::optional<DecodedLines> DecodeLines(const QByteArray &bytes, qsizetype maxLi
         } else if (const auto known = charsetByName(name)) {
             result.charset = *known;
             // Many programs write "ASCII" over Latin or UTF-8 text; valid UTF-8 is read as such.
-            if (result.charset == Charset::Ascii && body.isValidUtf8())
+            if (result.charset == Charset::Ascii && body.isValidUtf8() &&
+                std::any_of(body.begin(), body.end(), [](char c) { return uchar(c) >= 0x80; }))
                 result.charset = Charset::Utf8;
         } else {
             *error = QStringLiteral("the character set \"%1\" is not supported").arg(QString::fromLatin1(name));

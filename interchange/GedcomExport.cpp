@@ -262,6 +262,10 @@ bool ExportFile(const Diagram &entry, const QString &path, QStringList *skipped,
     if (!DiagramText::Read(entry.DiagramJson, &diagram, error))
         return false;
     const QFileInfo info(path);
+    if (!info.absoluteDir().exists()) {
+        *error = QStringLiteral("the folder \"%1\" does not exist").arg(info.absolutePath());
+        return false;
+    }
     const QString folder = info.completeBaseName() + QStringLiteral("_media");
     const QString title = diagram.Config.Title.isEmpty() ? entry.Name : diagram.Config.Title;
     const ExportResult result = WriteGedcom(diagram, title, folder);

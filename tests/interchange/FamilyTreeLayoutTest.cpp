@@ -1,0 +1,132 @@
+#include "interchange/FamilyTreeLayout.h"
+
+#include <QRectF>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace relmap;
+
+namespace {
+
+// Random trees: couples, their children, persons who marry in, a few singles with no link at all,
+// and different node sizes.
+std::vector<TreeLayoutNode> randomTree(unsigned seed, int size)
+{
+    std::mt19937 random(seed);
+    std::vector<TreeLayoutNode> nodes;
+    auto add = [&](int father, int mother) {
+        TreeLayoutNode node;
+        node.father = father;
+        node.mother = mother;
+        node.size = random() % 3 ? QSizeF(300, 380) : QSizeF(180 + random() % 200, 90);
+        node.birthOrder = random() % 100;
+        nodes.push_back(node);
+        return int(nodes.size()) - 1;
+    };
+    std::vector<std::pair<int, int>> couples;
+    for (int k = 0; k < 2; ++k) {
+        const int a = add(-1, -1), b = add(-1, -1);
+        nodes[a].spouse = b;
+        nodes[b].spouse = a;
+        couples.push_back({a, b});
+    }
+    for (size_t c = 0; c < couples.size() && int(nodes.size()) < size; ++c) {
+        const int children = 1 + random() % 4;
+        for (int k = 0; k < children && int(nodes.size()) < size; ++k) {
+            const int child = add(couples[c].first, random() % 5 ? couples[c].second : -1);
+            if (random() % 3 && int(nodes.size()) < size) {
+                const int partner = add(-1, -1);
+                nodes[child].spouse = partner;
+                if (random() % 2)
+                    nodes[partner].spouse = child; // links may be one-sided
+                couples.push_back({child, partner});
+            }
+        }
+        if (random() % 7 == 0)
+            add(-1, -1);
+    }
+    return nodes;
+}
+
+QRectF box(const TreeLayoutNode &node, QPointF at)
+{
+    return QRectF(at - QPointF(node.size.width() / 2, node.size.height() / 2), node.size);
+}
+
+} // namespace
+
+TEST(FamilyTreeLayout, GeneratedTreesKeepTheLayoutRules)
+{
+    for (unsigned seed = 1; seed <= 25; ++seed) {
+        SCOPED_TRACE(seed);
+        const auto nodes = randomTree(seed, 20 + int(seed) * 12);
+        const auto at = LayOutFamilyTree(nodes);
+        ASSERT_EQ(at.size(), nodes.size());
+        for (size_t i = 0; i < nodes.size(); ++i)
+            for (size_t j = i + 1; j < nodes.size(); ++j)
+                ASSERT_FALSE(box(nodes[i], at[i]).intersects(box(nodes[j], at[j])))
+                    << i << " and " << j << " overlap";
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            for (int parent : {nodes[i].father, nodes[i].mother})
+                if (parent >= 0) {
+                    EXPECT_GT(at[parent].y(), at[i].y()) << "parent " << parent << " of " << i;
+                    // Children hang below the bottom of their parents' row.
+                    EXPECT_GT(box(nodes[parent], at[parent]).top(), box(nodes[i], at[i]).bottom());
+                }
+            // Spouses on one row with nobody between them.
+            if (const int s = nodes[i].spouse; s >= 0) {
+                EXPECT_EQ(at[s].y(), at[i].y());
+                const double lo = std::min(at[s].x(), at[i].x()), hi = std::max(at[s].x(), at[i].x());
+                for (size_t k = 0; k < nodes.size(); ++k)
+                    if (int(k) != s && k != i && at[k].y() == at[i].y()) {
+                        EXPECT_FALSE(at[k].x() > lo && at[k].x() < hi) << k << " stands between spouses " << i << ", " << s;
+                    }
+            }
+        }
+        EXPECT_EQ(LayOutFamilyTree(nodes), at) << "not deterministic";
+    }
+}
+
+TEST(FamilyTreeLayout, ChildrenAreCentredUnderParentsInBirthOrder)
+{
+    std::vector<TreeLayoutNode> nodes(5);
+    nodes[0].spouse = 1;
+    nodes[1].spouse = 0;
+    const long long births[] = {1950, 1940, 1945};
+    for (int c = 2; c < 5; ++c) {
+        nodes[c].father = 0;
+        nodes[c].mother = 1;
+        nodes[c].birthOrder = births[c - 2];
+    }
+    const auto at = LayOutFamilyTree(nodes);
+    EXPECT_LT(at[3].x(), at[4].x());
+    EXPECT_LT(at[4].x(), at[2].x());
+    EXPECT_NEAR((at[0].x() + at[1].x()) / 2, (at[3].x() + at[2].x()) / 2, 1e-6);
+    EXPECT_EQ(std::abs(at[0].x() - at[1].x()), 340);
+}
+
+TEST(FamilyTreeLayout, CyclesBadLinksAndLonersAreSafe)
+{
+    // 0 is 1's parent and 1 is 0's; 2 names itself; 3 names persons that do not exist; 4 and 5 stand alone.
+    std::vector<TreeLayoutNode> nodes(6);
+    nodes[0].father = 1;
+    nodes[1].father = 0;
+    nodes[1].spouse = 0;
+    nodes[2].father = 2;
+    nodes[2].spouse = 2;
+    nodes[3].mother = 99;
+    nodes[3].spouse = -7;
+    const auto at = LayOutFamilyTree(nodes);
+    ASSERT_EQ(at.size(), 6u);
+    for (size_t i = 0; i < at.size(); ++i)
+        for (size_t j = i + 1; j < at.size(); ++j)
+            EXPECT_FALSE(box(nodes[i], at[i]).intersects(box(nodes[j], at[j])));
+    // A long chain of generations with a circle through all of it still ends.
+    std::vector<TreeLayoutNode> chain(3000);
+    for (int i = 0; i < 3000; ++i)
+        chain[i].father = (i + 1) % 3000;
+    EXPECT_EQ(LayOutFamilyTree(chain).size(), 3000u);
+    EXPECT_TRUE(LayOutFamilyTree({}).empty());
+}

@@ -1,0 +1,250 @@
+#include "interchange/GedcomImport.h"
+#include "interchange/GedcomReader.h"
+#include "interchange/TreeArrange.h"
+#include "model/JsonHelper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace relmap;
+using namespace relmap::gedcom;
+
+namespace {
+
+ImportResult Import(const QByteArray &bytes, const QString &folder = {})
+{
+    QString error;
+    const auto document = GedcomReader::Read(bytes, &error);
+    EXPECT_TRUE(document) << error.toStdString();
+    if (!document)
+        return {};
+    ImportOptions options;
+    options.pictureFolder = folder;
+    options.title = QStringLiteral("Family");
+    auto result = ImportDocument(*document, options, &error);
+    EXPECT_TRUE(result) << error.toStdString();
+    return result ? *result : ImportResult{};
+}
+
+const MyPerson *named(const MyDiagram &d, const QString &name)
+{
+    for (const MyPerson &p : d.Persons)
+        if (p.Name == name)
+            return &p;
+    return nullptr;
+}
+
+QString idOf(const MyDiagram &d, const char *name)
+{
+    const MyPerson *p = named(d, QLatin1String(name));
+    return p ? p->ID : QStringLiteral("(none)");
+}
+
+bool skippedMentions(const ImportResult &r, const char *text)
+{
+    for (const QString &line : r.skipped)
+        if (line.contains(QLatin1String(text)))
+            return true;
+    return false;
+}
+
+const QByteArray kFamily = R"(0 HEAD
+1 CHAR UTF-8
+0 @I1@ INDI
+1 NAME John /Smith/
+2 NICK Jack
+1 BIRT
+2 DATE 1 JAN 1900
+2 PLAC London
+1 DEAT
+2 DATE 1970
+1 NOTE @N1@
+1 FAMS @F1@
+1 FAMS @F2@
+0 @I2@ INDI
+1 NAME Mary /Jones/
+1 FAMS @F1@
+0 @I3@ INDI
+1 NAME Tom /Smith/
+1 FAMC @F1@
+1 ASSO @I5@
+2 RELA Godfather
+0 @I4@ INDI
+1 NAME Ruth /Brown/
+1 FAMS @F2@
+0 @I5@ INDI
+1 NAME Ann /Smith/
+1 NICK Annie
+1 FAMC @F2@
+0 @N1@ NOTE Served at sea
+1 CONT and came home.
+0 @F1@ FAM
+1 HUSB @I1@
+1 WIFE @I2@
+1 CHIL @I3@
+0 @F2@ FAM
+1 HUSB @I1@
+1 WIFE @I4@
+1 CHIL @I5@
+0 TRLR
+)";
+
+} // namespace
+
+TEST(GedcomImport, MapsPersonsFamiliesAndAssociations)
+{
+    const ImportResult result = Import(kFamily);
+    const MyDiagram &d = result.diagram;
+    EXPECT_TRUE(result.skipped.isEmpty()) << result.skipped.join('\n').toStdString();
+    EXPECT_EQ(d.Config.Mode, DiagramMode::FamilyTree);
+    EXPECT_EQ(d.Config.Title, QStringLiteral("Family"));
+    ASSERT_EQ(d.Persons.size(), 5);
+    // File order, names without slashes, NICK under NAME or on its own.
+    const QStringList names = {"John Smith", "Mary Jones", "Tom Smith", "Ruth Brown", "Ann Smith"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(d.Persons[i].Name, names[i]);
+    const MyPerson &john = d.Persons[0];
+    EXPECT_EQ(john.Nickname, QStringLiteral("Jack"));
+    EXPECT_EQ(d.Persons[4].Nickname, QStringLiteral("Annie"));
+    // The first family's spouse is the spouse; the other is named in the memo, after the events and notes.
+    EXPECT_EQ(john.Memo, QStringLiteral("Born: 1 JAN 1900, London\nDied: 1970\nServed at sea\nand came home.\n"
+                                        "Also married to: Ruth Brown"));
+    EXPECT_EQ(john.SpouseID, idOf(d, "Mary Jones"));
+    EXPECT_EQ(named(d, "Mary Jones")->SpouseID, john.ID);
+    EXPECT_EQ(named(d, "Ruth Brown")->SpouseID, john.ID);
+    EXPECT_EQ(named(d, "Tom Smith")->FatherID, john.ID);
+    EXPECT_EQ(named(d, "Tom Smith")->MotherID, idOf(d, "Mary Jones"));
+    EXPECT_EQ(named(d, "Ann Smith")->MotherID, idOf(d, "Ruth Brown"));
+    // A new person's look, so the tree reads like one drawn in the app.
+    EXPECT_EQ(john.DisplayType, PersonDisplayType::NameAndImage);
+    EXPECT_EQ(john.ObjectScale, 1.0f);
+    ASSERT_EQ(d.Relations.size(), 1);
+    EXPECT_EQ(d.Relations[0].Name, QStringLiteral("Godfather"));
+    ASSERT_EQ(d.Relations[0].Persons.size(), 2);
+    EXPECT_EQ(d.Relations[0].Persons[0].PersonID, idOf(d, "Tom Smith"));
+    EXPECT_EQ(d.Relations[0].Persons[1].PersonID, idOf(d, "Ann Smith"));
+    // Laid out: parents above children.
+    EXPECT_GT(john.y, named(d, "Tom Smith")->y);
+}
+
+TEST(GedcomImport, DamagedPartsAreSkippedAndNamed)
+{
+    const ImportResult result = Import(R"(0 HEAD
+0 @I1@ INDI
+1 NAME Anna
+1 FAMC @F9@
+0 @I1@ INDI
+1 NAME Duplicate
+0 @I2@ INDI
+1 NAME Ben
+1 ASSO @I404@
+2 RELA Friend
+0 @I3@ INDI
+1 NAME Cara
+0 @F1@ FAM
+1 HUSB @I2@
+1 WIFE @I2@
+1 CHIL @I1@
+0 @F2@ FAM
+1 HUSB @I1@
+1 CHIL @I2@
+0 @F3@ FAM
+1 HUSB @I77@
+1 CHIL @I3@
+)");
+    const MyDiagram &d = result.diagram;
+    ASSERT_EQ(d.Persons.size(), 3);
+    EXPECT_TRUE(skippedMentions(result, "line 5: the id @I1@ is already used on line 2; this INDI record is skipped"));
+    EXPECT_TRUE(skippedMentions(result, "line 4: @F9@ names no family"));
+    EXPECT_TRUE(skippedMentions(result, "line 9: @I404@ names no person"));
+    EXPECT_TRUE(skippedMentions(result, "line 21: @I77@ names no person"));
+    EXPECT_TRUE(skippedMentions(result, "line 13: the family names the same person as husband and wife"));
+    // Anna is Ben's child and Ben Anna's: the link that closes the circle goes, the other stays.
+    EXPECT_TRUE(skippedMentions(result, "would be their own ancestor"));
+    const int links = !d.Persons[0].FatherID.isEmpty() + !d.Persons[1].FatherID.isEmpty();
+    EXPECT_EQ(links, 1);
+    EXPECT_TRUE(d.Persons[1].SpouseID.isEmpty());
+    EXPECT_TRUE(d.Persons[2].FatherID.isEmpty());
+    EXPECT_TRUE(d.Relations.isEmpty());
+}
+
+TEST(GedcomImport, AFileWithoutPersonsIsRefused)
+{
+    QString error;
+    const auto document = GedcomReader::Read("0 HEAD\n0 @F1@ FAM\n0 TRLR\n", &error);
+    ASSERT_TRUE(document);
+    EXPECT_FALSE(ImportDocument(*document, {}, &error));
+    EXPECT_EQ(error, QStringLiteral("the file holds no person (no INDI record)"));
+}
+
+TEST(GedcomImport, PicturesBesideTheFileAreCutSquareAndResized)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir(dir.path()).mkpath(QStringLiteral("tree/media"));
+    QImage photo(300, 200, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    ASSERT_TRUE(photo.save(dir.filePath(QStringLiteral("tree/media/p.png"))));
+    ASSERT_TRUE(photo.save(dir.filePath(QStringLiteral("outside.png"))));
+    QFile junk(dir.filePath(QStringLiteral("tree/junk.jpg")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a picture");
+    junk.close();
+
+    const ImportResult result = Import(R"(0 HEAD
+0 @I1@ INDI
+1 NAME Relative
+1 OBJE
+2 FILE media/p.png
+0 @I2@ INDI
+1 NAME Windows path
+1 OBJE @O1@
+0 @O1@ OBJE
+1 FILE C:\Users\someone\Pictures\p.png
+0 @I3@ INDI
+1 NAME Escapes
+1 OBJE
+2 FILE ../outside.png
+0 @I4@ INDI
+1 NAME Broken
+1 OBJE
+2 FILE junk.jpg
+)",
+                                       dir.filePath(QStringLiteral("tree")));
+    const MyDiagram &d = result.diagram;
+    ASSERT_EQ(d.Persons.size(), 4);
+    TexturePtr picture;
+    QString error;
+    ASSERT_TRUE(JsonHelper::Base64StringToPicture(d.Persons[0].PictureBase64, &picture, &error));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), 512);
+    EXPECT_EQ(picture->height(), 512);
+    // An absolute path from another machine is looked for by its name beside the file: not there.
+    EXPECT_TRUE(d.Persons[1].PictureBase64.isEmpty());
+    // Nothing outside the file's folder is opened, even when it exists.
+    EXPECT_TRUE(d.Persons[2].PictureBase64.isEmpty());
+    EXPECT_TRUE(d.Persons[3].PictureBase64.isEmpty());
+    EXPECT_TRUE(skippedMentions(result, "line 10: the picture \"C:\\Users\\someone\\Pictures\\p.png\" is not beside the file"));
+    EXPECT_TRUE(skippedMentions(result, "line 14: the picture \"../outside.png\" is not beside the file"));
+    EXPECT_TRUE(skippedMentions(result, "line 18: the picture \"junk.jpg\" cannot be read"));
+}
+
+TEST(GedcomImport, TheCanvasGrowsToHoldTheTree)
+{
+    QByteArray big = "0 HEAD\n0 @F1@ FAM\n1 HUSB @I1@\n";
+    for (int i = 1; i <= 60; ++i)
+        big += "1 CHIL @I" + QByteArray::number(i + 1) + "@\n";
+    for (int i = 1; i <= 61; ++i)
+        big += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME P" + QByteArray::number(i) + "\n";
+    const MyDiagram d = Import(big).diagram;
+    float right = 0;
+    for (const MyPerson &p : d.Persons)
+        right = std::max(right, std::abs(p.x) + 150);
+    EXPECT_GT(d.Config.CanvasSizeWidth, 64.0f);
+    EXPECT_GE(d.Config.CanvasSizeWidth * 40 / 2, right);
+    EXPECT_EQ(d.Config.CanvasSizeHeight, 64.0f);
+}
