@@ -15,8 +15,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
+#include <limits>
 
 namespace relmap::gedcom {
 
@@ -107,6 +109,7 @@ private:
     std::vector<QPointF> m_positions;
     QStringList m_skipped;
     Config m_config;
+    std::vector<char> m_mark;
 
     void skip(int line, const QString &what) { m_skipped << QStringLiteral("line %1: %2").arg(line).arg(what); }
 
@@ -291,27 +294,45 @@ private:
     }
 
     // The families a person names with the tag (FAMC, FAMS) first, then the others that name them,
-    // in file order.
+    // in file order. Each once: hostile files may repeat one a million times.
     std::vector<int> familiesOf(int person, QStringView tag, const std::vector<std::vector<int>> &naming)
     {
         std::vector<int> list;
+        m_mark.resize(m_families.size(), 0);
+        auto add = [&](int f) {
+            if (!m_mark[f]) {
+                m_mark[f] = 1;
+                list.push_back(f);
+            }
+        };
         for (const Node &c : m_people[person].node->children)
             if (c.tag == tag)
                 if (const int f = familyAt(c); f >= 0)
-                    list.push_back(f);
+                    add(f);
         for (int f : naming[person])
-            if (std::find(list.begin(), list.end(), f) == list.end())
-                list.push_back(f);
+            add(f);
+        for (int f : list)
+            m_mark[f] = 0;
         return list;
     }
 
     void linkParents()
     {
+        // Siblings by birth year where known; one without a year follows the one before it.
         std::vector<std::vector<int>> childIn(m_people.size());
-        for (size_t f = 0; f < m_families.size(); ++f)
-            for (int c : m_families[f].children)
-                if (childIn[c].empty() || childIn[c].back() != int(f))
+        std::vector<QHash<int, long long>> orderIn(m_people.size());
+        for (size_t f = 0; f < m_families.size(); ++f) {
+            long long year = 0, place = 0;
+            for (int c : m_families[f].children) {
+                if (m_people[c].birthOrder > 0)
+                    year = m_people[c].birthOrder;
+                if (!orderIn[c].contains(int(f))) {
                     childIn[c].push_back(int(f));
+                    orderIn[c].insert(int(f), year * 1000000 + place);
+                }
+                ++place;
+            }
+        }
         for (int c = 0; c < int(m_people.size()); ++c) {
             for (int f : familiesOf(c, u"FAMC", childIn)) {
                 const Family &family = m_families[f];
@@ -322,17 +343,7 @@ private:
                 Individual &child = m_people[c];
                 child.father = father;
                 child.mother = mother;
-                // Siblings by birth year where known; one without a year follows the one before it.
-                int year = -1;
-                long long place = 0;
-                for (int s : family.children) {
-                    if (m_people[s].birthOrder > 0)
-                        year = int(m_people[s].birthOrder);
-                    if (s == c)
-                        break;
-                    ++place;
-                }
-                child.birthOrder = (long long)(std::max(year, 0)) * 1000000 + place;
+                child.birthOrder = orderIn[c].value(f, std::numeric_limits<long long>::max());
                 break;
             }
         }
@@ -383,6 +394,7 @@ private:
         for (int p = 0; p < int(m_people.size()); ++p) {
             QStringList others;
             std::vector<int> partners;
+            QSet<int> known;
             for (int f : familiesOf(p, u"FAMS", spouseIn)) {
                 const Family &family = m_families[f];
                 int other = -1;
@@ -390,8 +402,9 @@ private:
                     other = family.wife;
                 else if (family.wife == p)
                     other = family.husband;
-                if (other < 0 || std::find(partners.begin(), partners.end(), other) != partners.end())
+                if (other < 0 || known.contains(other))
                     continue;
+                known.insert(other);
                 partners.push_back(other);
                 if (partners.size() > 1)
                     others << m_people[other].person.Name;
