@@ -2,6 +2,8 @@
 #include "interchange/GedcomExport.h"
 #include "interchange/GedcomImport.h"
 #include "interchange/GedcomReader.h"
+#include "interchange/TreeArrange.h"
+#include "model/DiagramText.h"
 #include "model/Identifier.h"
 #include "platform/Analytics.h"
 #include "storage/DiagramFile.h"
@@ -176,6 +178,30 @@ int ExportGedcom(CliContext &context, const QStringList &args)
     return ExitOk;
 }
 
+// Lays a stored diagram out as the editor's Arrange will: a family tree by generations, a
+// correlation diagram by its relations; saved as the editor saves.
+int ArrangeDiagram(CliContext &context, const QStringList &args)
+{
+    if (!Load(context))
+        return context.exitCode();
+    const DiagramPtr entry = ListCommon::FindDiagram(args[0]);
+    if (!entry)
+        return context.Fail(QStringLiteral("no diagram \"%1\"").arg(args[0]));
+    MyDiagram diagram;
+    QString error;
+    if (!DiagramText::Read(entry->DiagramJson, &diagram, &error))
+        return context.Fail(QStringLiteral("the diagram text of \"%1\" cannot be read: %2").arg(args[0], error));
+    if (diagram.Config.Mode == DiagramMode::FamilyTree)
+        ArrangeFamilyTree(diagram);
+    else
+        ArrangeCorrelationDiagram(diagram);
+    entry->DiagramJson = DiagramText::Write(diagram);
+    Analytics::ClearRecorded();
+    if (!SaveDiagramHelper::SaveDiagram(*ListCommon::_Diagrams, entry->ID))
+        return context.Fail(LoadProblem());
+    return ExitOk;
+}
+
 int ShowIds(CliContext &context, const QStringList &)
 {
     if (!Load(context))
@@ -204,6 +230,8 @@ constexpr Command kImport{"import", "FILE",
                           "add a diagram from an exported record, a bare diagram text or a GEDCOM file; prints its id"};
 constexpr Command kExportGedcom{"export-gedcom", "ID FILE",
                                 "write a diagram as a GEDCOM family tree, its pictures in FILE's base name + _media"};
+constexpr Command kArrange{"arrange", "ID",
+                           "lay a diagram out: a family tree by generations, a correlation diagram by its relations"};
 constexpr Command kIds{"ids", "", "the stored id list, one per line"};
 
 // Checks the number of arguments (one per word of the command's argument text) before running.
@@ -228,7 +256,8 @@ template <const Command &C, int (*Run)(CliContext &, const QStringList &)> CliCo
 std::vector<CliCommand> DiagramCommands()
 {
     return {Make<kList, ListDiagrams>(), Make<kShow, ShowDiagram>(), Make<kExport, ExportDiagram>(),
-            Make<kImport, ImportDiagram>(), Make<kExportGedcom, ExportGedcom>(), Make<kIds, ShowIds>()};
+            Make<kImport, ImportDiagram>(), Make<kExportGedcom, ExportGedcom>(),
+            Make<kArrange, ArrangeDiagram>(), Make<kIds, ShowIds>()};
 }
 
 } // namespace relmap

@@ -92,6 +92,39 @@ void ArrangeFamilyTree(MyDiagram &diagram)
     GrowCanvas(diagram.Config, bounds);
 }
 
+void ArrangeCorrelationDiagram(MyDiagram &diagram)
+{
+    std::vector<QSizeF> sizes;
+    QHash<QString, int> indexOf;
+    for (const MyPerson &p : diagram.Persons) {
+        if (!indexOf.contains(p.ID))
+            indexOf.insert(p.ID, int(sizes.size()));
+        sizes.push_back(PersonNodeSize(p.DisplayType, p.ObjectScale));
+    }
+    std::vector<std::pair<int, int>> links;
+    for (const MyRelation &r : diagram.Relations) {
+        const int self = int(sizes.size());
+        const double scale = std::isfinite(r.ObjectScale) && r.ObjectScale > 0 ? r.ObjectScale : 1.0;
+        sizes.push_back(kRelationSize * scale);
+        for (const MyRelationPerson &end : r.Persons)
+            if (const auto it = indexOf.constFind(end.PersonID); it != indexOf.cend())
+                links.push_back({self, *it});
+    }
+    const std::vector<QPointF> at = LayOutCorrelation(sizes, links);
+    QRectF bounds;
+    auto place = [&](float &x, float &y, int i) {
+        x = float(at[i].x());
+        y = float(at[i].y());
+        bounds |= QRectF(at[i] - QPointF(sizes[i].width() / 2, sizes[i].height() / 2), sizes[i]);
+    };
+    int i = 0;
+    for (MyPerson &p : diagram.Persons)
+        place(p.x, p.y, i++);
+    for (MyRelation &r : diagram.Relations)
+        place(r.x, r.y, i++);
+    GrowCanvas(diagram.Config, bounds);
+}
+
 QPointF RelationPlace(QPointF a, QSizeF sizeA, QPointF b, QSizeF sizeB)
 {
     QPointF middle = (a + b) / 2;

@@ -1,4 +1,5 @@
 #include "interchange/FamilyTreeLayout.h"
+#include "interchange/ForceLayout.h"
 
 #include <QRectF>
 
@@ -129,4 +130,46 @@ TEST(FamilyTreeLayout, CyclesBadLinksAndLonersAreSafe)
         chain[i].father = (i + 1) % 3000;
     EXPECT_EQ(LayOutFamilyTree(chain).size(), 3000u);
     EXPECT_TRUE(LayOutFamilyTree({}).empty());
+}
+
+TEST(CorrelationLayout, RelatedNodesSitNearAndNothingOverlaps)
+{
+    // Three stars (a relation and its persons) and a few loose persons, in mixed input order.
+    std::vector<QSizeF> sizes;
+    std::vector<std::pair<int, int>> links;
+    std::vector<int> starOf;
+    for (int star = 0; star < 3; ++star) {
+        const int centre = int(sizes.size());
+        sizes.push_back({200, 100});
+        starOf.push_back(star);
+        for (int k = 0; k < 5; ++k) {
+            links.push_back({centre, int(sizes.size())});
+            sizes.push_back(k % 2 ? QSizeF(300, 380) : QSizeF(260, 90));
+            starOf.push_back(star);
+        }
+    }
+    for (int k = 0; k < 4; ++k) {
+        sizes.push_back({300, 380});
+        starOf.push_back(-1);
+    }
+    links.push_back({0, 99}); // names no node
+    const auto at = LayOutCorrelation(sizes, links);
+    ASSERT_EQ(at.size(), sizes.size());
+    for (size_t i = 0; i < at.size(); ++i)
+        for (size_t j = i + 1; j < at.size(); ++j)
+            EXPECT_FALSE(QRectF(at[i] - QPointF(sizes[i].width() / 2, sizes[i].height() / 2), sizes[i])
+                             .intersects(QRectF(at[j] - QPointF(sizes[j].width() / 2, sizes[j].height() / 2), sizes[j])))
+                << i << " and " << j;
+    // On average a person is nearer its own relation than the other relations.
+    double own = 0, other = 0;
+    int owns = 0, others = 0;
+    for (size_t i = 0; i < at.size(); ++i)
+        for (int star = 0; star < 3; ++star)
+            if (starOf[i] >= 0 && int(i) != star * 6) {
+                const double d = std::hypot(at[i].x() - at[star * 6].x(), at[i].y() - at[star * 6].y());
+                (starOf[i] == star ? own : other) += d;
+                (starOf[i] == star ? owns : others) += 1;
+            }
+    EXPECT_LT(own / owns, other / others * 0.6);
+    EXPECT_EQ(LayOutCorrelation(sizes, links), at);
 }
