@@ -175,4 +175,10 @@ TEST(GedcomRoundTrip, ThroughTheCommandLineWithPictures)
     EXPECT_EQ(first.Persons[0].Name, QStringLiteral("José Pöhl"));
     EXPECT_FALSE(first.Persons[1].PictureBase64.isEmpty());
     EXPECT_TRUE(FamilyShape::Of(first) == FamilyShape::Of(second));
+
+    // Arranging again keeps everything but the places, and here those too: the layout is the import's.
+    EXPECT_EQ(cli({"arrange", QStringLiteral("0123")}, nullptr, &err), 1);
+    ASSERT_EQ(cli({"arrange", again}, nullptr, &err), 0) << err.toStdString();
+    FamilyShape arranged = FamilyShape::Of(diagramOf(again)), before = FamilyShape::Of(second);
+    EXPECT_TRUE(arranged.persons == before.persons && arranged.relations == before.relations);
 }
