@@ -160,15 +160,24 @@ int ImportDiagram(CliContext &context, const QStringList &args)
     return ExitOk;
 }
 
+// The loaded entry, or none after saying why there is none.
+DiagramPtr LoadedEntry(CliContext &context, const QString &id)
+{
+    DiagramPtr entry = ListCommon::FindDiagram(id);
+    if (!entry)
+        context.Fail(SaveDiagramHelper::UnreadableIds().contains(id)
+                         ? QStringLiteral("the record of diagram \"%1\" cannot be read").arg(id)
+                         : QStringLiteral("no diagram \"%1\"").arg(id));
+    return entry;
+}
+
 int ExportGedcom(CliContext &context, const QStringList &args)
 {
     if (!Load(context))
         return context.exitCode();
-    const DiagramPtr entry = ListCommon::FindDiagram(args[0]);
+    const DiagramPtr entry = LoadedEntry(context, args[0]);
     if (!entry)
-        return context.Fail(SaveDiagramHelper::UnreadableIds().contains(args[0])
-                                ? QStringLiteral("the record of diagram \"%1\" cannot be read").arg(args[0])
-                                : QStringLiteral("no diagram \"%1\"").arg(args[0]));
+        return ExitFailure;
     QStringList skipped;
     QString error;
     if (!gedcom::ExportFile(*entry, args[1], &skipped, &error))
@@ -184,9 +193,9 @@ int ArrangeDiagram(CliContext &context, const QStringList &args)
 {
     if (!Load(context))
         return context.exitCode();
-    const DiagramPtr entry = ListCommon::FindDiagram(args[0]);
+    const DiagramPtr entry = LoadedEntry(context, args[0]);
     if (!entry)
-        return context.Fail(QStringLiteral("no diagram \"%1\"").arg(args[0]));
+        return ExitFailure;
     MyDiagram diagram;
     QString error;
     if (!DiagramText::Read(entry->DiagramJson, &diagram, &error))

@@ -29,33 +29,7 @@ Graph buildGraph(const std::vector<TreeLayoutNode> &nodes)
         g.parents[i] = {valid(i, f) ? f : -1, valid(i, m) && m != f ? m : -1};
     }
 
-    // Someone who is their own ancestor: drop the parent link that closes the circle. Iterative, as
-    // a chain of generations can be as long as the list.
-    std::vector<char> colour(g.n, 0);
-    std::vector<std::pair<int, int>> stack;
-    for (int start = 0; start < g.n; ++start) {
-        if (colour[start])
-            continue;
-        stack.push_back({start, 0});
-        colour[start] = 1;
-        while (!stack.empty()) {
-            auto &[v, slot] = stack.back();
-            if (slot == 2) {
-                colour[v] = 2;
-                stack.pop_back();
-                continue;
-            }
-            const int p = g.parents[v][slot++];
-            if (p < 0)
-                continue;
-            if (colour[p] == 1)
-                g.parents[v][slot - 1] = -1;
-            else if (colour[p] == 0) {
-                colour[p] = 1;
-                stack.push_back({p, 0});
-            }
-        }
-    }
+    BreakParentCircles(g.parents);
 
     g.children.resize(g.n);
     std::vector<int> pending(g.n, 0);
@@ -549,6 +523,41 @@ private:
 };
 
 } // namespace
+
+std::vector<std::pair<int, int>> BreakParentCircles(std::vector<std::array<int, 2>> &parents)
+{
+    // Iterative, as a chain of generations can be as long as the list.
+    const int n = int(parents.size());
+    std::vector<std::pair<int, int>> dropped;
+    std::vector<char> colour(n, 0);
+    std::vector<std::pair<int, int>> stack;
+    for (int start = 0; start < n; ++start) {
+        if (colour[start])
+            continue;
+        stack.push_back({start, 0});
+        colour[start] = 1;
+        while (!stack.empty()) {
+            auto &[v, slot] = stack.back();
+            if (slot == 2) {
+                colour[v] = 2;
+                stack.pop_back();
+                continue;
+            }
+            const int s = slot++;
+            const int p = parents[v][s];
+            if (p < 0 || p >= n)
+                continue;
+            if (colour[p] == 1) {
+                parents[v][s] = -1;
+                dropped.push_back({v, s});
+            } else if (colour[p] == 0) {
+                colour[p] = 1;
+                stack.push_back({p, 0});
+            }
+        }
+    }
+    return dropped;
+}
 
 std::vector<QPointF> LayOutFamilyTree(const std::vector<TreeLayoutNode> &nodes, const TreeLayoutOptions &options)
 {

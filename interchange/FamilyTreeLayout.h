@@ -3,6 +3,8 @@
 #include <QPointF>
 #include <QSizeF>
 
+#include <array>
+#include <utility>
 #include <vector>
 
 namespace relmap {
@@ -26,6 +28,11 @@ struct TreeLayoutOptions
     double familyGap = 160;
     double rowGap = 240;
 };
+
+// Leaves out the parent links ({father, mother} per person, -1 for none) that make someone their own
+// ancestor: the link that closes a circle, found by a walk up from each person in list order.
+// Returns the (person, 0 father / 1 mother) of each link left out.
+std::vector<std::pair<int, int>> BreakParentCircles(std::vector<std::array<int, 2>> &parents);
 
 // Places a family tree: one row per generation with parents above their children (y grows upwards),
 // spouses side by side, children centred under their parents where there is room, siblings in birth

@@ -352,35 +352,17 @@ private:
     // A person who is their own ancestor: the parent link that closes the circle is left out.
     void breakCircles()
     {
-        const int n = int(m_people.size());
-        std::vector<char> colour(n, 0);
-        std::vector<std::pair<int, int>> stack;
-        for (int start = 0; start < n; ++start) {
-            if (colour[start])
-                continue;
-            colour[start] = 1;
-            stack.push_back({start, 0});
-            while (!stack.empty()) {
-                auto &[v, slot] = stack.back();
-                if (slot == 2) {
-                    colour[v] = 2;
-                    stack.pop_back();
-                    continue;
-                }
-                int &parent = slot++ == 0 ? m_people[v].father : m_people[v].mother;
-                if (parent < 0)
-                    continue;
-                if (colour[parent] == 1) {
-                    skip(m_people[v].node->line,
-                         QStringLiteral("\"%1\" would be their own ancestor; the link to their %2 \"%3\" is left out")
-                             .arg(m_people[v].person.Name, slot == 1 ? QStringLiteral("father") : QStringLiteral("mother"),
-                                  m_people[parent].person.Name));
-                    parent = -1;
-                } else if (colour[parent] == 0) {
-                    colour[parent] = 1;
-                    stack.push_back({parent, 0});
-                }
-            }
+        std::vector<std::array<int, 2>> parents;
+        for (const Individual &someone : m_people)
+            parents.push_back({someone.father, someone.mother});
+        for (const auto &[child, slot] : BreakParentCircles(parents)) {
+            Individual &someone = m_people[child];
+            int &parent = slot == 0 ? someone.father : someone.mother;
+            skip(someone.node->line,
+                 QStringLiteral("\"%1\" would be their own ancestor; the link to their %2 \"%3\" is left out")
+                     .arg(someone.person.Name, slot == 0 ? QStringLiteral("father") : QStringLiteral("mother"),
+                          m_people[parent].person.Name));
+            parent = -1;
         }
     }
 

@@ -176,7 +176,7 @@ TEST(GedcomRoundTrip, ThroughTheCommandLineWithPictures)
     EXPECT_FALSE(first.Persons[1].PictureBase64.isEmpty());
     EXPECT_TRUE(FamilyShape::Of(first) == FamilyShape::Of(second));
 
-    // Arranging again keeps everything but the places, and here those too: the layout is the import's.
+    // Arranging again keeps everything but the places.
     EXPECT_EQ(cli({"arrange", QStringLiteral("0123")}, nullptr, &err), 1);
     ASSERT_EQ(cli({"arrange", again}, nullptr, &err), 0) << err.toStdString();
     FamilyShape arranged = FamilyShape::Of(diagramOf(again)), before = FamilyShape::Of(second);
