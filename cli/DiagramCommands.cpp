@@ -1,12 +1,9 @@
 #include "cli/CliCommand.h"
+#include "interchange/DiagramImport.h"
 #include "interchange/GedcomExport.h"
-#include "interchange/GedcomImport.h"
-#include "interchange/GedcomReader.h"
 #include "interchange/TreeArrange.h"
 #include "model/DiagramText.h"
-#include "model/Identifier.h"
 #include "platform/Analytics.h"
-#include "storage/DiagramFile.h"
 #include "storage/ListCommon.h"
 #include "storage/PrefsUtility.h"
 #include "storage/SaveDiagramHelper.h"
@@ -117,46 +114,22 @@ int ExportDiagram(CliContext &context, const QStringList &args)
 
 int ImportDiagram(CliContext &context, const QStringList &args)
 {
-    QFile file(args[0]);
-    if (!file.open(QIODevice::ReadOnly))
-        return context.Fail(QStringLiteral("cannot read \"%1\": %2").arg(args[0], file.errorString()));
-    if (file.size() > DiagramFile::kMaxBytes)
-        return context.Fail(QStringLiteral("\"%1\" is too large to be a diagram").arg(args[0]));
-    const QByteArray bytes = file.readAll();
+    if (!Load(context))
+        return context.exitCode();
     QString error;
-    std::optional<Diagram> entry;
-    QStringList skipped;
-    const bool gedcom = args[0].endsWith(QLatin1String(".ged"), Qt::CaseInsensitive) ||
-                        gedcom::GedcomReader::LooksLikeGedcom(bytes);
-    if (gedcom) {
-        if (!Load(context))
-            return context.exitCode();
-        auto imported = gedcom::ImportBytes(bytes, args[0], gedcom::MemoLabels::Localized(), &error);
-        if (!imported)
-            return context.Fail(QStringLiteral("\"%1\": %2").arg(args[0], error));
-        entry = std::move(imported->entry);
-        skipped = std::move(imported->skipped);
-    } else {
-        entry = DiagramFile::Read(bytes, &error);
-        if (!entry)
-            return context.Fail(QStringLiteral("\"%1\": %2").arg(args[0], error));
-        if (!Load(context))
-            return context.exitCode();
-    }
-    if (entry->ID.isEmpty() || ListCommon::FindDiagram(entry->ID) ||
-        SaveDiagramHelper::UnreadableIds().contains(entry->ID))
-        entry->ID = NewIdentifier();
-    auto shared = std::make_shared<Diagram>(std::move(*entry));
-    ListCommon::_Diagrams->push_back(shared);
+    auto imported = DiagramImport::ReadFile(args[0], gedcom::MemoLabels::Localized(), &error);
+    if (!imported)
+        return context.Fail(error);
     Analytics::ClearRecorded();
-    if (!SaveDiagramHelper::SaveDiagram(*ListCommon::_Diagrams, shared->ID))
+    const auto id = DiagramImport::AddToList(std::move(imported->entry));
+    if (!id)
         return context.Fail(LoadProblem());
-    for (const QString &line : skipped)
+    for (const QString &line : imported->skipped)
         context.err() << "relmap-cli: skipped: " << line << Qt::endl;
-    if (!skipped.isEmpty())
-        context.err() << "relmap-cli: " << skipped.size() << " record(s), link(s) or picture(s) skipped"
+    if (!imported->skipped.isEmpty())
+        context.err() << "relmap-cli: " << imported->skipped.size() << " record(s), link(s) or picture(s) skipped"
                       << Qt::endl;
-    context.out() << shared->ID << Qt::endl;
+    context.out() << *id << Qt::endl;
     return ExitOk;
 }
 

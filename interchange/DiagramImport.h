@@ -1,0 +1,32 @@
+#pragma once
+
+#include "interchange/GedcomImport.h"
+#include "model/Diagram.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace relmap {
+
+// What a user imports from a file: a GEDCOM family tree (named .ged, or beginning "0 HEAD") or one
+// of our own exported diagram records or bare diagram texts. Shared by relmap-cli and the app.
+struct ImportedDiagram
+{
+    Diagram entry;
+    QStringList skipped; // what a GEDCOM file had that was left out, one line each
+};
+
+namespace DiagramImport {
+
+// None with an error (naming the line for GEDCOM) when the file cannot be imported.
+std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoLabels &labels, QString *error);
+
+// Appends the entry to the loaded diagram list (ListCommon) with a new id when its own is taken, and
+// saves it as the editor saves. Returns the id, or none when the save failed.
+std::optional<QString> AddToList(Diagram entry);
+
+} // namespace DiagramImport
+
+} // namespace relmap
