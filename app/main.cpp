@@ -7,11 +7,14 @@
 #include "engine/EngineView.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
+#include "list/ListImport.h"
 #include "platform/AppOptions.h"
 #include "platform/PlatformSession.h"
 #include "ui/MessageDemo.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QShortcut>
 
 #include <cstring>
@@ -26,7 +29,7 @@ namespace {
 class AppWindow : public EngineView
 {
 public:
-    using EngineView::EngineView;
+    explicit AppWindow(Engine &engine) : EngineView(engine) { setAcceptDrops(true); }
 
 protected:
     void closeEvent(QCloseEvent *event) override
@@ -35,8 +38,37 @@ protected:
         EngineView::closeEvent(event);
     }
 
+    // A family tree (.ged) or an exported diagram dropped on the list screen is imported.
+    void dragEnterEvent(QDragEnterEvent *event) override
+    {
+        if (droppedFile(event->mimeData()).isEmpty())
+            return EngineView::dragEnterEvent(event);
+        event->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent *event) override
+    {
+        if (droppedFile(event->mimeData()).isEmpty())
+            return EngineView::dragMoveEvent(event);
+        event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent *event) override
+    {
+        const QString path = droppedFile(event->mimeData());
+        if (path.isEmpty() || !ListImport::Run(path))
+            return EngineView::dropEvent(event);
+        event->acceptProposedAction();
+    }
+
 private:
     Engine &engine() { return *Engine::current(); }
+
+    static QString droppedFile(const QMimeData *data)
+    {
+        if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile())
+            return {};
+        const QString path = data->urls().first().toLocalFile();
+        return ListImport::Accepts(path) ? path : QString();
+    }
 };
 
 // `message-demo` puts a sample question with a picture and two buttons to the user; the answer

@@ -9,7 +9,6 @@
 #include "storage/SaveDiagramHelper.h"
 #include "storage/StoreKeys.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include <nlohmann/json.hpp>

@@ -479,5 +479,13 @@
         <source>Also married to: %1</source>
         <translation>Also married to: %1</translation>
     </message>
+    <message id="ErrorImport">
+        <source>The file could not be imported: %1</source>
+        <translation>The file could not be imported: %1</translation>
+    </message>
+    <message id="ImportSkipped">
+        <source>The diagram was imported; %1 damaged parts of the file were left out.</source>
+        <translation>The diagram was imported; %1 damaged parts of the file were left out.</translation>
+    </message>
 </context>
 </TS>

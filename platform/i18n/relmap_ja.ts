@@ -479,5 +479,13 @@
         <source>Also married to: %1</source>
         <translation>他の配偶者: %1</translation>
     </message>
+    <message id="ErrorImport">
+        <source>The file could not be imported: %1</source>
+        <translation>ファイルを読み込めませんでした: %1</translation>
+    </message>
+    <message id="ImportSkipped">
+        <source>The diagram was imported; %1 damaged parts of the file were left out.</source>
+        <translation>相関図を読み込みました。ファイルの壊れた部分 %1 件は読み込みませんでした。</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,42 @@
+#include "list/ListImport.h"
+
+#include "engine/Engine.h"
+#include "interchange/DiagramImport.h"
+#include "list/ListGameController.h"
+#include "platform/Localization.h"
+
+namespace relmap {
+
+bool ListImport::Accepts(const QString &path)
+{
+    return path.endsWith(QLatin1String(".ged"), Qt::CaseInsensitive) ||
+           path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
+}
+
+bool ListImport::Run(const QString &path)
+{
+    ListGameController *controller = ListGameController::Instance();
+    if (!controller || ListGameController::_ignoreAction)
+        return false;
+    ListScreenServices &services = controller->services();
+    const QString ok = QStringLiteral("OK");
+    QString error;
+    auto imported = DiagramImport::ReadFile(path, gedcom::MemoLabels::Localized(), &error);
+    if (!imported) {
+        services.ShowNotice(Localization::Text(QStringLiteral("ErrorImport")).arg(error), ok);
+        return true;
+    }
+    const qsizetype skipped = imported->skipped.size();
+    if (!DiagramImport::AddToList(std::move(imported->entry))) {
+        services.ShowNotice(Localization::Text(QStringLiteral("ErrorSaveDiagram")), ok);
+        return true;
+    }
+    const auto reload = [] { Engine::current()->LoadScene(QStringLiteral("List")); };
+    if (skipped)
+        services.ShowNotice(Localization::Text(QStringLiteral("ImportSkipped")).arg(skipped), ok, reload);
+    else
+        reload();
+    return true;
+}
+
+} // namespace relmap

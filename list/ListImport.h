@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace relmap {
+
+// Importing a file into the list screen (a GEDCOM family tree or one of our exported diagrams): the
+// new diagram is saved and the list shown again with it; a failure or what a GEDCOM file had that
+// was left out is put to the user in the screen's message box. Dropping a file on the window and the
+// coming Import button both go through here.
+class ListImport
+{
+public:
+    // False when no list screen is running or it is busy (a panel open), so nothing was done.
+    static bool Run(const QString &path);
+    // Files a drop on the window offers to Run.
+    static bool Accepts(const QString &path);
+};
+
+} // namespace relmap

@@ -1,0 +1,70 @@
+#include "ListFixture.h"
+
+#include "list/ListImport.h"
+#include "platform/Localization.h"
+
+#include <QFile>
+
+using namespace relmap;
+using namespace relmap::test;
+
+namespace {
+
+class ListImportTest : public ListFixture
+{
+protected:
+    void SetUp() override
+    {
+        ListFixture::SetUp();
+        ASSERT_TRUE(Localization::Install(SystemLanguage::English));
+    }
+    void TearDown() override
+    {
+        Localization::Uninstall();
+        ListFixture::TearDown();
+    }
+    QString write(const char *name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(QLatin1String(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+};
+
+TEST_F(ListImportTest, ADroppedFamilyTreeIsSavedAndShownAndFaultsAreToldNotHidden)
+{
+    storeEntries({MakeEntry("Kept")});
+    openList();
+    runStart();
+    EXPECT_TRUE(ListImport::Accepts(QStringLiteral("/x/Family.GED")));
+    EXPECT_FALSE(ListImport::Accepts(QStringLiteral("/x/photo.png")));
+
+    ASSERT_TRUE(ListImport::Run(write("Smiths.ged", "0 HEAD\n0 @I1@ INDI\n1 NAME Ann /Smith/\n0 TRLR\n")));
+    EXPECT_TRUE(services->notices.isEmpty()) << services->notices.join('\n').toStdString();
+    EXPECT_EQ(storedNames(), (QStringList{"Kept", "Smiths"}));
+    runStart();
+    EXPECT_EQ(view()->diagrams().size(), 2u);
+
+    // A record left out is said, then the list shows what came in.
+    ASSERT_TRUE(ListImport::Run(write("Part.ged", "0 HEAD\n0 @I1@ INDI\n1 FAMC @F7@\n0 TRLR\n")));
+    ASSERT_EQ(services->notices.size(), 1);
+    EXPECT_EQ(services->notices[0], QStringLiteral("The diagram was imported; 1 damaged parts of the file were left out."));
+    EXPECT_EQ(storedNames().size(), 3);
+
+    // A file that cannot be read changes nothing and says why, naming the line.
+    ASSERT_TRUE(ListImport::Run(write("Bad.ged", "0 HEAD\n1 CHAR UTF-8\n1 NOTE \xFF\n")));
+    ASSERT_EQ(services->notices.size(), 2);
+    EXPECT_TRUE(services->notices[1].startsWith(QStringLiteral("The file could not be imported: ")));
+    EXPECT_TRUE(services->notices[1].contains(QStringLiteral("line 3")));
+    EXPECT_EQ(storedNames().size(), 3);
+
+    // While a panel is open the list takes nothing.
+    ListGameController::_ignoreAction = true;
+    EXPECT_FALSE(ListImport::Run(write("Later.ged", "0 HEAD\n0 @I1@ INDI\n")));
+    ListGameController::_ignoreAction = false;
+    EXPECT_EQ(storedNames().size(), 3);
+}
+
+} // namespace
