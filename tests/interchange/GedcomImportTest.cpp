@@ -1,3 +1,4 @@
+#include "interchange/DiagramImport.h"
 #include "interchange/GedcomImport.h"
 #include "interchange/GedcomReader.h"
 #include "interchange/TreeArrange.h"
@@ -247,4 +248,20 @@ TEST(GedcomImport, TheCanvasGrowsToHoldTheTree)
     EXPECT_GT(d.Config.CanvasSizeWidth, 64.0f);
     EXPECT_GE(d.Config.CanvasSizeWidth * 40 / 2, right);
     EXPECT_EQ(d.Config.CanvasSizeHeight, 64.0f);
+}
+
+TEST(GedcomImport, AFileOverTheLimitIsRefusedBeforeItIsRead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("huge.ged")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0 HEAD\n");
+    ASSERT_TRUE(file.resize(GedcomReader::kMaxFileBytes + 1)); // sparse: nothing is written
+    file.close();
+    QString error;
+    EXPECT_FALSE(DiagramImport::ReadFile(file.fileName(), {}, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("too large"))) << error.toStdString();
+    EXPECT_FALSE(ImportFile(file.fileName(), {}, &error));
+    EXPECT_EQ(error, QStringLiteral("the file is larger than 256 MB"));
 }
