@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace relmap {
 
@@ -41,7 +42,7 @@ std::vector<QPointF> LayOutCorrelation(const std::vector<QSizeF> &sizes, const s
             edges.push_back({a, b});
 
     // A sunflower spiral by index: spread out and the same every time.
-    const double golden = M_PI * (3 - std::sqrt(5.0));
+    const double golden = std::numbers::pi * (3 - std::sqrt(5.0));
     for (int i = 0; i < n; ++i)
         at[i] = QPointF(std::cos(i * golden), std::sin(i * golden)) * k * std::sqrt(i + 0.5);
 
