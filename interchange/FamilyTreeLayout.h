@@ -26,7 +26,7 @@ struct TreeLayoutOptions
     double spouseGap = 40;
     double siblingGap = 60;
     double familyGap = 160;
-    double rowGap = 240;
+    double rowGap = 320; // room for a relation between two persons of a row, with its lines
 };
 
 // Leaves out the parent links ({father, mother} per person, -1 for none) that make someone their own

@@ -420,6 +420,9 @@ private:
                         name = (role->child(u"PHRASE") ? role->childValue(u"PHRASE") : role->value).simplified();
                 Relation relation;
                 relation.init();
+                // A label alone: the file brings no picture for it, and an empty picture box would
+                // stand in the way of its lines.
+                relation.DisplayType = RelationDisplayType::StringHorizontal;
                 relation.Name = name;
                 relation.Persons = {RelationPerson{m_people[p].person.ID, ArrowType::Nothing},
                                     RelationPerson{m_people[other].person.ID, ArrowType::Nothing}};
