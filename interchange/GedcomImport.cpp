@@ -449,6 +449,16 @@ private:
             nodes[i].birthOrder = m_people[i].birthOrder;
         }
         m_positions = LayOutFamilyTree(nodes);
+        // The editor opens on the middle of the canvas; a wide tree can have only space there, so
+        // the person nearest the middle is moved to it (the canvas grows to hold the rest).
+        size_t nearest = 0;
+        for (size_t i = 1; i < m_positions.size(); ++i)
+            if (QPointF::dotProduct(m_positions[i], m_positions[i]) <
+                QPointF::dotProduct(m_positions[nearest], m_positions[nearest]))
+                nearest = i;
+        const QPointF shift = m_positions[nearest];
+        for (QPointF &p : m_positions)
+            p -= shift;
     }
 
     std::optional<ImportResult> finish()

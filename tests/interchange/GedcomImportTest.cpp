@@ -242,12 +242,18 @@ TEST(GedcomImport, TheCanvasGrowsToHoldTheTree)
     for (int i = 1; i <= 61; ++i)
         big += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME P" + QByteArray::number(i) + "\n";
     const MyDiagram d = Import(big).diagram;
-    float right = 0;
-    for (const MyPerson &p : d.Persons)
+    float right = 0, top = 0;
+    for (const MyPerson &p : d.Persons) {
         right = std::max(right, std::abs(p.x) + 150);
+        top = std::max(top, std::abs(p.y) + 190);
+    }
+    // The canvas is centred on the origin, 40 world units a canvas unit.
     EXPECT_GT(d.Config.CanvasSizeWidth, 64.0f);
     EXPECT_GE(d.Config.CanvasSizeWidth * 40 / 2, right);
-    EXPECT_EQ(d.Config.CanvasSizeHeight, 64.0f);
+    EXPECT_GE(d.Config.CanvasSizeHeight * 40 / 2, top);
+    EXPECT_LT(d.Config.CanvasSizeHeight, 80.0f);
+    // The editor opens on the middle: a person stands there.
+    EXPECT_TRUE(std::any_of(d.Persons.begin(), d.Persons.end(), [](const MyPerson &p) { return p.x == 0 && p.y == 0; }));
 }
 
 TEST(GedcomImport, AFileOverTheLimitIsRefusedBeforeItIsRead)
