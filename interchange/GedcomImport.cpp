@@ -129,9 +129,7 @@ private:
             if (!record.xref.isEmpty()) {
                 if (const auto it = seen.constFind(record.xref); it != seen.cend()) {
                     skip(record.line, QStringLiteral("the id @%1@ is already used on line %2; this %3 record is skipped")
-                                          .arg(record.xref)
-                                          .arg(*it)
-                                          .arg(record.tag));
+                                          .arg(record.xref, QString::number(*it), record.tag));
                     continue;
                 }
                 seen.insert(record.xref, record.line);

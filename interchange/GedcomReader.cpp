@@ -137,9 +137,10 @@ std::optional<Document> GedcomReader::Read(const QByteArray &bytes, QString *err
     QString damage;
     auto closeRecord = [&] {
         if (damaged && !document.records.empty()) {
+            // One arg() for all: an id from the file may itself hold "%1".
             document.skipped << QStringLiteral("line %1; the %2 (line %3) is skipped")
-                                    .arg(damage, describe(document.records.back()))
-                                    .arg(document.records.back().line);
+                                    .arg(damage, describe(document.records.back()),
+                                         QString::number(document.records.back().line));
             document.records.pop_back();
         }
         damaged = false;

@@ -156,10 +156,13 @@ TEST(GedcomImport, DamagedPartsAreSkippedAndNamed)
 0 @F3@ FAM
 1 HUSB @I77@
 1 CHIL @I3@
+0 @%1@ INDI
+0 @%1@ INDI
 )");
     const MyDiagram &d = result.diagram;
-    ASSERT_EQ(d.Persons.size(), 3);
+    ASSERT_EQ(d.Persons.size(), 4);
     EXPECT_TRUE(skippedMentions(result, "line 5: the id @I1@ is already used on line 2; this INDI record is skipped"));
+    EXPECT_TRUE(skippedMentions(result, "line 24: the id @%1@ is already used on line 23; this INDI record is skipped"));
     EXPECT_TRUE(skippedMentions(result, "line 4: @F9@ names no family"));
     EXPECT_TRUE(skippedMentions(result, "line 9: @I404@ names no person"));
     EXPECT_TRUE(skippedMentions(result, "line 21: @I77@ names no person"));

@@ -122,7 +122,7 @@ TEST(GedcomReader, RefusesFilesItCannotReadNamingTheLine)
 TEST(GedcomReader, SkipsABrokenRecordAndKeepsTheOthers)
 {
     QString error;
-    const auto document = GedcomReader::Read("0 HEAD\n0 @I1@ INDI\n1 NAME Good\n0 @I2@ INDI\n1 NAME Jump\n"
+    const auto document = GedcomReader::Read("0 HEAD\n0 @I1@ INDI\n1 NAME Good\n0 @%1@ INDI\n1 NAME Jump\n"
                                              "3 DATE 1900\n0 @I3@ INDI\nNAME no level\n0 @I4@ INDI\n1 NAME Also good\n",
                                              &error);
     ASSERT_TRUE(document) << error.toStdString();
@@ -130,6 +130,8 @@ TEST(GedcomReader, SkipsABrokenRecordAndKeepsTheOthers)
     EXPECT_EQ(document->records[2].xref, QStringLiteral("I4"));
     ASSERT_EQ(document->skipped.size(), 2);
     EXPECT_TRUE(document->skipped[0].startsWith(QLatin1String("line 6: level 3 follows level 1"))) << document->skipped[0].toStdString();
-    EXPECT_TRUE(document->skipped[0].contains(QLatin1String("INDI record @I2@ (line 4) is skipped")));
+    // The id comes from the file: a "%1" in it stays as it is.
+    EXPECT_TRUE(document->skipped[0].contains(QLatin1String("INDI record @%1@ (line 4) is skipped")))
+        << document->skipped[0].toStdString();
     EXPECT_TRUE(document->skipped[1].startsWith(QLatin1String("line 8: the line does not begin with a level")));
 }
