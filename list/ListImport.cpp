@@ -3,7 +3,10 @@
 #include "engine/Engine.h"
 #include "interchange/DiagramImport.h"
 #include "list/ListGameController.h"
+#include "platform/FileDialog.h"
 #include "platform/Localization.h"
+
+#include <QStandardPaths>
 
 namespace relmap {
 
@@ -11,6 +14,21 @@ bool ListImport::Accepts(const QString &path)
 {
     return path.endsWith(QLatin1String(".ged"), Qt::CaseInsensitive) ||
            path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
+}
+
+void ListImport::Open()
+{
+    if (!ListGameController::Instance() || ListGameController::_ignoreAction)
+        return;
+    FileDialog::Request request;
+    request.mode = FileDialog::Mode::Open;
+    request.title = Localization::Text(QStringLiteral("ImportTitle"));
+    request.suggestedPath = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    request.filters = Localization::Text(QStringLiteral("ImportFilters"));
+    FileDialog::Show(request, [](const QString &path) {
+        if (!path.isEmpty())
+            Run(path);
+    });
 }
 
 bool ListImport::Run(const QString &path)

@@ -9,6 +9,7 @@
 #include "list/DiagramListViewController.h"
 #include "list/DiagramRowTemplate.h"
 #include "list/ListGameController.h"
+#include "list/ListImport.h"
 #include "list/ListLook.h"
 #include "platform/Localization.h"
 #include "ui/MsgBoxLook.h"
@@ -99,11 +100,14 @@ void buildHeader(GameObject *headerCanvas, ListGameController *controller)
                 Label(58, Qt::white, true, Qt::AlignLeft | Qt::AlignVCenter)),
             text("ListTitle"));
 
-    const QSizeF size{312, 96};
+    // Four buttons in a row: New and Import to the left of the middle, Edit and Gallery to the right.
+    const QSizeF size{234, 96};
     const qreal y = 40;
     Box(QStringLiteral("NewButton"), header, size, {0, 0}, {0, 0}, {36, y},
         button(Qt::white, kHeader, text("NewButton")), [controller] { controller->AddDiagram_OnClidk(); });
-    Box(QStringLiteral("EditButton"), header, size, {0.5, 0}, {0.5, 0}, {0, y},
+    Box(QStringLiteral("ImportButton"), header, size, {0.5, 0}, {1, 0}, {-12, y},
+        button(QColor(255, 255, 255, 40), Qt::white, text("ImportButton"), true), [] { ListImport::Open(); });
+    Box(QStringLiteral("EditButton"), header, size, {0.5, 0}, {0, 0}, {12, y},
         button(QColor(255, 255, 255, 40), Qt::white, text("EditButton"), true),
         [controller] { controller->EditDiagram_OnClick(); });
     Box(QStringLiteral("GalleryButton"), header, size, {1, 0}, {1, 0}, {-36, y},

@@ -487,5 +487,17 @@
         <source>The diagram was imported; %1 damaged parts of the file were left out.</source>
         <translation>The diagram was imported; %1 damaged parts of the file were left out.</translation>
     </message>
+    <message id="ImportButton">
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message id="ImportTitle">
+        <source>Import a family tree or a diagram</source>
+        <translation>Import a family tree or a diagram</translation>
+    </message>
+    <message id="ImportFilters">
+        <source>Family trees and diagrams (*.ged *.json);;GEDCOM family tree (*.ged);;relmap diagram (*.json)</source>
+        <translation>Family trees and diagrams (*.ged *.json);;GEDCOM family tree (*.ged);;relmap diagram (*.json)</translation>
+    </message>
 </context>
 </TS>

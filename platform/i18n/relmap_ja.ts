@@ -487,5 +487,17 @@
         <source>The diagram was imported; %1 damaged parts of the file were left out.</source>
         <translation>相関図を読み込みました。ファイルの壊れた部分 %1 件は読み込みませんでした。</translation>
     </message>
+    <message id="ImportButton">
+        <source>Import</source>
+        <translation>読み込み</translation>
+    </message>
+    <message id="ImportTitle">
+        <source>Import a family tree or a diagram</source>
+        <translation>家系図・相関図の読み込み</translation>
+    </message>
+    <message id="ImportFilters">
+        <source>Family trees and diagrams (*.ged *.json);;GEDCOM family tree (*.ged);;relmap diagram (*.json)</source>
+        <translation>家系図・相関図 (*.ged *.json);;GEDCOM 家系図 (*.ged);;relmap 相関図 (*.json)</translation>
+    </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #include "ListFixture.h"
 
 #include "list/ListImport.h"
+#include "platform/FileDialog.h"
 #include "platform/Localization.h"
 
 #include <QFile>
@@ -65,6 +66,23 @@ TEST_F(ListImportTest, ADroppedFamilyTreeIsSavedAndShownAndFaultsAreToldNotHidde
     EXPECT_FALSE(ListImport::Run(write("Later.ged", "0 HEAD\n0 @I1@ INDI\n")));
     ListGameController::_ignoreAction = false;
     EXPECT_EQ(storedNames().size(), 3);
+}
+
+TEST_F(ListImportTest, TheImportButtonAsksForAFileAndImportsTheChosenOne)
+{
+    openList();
+    runStart();
+    click(find("Canvas/Header/ImportButton"));
+    ASSERT_TRUE(FileDialog::IsWaiting());
+    EXPECT_EQ(FileDialog::Waiting().mode, FileDialog::Mode::Open);
+    EXPECT_TRUE(FileDialog::Waiting().filters.contains(QStringLiteral("*.ged")));
+    ASSERT_TRUE(FileDialog::Answer(write("Jones.ged", "0 HEAD\n0 @I1@ INDI\n1 NAME Bo /Jones/\n0 TRLR\n")));
+    EXPECT_EQ(storedNames(), QStringList{"Jones"});
+    // Cancelling changes nothing.
+    click(find("Canvas/Header/ImportButton"));
+    ASSERT_TRUE(FileDialog::Cancel());
+    EXPECT_EQ(storedNames(), QStringList{"Jones"});
+    EXPECT_TRUE(services->notices.isEmpty());
 }
 
 } // namespace

@@ -113,7 +113,8 @@ TEST_P(ListScreenshotTest, TenDiagramsFitTheScreen)
         EXPECT_TRUE(card.contains(name)) << i;
     }
     for (const char *button :
-         {"Canvas/Header/NewButton", "Canvas/Header/EditButton", "Canvas/Header/GalleryButton"}) {
+         {"Canvas/Header/NewButton", "Canvas/Header/ImportButton", "Canvas/Header/EditButton",
+          "Canvas/Header/GalleryButton"}) {
         const QRectF r = *find(button)->screenRect();
         EXPECT_GE(r.height(), 96 * scale - 0.5) << button;
         EXPECT_GE(r.left(), 0) << button;
