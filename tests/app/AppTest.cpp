@@ -196,6 +196,8 @@ TEST_F(AppTest, SignalDuringAScriptQuitsThroughTheSave)
     const QString script = writeScript(QStringLiteral("wait 40\n"
                                                       "tap @MainCanvas/DiagramList/Content/ListViewItem\n"
                                                       "wait 20\n"
+                                                      "tap @DialogHelp/HelpCanvas/CloseButton\n"
+                                                      "wait 2\n"
                                                       "drag @ObjectsArea/Person/PersonMinCanvas/ObjectFrame 300 200\n"
                                                       "dump %1\n"
                                                       "sleep 100000\n")
