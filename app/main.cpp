@@ -1,5 +1,4 @@
 #include "app/AppSharing.h"
-#include "app/QuitSignals.h"
 #include "app/ShellScenes.h"
 #include "dialogs/DialogTemplates.h"
 #include "engine/AutomationRunner.h"
@@ -10,6 +9,7 @@
 #include "list/ListImport.h"
 #include "platform/AppOptions.h"
 #include "platform/PlatformSession.h"
+#include "platform/QuitSignals.h"
 #include "ui/MessageDemo.h"
 
 #include <QApplication>
@@ -18,23 +18,26 @@
 #include <QShortcut>
 
 #include <cstring>
+#include <functional>
 #include <iostream>
 
 using namespace relmap;
 
 namespace {
 
-// Closing the window ends the app the same way as Ctrl+Q or SIGTERM: through Engine::Quit, so the
-// screens save first.
+// Closing the window ends the app the same way as Ctrl+Q or SIGTERM, so the screens save first.
 class AppWindow : public EngineView
 {
 public:
-    explicit AppWindow(Engine &engine) : EngineView(engine) { setAcceptDrops(true); }
+    AppWindow(Engine &engine, std::function<void()> quit) : EngineView(engine), m_quit(std::move(quit))
+    {
+        setAcceptDrops(true);
+    }
 
 protected:
     void closeEvent(QCloseEvent *event) override
     {
-        engine().Quit();
+        m_quit();
         EngineView::closeEvent(event);
     }
 
@@ -60,8 +63,6 @@ protected:
     }
 
 private:
-    Engine &engine() { return *Engine::current(); }
-
     static QString droppedFile(const QMimeData *data)
     {
         if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile())
@@ -69,6 +70,8 @@ private:
         const QString path = data->urls().first().toLocalFile();
         return ListImport::Accepts(path) ? path : QString();
     }
+
+    std::function<void()> m_quit;
 };
 
 // `message-demo` puts a sample question with a picture and two buttons to the user; the answer
@@ -119,28 +122,43 @@ int main(int argc, char **argv)
     if (options.backend)
         session->UseBackend(*options.backend);
 
+    // Before the engine, so that the grace time of a quit covers the engine's teardown too.
+    QuitSignals quitSignals;
     Engine engine(options.screen);
     InstallSharing(options.headless, !options.scriptFile.isEmpty());
     RegisterShellScenes(engine);
     engine.LoadScene(QStringLiteral("List"));
 
-    QuitSignals quitSignals;
-    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &engine, &Engine::Quit);
+    // Every way to quit comes here: the screens save once (Engine::Quit), and from the request on
+    // the program has QuitSignals::kGrace to end before it is ended anyway.
+    bool quitting = false;
+    QObject::connect(&engine, &Engine::quitRequested, &engine, [&quitting] { quitting = true; });
+    auto quit = [&] {
+        quitSignals.QuitStarted();
+        if (!quitting)
+            engine.Quit();
+    };
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &engine, quit);
     QObject::connect(&engine, &Engine::quitRequested, &app, &QApplication::quit, Qt::QueuedConnection);
 
-    AppWindow view(engine);
+    AppWindow view(engine, quit);
     if (!options.scriptFile.isEmpty()) {
         AutomationRunner runner(engine, &view);
         RegisterAppVerbs(runner);
         RegisterFileDialogVerbs(runner);
         DialogTemplates::RegisterVerbs(runner);
-        if (!runner.RunFile(options.scriptFile)) {
+        // A signal while the script runs ends it after the frame under way.
+        const QMetaObject::Connection stop =
+            QObject::connect(&engine, &Engine::quitRequested, &engine, [&runner] { runner.Stop(); });
+        const bool ran = runner.RunFile(options.scriptFile);
+        QObject::disconnect(stop);
+        if (!ran) {
             std::cerr << qPrintable(runner.error()) << std::endl;
-            engine.Quit();
+            quit();
             return 1;
         }
         if (runner.quitRequested() || options.headless) {
-            engine.Quit();
+            quit();
             return 0;
         }
     }
@@ -149,8 +167,8 @@ int main(int argc, char **argv)
         view.setWindowTitle(QStringLiteral("relmap"));
         view.resize(view.fittingWindowSize());
         view.show();
-        auto *quit = new QShortcut(QKeySequence::Quit, &view);
-        QObject::connect(quit, &QShortcut::activated, &engine, &Engine::Quit);
+        auto *quitKey = new QShortcut(QKeySequence::Quit, &view);
+        QObject::connect(quitKey, &QShortcut::activated, &engine, quit);
     }
     engine.StartLoop();
     return QApplication::exec();

@@ -273,6 +273,7 @@ void Common::RedrowLines()
         m_lineDrawer->RefreshLinesRelation(lines, o, true);
     for (GameObject *o : GetGroupObjects())
         m_lineDrawer->RefreshLinesGroup(lines, o, true);
+    m_lineDrawer->RedrawFinished();
 }
 
 void Common::RefreshLines(GameObject *node, bool flag)

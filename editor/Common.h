@@ -147,6 +147,8 @@ public:
     virtual void RedrawTouched(GameObject *linesArea, const LineTouch &touch) = 0;
     // Nodes were added or removed, or a relation's ends or a group's members may have changed.
     virtual void NodesChanged() {}
+    // The full redraw is done.
+    virtual void RedrawFinished() {}
 };
 
 } // namespace relmap

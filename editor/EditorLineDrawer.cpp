@@ -195,6 +195,7 @@ void EditorLineDrawer::RedrawStarted()
 {
     // A full redraw follows every change of the diagram as a whole: take the nodes anew.
     m_state = State();
+    BeginRedraw();
     noteDrawnBoxes();
 }
 

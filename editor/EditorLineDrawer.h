@@ -36,6 +36,7 @@ public:
     void RedrawStarted() override;
     void RedrawTouched(GameObject *linesArea, const LineTouch &touch) override;
     void NodesChanged() override;
+    void RedrawFinished() override { EndRedraw(); }
 
     // LineContext
     const Config &config() const override { return m_common.config(); }

@@ -2,6 +2,7 @@
 
 #include "core/Color.h"
 #include "core/Texture2D.h"
+#include "editor/NodeController.h"
 #include "model/Enumerations.h"
 
 #include <QString>
@@ -54,7 +55,7 @@ template <class Record> LabelNodeLook LabelNodeLook::Of(const Record &r, const T
     look.place = PlaceOf(int(r.DisplayType));
     look.imageOnly = look.place == PicturePlace::Alone;
     look.vertical = r.DisplayType == decltype(r.DisplayType)::StringVertical;
-    look.objectScale = r.ObjectScale;
+    look.objectScale = NodeController::DrawnScale(r.ObjectScale);
     return look;
 }
 

@@ -10,12 +10,19 @@
 #include "engine/InputState.h"
 #include "engine/Physics2D.h"
 
+#include <algorithm>
+
 namespace relmap {
 
 float NodeController::ButtonScale(float displayScale, float objectScale)
 {
     const float s = displayScale * objectScale;
     return s > 0 ? 1.0f / s : 1.0f;
+}
+
+float NodeController::DrawnScale(float objectScale)
+{
+    return std::clamp(objectScale, -kMaxDrawnScale, kMaxDrawnScale);
 }
 
 BoxCollider2D *NodeController::hitBox(int index) const

@@ -37,6 +37,11 @@ public:
 
     // Scale of the menu buttons that keeps them one size on screen at any zoom and node size.
     static float ButtonScale(float displayScale, float objectScale);
+    // The size factor a node is drawn with. The dialogs give 0.3 to 2; a diagram text may hold any
+    // value, which is kept as it is but drawn at most kMaxDrawnScale times the template's size (a
+    // node scaled 10^30 would have Qt allocate pixmaps of that size).
+    static constexpr float kMaxDrawnScale = 10;
+    static float DrawnScale(float objectScale);
 
     // The parts of the layout shown, bound by the node kind, and the template's own scale.
     GameObject *_frame = nullptr;

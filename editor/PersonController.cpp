@@ -144,7 +144,7 @@ void PersonController::Update()
         return;
     UpdateSelectionDisplay();
     UpdateDragging();
-    const float s = person.ObjectScale;
+    const float s = DrawnScale(person.ObjectScale);
     const QPointF scale(_localScale.x() * s, _localScale.y() * s);
     gameObject()->SetLocalScale(scale);
     UpdateHitBoxes(mainPart(), person.DisplayType == PersonDisplayType::StringVertical, _menuEdit,
@@ -158,7 +158,7 @@ void PersonController::ApplyOutline(VectorShape *shape, bool asPicture)
     // An opaque frame carries the outline; a clear one leaves it to the picture.
     const bool bare = asPicture == (person.BackColor.a > 0);
     NodeParts::ApplyOutline(shape, {isSelected, person.IsFrame && !bare, person.FrameColor,
-                                    asPicture && person.ImageType == ImageType::Square, person.ObjectScale,
+                                    asPicture && person.ImageType == ImageType::Square, DrawnScale(person.ObjectScale),
                                     _config->DisplayScale});
     if (isSelected)
         shape->SetEnabled(true);
@@ -169,7 +169,7 @@ void PersonController::UpdateSelectionDisplay()
     if (!_frame || !_menuEdit)
         return;
     const SelectionLook look{isSelected,         _config->DisplayScale,
-                             person.ObjectScale, person.BackColor,
+                             DrawnScale(person.ObjectScale), person.BackColor,
                              person.FrameColor,  person.IsFrame,
                              person.ImageType,   _frame,
                              _picture,           _menuEdit};
@@ -190,7 +190,7 @@ void PersonController::UpdateSelectionDisplay()
         deleteHitBox()->SetEnabled(false);
         return;
     }
-    const float b = ButtonScale(_config->DisplayScale, person.ObjectScale);
+    const float b = ButtonScale(_config->DisplayScale, DrawnScale(person.ObjectScale));
     _menuEdit->SetActive(true);
     _menuEdit->SetLocalScale({b, b});
     if (_menuDelete) {

@@ -101,7 +101,7 @@ bool AutomationRunner::Run(const QString &script, const QDir &baseDir)
 
 void AutomationRunner::StepFrames(int n)
 {
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && !m_quit; ++i) {
         m_engine.Step(kFrame);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -269,7 +269,7 @@ QString AutomationRunner::sleep(const AutomationCommand &c)
         return QStringLiteral("sleep: game time is paused (time scale 0)");
     const double until = m_engine.clock().time + seconds;
     // Frames keep their real length; a time scale only changes how much game time each one brings.
-    while (m_engine.clock().time + 1e-9 < until)
+    while (!m_quit && m_engine.clock().time + 1e-9 < until)
         StepFrames(1);
     return {};
 }
@@ -336,7 +336,7 @@ QString AutomationRunner::waitFor(const AutomationCommand &c)
     for (;;) {
         QString error;
         GameObject *o = SceneDump::ResolveTarget(m_engine, c.args[0], &error);
-        if (o && o->activeInHierarchy())
+        if ((o && o->activeInHierarchy()) || m_quit)
             return {};
         if (clock.elapsed() > seconds * 1000)
             return QStringLiteral("wait-for: %1 did not appear within %2 s").arg(c.args[0]).arg(seconds);

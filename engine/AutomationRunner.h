@@ -46,6 +46,9 @@ public:
     bool Run(const QString &script, const QDir &baseDir);
     QString error() const { return m_error; }
     bool quitRequested() const { return m_quit; }
+    // The app was asked to quit (a signal while the script runs): the script ends after the frame
+    // under way.
+    void Stop() { m_quit = true; }
 
     // Advances n frames of 1/60 s, letting Qt deliver what is pending after each.
     void StepFrames(int n);

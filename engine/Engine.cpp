@@ -532,14 +532,23 @@ void Engine::releaseAll(const std::vector<GameObject *> &objects)
         take(m_roots);
         restackRoots();
     }
-    freed.clear();
+    // Last first, as a parent frees its children (GameObject's destructor).
+    while (!freed.empty())
+        freed.pop_back();
 }
 
 void Engine::destroyAll()
 {
     for (const auto &r : m_roots)
         r->Destroy();
+    // Without an index Qt keeps every item in one list sorted by address, and takes each freed item
+    // out by moving all those above it: freeing a screen of 20,000 nodes took half a minute. A
+    // spatial index, built once, takes items out in constant time; the scene goes back to no index
+    // (as it runs best) once it is empty.
+    m_scene->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+    m_scene->items(QRectF(0, 0, 1, 1)); // builds it
     freeDestroyed();
+    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     m_delayed.clear();
 }
 

@@ -49,9 +49,13 @@ GameObject::~GameObject()
     m_engine->retag(this, m_tag, kUntagged);
     if (m_boundsQueued)
         m_engine->forgetBoundsUpdate(this);
-    // Children and component items hang below our node: free them while it still exists.
-    m_children.clear();
-    m_components.clear();
+    // Children and component items hang below our node: free them while it still exists. Last
+    // first: Qt takes the last item of a child list out at once, the first by moving all the others
+    // (freeing the 20,000 children of one area front to back took minutes).
+    while (!m_children.empty())
+        m_children.pop_back();
+    while (!m_components.empty())
+        m_components.pop_back();
     delete m_node;
 }
 

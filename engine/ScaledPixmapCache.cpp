@@ -48,10 +48,12 @@ const QPixmap &ScaledPixmapCache::PixmapFor(QSizeF deviceSize)
     const QPixmap &full = FullPixmap();
     if (full.isNull())
         return full;
-    const QSize want(std::max(1, int(std::ceil(deviceSize.width()))),
-                     std::max(1, int(std::ceil(deviceSize.height()))));
-    if (want.width() >= full.width() || want.height() >= full.height())
+    // Compared before any conversion: a target beyond what an int holds (a node drawn far larger
+    // than the screen) simply gets the texture itself.
+    const qreal w = std::ceil(deviceSize.width()), h = std::ceil(deviceSize.height());
+    if (!(w < full.width() && h < full.height()))
         return full;
+    const QSize want(std::max(1, int(w)), std::max(1, int(h)));
     if (m_scaledSize != want) {
         m_scaled = full.scaled(want, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         m_scaledSize = want;

@@ -61,9 +61,27 @@ void TextItem::invalidate()
     update();
 }
 
+QString TextItem::Shortened(const QString &text)
+{
+    // Cut at whole characters: a surrogate pair is never split.
+    auto cutAt = [&](qsizetype at) {
+        if (at > 0 && at < text.size() && text[at].isLowSurrogate())
+            --at;
+        return text.left(at) + QChar(0x2026);
+    };
+    qsizetype lines = 1;
+    const qsizetype end = std::min(text.size(), kMaxShownCharacters);
+    for (qsizetype i = 0; i < end; ++i)
+        if (text[i] == QLatin1Char('\n') && ++lines > kMaxShownLines)
+            return cutAt(i);
+    return text.size() > kMaxShownCharacters ? cutAt(kMaxShownCharacters) : text;
+}
+
 QString TextItem::shownText() const
 {
-    QString text = m_text;
+    // Texts come from outside (a diagram may name a person with a million characters): what is laid
+    // out is bounded, what is kept is not.
+    QString text = Shortened(m_text);
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     if (!m_style.vertical)
         return text;

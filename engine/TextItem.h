@@ -42,6 +42,12 @@ public:
     // Texts shown up to this many device pixels keep their glyphs as a pixmap.
     static constexpr qint64 kMaxCachedPixels = 256 * 64;
 
+    // At most this much of a text is laid out and drawn, the rest shown as an ellipsis: far more
+    // than any label or help page needs, little enough to lay out at once.
+    static constexpr qsizetype kMaxShownCharacters = 10000;
+    static constexpr qsizetype kMaxShownLines = 200;
+    static QString Shortened(const QString &text);
+
     explicit TextItem(QGraphicsItem *parent = nullptr);
     ~TextItem() override;
     int type() const override { return Type; }

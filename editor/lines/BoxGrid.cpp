@@ -1,6 +1,7 @@
 #include "editor/lines/BoxGrid.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace relmap::LineControler {
@@ -17,14 +18,17 @@ BoxGrid::Span BoxGrid::SpanOf(const QRectF &r)
     Span s;
     const double l = std::min(r.left(), r.right()), rt = std::max(r.left(), r.right());
     const double b = std::min(r.top(), r.bottom()), t = std::max(r.top(), r.bottom());
-    // Beyond this the cell numbers would not fit; such boxes are simply kept aside.
-    constexpr double kLimit = kCell * 1e9;
-    if (!(std::abs(l) < kLimit && std::abs(rt) < kLimit && std::abs(b) < kLimit && std::abs(t) < kLimit))
+    // A rect with a NaN side reaches nothing (every comparison fails): it has no span.
+    if (std::isnan(l) || std::isnan(rt) || std::isnan(b) || std::isnan(t))
         return s;
-    s.x0 = int(std::floor(l / kCell));
-    s.x1 = int(std::floor(rt / kCell));
-    s.y0 = int(std::floor(b / kCell));
-    s.y1 = int(std::floor(t / kCell));
+    // Far-out coordinates share the outermost cells, so the cell numbers fit. Clamping keeps order,
+    // so a box that reaches a rect still shares a cell with it.
+    static constexpr double kLimit = kCell * 1e9;
+    auto cell = [](double v) { return int(std::floor(std::clamp(v, -kLimit, kLimit) / kCell)); };
+    s.x0 = cell(l);
+    s.x1 = cell(rt);
+    s.y0 = cell(b);
+    s.y1 = cell(t);
     s.valid = true;
     return s;
 }
@@ -37,6 +41,10 @@ bool BoxGrid::reaches(const QRectF &box, const QRectF &area)
 
 void BoxGrid::Assign(std::vector<QRectF> boxes)
 {
+    // Every grid's filings are told apart from every other's.
+    static std::atomic<unsigned long long> filings{0};
+    m_filing = ++filings;
+    m_moved.clear();
     m_boxes = std::move(boxes);
     m_cells.clear();
     m_loose.clear();
@@ -49,7 +57,9 @@ void BoxGrid::Assign(std::vector<QRectF> boxes)
 void BoxGrid::file(int index)
 {
     const Span s = SpanOf(m_boxes[size_t(index)]);
-    if (!s.valid || s.cells() > kMaxCellsPerBox) {
+    if (!s.valid)
+        return; // reaches no rect, so no query needs it
+    if (s.cells() > kMaxCellsPerBox) {
         m_loose.push_back(index);
         return;
     }
@@ -61,7 +71,9 @@ void BoxGrid::file(int index)
 void BoxGrid::unfile(int index)
 {
     const Span s = SpanOf(m_boxes[size_t(index)]);
-    if (!s.valid || s.cells() > kMaxCellsPerBox) {
+    if (!s.valid)
+        return;
+    if (s.cells() > kMaxCellsPerBox) {
         std::erase(m_loose, index);
         return;
     }
@@ -79,19 +91,45 @@ void BoxGrid::Update(size_t index, const QRectF &box)
     if (index >= m_boxes.size() || m_boxes[index] == box)
         return;
     unfile(int(index));
+    // A long drag would grow the list without end: past this, it starts again as a new filing
+    // (each line is then drawn once more).
+    constexpr size_t kMaxMoves = 1 << 16;
+    if (m_moved.size() >= kMaxMoves) {
+        std::vector<QRectF> boxes = std::move(m_boxes);
+        boxes[index] = box;
+        Assign(std::move(boxes));
+        return;
+    }
+    m_moved.push_back(m_boxes[index]);
+    m_moved.push_back(box);
     m_boxes[index] = box;
     file(int(index));
 }
 
+bool BoxGrid::MovedSince(const Stamp &since, const QRectF &area) const
+{
+    if (since.filing != m_filing || since.moves > m_moved.size())
+        return true;
+    for (size_t i = since.moves; i < m_moved.size(); ++i)
+        if (reaches(m_moved[i], area))
+            return true;
+    return false;
+}
+
 void BoxGrid::Near(const QRectF &area, std::vector<QRectF> &out) const
 {
+    InSpan(SpanOf(area), out);
+    std::erase_if(out, [&](const QRectF &box) { return !reaches(box, area); });
+}
+
+void BoxGrid::InSpan(const Span &s, std::vector<QRectF> &out) const
+{
     out.clear();
-    const Span s = SpanOf(area);
+    if (!s.valid)
+        return;
     // A long line crosses more cells than there are boxes: looking at every box is cheaper then.
-    if (!s.valid || s.cells() > std::max<long long>(16, (long long)m_boxes.size() / 4)) {
-        for (const QRectF &box : m_boxes)
-            if (reaches(box, area))
-                out.push_back(box);
+    if (s.cells() > std::max<long long>(16, (long long)m_boxes.size() / 4)) {
+        out = m_boxes;
         return;
     }
     if (++m_query == 0) {
@@ -102,8 +140,7 @@ void BoxGrid::Near(const QRectF &area, std::vector<QRectF> &out) const
         if (m_seen[size_t(i)] == m_query)
             return;
         m_seen[size_t(i)] = m_query;
-        if (reaches(m_boxes[size_t(i)], area))
-            out.push_back(m_boxes[size_t(i)]);
+        out.push_back(m_boxes[size_t(i)]);
     };
     for (int i : m_loose)
         take(i);

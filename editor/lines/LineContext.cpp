@@ -68,6 +68,27 @@ std::vector<GameObject *> LineContext::relationsWith(const QString &personID) co
     return out;
 }
 
+void LineContext::BeginRedraw()
+{
+    m_inRedraw = true;
+    m_drawn.clear();
+}
+
+void LineContext::EndRedraw()
+{
+    m_inRedraw = false;
+    m_drawn.clear();
+}
+
+bool LineContext::FirstDrawInRedraw(const GameObject *node)
+{
+    if (!m_inRedraw)
+        return true;
+    const qsizetype before = m_drawn.size();
+    m_drawn.insert(node);
+    return m_drawn.size() != before;
+}
+
 const BoxGrid &LineContext::avoidBoxes(const GameObject *canvas) const
 {
     std::vector<QRectF> boxes;

@@ -3,6 +3,7 @@
 #include "editor/lines/BoxGrid.h"
 
 #include <QRectF>
+#include <QSet>
 #include <QString>
 #include <QTransform>
 
@@ -49,6 +50,14 @@ public:
     // Redraws one node's lines the way the editor does after the node moved.
     virtual void RefreshLines(GameObject *node, bool flag) = 0;
 
+    // A full redraw asks for a relation's lines once for the relation and again for every end (and a
+    // group's frame for every member's child), and while it runs nothing moves: each is drawn the
+    // first time and the later ones would only repeat it. Between Begin and End, whether this
+    // relation or group node is drawn now (false once it was).
+    void BeginRedraw();
+    void EndRedraw();
+    bool FirstDrawInRedraw(const GameObject *node);
+
     // Lines are measured in canvas units: world units with the origin at the lines area. Nodes sit
     // below the objects area, which pans with the lines area, so a pan leaves every canvas point as
     // it was and the lines move with the area instead of being drawn again. From an object's local
@@ -64,6 +73,8 @@ public:
 
 private:
     mutable BoxGrid m_boxes;
+    bool m_inRedraw = false;
+    QSet<const GameObject *> m_drawn;
 };
 
 } // namespace LineControler

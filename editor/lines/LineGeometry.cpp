@@ -1,6 +1,7 @@
 #include "editor/lines/LineGeometry.h"
 
 #include <cmath>
+#include <optional>
 
 namespace relmap::LineControler::LineGeometry {
 
@@ -38,11 +39,11 @@ bool isOverlapObject(const std::vector<QRectF> &boxes, const QRectF &objRect)
 QPointF getNotOrverlapPositon(QPointF s, QPointF e, float spriteWidth, float spriteHeight,
                               const BoxGrid &boxes)
 {
-    // Only boxes that reach the strip the probe sweeps can hold one of its corners.
-    const QRectF sweep = QRectF(s, e).normalized().adjusted(-spriteWidth / 2.0 - 1, -spriteHeight / 2.0 - 1,
-                                                            spriteWidth / 2.0 + 1, spriteHeight / 2.0 + 1);
+    // Each candidate looks only at the boxes filed in the cells its probe covers (and asks the grid
+    // again only when the probe enters other cells): a search costs the boxes along its line, not
+    // every box that the line's bounding rect holds, which for a long line is most of the diagram.
     static std::vector<QRectF> near;
-    boxes.Near(sweep, near);
+    std::optional<BoxGrid::Span> at;
     // Single precision, as the positions are stored.
     const float sx = float(s.x()), sy = float(s.y());
     const float dx = (float(e.x()) - sx) / float(kEndSteps), dy = (float(e.y()) - sy) / float(kEndSteps);
@@ -51,10 +52,21 @@ QPointF getNotOrverlapPositon(QPointF s, QPointF e, float spriteWidth, float spr
         candidate = QPointF(dx * float(i) + sx, dy * float(i) + sy);
         const QRectF probe(candidate.x() - spriteWidth / 2.0, candidate.y() - spriteHeight / 2.0, spriteWidth,
                            spriteHeight);
+        if (const BoxGrid::Span cells = BoxGrid::SpanOf(probe.adjusted(-1, -1, 1, 1)); !at || *at != cells) {
+            boxes.InSpan(cells, near);
+            at = cells;
+        }
         if (!isOverlapObject(near, probe))
             return candidate;
     }
     return candidate;
+}
+
+QRectF SearchStrip(QPointF s, QPointF e, float probe)
+{
+    // The candidates lie on the segment; each probe is centred on one and widened by a unit.
+    const double m = probe / 2.0 + 2;
+    return QRectF(s, e).normalized().adjusted(-m, -m, m, m);
 }
 
 QPolygonF CornerPath(QPointF s, QPointF e, float startProbe, float endProbe, const BoxGrid &boxes)

@@ -34,6 +34,10 @@ bool isOverlapObject(const std::vector<QRectF> &boxes, const QRectF &objRect);
 QPointF getNotOrverlapPositon(QPointF s, QPointF e, float spriteWidth, float spriteHeight,
                               const BoxGrid &boxes);
 
+// Every point the end searches of a straight line from s to e can look at, with probes of this
+// side: only the boxes that reach it decide where the ends go.
+QRectF SearchStrip(QPointF s, QPointF e, float probe);
+
 // A right-angled family-tree path: out of each node vertically to the middle height, across, and
 // in. Ends whose heights differ by less than 5 after walking out are joined at the middle height.
 // Each end is walked out with a probe of that side (0: a point, for an end without arrow head).

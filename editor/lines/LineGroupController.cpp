@@ -33,7 +33,7 @@ GameObject *findOrMakeLine(LineContext &ctx, GameObject *canvas, const Group &g)
 void drawLineGroup(LineContext &ctx, GameObject *canvas, GameObject *baseGroup)
 {
     const Group *g = baseGroup ? ctx.groupOf(baseGroup) : nullptr;
-    if (!g || g->personIDs.isEmpty())
+    if (!g || g->personIDs.isEmpty() || !ctx.FirstDrawInRedraw(baseGroup))
         return;
     std::vector<QRectF> members;
     for (const QString &id : g->personIDs)

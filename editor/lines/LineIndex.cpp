@@ -33,7 +33,7 @@ void erase(std::vector<LineIndex::Entry> &bucket, long long serial)
 // The keys a line is filed under: its base, and for a tree line the persons it points at.
 template <typename F> void forKeys(const MyLine &r, F &&f)
 {
-    f(r.baseID, true);
+    f(r.type == MyLineType::Relation ? LineIndex::EndKey(r.baseID, r.personID) : r.baseID, true);
     if (r.type != MyLineType::Person)
         return;
     for (const QString *id : {&r.spouseID, &r.fatherID, &r.motherID})
@@ -103,6 +103,13 @@ void LineIndex::rescan(GameObject *canvas)
     for (GameObject *o : canvas->children())
         if (o->CompareTag(LineHelper::kLineTag))
             file(t, m_tables, o);
+}
+
+QString LineIndex::EndKey(const QString &relationID, const QString &personID)
+{
+    // Two ID pairs may share a key (an ID holding a NUL): a key only narrows the lines looked at,
+    // the match on the record decides.
+    return relationID + QChar(0) + personID;
 }
 
 const std::vector<LineIndex::Entry> &LineIndex::withBase(GameObject *canvas, const QString &id)

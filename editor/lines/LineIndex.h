@@ -29,8 +29,11 @@ public:
     LineIndex(const LineIndex &) = delete;
     LineIndex &operator=(const LineIndex &) = delete;
 
-    // Lines whose record's baseID is id, in scene order.
-    const std::vector<Entry> &withBase(GameObject *canvas, const QString &id);
+    // Lines filed under this key, in scene order: a tree line or a group frame under its baseID, a
+    // relation line under EndKey of its relation and person (a relation's lines are found one end at
+    // a time; under the relation's ID alone each look-up would walk all of them).
+    const std::vector<Entry> &withBase(GameObject *canvas, const QString &key);
+    static QString EndKey(const QString &relationID, const QString &personID);
     // Tree lines whose spouse, father or mother is id, in scene order.
     const std::vector<Entry> &pointingAt(GameObject *canvas, const QString &id);
     // A line just made below canvas, its record written.

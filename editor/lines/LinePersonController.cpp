@@ -12,6 +12,8 @@
 #include "model/Person.h"
 #include "model/Relation.h"
 
+#include <QSet>
+
 namespace relmap::LineControler::LinePersonController {
 
 namespace {
@@ -113,8 +115,14 @@ void RefreshLinesPerson(LineContext &ctx, GameObject *canvas, GameObject *basePe
         if (r->spouseID == id || r->fatherID == id || r->motherID == id)
             ctx.RefreshLines(ctx.personNodeByID(r->baseID), false);
     }
+    // A relation is asked for once per end naming this person; nothing moves in between, so once is
+    // enough (a person named many times in one relation would draw all its lines that many times).
+    QSet<const GameObject *> drawn;
     for (GameObject *relation : ctx.relationsWith(id))
-        LineRelationController::drawLineRelation(ctx, canvas, relation);
+        if (!drawn.contains(relation)) {
+            drawn.insert(relation);
+            LineRelationController::drawLineRelation(ctx, canvas, relation);
+        }
 }
 
 } // namespace relmap::LineControler::LinePersonController

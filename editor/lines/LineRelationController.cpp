@@ -9,11 +9,13 @@
 #include "model/Config.h"
 #include "model/Relation.h"
 
+#include <QHash>
+
 namespace relmap::LineControler::LineRelationController {
 
 GameObject *findLine(GameObject *canvas, const QString &relationID, const QString &personID, LineIndex *index)
 {
-    return LineHelper::FirstLine(canvas, index, {relationID}, [&](const MyLine &r) {
+    return LineHelper::FirstLine(canvas, index, {LineIndex::EndKey(relationID, personID)}, [&](const MyLine &r) {
         return r.type == MyLineType::Relation && r.baseID == relationID && r.personID == personID;
     });
 }
@@ -34,21 +36,41 @@ GameObject *findOrMakeLine(LineContext &ctx, GameObject *canvas, const Relation 
 void drawLineRelation(LineContext &ctx, GameObject *canvas, GameObject *baseRelation)
 {
     const Relation *r = baseRelation ? ctx.relationOf(baseRelation) : nullptr;
-    if (!r || r->Persons.isEmpty())
+    if (!r || r->Persons.isEmpty() || !ctx.FirstDrawInRedraw(baseRelation))
         return;
     const Config &config = ctx.config();
     const QPointF at = LineContext::CanvasPoint(baseRelation, canvas);
-    for (const RelationPerson &end : r->Persons) {
+    // A person named more than once has one line, and the last end naming it decides how it looks:
+    // the line is made at the first (so lines keep their order) and drawn at the last only.
+    QHash<QString, qsizetype> last;
+    if (r->Persons.size() > 2)
+        for (qsizetype i = 0; i < r->Persons.size(); ++i)
+            last.insert(r->Persons[i].PersonID, i);
+    for (qsizetype i = 0; i < r->Persons.size(); ++i) {
+        const RelationPerson &end = r->Persons[i];
         // An end naming a person without a node is left out; the others still draw.
         GameObject *person = ctx.personNodeByID(end.PersonID);
         if (!person)
             continue;
         const ArrowType arrow = r->IsEachArrow ? end.ArrowType : r->ArrowType;
         GameObject *line = findOrMakeLine(ctx, canvas, *r, end.PersonID, arrow);
+        if (!last.isEmpty() && last.value(end.PersonID) != i)
+            continue;
         LineHelper::UpdateLineProperty(line, r->LineColor,
                                        LineGeometry::BaseWidth(r->LineWidth, config.DisplayScale));
-        LineHelper::DrawLineStraight(line, at, LineContext::CanvasPoint(person, canvas),
-                                     ctx.avoidBoxes(canvas), config.DisplayScale);
+        const QPointF to = LineContext::CanvasPoint(person, canvas);
+        const BoxGrid &boxes = ctx.avoidBoxes(canvas);
+        MyLine *rec = LineHelper::record(line);
+        const MyLine::DrawnFrom from{at, to, rec->arrowType, rec->lineColor, config.DisplayScale};
+        // A drag redraws every line of the dragged person's relations: those whose ends and search
+        // strip it left alone stay as they are.
+        const auto [startShown, endShown] = LineGeometry::isDsipArrow(rec->arrowType);
+        const float probe = startShown || endShown ? LineGeometry::kArrowProbeSide * config.DisplayScale : 0;
+        if (rec->drawnFrom != from || boxes.MovedSince(rec->drawnAt, LineGeometry::SearchStrip(at, to, probe))) {
+            LineHelper::DrawLineStraight(line, at, to, boxes, config.DisplayScale);
+            rec->drawnFrom = from;
+        }
+        rec->drawnAt = boxes.stamp();
     }
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "core/Color.h"
+#include "editor/lines/BoxGrid.h"
 #include "engine/Component.h"
 #include "model/Enumerations.h"
 
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace relmap {
 
@@ -38,6 +42,19 @@ public:
     void UpdateLineGroup(const QString &groupID, const QStringList &members, const Group &g);
     // The very list held, or one of the same length equal element by element.
     bool SequenceEqualPersons(const QStringList &members) const;
+
+    // Not part of the record: what a straight line's points were last worked out from, so that a
+    // line nothing of which changed is not walked out of the nodes again.
+    struct DrawnFrom
+    {
+        QPointF start, end;
+        relmap::ArrowType arrowType = relmap::ArrowType::Nothing;
+        Color lineColor;
+        float displayScale = 0;
+        bool operator==(const DrawnFrom &) const = default;
+    };
+    std::optional<DrawnFrom> drawnFrom;
+    LineControler::BoxGrid::Stamp drawnAt;
 };
 
 } // namespace relmap

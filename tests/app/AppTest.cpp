@@ -4,10 +4,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <map>
 
 namespace {
@@ -176,6 +179,55 @@ TEST_F(StoredDiagramTest, DragUndoneAndRedoneByKeysAndButtons)
     auto persons = Persons();
     EXPECT_NEAR(persons["Alice"]["x"].toDouble(), -300, 1e-6);
     EXPECT_NEAR(persons["Alice"]["y"].toDouble(), 500, 1e-6);
+}
+
+// SIGTERM while the app is busy with a long script: the script stops after the frame under way and
+// the app quits through the editor's save, well within the grace time (a main thread that never
+// answers is the quit_probe's case, in the platform tests).
+TEST_F(AppTest, SignalDuringAScriptQuitsThroughTheSave)
+{
+    const QString data = dir.filePath("data");
+    const QString cli = QStringLiteral(RELMAP_CLI);
+    ASSERT_EQ(runProgram(cli, {"--data-dir", data, "import", QStringLiteral(RELMAP_TEST_DATA "/two-persons.json")}).exitCode, 0);
+    QByteArray listed;
+    ASSERT_EQ(runProgram(cli, {"--data-dir", data, "list"}, &listed).exitCode, 0);
+    const QString id = QString::fromUtf8(listed).section('\t', 0, 0).trimmed();
+    const QString ready = dir.filePath("ready.json");
+    const QString script = writeScript(QStringLiteral("wait 40\n"
+                                                      "tap @MainCanvas/DiagramList/Content/ListViewItem\n"
+                                                      "wait 20\n"
+                                                      "tap @DialogHelp/HelpCanvas/CloseButton\n"
+                                                      "wait 2\n"
+                                                      "drag @ObjectsArea/Person/PersonMinCanvas/ObjectFrame 300 200\n"
+                                                      "dump %1\n"
+                                                      "sleep 100000\n")
+                                           .arg(ready));
+    QProcess app;
+    app.start(QStringLiteral(RELMAP_APP), {"--headless", "--data-dir", data, "--script", script});
+    ASSERT_TRUE(app.waitForStarted(10000));
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(ready) && clock.elapsed() < 30000 && app.state() == QProcess::Running)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(ready)) << app.readAllStandardError().toStdString();
+    clock.restart();
+    ::kill(pid_t(app.processId()), SIGTERM);
+    ASSERT_TRUE(app.waitForFinished(10000));
+    EXPECT_LT(clock.elapsed(), 5000) << "ended by the grace time, not by the quit";
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
+
+    const QString exported = dir.filePath("exported.json");
+    ASSERT_EQ(runProgram(cli, {"--data-dir", data, "export", id, exported}).exitCode, 0);
+    QFile file(exported);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject text = QJsonDocument::fromJson(record["DiagramJson"].toString().toUtf8()).object();
+    QJsonObject alice;
+    for (const QJsonValue &p : text["Persons"].toArray())
+        if (p.toObject()["Name"].toString() == "Alice")
+            alice = p.toObject();
+    EXPECT_NEAR(alice["x"].toDouble(), -300 + 300, 1.0) << "the drag is stored";
 }
 
 TEST_F(AppTest, ScriptErrorsStopWithTheLineNumber)

@@ -96,6 +96,18 @@ TEST_F(PersonNode, ButtonsKeepTheirScreenSize)
     EXPECT_EQ(p->gameObject()->localScale(), QPointF(2, 2));
 }
 
+// A size factor far outside the dialogs' range is drawn bounded and kept as it was read.
+TEST_F(PersonNode, ExtremeSizesAreDrawnBoundedAndKept)
+{
+    for (float stored : {1e30f, -1e30f, 25.0f}) {
+        SCOPED_TRACE(stored);
+        PersonController *p = Person(QStringLiteral(R"({"ID":"p","ObjectScale":%1})").arg(double(stored)));
+        const float drawn = stored > 0 ? NodeController::kMaxDrawnScale : -NodeController::kMaxDrawnScale;
+        EXPECT_EQ(p->gameObject()->localScale(), QPointF(drawn, drawn));
+        EXPECT_EQ(p->person.ObjectScale, stored);
+    }
+}
+
 TEST_F(PersonNode, BodyHitBoxFollowsTheMainPart)
 {
     struct Case

@@ -423,3 +423,31 @@ TEST(CullingTest, SubtreeBoundsFollowMovedAndResizedParts)
     EXPECT_TRUE(node->nodeItem()->boundingRect().contains(QRectF(100, -50, 400, 100)));
     EXPECT_TRUE(close(paintedAt(0, 400), Qt::black));
 }
+
+// Outside texts can be of any length: what is laid out is bounded, what is kept is the whole text.
+TEST(TextItemShortening, LongTextsAreShownCutWithAnEllipsis)
+{
+    const qsizetype most = TextItem::kMaxShownCharacters;
+    const QString ellipsis(QChar(0x2026));
+    const QString manyLines = QStringLiteral("line\n").repeated(TextItem::kMaxShownLines + 50);
+    // A face outside the basic plane just where the cut falls stays whole.
+    const QString pairAtCut = QString(most - 1, QLatin1Char('x')) + QString::fromUtf8("\xF0\x9F\x98\x80") + "tail";
+    struct Case
+    {
+        QString text, shown;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("Ann"), QStringLiteral("Ann")},
+        {QString(most, QLatin1Char('x')), QString(most, QLatin1Char('x'))},
+        {QString(1000000, QLatin1Char('x')), QString(most, QLatin1Char('x')) + ellipsis},
+        {manyLines, QStringLiteral("line\n").repeated(TextItem::kMaxShownLines - 1) + "line" + ellipsis},
+        {pairAtCut, QString(most - 1, QLatin1Char('x')) + ellipsis},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.left(20).toStdString());
+        EXPECT_EQ(TextItem::Shortened(c.text), c.shown);
+    }
+    TextItem item;
+    item.SetText(QString(1000000, QLatin1Char('y')));
+    EXPECT_EQ(item.text().size(), 1000000);
+}

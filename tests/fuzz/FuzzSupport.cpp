@@ -15,17 +15,21 @@ void Fail(const char *file, int line, const char *condition, const QString &mess
     std::abort();
 }
 
-void EnsureApplication()
+void QuietQtMessages()
 {
-    if (QCoreApplication::instance())
-        return;
-    // Decoders warn about every damaged input; millions of such lines would only slow the run.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
         if (type == QtFatalMsg) {
             std::fprintf(stderr, "%s\n", qPrintable(message));
             std::abort();
         }
     });
+}
+
+void EnsureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    QuietQtMessages();
     static int argc = 1;
     static char name[] = "relmap-fuzz";
     static char *argv[] = {name, nullptr};

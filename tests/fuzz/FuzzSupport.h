@@ -20,6 +20,9 @@ namespace relmap::fuzz {
 
 // Readers that load Qt plugins (image formats, SQL drivers) need an application object; made once.
 void EnsureApplication();
+// Drops Qt's messages but the fatal ones: decoders warn about every damaged input, and millions of
+// such lines would only slow the run.
+void QuietQtMessages();
 
 inline QByteArray Bytes(const uint8_t *data, size_t size)
 {

@@ -12,6 +12,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <map>
 
 using namespace relmap;
@@ -189,3 +190,114 @@ TEST_F(KeptLines, APanMovesTheLinesWhereAFullRedrawPutsThem)
 }
 
 } // namespace
+
+namespace {
+
+// A relation that names persons again and again, with its own arrow on every end, and a group of
+// children whose every refresh also asks for the group's frame.
+QString RepeatedEnds()
+{
+    QStringList persons, ends;
+    for (int i = 0; i < 6; ++i)
+        persons << QStringLiteral(R"({"ID":"p%1","ObjectScale":1,"FatherID":"%2","MotherID":"%3","x":%4,"y":%5})")
+                       .arg(i)
+                       .arg(i >= 2 ? "p0" : "")
+                       .arg(i >= 2 ? "p1" : "")
+                       .arg(-400 + 160 * i)
+                       .arg(i >= 2 ? -300 : 300);
+    for (int i = 0; i < 30; ++i)
+        ends << QStringLiteral(R"({"PersonID":"p%1","ArrowType":%2})").arg(i % 5).arg(i % 4);
+    return QStringLiteral(R"({"Config":{"Mode":1},"Persons":[%1],)"
+                          R"("Relations":[{"ID":"r","ObjectScale":1,"IsEachArrow":true,"LineWidth":1,"Persons":[%2],"x":0,"y":40}],)"
+                          R"("Groups":[{"ID":"g","ObjectScale":1,"LineWidth":1,"personIDs":["p2","p3","p4","p5","p2"]}]})")
+        .arg(persons.join(','), ends.join(','));
+}
+
+} // namespace
+
+// A full redraw draws each relation and group frame once, however often it is asked for; what it
+// leaves must be what drawing every request, one after the other, leaves.
+TEST_F(KeptLines, AFullRedrawDrawsRepeatedRequestsOnceWithTheSameResult)
+{
+    Open(RepeatedEnds());
+    const auto redrawn = Snapshot();
+    // One line per person named (the last of an end's repeats decides its arrow), one frame, and the
+    // children's tree lines.
+    EXPECT_EQ(std::count_if(redrawn.begin(), redrawn.end(),
+                            [](const auto &e) { return LineHelper::record(e.second.line)->type == MyLineType::Relation; }),
+              5);
+    for (const auto &[key, d] : redrawn)
+        if (const MyLine *r = LineHelper::record(d.line); r->type == MyLineType::Relation) {
+            const int person = r->personID.mid(1).toInt();
+            EXPECT_EQ(int(r->arrowType), (25 + person) % 4) << key;
+        }
+
+    // Every request again, outside a redraw: nothing is left out, nothing changes.
+    GameObject *lines = area();
+    LineDrawer *drawer = common()->lineDrawer();
+    for (GameObject *o : common()->GetPersonObjects())
+        drawer->RefreshLinesPerson(lines, o, true);
+    for (GameObject *o : common()->GetRelationObjects())
+        drawer->RefreshLinesRelation(lines, o, true);
+    for (GameObject *o : common()->GetGroupObjects())
+        drawer->RefreshLinesGroup(lines, o, true);
+    const auto again = Snapshot();
+    ASSERT_EQ(again.size(), redrawn.size());
+    for (const auto &[key, d] : redrawn) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(again.count(key));
+        EXPECT_EQ(again.at(key).line, d.line);
+        EXPECT_EQ(again.at(key).world, d.world);
+        EXPECT_EQ(again.at(key).arrows, d.arrows);
+    }
+
+    // After the redraw, a moved person's lines follow it again.
+    GameObject *p4 = common()->GetPersonObjectByID("p4");
+    p4->SetPosition(p4->position() + QPointF(0, -200));
+    common()->RefreshLines(p4, true);
+    for (const auto &[key, d] : Snapshot()) {
+        const MyLine *r = LineHelper::record(d.line);
+        if (r->type == MyLineType::Relation && r->personID == "p4") {
+            EXPECT_NE(d.world, redrawn.at(key).world);
+        }
+    }
+}
+
+// A drag redraws only the relation lines that the moved node can change; the others must be where a
+// full redraw puts them, also when the node is moved into their way and out again.
+TEST_F(KeptLines, ADragLeavesEveryRelationLineWhereAFullRedrawPutsIt)
+{
+    Open(QStringLiteral(
+        R"({"Persons":[{"ID":"a","ObjectScale":1,"x":-500,"y":350},{"ID":"b","ObjectScale":1,"x":450,"y":0},)"
+        R"({"ID":"c","ObjectScale":1,"x":0,"y":600},{"ID":"d","ObjectScale":1,"x":-400,"y":-500}],)"
+        R"("Relations":[{"ID":"r","ObjectScale":1,"ArrowType":3,"LineWidth":1,"x":0,"y":0,)"
+        R"("Persons":[{"PersonID":"a"},{"PersonID":"b"},{"PersonID":"c"},{"PersonID":"d"}]}]})"));
+    auto expectLikeAFullRedraw = [&](const char *when) {
+        const auto dragged = Snapshot();
+        common()->RedrowLines();
+        const auto redrawn = Snapshot();
+        ASSERT_EQ(dragged.size(), redrawn.size()) << when;
+        for (const auto &[key, d] : redrawn) {
+            EXPECT_EQ(dragged.at(key).world, d.world) << when << " " << key;
+            EXPECT_EQ(dragged.at(key).arrows, d.arrows) << when << " " << key;
+        }
+    };
+    GameObject *a = common()->GetPersonObjectByID("a");
+    const QPointF start = Screen(a->position());
+    // Into the strip of the line to b, right beside the relation, then on past it and back out.
+    const QPointF path[] = {Screen({150, 0}), Screen({300, 40}), Screen({-300, 300})};
+    for (const QPointF &to : path) {
+        const QPointF from = Screen(a->position());
+        Tap(from);
+        engine.input().MouseDown(0, from);
+        engine.Step();
+        for (int frame = 1; frame <= 4; ++frame) {
+            engine.input().MouseMove(from + (to - from) * frame / 4);
+            engine.Step();
+        }
+        engine.input().MouseUp(0, to);
+        engine.Step();
+        expectLikeAFullRedraw("after a drag");
+    }
+    EXPECT_NE(Screen(a->position()), start);
+}
