@@ -9,6 +9,7 @@
 #include "engine/Text.h"
 #include "engine/UiTheme.h"
 #include "engine/VectorShape.h"
+#include "interchange/GedcomExport.h"
 #include "platform/FileDialog.h"
 #include "platform/Localization.h"
 #include "platform/PrefsStore.h"
@@ -292,6 +293,18 @@ void SharePanel::saveDiagram(const QString &path)
         return;
     // The file holds what is on the canvas now; a diagram that could not be read stays as stored.
     controller->saveDiagram(false);
+    if (QFileInfo(path).suffix().compare(QStringLiteral("ged"), Qt::CaseInsensitive) == 0) {
+        // A family tree for genealogy programs, its pictures in a folder beside it.
+        QStringList skipped;
+        QString error;
+        if (!gedcom::ExportFile(*controller->_mainDiagram, path, &skipped, &error)) {
+            failure(Localization::Text(QStringLiteral("ErrorShareWrite"))
+                        .arg(QDir::toNativeSeparators(path), error));
+            return;
+        }
+        setStatus(Localization::Text(QStringLiteral("ShareSaved")).arg(QDir::toNativeSeparators(path)));
+        return;
+    }
     const QString record = prefs->GetString(StoreKeys::RecordKey(controller->_mainDiagram->ID));
     if (record.isEmpty()) {
         failure(text("ShareNothingStored"));

@@ -460,8 +460,8 @@
         <translation>PNG picture (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)</translation>
     </message>
     <message id="ShareDiagramFilter">
-        <source>relmap diagram (*.json)</source>
-        <translation>relmap diagram (*.json)</translation>
+        <source>relmap diagram (*.json);;GEDCOM family tree (*.ged)</source>
+        <translation>relmap diagram (*.json);;GEDCOM family tree (*.ged)</translation>
     </message>
     <message id="ShareNothingStored">
         <source>The diagram has not been saved yet, so there is no file to write.</source>

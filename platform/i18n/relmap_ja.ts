@@ -460,8 +460,8 @@
         <translation>PNG 画像 (*.png);;SVG 図形 (*.svg);;PDF 文書 (*.pdf)</translation>
     </message>
     <message id="ShareDiagramFilter">
-        <source>relmap diagram (*.json)</source>
-        <translation>relmap 相関図 (*.json)</translation>
+        <source>relmap diagram (*.json);;GEDCOM family tree (*.ged)</source>
+        <translation>relmap 相関図 (*.json);;GEDCOM 家系図 (*.ged)</translation>
     </message>
     <message id="ShareNothingStored">
         <source>The diagram has not been saved yet, so there is no file to write.</source>

@@ -95,6 +95,9 @@ TEST(ShareProgramTest, AppSharesThroughThePanel)
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(app.out.contains("open " + data + "/image.png")) << app.out.toStdString();
     EXPECT_EQ(head(dir.filePath("out/picture.pdf"), 4), "%PDF");
+    EXPECT_EQ(head(dir.filePath("out/tree.ged"), 9), "\xEF\xBB\xBF"
+                                                     "0 HEAD")
+        << "UTF-8 with its mark, as genealogy programs read it";
     EXPECT_TRUE(QFile::exists(dir.filePath("out/picture.svg")));
     EXPECT_TRUE(head(dir.filePath("out/diagram.json"), 200).contains("\"DiagramJson\""));
     QFile analytics(data + "/analytics.jsonl");
