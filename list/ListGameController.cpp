@@ -4,7 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "list/AccountPanel.h"
-#include "list/AccountService.h"
+#include "cloud/AccountService.h"
 #include "list/DiagramListViewController.h"
 #include "list/GalleryListType.h"
 #include "list/KickCounter.h"

@@ -6,7 +6,7 @@
 #include "engine/Image.h"
 #include "core/SystemLanguage.h"
 #include "engine/VectorShape.h"
-#include "list/AccountService.h"
+#include "cloud/AccountService.h"
 #include "list/DiagramListViewController.h"
 #include "list/ListGameController.h"
 #include "list/ListLook.h"
