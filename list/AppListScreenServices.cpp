@@ -1,6 +1,6 @@
 #include "list/AppListScreenServices.h"
 
-#include "list/BackendHealthCheck.h"
+#include "cloud/BackendHealthCheck.h"
 #include "platform/Settings.h"
 #include "platform/UrlOpener.h"
 #include "ui/AdHelper.h"
