@@ -48,6 +48,12 @@ void AppListScreenServices::ShowNotice(const QString &text, const QString &butto
     MessageHelper::Show(text, button, std::move(onButton));
 }
 
+void AppListScreenServices::ShowChoice(const QString &text, const QString &first, const QString &second,
+                                       const QString &third, Action onFirst, Action onSecond, Action onThird)
+{
+    MessageHelper::Show(text, first, second, third, std::move(onFirst), std::move(onSecond), std::move(onThird));
+}
+
 std::unique_ptr<ListAds> AppListScreenServices::CreateAds()
 {
     return std::make_unique<AppAds>();

@@ -58,6 +58,11 @@ public:
         notices << text;
         noticeActions.push_back(std::move(onButton));
     }
+    void ShowChoice(const QString &text, const QString &first, const QString &second, const QString &,
+                    Action onFirst, Action onSecond, Action) override
+    {
+        questions.push_back({text, first, second, std::move(onFirst), std::move(onSecond), frame()});
+    }
     std::unique_ptr<ListAds> CreateAds() override
     {
         adsCreatedFrame = frame();
