@@ -298,23 +298,44 @@ void AuthClient::SendPasswordResetEmail(const QString &email, Done done)
 
 void AuthClient::update(QJsonObject body, Done done)
 {
-    withUser(done, [this, body, done](const QString &token) mutable {
-        body.insert(QStringLiteral("idToken"), token);
-        body.insert(QStringLiteral("returnSecureToken"), true);
-        const int generation = m_generation;
-        post(QStringLiteral("update"), body, [this, generation, done](const AuthOutcome &outcome, const QJsonObject &a) {
-            if (outcome.ok() && generation == m_generation && m_session) {
-                if (a.contains(QLatin1String("email")))
-                    m_session->email = a.value(QLatin1String("email")).toString();
-                if (a.contains(QLatin1String("displayName")))
-                    m_session->displayName = a.value(QLatin1String("displayName")).toString();
-                // A new password or address revokes the old tokens; the answer carries new ones.
-                takeTokens(a, false);
-                store();
-            }
-            done(outcome);
-        });
-    });
+    withUser(done, [this, body, done](const QString &token) { sendUpdate(body, token, true, done); });
+}
+
+void AuthClient::sendUpdate(QJsonObject body, const QString &token, bool mayRetry, Done done)
+{
+    body.insert(QStringLiteral("idToken"), token);
+    body.insert(QStringLiteral("returnSecureToken"), true);
+    const int generation = m_generation;
+    post(QStringLiteral("update"), body,
+         [this, body, token, mayRetry, generation, done](const AuthOutcome &outcome, const QJsonObject &a) {
+             if (generation != m_generation || !m_session)
+                 return done(outcome);
+             // A change of address or password made at the same time revokes the token this one
+             // was sent with; the answer to that change brought new ones. Once more with those.
+             if (mayRetry && outcome.kind == AuthOutcome::Kind::Refused &&
+                 (outcome.code == QLatin1String("TOKEN_EXPIRED") || outcome.code == QLatin1String("INVALID_ID_TOKEN"))) {
+                 if (m_session->idToken != token)
+                     return sendUpdate(body, m_session->idToken, false, done);
+                 return RefreshNow([this, body, done](const AuthOutcome &again, const QString &fresh) {
+                     if (!again.ok())
+                         return done(again);
+                     sendUpdate(body, fresh, false, done);
+                 });
+             }
+             if (outcome.ok()) {
+                 // Only what this request changed: answers to requests sent together may come in
+                 // another order than the service carried them out, each with the fields of its time.
+                 for (const char *field : {"email", "displayName"})
+                     if (body.contains(QLatin1String(field))) {
+                         const QString value = a.value(QLatin1String(field)).toString(body.value(QLatin1String(field)).toString());
+                         (QLatin1String(field) == QLatin1String("email") ? m_session->email : m_session->displayName) = value;
+                     }
+                 // A new password or address revokes the old tokens; the answer carries new ones.
+                 takeTokens(a, false);
+                 store();
+             }
+             done(outcome);
+         });
 }
 
 void AuthClient::UpdateDisplayName(const QString &name, Done done)

@@ -108,6 +108,7 @@ private:
     // Runs an operation that needs the signed-in user's fresh ID token.
     void withUser(Done done, std::function<void(const QString &idToken)> run);
     void update(QJsonObject body, Done done);
+    void sendUpdate(QJsonObject body, const QString &idToken, bool mayRetry, Done done);
     void store();
     void lose();
     qint64 now() const;

@@ -257,7 +257,7 @@ TEST_F(AccountFlowTest, CreateSignOutSignInEditAndDelete)
     click(find("Canvas/DialogGenerateUser/Dialog/Generate"));
     ASSERT_TRUE(stepUntil([&] {
         return auth->currentUser()->displayName == "Annie" && auth->currentUser()->email == "annie@example.com";
-    })) << services->notices.join(" | ").toStdString() << " " << auth->currentUser()->email.toStdString();
+    })) << services->notices.join(" | ").toStdString() << " " << auth->currentUser()->email.toStdString() << " " << auth->currentUser()->displayName.toStdString();
     ASSERT_TRUE(stepUntil([&] { return !find("Canvas/DialogGenerateUser") && !find("Canvas/Loading")->activeSelf(); }));
 
     // Delete: two confirmations, then whether the backups go too (they do here).
