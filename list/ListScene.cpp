@@ -106,7 +106,10 @@ void buildHeader(GameObject *headerCanvas, ListGameController *controller)
     Box(QStringLiteral("Loading"), headerCanvas, {220, 52}, {1, 1}, {1, 1}, {-176, -54}, loading);
 }
 
-void buildList(GameObject *mainCanvas, const std::shared_ptr<ListScreenServices> &services)
+} // namespace
+
+void BuildDiagramList(GameObject *mainCanvas, const std::shared_ptr<ListScreenServices> &services,
+                      const QString &emptyText)
 {
     const QSizeF screen = mainCanvas->size();
     BoxLook background;
@@ -115,7 +118,8 @@ void buildList(GameObject *mainCanvas, const std::shared_ptr<ListScreenServices>
 
     BoxLook empty = Label(40, kSubInk);
     empty.wrap = true;
-    empty.text = text("ListEmpty");
+    empty.text = emptyText;
+    empty.label = true;
     GameObject *emptyNote = Box(QStringLiteral("EmptyNote"), mainCanvas, {860, 300}, {0.5, 0.5}, {0.5, 0.5},
                                 {0, -kHeaderHeight / 2}, empty);
 
@@ -133,8 +137,6 @@ void buildList(GameObject *mainCanvas, const std::shared_ptr<ListScreenServices>
     view->_content = content;
     view->_topInset = 24;
 }
-} // namespace
-
 void BuildListScene(Engine &engine, std::shared_ptr<ListScreenServices> services)
 {
     Q_UNUSED(engine);
@@ -146,7 +148,7 @@ void BuildListScene(Engine &engine, std::shared_ptr<ListScreenServices> services
 
     GameObject *mainCanvas = GameObject::Create(QStringLiteral("MainCanvas"));
     mainCanvas->AddComponent<Canvas>(0);
-    buildList(mainCanvas, services);
+    BuildDiagramList(mainCanvas, services, text("ListEmpty"));
 
     // The header layer keeps the "Canvas/Header/..." paths of the app's shell screens, which the app's
     // scripts drive; the other screens find it by its tag.

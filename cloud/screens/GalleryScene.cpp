@@ -10,7 +10,7 @@
 #include "engine/ScrollView.h"
 #include "list/AppListScreenServices.h"
 #include "list/DiagramListViewController.h"
-#include "list/DiagramRowTemplate.h"
+#include "list/ListScene.h"
 #include "list/ListLook.h"
 #include "platform/Localization.h"
 #include "platform/Settings.h"
@@ -29,7 +29,6 @@ using AccountLook::Text;
 
 namespace {
 constexpr qreal kHeaderHeight = 300;
-constexpr float kItemHight = 240;
 
 // The gallery's services: the app's, plus its cloud store and its banner.
 class GalleryScreenServices : public AppListScreenServices
@@ -101,32 +100,6 @@ void buildHeader(GameObject *headerCanvas, GalleryGameController *controller)
     Box(QStringLiteral("Loading"), headerCanvas, {220, 52}, {1, 1}, {1, 1}, {-40, -54}, loading);
 }
 
-void buildList(GameObject *mainCanvas, const std::shared_ptr<ListScreenServices> &services)
-{
-    const QSizeF screen = mainCanvas->size();
-    BoxLook background;
-    background.fill = kBackground;
-    Box(QStringLiteral("Background"), mainCanvas, screen, {0.5, 0.5}, {0.5, 0.5}, {0, 0}, background);
-
-    BoxLook empty = Label(40, kSubInk);
-    empty.wrap = true;
-    empty.label = true;
-    GameObject *emptyNote = Box(QStringLiteral("EmptyNote"), mainCanvas, {860, 300}, {0.5, 0.5}, {0.5, 0.5},
-                                {0, -kHeaderHeight / 2}, empty);
-
-    GameObject *list = GameObject::Create(QStringLiteral("DiagramList"), mainCanvas);
-    list->SetRect({screen.width(), screen.height() - kHeaderHeight}, {0.5, 0});
-    list->SetAnchor(QPointF(0.5, 0));
-    auto *view = list->AddComponent<DiagramListViewController>(services, MakeDiagramRow);
-    view->_itemHight = kItemHight;
-    view->_emptyNote = emptyNote;
-    GameObject *content = GameObject::Create(QStringLiteral("Content"), list);
-    content->SetRect({screen.width(), 0}, {0.5, 1});
-    content->SetAnchor(QPointF(0.5, 1));
-    view->_content = content;
-    view->_topInset = 24;
-}
-
 void buildViewer(const std::shared_ptr<ListScreenServices> &services)
 {
     GameObject *root = GameObject::Create(QStringLiteral("ImageViewer"));
@@ -195,7 +168,7 @@ void BuildGalleryScene(Engine &engine)
 
     GameObject *mainCanvas = GameObject::Create(QStringLiteral("MainCanvas"));
     mainCanvas->AddComponent<Canvas>(0);
-    buildList(mainCanvas, services);
+    BuildDiagramList(mainCanvas, services, QString());
 
     GameObject *headerCanvas = GameObject::Create(QStringLiteral("Canvas"));
     headerCanvas->SetTag(QStringLiteral("HeaderMenu"));
