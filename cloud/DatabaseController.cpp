@@ -5,6 +5,8 @@
 #include "model/Enumerations.h"
 #include "storage/SaveDiagramHelper.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
@@ -70,6 +72,32 @@ bool keyLess(const QString &a, const QString &b)
 QString orderText(const QJsonValue &v)
 {
     return v.isString() ? v.toString() : QString();
+}
+
+// A summary's picture, checked by its header only: its pixels are decoded when its row is drawn, so
+// a page costs no decoding of pictures that never come into view. A header that declares too many
+// pixels, or no picture at all, is refused as the full decoding would refuse it.
+bool summaryPicture(const QString &base64, DiagramPicture *picture, QString *why)
+{
+    *picture = nullptr;
+    if (base64.isEmpty())
+        return true;
+    auto bytes = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!bytes) {
+        *why = QStringLiteral("The picture text is not valid Base64.");
+        return false;
+    }
+    QBuffer buffer(&*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (reader.format() != "png" || !size.isValid() || size.isEmpty() || size.width() > Texture2D::kMaxSide ||
+        size.height() > Texture2D::kMaxSide || qint64(size.width()) * size.height() > Texture2D::kMaxPixels) {
+        *why = QStringLiteral("The picture is not a PNG of a size that can be shown.");
+        return false;
+    }
+    *picture = DiagramPicture::FromPngBase64(base64);
+    return true;
 }
 } // namespace
 
@@ -334,8 +362,16 @@ void DatabaseController::readPage(const QString &path, const QString &orderBy, c
                  if (value == from && seen.contains(key))
                      continue;
                  QString why;
+                 DiagramPicture picture;
+                 QJsonObject record = child;
+                 const QString base64 = record.value(QLatin1String("ImageBase64")).toString();
+                 record.remove(QStringLiteral("ImageBase64"));
                  auto diagram = SaveDiagramHelper::MakeDiagramFromJson(
-                     QString::fromUtf8(QJsonDocument(child).toJson(QJsonDocument::Compact)), &why);
+                     QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)), &why);
+                 if (diagram && !summaryPicture(base64, &picture, &why))
+                     diagram.reset();
+                 if (diagram)
+                     diagram->Image = picture;
                  if (!diagram || diagram->ID != key) {
                      ++page.skipped;
                      qCWarning(lcDatabase).noquote() << "A summary was left out:" << (diagram ? QStringLiteral("its id is not its key") : why);

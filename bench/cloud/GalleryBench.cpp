@@ -1,7 +1,6 @@
 // The public gallery over a local back end holding 1,000 publications, each summary carrying a
 // 1024-pixel picture: how soon the first rows are drawn, and what scrolling to the end costs in time
 // and peak memory, against reading every summary at once.
-#include "backend/BackendServer.h"
 #include "cloud/AuthClient.h"
 #include "cloud/DatabaseController.h"
 #include "cloud/screens/GalleryGameController.h"
@@ -18,6 +17,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -27,7 +27,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <unistd.h>
 
 namespace relmap {
@@ -93,11 +92,11 @@ bool waitUntil(const std::function<bool()> &cond, int ms = 120000)
     return true;
 }
 
+// The back end runs as its own program, so the figures of memory are the app's alone.
 struct Fixture
 {
     std::filesystem::path dataDir;
-    std::unique_ptr<backend::BackendServer> server;
-    std::thread thread;
+    QProcess server;
     int port = 0;
     qint64 pictureBytes = 0;
 
@@ -105,14 +104,11 @@ struct Fixture
     {
         dataDir = std::filesystem::temp_directory_path() / ("relmap-gallery-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
-        backend::BackendOptions options;
-        options.dataDir = dataDir.string();
-        options.hashCost = backend::BackendOptions::HashCost::Test;
-        options.maxBodyBytes = std::size_t(512) << 20;
-        server = std::make_unique<backend::BackendServer>(options);
-        port = server->bind();
-        thread = std::thread([this] { server->run(); });
-        server->waitUntilReady();
+        server.start(QStringLiteral(RELMAP_BACKEND_PROGRAM),
+                     {"--listen", "127.0.0.1:0", "--data-dir", QString::fromStdString(dataDir.string()), "--hash-cost",
+                      "test", "--max-body", QString::number(512 << 20)});
+        server.waitForReadyRead(20000);
+        port = server.readLine().trimmed().toInt();
 
         httplib::Client client("127.0.0.1", port);
         client.set_read_timeout(300, 0);
@@ -150,9 +146,8 @@ struct Fixture
     }
     ~Fixture()
     {
-        server->stop();
-        thread.join();
-        server.reset();
+        server.terminate();
+        server.waitForFinished(20000);
         std::filesystem::remove_all(dataDir);
     }
     QString root() const { return QStringLiteral("http://127.0.0.1:%1").arg(port); }
