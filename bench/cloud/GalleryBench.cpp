@@ -27,6 +27,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace relmap {
@@ -76,6 +77,8 @@ long peakKb()
 
 void resetPeak()
 {
+    // What earlier runs freed goes back to the system first, so the peak is this run's.
+    malloc_trim(0);
     // Linux: "5" resets the peak resident size to the current one.
     std::ofstream("/proc/self/clear_refs") << "5";
 }

@@ -2,7 +2,7 @@
 
 #include "cloud/DatabaseController.h"
 #include "engine/Component.h"
-#include "engine/Texture2D.h"
+#include "core/Texture2D.h"
 #include "list/GalleryListType.h"
 #include "ui/AdHelper.h"
 

@@ -5,7 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/PointerHandler.h"
-#include "engine/SystemLanguage.h"
+#include "core/SystemLanguage.h"
 #include "list/DiagramListViewController.h"
 #include "list/DiagramListViewItemController.h"
 #include "list/ListGameController.h"
