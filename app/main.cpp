@@ -112,6 +112,27 @@ void RegisterAppVerbs(AutomationRunner &runner)
             QThread::msleep(5);
         }
     });
+    // `wait-text T TEXT`: the same until object T is shown with exactly TEXT (the rest of the line),
+    // at most 20 s: a message box that a network answer puts up.
+    runner.RegisterVerb(QStringLiteral("wait-text"), [&runner](const AutomationCommand &c) {
+        if (c.args.size() < 2)
+            return QStringLiteral("wait-text: expected a target and a text");
+        const QString want = c.rest.mid(c.rest.indexOf(c.args[0]) + c.args[0].size()).trimmed();
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            QString error;
+            GameObject *o = SceneDump::ResolveTarget(*Engine::current(), c.args[0], &error);
+            if (o && o->activeInHierarchy())
+                for (const auto &component : o->components())
+                    if (component->dumpText() == want)
+                        return QString();
+            if (clock.elapsed() > 20000)
+                return QStringLiteral("wait-text: %1 did not show \"%2\" within 20 s").arg(c.args[0], want);
+            runner.StepFrames(1);
+            QThread::msleep(5);
+        }
+    });
 }
 
 bool wantsHeadless(int argc, char **argv)

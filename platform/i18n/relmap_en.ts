@@ -659,5 +659,13 @@
         <source>Open link</source>
         <translation>Open link</translation>
     </message>
+    <message id="MessageBackupDone">
+        <source>The diagram is backed up to your account.</source>
+        <translation>The diagram is backed up to your account.</translation>
+    </message>
+    <message id="MessagePublishDone">
+        <source>The diagram is published in the gallery.</source>
+        <translation>The diagram is published in the gallery.</translation>
+    </message>
 </context>
 </TS>

@@ -659,5 +659,13 @@
         <source>Open link</source>
         <translation>リンクを開く</translation>
     </message>
+    <message id="MessageBackupDone">
+        <source>The diagram is backed up to your account.</source>
+        <translation>相関図をアカウントにバックアップしました。</translation>
+    </message>
+    <message id="MessagePublishDone">
+        <source>The diagram is published in the gallery.</source>
+        <translation>相関図をギャラリーに公開しました。</translation>
+    </message>
 </context>
 </TS>

@@ -1,10 +1,8 @@
 #include "CloudTestSupport.h"
-#include "cloud/DatabaseController.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -69,8 +67,9 @@ QMap<QString, QString> listed(const QString &data, const QString &workDir)
 }
 
 // Two users through the real app against the real back end: Ann signs up (and verifies her address
-// by the mail's code), Bob signs in and downloads Ann's publication under a new id, and Ann, signed
-// in again from the kept session, restores her backup over its old id.
+// by the mail's code), publishes a diagram and backs it up; Bob signs in and downloads it under a new
+// id; Ann, signed in again from the kept session, deletes it locally and restores her backup under
+// its old id.
 TEST(CloudAppScriptTest, SignUpPublishDownloadAndRestore)
 {
     QTemporaryDir dir;
@@ -102,29 +101,14 @@ TEST(CloudAppScriptTest, SignUpPublishDownloadAndRestore)
     EXPECT_EQ(applied->status, 200);
     EXPECT_TRUE(nlohmann::json::parse(applied->body).value("emailVerified", false));
 
-    // Ann publishes one diagram and backs up another, as the editor does (its buttons wait for the
-    // diagram picture).
-    CloudHttp net;
-    auto annAuth = std::make_shared<AuthClient>(net, AuthEndpoints{backend.root() + "/identitytoolkit.googleapis.com",
-                                                                   backend.root() + "/securetoken.googleapis.com",
-                                                                   "local-key"},
-                                                nullptr);
-    ASSERT_TRUE(await<AuthOutcome>([&](auto d) { annAuth->SignIn("ann@example.com", "secret12", d); }).ok());
-    DatabaseController db(net, backend.root(), annAuth, {});
-    QFile fixture(QStringLiteral(RELMAP_TEST_DATA "/../../cloud/data/diagram.json"));
-    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-    Diagram published;
-    published.Name = "Shared family";
-    published.DiagramJson = QString::fromUtf8(fixture.readAll());
-    Diagram backup = published;
-    backup.ID = "0123456789abcdef0123456789abcdef";
-    backup.Name = "Ann's own";
-    for (auto [d, global] : {std::pair{&published, true}, std::pair{&backup, false}}) {
-        std::optional<CloudError> done;
-        auto answer = [&done](const CloudError &e) { done = e; };
-        ASSERT_TRUE(global ? db.WriteGlobalDiagram(*d, answer) : db.WriteUserDiagram(*d, answer));
-        ASSERT_TRUE(waitUntil([&] { return done.has_value(); }));
-        ASSERT_FALSE(*done) << done->messageKey.toStdString();
+    // Ann publishes a diagram and backs it up, from the editor's header menu.
+    const ProgramRun imported =
+        run(RELMAP_CLI, {"--data-dir", ann, "import", QStringLiteral(RELMAP_TEST_DATA "/../../cloud/data/diagram.json")}, dir.path());
+    ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
+    const QString original = imported.out.trimmed();
+    for (const char *step : {"publish.txt", "backup.txt"}) {
+        app = run(RELMAP_APP, common + QStringList{"--data-dir", ann, "--script", script(step)}, dir.path());
+        ASSERT_EQ(app.code, 0) << step << ": " << app.err.toStdString();
     }
 
     auto bobUp = http.Post("/identitytoolkit.googleapis.com/v1/accounts:signUp?key=local-key",
@@ -135,14 +119,14 @@ TEST(CloudAppScriptTest, SignUpPublishDownloadAndRestore)
     app = run(RELMAP_APP, common + QStringList{"--data-dir", bob, "--script", script("download.txt")}, dir.path());
     ASSERT_EQ(app.code, 0) << app.err.toStdString();
     const auto bobs = listed(bob, dir.path());
-    ASSERT_TRUE(bobs.contains("Shared family")) << app.err.toStdString();
-    EXPECT_NE(bobs["Shared family"], published.ID) << "a download is a new diagram";
+    ASSERT_EQ(bobs.size(), 1) << app.err.toStdString();
+    EXPECT_NE(bobs.first(), original) << "a download is a new diagram";
 
     app = run(RELMAP_APP, common + QStringList{"--data-dir", ann, "--script", script("restore.txt")}, dir.path());
     ASSERT_EQ(app.code, 0) << app.err.toStdString();
     const auto anns = listed(ann, dir.path());
-    ASSERT_TRUE(anns.contains("Ann's own"));
-    EXPECT_EQ(anns["Ann's own"], backup.ID) << "restored over its old id";
+    ASSERT_EQ(anns.size(), 1);
+    EXPECT_EQ(anns.first(), original) << "restored under its old id";
 }
 
 } // namespace
