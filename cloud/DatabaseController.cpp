@@ -2,10 +2,14 @@
 
 #include "cloud/AuthClient.h"
 #include "model/DiagramText.h"
+#include "core/SystemLanguage.h"
+#include "core/Texture2D.h"
 #include "model/Enumerations.h"
 #include "storage/SaveDiagramHelper.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,6 +17,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <thread>
 
 namespace relmap {
 
@@ -74,10 +79,11 @@ QString orderText(const QJsonValue &v)
     return v.isString() ? v.toString() : QString();
 }
 
-// A summary's picture, checked by its header only: its pixels are decoded when its row is drawn, so
-// a page costs no decoding of pictures that never come into view. A header that declares too many
-// pixels, or no picture at all, is refused as the full decoding would refuse it.
-bool summaryPicture(const QString &base64, DiagramPicture *picture, QString *why)
+// A summary's picture as its row shows it: decoded once, off the main thread, and kept at most
+// kRowPictureSize on its longer side, so a long gallery holds small pictures rather than every
+// summary's large one (the viewer reads the large one when it opens). A header that declares too
+// many pixels is refused before anything is decoded.
+bool rowPicture(const QString &base64, DiagramPicture *picture, QString *why)
 {
     *picture = nullptr;
     if (base64.isEmpty())
@@ -91,13 +97,83 @@ bool summaryPicture(const QString &base64, DiagramPicture *picture, QString *why
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (reader.format() != "png" || !size.isValid() || size.isEmpty() || size.width() > Texture2D::kMaxSide ||
-        size.height() > Texture2D::kMaxSide || qint64(size.width()) * size.height() > Texture2D::kMaxPixels) {
-        *why = QStringLiteral("The picture is not a PNG of a size that can be shown.");
+    if (!size.isValid() || size.isEmpty() || size.width() > Texture2D::kMaxSide || size.height() > Texture2D::kMaxSide ||
+        qint64(size.width()) * size.height() > Texture2D::kMaxPixels) {
+        *why = QStringLiteral("The picture's size cannot be read or is too large.");
         return false;
     }
-    *picture = DiagramPicture::FromPngBase64(base64);
+    reader.setAllocationLimit(int(Texture2D::kMaxPixels * 4 / (1024 * 1024)) + 1);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        *why = QStringLiteral("The picture cannot be decoded.");
+        return false;
+    }
+    if (std::max(image.width(), image.height()) > DatabaseController::kRowPictureSize)
+        image = image.scaled(DatabaseController::kRowPictureSize, DatabaseController::kRowPictureSize,
+                             Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    image.save(&out, "PNG");
+    *picture = DiagramPicture::FromPngBase64(QString::fromLatin1(png.toBase64()));
     return true;
+}
+
+struct PageQuery
+{
+    QString orderBy;
+    QString from;
+    QStringList seen;
+    int limit = 0;
+    QString now;
+    SystemLanguage language = SystemLanguage::Unknown;
+};
+
+// The rows of a query answer, in the database's order; runs on a worker thread.
+std::pair<CloudError, SummaryPage> convertPage(const QByteArray &bytes, const PageQuery &q)
+{
+    SummaryPage page;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    // An empty collection answers null.
+    if (!doc.isObject() && bytes.trimmed() != "null")
+        return {{kBadAnswer}, page};
+    const auto rows = DatabaseController::Ordered(doc.object(), q.orderBy);
+    page.atEnd = rows.size() < q.limit;
+    for (const auto &[key, child] : rows) {
+        const QString value = orderText(child.value(q.orderBy));
+        if (value == page.lastValue && !page.idsAtLastValue.isEmpty()) {
+            page.idsAtLastValue << key;
+        } else {
+            page.lastValue = value;
+            page.idsAtLastValue = {key};
+        }
+        if (value == q.from && q.seen.contains(key))
+            continue;
+        QString why;
+        QJsonObject record = child;
+        const QString base64 = record.value(QLatin1String("ImageBase64")).toString();
+        record.remove(QStringLiteral("ImageBase64"));
+        auto diagram = SaveDiagramHelper::MakeDiagramFromJson(
+            QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)), q.now, q.language, &why);
+        DiagramPicture picture;
+        if (diagram && !rowPicture(base64, &picture, &why))
+            diagram.reset();
+        if (!diagram || diagram->ID != key) {
+            ++page.skipped;
+            qCWarning(lcDatabase).noquote() << "A summary was left out:"
+                                            << (diagram ? QStringLiteral("its id is not its key") : why);
+            continue;
+        }
+        diagram->Image = picture;
+        // The record reader stamps the time of reading; a summary keeps the time it was written.
+        diagram->UpdateAt = orderText(child.value(QLatin1String("UpdateAt")));
+        page.diagrams.push_back(std::make_shared<Diagram>(std::move(*diagram)));
+    }
+    if (page.lastValue == q.from && !rows.isEmpty())
+        for (const QString &id : q.seen)
+            if (!page.idsAtLastValue.contains(id))
+                page.idsAtLastValue << id;
+    return {{}, page};
 }
 } // namespace
 
@@ -340,53 +416,21 @@ void DatabaseController::readPage(const QString &path, const QString &orderBy, c
         query += QStringLiteral("&endAt=") + QueryValue(end);
     query += QStringLiteral("&limitToFirst=%1").arg(limit);
 
-    send("GET", path, query, {}, withToken,
-         [orderBy, seen, limit, from, done = std::move(done)](const CloudError &error, const QByteArray &bytes) {
-             SummaryPage page;
-             if (error)
-                 return done(error, page);
-             const QJsonDocument doc = QJsonDocument::fromJson(bytes);
-             // An empty collection answers null.
-             if (!doc.isObject() && bytes.trimmed() != "null")
-                 return done({kBadAnswer}, page);
-             const auto rows = Ordered(doc.object(), orderBy);
-             page.atEnd = rows.size() < limit;
-             for (const auto &[key, child] : rows) {
-                 const QString value = orderText(child.value(orderBy));
-                 if (value == page.lastValue && !page.idsAtLastValue.isEmpty()) {
-                     page.idsAtLastValue << key;
-                 } else {
-                     page.lastValue = value;
-                     page.idsAtLastValue = {key};
-                 }
-                 if (value == from && seen.contains(key))
-                     continue;
-                 QString why;
-                 DiagramPicture picture;
-                 QJsonObject record = child;
-                 const QString base64 = record.value(QLatin1String("ImageBase64")).toString();
-                 record.remove(QStringLiteral("ImageBase64"));
-                 auto diagram = SaveDiagramHelper::MakeDiagramFromJson(
-                     QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)), &why);
-                 if (diagram && !summaryPicture(base64, &picture, &why))
-                     diagram.reset();
-                 if (diagram)
-                     diagram->Image = picture;
-                 if (!diagram || diagram->ID != key) {
-                     ++page.skipped;
-                     qCWarning(lcDatabase).noquote() << "A summary was left out:" << (diagram ? QStringLiteral("its id is not its key") : why);
-                     continue;
-                 }
-                 // The record reader stamps the time of reading; a summary keeps the time it was written.
-                 diagram->UpdateAt = orderText(child.value(QLatin1String("UpdateAt")));
-                 page.diagrams.push_back(std::make_shared<Diagram>(std::move(*diagram)));
-             }
-             if (page.lastValue == from && !rows.isEmpty())
-                 for (const QString &id : seen)
-                     if (!page.idsAtLastValue.contains(id))
-                         page.idsAtLastValue << id;
-             done({}, page);
-         });
+    PageQuery q{orderBy, from, seen, limit, SaveDiagramHelper::TimeStamp(QDateTime::currentDateTime()),
+                CurrentSystemLanguage()};
+    std::weak_ptr<bool> alive = m_alive;
+    send("GET", path, query, {}, withToken, [q, alive, done = std::move(done)](const CloudError &error, const QByteArray &bytes) {
+        if (error)
+            return done(error, SummaryPage{});
+        // Reading a page's records and pictures takes a while; the frames go on meanwhile.
+        std::thread([q, alive, done, bytes] {
+            auto result = std::make_shared<std::pair<CloudError, SummaryPage>>(convertPage(bytes, q));
+            QMetaObject::invokeMethod(qApp, [alive, done, result] {
+                if (auto a = alive.lock(); a && *a)
+                    done(result->first, result->second);
+            });
+        }).detach();
+    });
 }
 
 bool DatabaseController::ReadUserDiagramSummaries(const SummaryPage *after, PageDone done, int pageSize)
@@ -432,6 +476,26 @@ void DatabaseController::readText(const QString &path, bool withToken, TextDone 
         }
         done({}, text);
     });
+}
+
+void DatabaseController::ReadSummaryPicture(bool global, const QString &diagramId,
+                                            std::function<void(TexturePtr)> done)
+{
+    if (!global && !(m_auth && m_auth->isSignedIn()))
+        return;
+    const QString path = global ? QStringLiteral("global_diagram_summaries/") + diagramId
+                                : userPath(m_auth->currentUser()->userId) + QStringLiteral("/diagram_summaries/") + diagramId;
+    send("GET", path + QStringLiteral("/ImageBase64"), QString(), {}, !global,
+         [done = std::move(done)](const CloudError &error, const QByteArray &bytes) {
+             if (error)
+                 return;
+             const QJsonDocument doc = QJsonDocument::fromJson("[" + bytes + "]");
+             const QString text = doc.array().first().toString();
+             if (text.isEmpty())
+                 return;
+             if (TexturePtr picture = Texture2D::DecodeBase64(text))
+                 done(picture);
+         });
 }
 
 bool DatabaseController::ReadUserDiagramJson(const QString &diagramId, TextDone done)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud/CloudHttp.h"
+#include "core/Texture2D.h"
 #include "model/Diagram.h"
 
 #include <QJsonObject>
@@ -52,6 +53,8 @@ public:
     using Notice = std::function<void(const QString &messageKey)>;
 
     static constexpr int kPageSize = 20;
+    // The longer side of a gallery row's picture.
+    static constexpr int kRowPictureSize = 256;
 
     DatabaseController(CloudHttp &http, QString databaseBaseUrl, std::shared_ptr<AuthClient> auth,
                        Notice notice);
@@ -72,6 +75,9 @@ public:
     void ReadGlobalDiagramSummaries(int category, const QString &firstKey, const SummaryPage *after,
                                     PageDone done, int pageSize = kPageSize);
     bool ReadUserDiagramJson(const QString &diagramId, TextDone done);
+    // The full picture of a summary (a row keeps a small one), for the viewer; answers only when it
+    // came and decoded. global: a publication, else a backup of the signed-in user.
+    void ReadSummaryPicture(bool global, const QString &diagramId, std::function<void(TexturePtr)> done);
     void ReadGlobalDiagramJson(const QString &diagramId, TextDone done);
 
     // The multi-path bodies, for the checks of what is sent.

@@ -159,8 +159,19 @@ void DiagramListViewItemController::showViewer()
                       _diagarm->Detail);
     ListLook::SetText(background->Find(QStringLiteral("Link/Url")), _diagarm->Link);
     background->SetActive(true);
-    if (m_services)
-        m_services->ShowGalleryBanner(true);
+    if (!m_services)
+        return;
+    m_services->ShowGalleryBanner(true);
+    // The row keeps a small picture; the viewer shows the full one once it has come.
+    if (DatabaseController *db = m_services->Database()) {
+        static QString shownId;
+        const QString id = _diagarm->ID;
+        shownId = id;
+        db->ReadSummaryPicture(_type == GalleryListType::GlobalGallery, id, [image, background, id](TexturePtr full) {
+            if (shownId == id && background->activeSelf())
+                ListLook::SetPicture(image, full);
+        });
+    }
 }
 
 void DiagramListViewItemController::Link_OnClick()
