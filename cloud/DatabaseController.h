@@ -53,8 +53,8 @@ public:
     using Notice = std::function<void(const QString &messageKey)>;
 
     static constexpr int kPageSize = 20;
-    // The longer side of a gallery row's picture.
-    static constexpr int kRowPictureSize = 256;
+    // The longer side of a gallery row's picture: its box on the reference screen.
+    static constexpr int kRowPictureSize = 176;
 
     DatabaseController(CloudHttp &http, QString databaseBaseUrl, std::shared_ptr<AuthClient> auth,
                        Notice notice);
