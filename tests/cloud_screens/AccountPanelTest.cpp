@@ -281,3 +281,63 @@ TEST_F(AccountFlowTest, CreateSignOutSignInEditAndDelete)
 }
 
 } // namespace
+
+namespace {
+
+// The failure table: each operation's answer, from a scripted answerer, and the box it shows.
+TEST(UserControllerTest, FailuresShowTheirBoxes)
+{
+    FakeHttp http;
+    auto auth = std::make_shared<AuthClient>(http, AuthEndpoints{"http://a", "http://t", "k"}, nullptr);
+    auto services = std::make_shared<FakeListServices>();
+    UserController user(auth, services);
+    const HttpReply signedIn{200, R"({"localId":"u1","email":"a@x","idToken":"T","refreshToken":"R","expiresIn":"3600"})"};
+    const HttpReply refused{400, R"({"error":{"code":400,"message":"EMAIL_EXISTS"}})"};
+    const HttpReply noAnswer{0, {}, HttpFailure::Timeout};
+    const auto text = [](const char *key, const char *suffix = "") {
+        return Localization::Text(QString::fromLatin1(key)) + QString::fromLatin1(suffix);
+    };
+    const struct
+    {
+        const char *name;
+        HttpReply reply;
+        std::function<void(UserController::Done)> call;
+        QString box; // empty: none
+        bool ok;
+    } cases[] = {
+        {"sign-in cancelled", noAnswer, [&](auto d) { user.LoginUser("a@x", "pw", d); }, text("MessageFailedLogin"), false},
+        {"sign-in failed", refused, [&](auto d) { user.LoginUser("a@x", "pw", d); }, text("MessageFailedLoginByInput"), false},
+        {"create cancelled", noAnswer, [&](auto d) { user.GenerateUser("a@x", "pw", d); }, text("MessageFailedLogin"), false},
+        {"create failed", refused, [&](auto d) { user.GenerateUser("a@x", "pw", d); }, text("MessageFailedLoginByInput"), false},
+        {"reset sent", {200, "{}"}, [&](auto d) { user.SendPasswordResetEmail(" a@x ", d); },
+         text("MessageSendPasswordResetEmail"), true},
+        {"reset not sent", refused, [&](auto d) { user.SendPasswordResetEmail("a@x", d); }, QString(), false},
+        {"sign-in", signedIn, [&](auto d) { user.LoginUser(" a@x ", " pw ", d); }, QString(), true},
+        {"name not saved", refused, [&](auto d) { user.UpdateUserProfile("Ann", d); }, text("MessageFailedUpdate", "(Profile)"), false},
+        {"e-mail not changed", refused, [&](auto d) { user.UpdateUserEmail("b@x", d); }, text("MessageFailedUpdate", "(E-mail)"), false},
+        {"password not changed", noAnswer, [&](auto d) { user.UpdateUserPassword("pw2", d); },
+         text("MessageFailedUpdate", "(Password)"), false},
+        {"not deleted", refused, [&](auto d) { user.DeleteUser(d); }, QString(), false},
+    };
+    for (const auto &c : cases) {
+        services->notices.clear();
+        http.sent.clear();
+        http.answerer = [&c](const FakeHttp::Sent &) { return c.reply; };
+        std::optional<bool> ok;
+        c.call([&ok](bool went) { ok = went; });
+        ASSERT_TRUE(waitUntil([&] { return ok.has_value(); })) << c.name;
+        EXPECT_EQ(*ok, c.ok) << c.name;
+        EXPECT_EQ(services->notices.join("|"), c.box) << c.name;
+        // Inputs go trimmed, passwords included.
+        for (const auto &sent : http.sent)
+            EXPECT_FALSE(sent.body.contains(" a@x") || sent.body.contains(" pw")) << c.name << sent.body.toStdString();
+    }
+    // An empty address for the reset: its box, and nothing sent.
+    services->notices.clear();
+    http.sent.clear();
+    user.SendPasswordResetEmail("  ", [](bool) {});
+    EXPECT_EQ(services->notices, QStringList{text("MessageNotUserID")});
+    EXPECT_TRUE(http.sent.empty());
+}
+
+} // namespace
