@@ -1,5 +1,6 @@
 #include "app/ShellScenes.h"
 
+#include "cloud/screens/GalleryGameController.h"
 #include "dialogs/DialogTemplates.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -48,26 +49,6 @@ Text *label(GameObject *o, const QString &text, qreal fontSize, Color color, boo
     return t;
 }
 
-enum class Side { Left, Right };
-
-// Header buttons line up from the header's left or right edge, index 0 outermost.
-GameObject *headerButton(const QString &name, GameObject *header, const QString &text, Side side, int index,
-                         std::function<void()> onClick)
-{
-    const qreal offset = 130 + index * 240;
-    const bool left = side == Side::Left;
-    GameObject *o = place(name, header, {220, 120}, {left ? 0.0 : 1.0, 0.5}, {0.5, 0.5}, {left ? offset : -offset, 0});
-    panel(o, kButtonColor, 28)->SetRaycastTarget(true);
-    o->AddComponent<Button>()->AddListener(std::move(onClick));
-    label(place(QStringLiteral("Text"), o, {220, 120}, {0.5, 0.5}, {0.5, 0.5}, {0, 0}), text, 36, Color::white(), true);
-    return o;
-}
-
-void load(const QString &scene)
-{
-    Engine::current()->LoadScene(scene);
-}
-
 } // namespace
 
 ShellScreen BuildShellScreen(const char *titleKey, double titleOffset)
@@ -100,11 +81,7 @@ void RegisterShellScenes(Engine &engine)
 {
     engine.RegisterScene(QStringLiteral("List"), [&engine] { BuildListScene(engine); });
     DialogTemplates::RegisterDiagramScene(engine);
-    engine.RegisterScene(QStringLiteral("Gallery"), [] {
-        ShellScreen screen = BuildShellScreen("GalleryTitle", 0);
-        headerButton(QStringLiteral("BackButton"), screen.header, Localization::Text("Back"), Side::Left, 0,
-                     [] { load(QStringLiteral("List")); });
-    });
+    engine.RegisterScene(QStringLiteral("Gallery"), [&engine] { BuildGalleryScene(engine); });
 }
 
 } // namespace relmap

@@ -7,7 +7,7 @@ class GameObject;
 
 // The app's three screens: "List" (start), "Diagram" (editor) and "Gallery". Each has one object
 // tagged "GameController", a header with the screen's title and its buttons, and a "MsgCanvas" layer
-// for the screen's message box. The gallery is still a plain screen with a way back.
+// for the screen's message box.
 void RegisterShellScenes(Engine &engine);
 
 // The parts every screen has, for the screen builders.

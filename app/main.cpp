@@ -1,10 +1,12 @@
 #include "app/AppSharing.h"
 #include "app/ShellScenes.h"
+#include "cloud/screens/CloudScreens.h"
 #include "dialogs/DialogTemplates.h"
 #include "engine/AutomationRunner.h"
 #include "engine/Engine.h"
 #include "engine/EngineView.h"
 #include "engine/GameObject.h"
+#include "engine/SceneDump.h"
 #include "engine/Text.h"
 #include "list/ListImport.h"
 #include "platform/AppOptions.h"
@@ -15,6 +17,8 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QShortcut>
 
 #include <cstring>
@@ -89,6 +93,46 @@ void RegisterAppVerbs(AutomationRunner &runner)
         });
         return QString();
     });
+    // `wait-gone T [S]`: frames go on, with short real pauses, until object T is gone or inactive (a
+    // dialog closing after a network answer); stops the script after S seconds (default 10).
+    runner.RegisterVerb(QStringLiteral("wait-gone"), [&runner](const AutomationCommand &c) {
+        if (c.args.isEmpty())
+            return QStringLiteral("wait-gone: expected a target and an optional number of seconds");
+        const double seconds = c.args.size() > 1 ? c.args[1].toDouble() : 10.0;
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            QString error;
+            GameObject *o = SceneDump::ResolveTarget(*Engine::current(), c.args[0], &error);
+            if (!o || !o->activeInHierarchy())
+                return QString();
+            if (clock.elapsed() > seconds * 1000)
+                return QStringLiteral("wait-gone: %1 still there after %2 s").arg(c.args[0]).arg(seconds);
+            runner.StepFrames(1);
+            QThread::msleep(5);
+        }
+    });
+    // `wait-text T TEXT`: the same until object T is shown with exactly TEXT (the rest of the line),
+    // at most 20 s: a message box that a network answer puts up.
+    runner.RegisterVerb(QStringLiteral("wait-text"), [&runner](const AutomationCommand &c) {
+        if (c.args.size() < 2)
+            return QStringLiteral("wait-text: expected a target and a text");
+        const QString want = c.rest.mid(c.rest.indexOf(c.args[0]) + c.args[0].size()).trimmed();
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            QString error;
+            GameObject *o = SceneDump::ResolveTarget(*Engine::current(), c.args[0], &error);
+            if (o && o->activeInHierarchy())
+                for (const auto &component : o->components())
+                    if (component->dumpText() == want)
+                        return QString();
+            if (clock.elapsed() > 20000)
+                return QStringLiteral("wait-text: %1 did not show \"%2\" within 20 s").arg(c.args[0], want);
+            runner.StepFrames(1);
+            QThread::msleep(5);
+        }
+    });
 }
 
 bool wantsHeadless(int argc, char **argv)
@@ -121,6 +165,7 @@ int main(int argc, char **argv)
     auto session = std::move(std::get<std::unique_ptr<PlatformSession>>(started));
     if (options.backend)
         session->UseBackend(*options.backend);
+    CloudScreens::Install(options.headless);
 
     // Before the engine, so that the grace time of a quit covers the engine's teardown too.
     QuitSignals quitSignals;

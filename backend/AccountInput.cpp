@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace relmap {
+namespace relmap::backend {
 
 std::string AccountInput::text(const nlohmann::json &request, const char *name)
 {
@@ -53,4 +53,4 @@ std::string AccountInput::passwordProblem(const std::string &password)
     return {};
 }
 
-} // namespace relmap
+} // namespace relmap::backend

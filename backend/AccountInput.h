@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-namespace relmap {
+namespace relmap::backend {
 
 // Checks and normal forms of what account requests carry.
 class AccountInput
@@ -20,4 +20,4 @@ public:
     static std::string passwordProblem(const std::string &password);
 };
 
-} // namespace relmap
+} // namespace relmap::backend

@@ -4,7 +4,7 @@
 
 #include <sodium.h>
 
-namespace relmap {
+namespace relmap::backend {
 
 namespace {
 
@@ -441,4 +441,4 @@ json AccountService::codeListing()
     return json{{"oobCodes", list}};
 }
 
-} // namespace relmap
+} // namespace relmap::backend

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-namespace relmap {
+namespace relmap::backend {
 
 // The account operations of the identity-toolkit API, free of HTTP: each takes the request
 // body and gives the response body or an error code ("CODE" or "CODE : detail").
@@ -67,4 +67,4 @@ private:
     SignInThrottle m_throttle;
 };
 
-} // namespace relmap
+} // namespace relmap::backend

@@ -1,6 +1,6 @@
 #include "backend/AccountStore.h"
 
-namespace relmap {
+namespace relmap::backend {
 
 namespace {
 
@@ -246,4 +246,4 @@ std::vector<AccountStore::Mail> AccountStore::mails()
     return out;
 }
 
-} // namespace relmap
+} // namespace relmap::backend

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace relmap {
+namespace relmap::backend {
 
 // Accounts, refresh tokens, one-time codes and the mail outbox, in SQLite. Thread-safe.
 class AccountStore
@@ -83,4 +83,4 @@ private:
     SqliteDb m_db;
 };
 
-} // namespace relmap
+} // namespace relmap::backend

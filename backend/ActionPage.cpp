@@ -1,6 +1,6 @@
 #include "backend/ActionPage.h"
 
-namespace relmap {
+namespace relmap::backend {
 
 namespace {
 
@@ -73,4 +73,4 @@ ActionPage ActionPage::passwordForm(const std::string &code, const std::string &
                       "autocomplete=\"new-password\"> <button type=\"submit\">Save</button></form>")};
 }
 
-} // namespace relmap
+} // namespace relmap::backend

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace relmap {
+namespace relmap::backend {
 
 // The small HTML pages that the links in account mails open.
 struct ActionPage
@@ -17,4 +17,4 @@ struct ActionPage
     static std::string escaped(const std::string &text);
 };
 
-} // namespace relmap
+} // namespace relmap::backend

@@ -6,7 +6,7 @@
 #include <httplib.h>
 #include <sodium.h>
 
-namespace relmap {
+namespace relmap::backend {
 
 namespace {
 
@@ -211,4 +211,4 @@ void AuthApi::actionPage(const httplib::Request &request, httplib::Response &res
     response.set_content(page.html, "text/html; charset=utf-8");
 }
 
-} // namespace relmap
+} // namespace relmap::backend

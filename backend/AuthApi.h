@@ -8,7 +8,7 @@ struct Request;
 struct Response;
 } // namespace httplib
 
-namespace relmap {
+namespace relmap::backend {
 
 // The identity-toolkit and secure-token REST forms, the outbox listing and the mail action
 // page, on top of AccountService.
@@ -33,4 +33,4 @@ private:
     AccountService &m_service;
 };
 
-} // namespace relmap
+} // namespace relmap::backend

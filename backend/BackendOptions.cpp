@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace relmap {
+namespace relmap::backend {
 
 std::int64_t BackendOptions::nowMs() const
 {
@@ -109,4 +109,4 @@ std::optional<BackendOptions> BackendOptions::fromArguments(int argc, char **arg
     return options;
 }
 
-} // namespace relmap
+} // namespace relmap::backend

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace relmap {
+namespace relmap::backend {
 
 // Everything relmap-backend can be told on its command line.
 struct BackendOptions
@@ -39,4 +39,4 @@ struct BackendOptions
     static const char *usage();
 };
 
-} // namespace relmap
+} // namespace relmap::backend

@@ -19,7 +19,7 @@
 #include <sys/socket.h>
 #include <thread>
 
-namespace relmap {
+namespace relmap::backend {
 
 namespace {
 
@@ -190,4 +190,4 @@ void BackendServer::installRoutes()
     });
 }
 
-} // namespace relmap
+} // namespace relmap::backend

@@ -9,7 +9,7 @@ namespace httplib {
 class Server;
 }
 
-namespace relmap {
+namespace relmap::backend {
 
 class AccountService;
 class AccountStore;
@@ -59,4 +59,4 @@ private:
     std::unique_ptr<AuthApi> m_auth;
 };
 
-} // namespace relmap
+} // namespace relmap::backend

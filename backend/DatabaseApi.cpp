@@ -6,7 +6,7 @@
 #include <httplib.h>
 #include <sodium.h>
 
-namespace relmap {
+namespace relmap::backend {
 
 namespace {
 
@@ -291,4 +291,4 @@ void DatabaseApi::write(const httplib::Request &request, httplib::Response &resp
     reply(response, 200, method == "DELETE" ? nlohmann::json() : body);
 }
 
-} // namespace relmap
+} // namespace relmap::backend

@@ -15,7 +15,7 @@ struct Request;
 struct Response;
 } // namespace httplib
 
-namespace relmap {
+namespace relmap::backend {
 
 class TreeQuery;
 
@@ -56,4 +56,4 @@ private:
     std::size_t m_cacheBytes = 0;
 };
 
-} // namespace relmap
+} // namespace relmap::backend

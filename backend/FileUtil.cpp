@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
-namespace relmap {
+namespace relmap::backend {
 
 std::optional<std::string> FileUtil::read(const std::string &fileName)
 {
@@ -45,4 +45,4 @@ void FileUtil::writeAtomically(const std::string &fileName, const std::string &d
     }
 }
 
-} // namespace relmap
+} // namespace relmap::backend

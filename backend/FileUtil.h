@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace relmap {
+namespace relmap::backend {
 
 // Whole-file reads and atomic replacement (write a temporary, flush, rename).
 class FileUtil
@@ -14,4 +14,4 @@ public:
     static void writeAtomically(const std::string &fileName, const std::string &data, bool ownerOnly = false);
 };
 
-} // namespace relmap
+} // namespace relmap::backend

@@ -3,7 +3,7 @@
 #include <sodium.h>
 #include <vector>
 
-namespace relmap {
+namespace relmap::backend {
 
 IdTokens::IdTokens(const BackendOptions &options, AccountStore &accounts, TokenSigner signer)
     : m_options(options), m_accounts(accounts), m_signer(std::move(signer))
@@ -88,4 +88,4 @@ IdTokens::Checked IdTokens::check(std::string_view idToken) const
     return result;
 }
 
-} // namespace relmap
+} // namespace relmap::backend

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace relmap {
+namespace relmap::backend {
 
 // Issues and checks ID tokens (signed JWTs, one hour) and refresh tokens (random, stored hashed).
 class IdTokens
@@ -38,4 +38,4 @@ private:
     TokenSigner m_signer;
 };
 
-} // namespace relmap
+} // namespace relmap::backend

@@ -1,6 +1,6 @@
 #include "backend/JsonLimits.h"
 
-namespace relmap {
+namespace relmap::backend {
 
 int JsonLimits::nestingDepth(std::string_view text)
 {
@@ -44,4 +44,4 @@ JsonLimits::Result JsonLimits::parse(std::string_view text, int maxDepth, nlohma
     return out.is_discarded() ? Result::Invalid : Result::Ok;
 }
 
-} // namespace relmap
+} // namespace relmap::backend

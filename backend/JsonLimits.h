@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-namespace relmap {
+namespace relmap::backend {
 
 // Parses request bodies without trusting them: the nesting depth is measured before the
 // recursive parser runs, so a hostile body cannot exhaust the stack.
@@ -19,4 +19,4 @@ public:
     static Result parse(std::string_view text, int maxDepth, nlohmann::json &out);
 };
 
-} // namespace relmap
+} // namespace relmap::backend

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
-namespace relmap {
+namespace relmap::backend {
 
 namespace {
 
@@ -107,4 +107,4 @@ bool Mailer::sendSmtp(const std::string &recipient, const std::string &message)
     return result == CURLE_OK;
 }
 
-} // namespace relmap
+} // namespace relmap::backend

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace relmap {
+namespace relmap::backend {
 
 // Sends the account mails: through SMTP when a server is configured, otherwise into the
 // outbox (a table, and one .eml file per mail in DATA/outbox) for the developer to open.
@@ -28,4 +28,4 @@ private:
     AccountStore &m_accounts;
 };
 
-} // namespace relmap
+} // namespace relmap::backend

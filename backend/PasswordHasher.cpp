@@ -3,7 +3,7 @@
 #include <sodium.h>
 #include <stdexcept>
 
-namespace relmap {
+namespace relmap::backend {
 
 namespace {
 
@@ -57,4 +57,4 @@ bool PasswordHasher::verify(const std::string &stored, const std::string &passwo
     return crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size()) == 0;
 }
 
-} // namespace relmap
+} // namespace relmap::backend

@@ -6,7 +6,7 @@
 #include <semaphore>
 #include <string>
 
-namespace relmap {
+namespace relmap::backend {
 
 // argon2id through libsodium. Each hash takes tens of megabytes, so only a few run at once.
 class PasswordHasher
@@ -27,4 +27,4 @@ private:
     std::string m_decoy;
 };
 
-} // namespace relmap
+} // namespace relmap::backend

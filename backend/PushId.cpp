@@ -2,7 +2,7 @@
 
 #include <sodium.h>
 
-namespace relmap {
+namespace relmap::backend {
 
 namespace {
 
@@ -35,4 +35,4 @@ std::string PushId::next(std::int64_t nowMs)
     return id;
 }
 
-} // namespace relmap
+} // namespace relmap::backend

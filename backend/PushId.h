@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 
-namespace relmap {
+namespace relmap::backend {
 
 // Child keys for POST: 8 characters of the time in milliseconds, then 12 random ones, in an
 // alphabet whose byte order is its value order, so keys sort by creation time. Keys made in
@@ -21,4 +21,4 @@ private:
     std::array<int, 12> m_random{};
 };
 
-} // namespace relmap
+} // namespace relmap::backend

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-namespace relmap {
+namespace relmap::backend {
 
 namespace {
 
@@ -294,4 +294,4 @@ bool RuleEvaluator::evaluate(const RuleExpr &expr, const RuleContext &context)
     }
 }
 
-} // namespace relmap
+} // namespace relmap::backend

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-namespace relmap {
+namespace relmap::backend {
 
 // What a rule sees where it is evaluated.
 struct RuleContext
@@ -28,4 +28,4 @@ public:
     static bool evaluate(const RuleExpr &expr, const RuleContext &context);
 };
 
-} // namespace relmap
+} // namespace relmap::backend

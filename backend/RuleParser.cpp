@@ -3,7 +3,7 @@
 #include <cctype>
 #include <stdexcept>
 
-namespace relmap {
+namespace relmap::backend {
 
 namespace {
 
@@ -291,4 +291,4 @@ std::unique_ptr<RuleExpr> RuleParser::parse(std::string_view text, std::string &
     }
 }
 
-} // namespace relmap
+} // namespace relmap::backend

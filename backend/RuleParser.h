@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace relmap {
+namespace relmap::backend {
 
 // One node of a parsed rule expression.
 struct RuleExpr
@@ -27,4 +27,4 @@ public:
     static std::unique_ptr<RuleExpr> parse(std::string_view text, std::string &error);
 };
 
-} // namespace relmap
+} // namespace relmap::backend

@@ -2,7 +2,7 @@
 
 #include <map>
 
-namespace relmap {
+namespace relmap::backend {
 
 struct Rules::Node
 {
@@ -199,4 +199,4 @@ std::vector<std::string> Rules::indexOn(const TreeKeys &path) const
     return node->indexOn;
 }
 
-} // namespace relmap
+} // namespace relmap::backend

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace relmap {
+namespace relmap::backend {
 
 // The access rules of the database, in the hosted service's rules format:
 // {"rules": {"users": {"$uid": {".read": "...", ".write": "...", ".validate": "...", ".indexOn": [...]}}}}.
@@ -38,4 +38,4 @@ private:
     std::unique_ptr<Node> m_root;
 };
 
-} // namespace relmap
+} // namespace relmap::backend

@@ -1,6 +1,6 @@
 #include "backend/SignInThrottle.h"
 
-namespace relmap {
+namespace relmap::backend {
 
 SignInThrottle::SignInThrottle(const BackendOptions &options) : m_options(options) {}
 
@@ -43,4 +43,4 @@ void SignInThrottle::clear(const std::string &email)
     m_failures.erase(email);
 }
 
-} // namespace relmap
+} // namespace relmap::backend

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-namespace relmap {
+namespace relmap::backend {
 
 // Counts failed sign-ins per address; past signInAttempts within signInWindowMs the address is
 // refused until the oldest failure leaves the window. Thread-safe.
@@ -26,4 +26,4 @@ private:
     std::map<std::string, std::deque<std::int64_t>> m_failures;
 };
 
-} // namespace relmap
+} // namespace relmap::backend

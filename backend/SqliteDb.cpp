@@ -3,7 +3,7 @@
 #include <sqlite3.h>
 #include <stdexcept>
 
-namespace relmap {
+namespace relmap::backend {
 
 namespace {
 
@@ -142,4 +142,4 @@ void SqliteDb::Transaction::commit()
     m_done = true;
 }
 
-} // namespace relmap
+} // namespace relmap::backend

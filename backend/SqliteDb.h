@@ -8,7 +8,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace relmap {
+namespace relmap::backend {
 
 // A thin RAII wrapper over one SQLite connection. Not thread-safe: the owner serialises use.
 // Errors are reported as std::runtime_error, caught at the request boundary.
@@ -67,4 +67,4 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
-} // namespace relmap
+} // namespace relmap::backend

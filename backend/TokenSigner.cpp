@@ -6,7 +6,7 @@
 #include <sodium.h>
 #include <stdexcept>
 
-namespace relmap {
+namespace relmap::backend {
 
 TokenSigner::TokenSigner(const Key &key) : m_key(key) {}
 
@@ -85,4 +85,4 @@ std::optional<nlohmann::json> TokenSigner::verify(std::string_view token) const
     return claims;
 }
 
-} // namespace relmap
+} // namespace relmap::backend

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace relmap {
+namespace relmap::backend {
 
 // Signs and checks JWTs (HS256) with a key that never leaves the data folder.
 class TokenSigner
@@ -30,4 +30,4 @@ private:
     Key m_key;
 };
 
-} // namespace relmap
+} // namespace relmap::backend

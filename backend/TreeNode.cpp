@@ -2,7 +2,7 @@
 
 #include <optional>
 
-namespace relmap {
+namespace relmap::backend {
 
 namespace {
 
@@ -189,4 +189,4 @@ void TreeNode::forEachLeaf(const NodePtr &node, const std::string &prefix,
         forEachLeaf(child, prefix.empty() ? key : prefix + '/' + key, visit);
 }
 
-} // namespace relmap
+} // namespace relmap::backend

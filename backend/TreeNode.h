@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-namespace relmap {
+namespace relmap::backend {
 
 class TreeNode;
 using NodePtr = std::shared_ptr<const TreeNode>;
@@ -54,4 +54,4 @@ private:
     Children m_children;
 };
 
-} // namespace relmap
+} // namespace relmap::backend

@@ -1,6 +1,6 @@
 #include "backend/TreePath.h"
 
-namespace relmap {
+namespace relmap::backend {
 
 bool TreePath::isValidUtf8(std::string_view text)
 {
@@ -125,4 +125,4 @@ bool TreePath::checkValue(const nlohmann::json &value, int baseDepth, std::strin
     return true;
 }
 
-} // namespace relmap
+} // namespace relmap::backend

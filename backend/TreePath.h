@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace relmap {
+namespace relmap::backend {
 
 using TreeKeys = std::vector<std::string>;
 
@@ -31,4 +31,4 @@ public:
     static bool checkValue(const nlohmann::json &value, int baseDepth, std::string &error);
 };
 
-} // namespace relmap
+} // namespace relmap::backend

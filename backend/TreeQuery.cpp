@@ -4,7 +4,7 @@
 #include <charconv>
 #include <climits>
 
-namespace relmap {
+namespace relmap::backend {
 
 namespace {
 
@@ -281,4 +281,4 @@ NodePtr TreeQuery::select(const NodePtr &node) const
     return TreeNode::makeBranch(std::move(children));
 }
 
-} // namespace relmap
+} // namespace relmap::backend

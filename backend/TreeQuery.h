@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace relmap {
+namespace relmap::backend {
 
 // The query parameters of a read (orderBy, startAt, endAt, startAfter, endBefore, equalTo,
 // limitToFirst, limitToLast, shallow), each given as JSON text as the REST form has it.
@@ -45,4 +45,4 @@ private:
     bool m_shallow = false;
 };
 
-} // namespace relmap
+} // namespace relmap::backend

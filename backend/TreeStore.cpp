@@ -1,6 +1,6 @@
 #include "backend/TreeStore.h"
 
-namespace relmap {
+namespace relmap::backend {
 
 TreeStore::TreeStore(const std::string &fileName) : m_db(fileName)
 {
@@ -78,4 +78,4 @@ bool TreeStore::apply(const std::vector<Write> &writes, const Check &check)
     return true;
 }
 
-} // namespace relmap
+} // namespace relmap::backend

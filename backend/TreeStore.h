@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace relmap {
+namespace relmap::backend {
 
 // The database tree: served from memory, kept in SQLite one row per leaf. Writes are
 // serialised; a group of writes is checked against the tree before and after and then
@@ -40,4 +40,4 @@ private:
     NodePtr m_root;
 };
 
-} // namespace relmap
+} // namespace relmap::backend

@@ -5,8 +5,8 @@
 #include <pthread.h>
 #include <thread>
 
-using relmap::BackendOptions;
-using relmap::BackendServer;
+using relmap::backend::BackendOptions;
+using relmap::backend::BackendServer;
 
 int main(int argc, char **argv)
 {

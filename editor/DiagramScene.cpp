@@ -4,6 +4,7 @@
 #include "editor/ClickControler.h"
 #include "editor/Common.h"
 #include "editor/DefaultPictures.h"
+#include "editor/CloudUpload.h"
 #include "editor/DiagramSharing.h"
 #include "editor/EditorLineDrawer.h"
 #include "editor/EditorTags.h"
@@ -150,15 +151,18 @@ void buildHeader(GameObject *canvas)
         const char *key;
         std::function<void()> onClick;
     };
-    // Backup and publishing come with their screens; until then they show but do nothing. Sharing
-    // works once the app has plugged the export in.
-    std::function<void()> share;
+    // Sharing, backup and publishing work once the app has plugged the picture export in.
+    std::function<void()> share, backup, publish;
     if (DiagramSharing::_attach)
         share = [] { DiagramSharing::Share_OnClicked(); };
+    if (CloudUpload::Available()) {
+        backup = [] { CloudUpload::Start(CloudUpload::Target::Backup); };
+        publish = [] { CloudUpload::Start(CloudUpload::Target::Publish); };
+    }
     const Entry entries[] = {
         {"ShareButton", "Share", share},
-        {"CloudBackupButton", "CloudBackup", {}},
-        {"PublishButton", "Publish", {}},
+        {"CloudBackupButton", "CloudBackup", backup},
+        {"PublishButton", "Publish", publish},
         {"LinkButton", "Link", [] { controller()->Link_OnClicked(); }},
         {"AppReviewButton", "AppReview", [] { controller()->AppReview_OnClicked(); }},
         {"HelpButton", "Help", [] { controller()->Help_OnClicked(); }},

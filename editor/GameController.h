@@ -59,6 +59,8 @@ public:
     // Saves the open diagram; isFinalize only when leaving (then also the thumbnail and
     // "save_diagram"). Not finalizing, it skips while a dialog is open or something moves.
     bool saveDiagram(bool isFinalize);
+    // Saves now whatever is going on (a backup or publication then carries the canvas as it is).
+    bool saveBeforeUpload() { return save(false, false); }
 
     void BackScene_OnClicked();
     void ExpandMenu_OnClicked();

@@ -1,6 +1,6 @@
 #include "list/AppListScreenServices.h"
 
-#include "list/BackendHealthCheck.h"
+#include "cloud/BackendHealthCheck.h"
 #include "platform/Settings.h"
 #include "platform/UrlOpener.h"
 #include "ui/AdHelper.h"
@@ -46,6 +46,12 @@ void AppListScreenServices::ShowQuestion(const QString &text, const QString &yes
 void AppListScreenServices::ShowNotice(const QString &text, const QString &button, Action onButton)
 {
     MessageHelper::Show(text, button, std::move(onButton));
+}
+
+void AppListScreenServices::ShowChoice(const QString &text, const QString &first, const QString &second,
+                                       const QString &third, Action onFirst, Action onSecond, Action onThird)
+{
+    MessageHelper::Show(text, first, second, third, std::move(onFirst), std::move(onSecond), std::move(onThird));
 }
 
 std::unique_ptr<ListAds> AppListScreenServices::CreateAds()

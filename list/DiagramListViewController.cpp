@@ -51,6 +51,20 @@ void DiagramListViewController::UpdateListView(const DiagramList &diagarms, Gall
     applyScroll();
 }
 
+void DiagramListViewController::AppendDiagrams(const DiagramList &more)
+{
+    if (more.empty())
+        return;
+    m_diagrams.insert(m_diagrams.end(), more.begin(), more.end());
+    if (_content)
+        _content->SetSize({_content->size().width(), qreal(_itemHight) * qreal(m_diagrams.size())});
+    if (_emptyNote)
+        _emptyNote->SetActive(false);
+    m_scroller.SetExtent(qreal(_itemHight) * qreal(m_diagrams.size()) + 2 * _topInset, viewportHeight());
+    m_range = {};
+    applyScroll();
+}
+
 void DiagramListViewController::ToggleEditMode()
 {
     m_editMode = !m_editMode;
@@ -109,6 +123,8 @@ void DiagramListViewController::layoutRows()
         }
     }
     m_range = range;
+    if (_onNearEnd && range.last + kNearEndRows >= int(m_diagrams.size()))
+        _onNearEnd();
 }
 
 void DiagramListViewController::Update()

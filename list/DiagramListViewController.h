@@ -39,6 +39,11 @@ public:
 
     // Shows these diagrams from the top, in their order.
     void UpdateListView(const DiagramList &diagarms, GalleryListType type);
+    // Adds diagrams at the end, keeping the place in the list (the gallery's next page).
+    void AppendDiagrams(const DiagramList &more);
+    // Told when the rows in view come within kNearEndRows of the end (the gallery reads on then).
+    static constexpr int kNearEndRows = 6;
+    std::function<void()> _onNearEnd;
 
     // Shows or hides the delete and copy buttons on every row, also those filled later.
     void ToggleEditMode();

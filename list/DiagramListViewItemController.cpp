@@ -2,11 +2,14 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "cloud/AccountService.h"
+#include "cloud/DatabaseController.h"
 #include "list/CategoryBadge.h"
 #include "list/ListGameController.h"
 #include "list/ListLook.h"
 #include "list/ListScreenServices.h"
 #include "platform/Localization.h"
+#include "model/Identifier.h"
 #include "platform/UrlOpener.h"
 #include "storage/ListCommon.h"
 #include "storage/SaveDiagramHelper.h"
@@ -98,14 +101,32 @@ void DiagramListViewItemController::UpdateItem(GameObject *parentContent, Diagra
     SetEditMode(m_editMode);
 }
 
+bool DiagramListViewItemController::isOwnPublication() const
+{
+    const std::shared_ptr<AccountService> auth = AccountService::Current();
+    const std::optional<AccountUser> user = auth ? auth->currentUser() : std::nullopt;
+    return user && _diagarm && !_diagarm->UserId.isEmpty() && _diagarm->UserId == user->userId;
+}
+
 void DiagramListViewItemController::SetEditMode(bool on)
 {
     m_editMode = on;
-    setActive(part("MenuDelete"), on);
+    // In the public gallery only the user's own publications can be removed.
+    const bool deletable = _type != GalleryListType::GlobalGallery || isOwnPublication();
+    setActive(part("MenuDelete"), on && deletable);
     // Copying makes a local diagram: only stored diagrams offer it.
     setActive(part("MenuCopy"), on && _type == GalleryListType::NomalDiagramList);
-    if (_type == GalleryListType::NomalDiagramList)
+    switch (_type) {
+    case GalleryListType::NomalDiagramList:
         setActive(part("Button/Next"), !on);
+        break;
+    case GalleryListType::GlobalGallery:
+        setActive(part("MenuGlobalDownload"), !on);
+        break;
+    case GalleryListType::UserBackup:
+        setActive(part("MenuUserDownload"), !on);
+        break;
+    }
 }
 
 // ---- actions ----
@@ -138,6 +159,19 @@ void DiagramListViewItemController::showViewer()
                       _diagarm->Detail);
     ListLook::SetText(background->Find(QStringLiteral("Link/Url")), _diagarm->Link);
     background->SetActive(true);
+    if (!m_services)
+        return;
+    m_services->ShowGalleryBanner(true);
+    // The row keeps a small picture; the viewer shows the full one once it has come.
+    if (DatabaseController *db = m_services->Database()) {
+        static QString shownId;
+        const QString id = _diagarm->ID;
+        shownId = id;
+        db->ReadSummaryPicture(_type == GalleryListType::GlobalGallery, id, [image, background, id](TexturePtr full) {
+            if (shownId == id && background->activeSelf())
+                ListLook::SetPicture(image, full);
+        });
+    }
 }
 
 void DiagramListViewItemController::Link_OnClick()
@@ -176,14 +210,16 @@ void DiagramListViewItemController::Delete_OnClick()
 {
     if (ListGameController::_ignoreAction || !_diagarm || !m_services)
         return;
-    // Deleting backups and publications goes through the cloud store, on the gallery screen.
-    if (_type != GalleryListType::NomalDiagramList)
+    if (_type == GalleryListType::GlobalGallery && !isOwnPublication())
         return;
     const DiagramPtr target = _diagarm;
+    const GalleryListType type = _type;
     m_services->ShowQuestion(Localization::Text(QStringLiteral("MessageDelete")),
                              Localization::Text(QStringLiteral("yes")),
                              Localization::Text(QStringLiteral("no")),
-                             [services = m_services, target] {
+                             [services = m_services, target, type] {
+                                 if (type != GalleryListType::NomalDiagramList)
+                                     return deleteInCloud(services, target, type);
                                  if (ListCommon::_Diagrams) {
                                      auto &list = *ListCommon::_Diagrams;
                                      list.erase(std::remove(list.begin(), list.end(), target), list.end());
@@ -191,6 +227,34 @@ void DiagramListViewItemController::Delete_OnClick()
                                  saveAndReload(*services);
                              },
                              {});
+}
+
+void DiagramListViewItemController::setLoading(bool shown)
+{
+    if (GameObject *header = GameObject::FindWithTag(QStringLiteral("HeaderMenu")))
+        setActive(header->Find(QStringLiteral("Loading")), shown);
+}
+
+void DiagramListViewItemController::deleteInCloud(const std::shared_ptr<ListScreenServices> &services,
+                                                  const DiagramPtr &target, GalleryListType type)
+{
+    DatabaseController *db = services->Database();
+    if (!db)
+        return;
+    setLoading(true);
+    // The row may be gone when the answer comes; the answer uses only the screen's services.
+    auto done = [services](const CloudError &error) {
+        setLoading(false);
+        if (error) {
+            services->ShowNotice(Localization::Text(QStringLiteral("MessageFailedDeleteDiagram")), QStringLiteral("OK"));
+            return;
+        }
+        Engine::current()->LoadScene(QStringLiteral("Gallery"));
+    };
+    const bool sent = type == GalleryListType::UserBackup ? db->DeleteUserDiagram(target->ID, done)
+                                                          : db->DeleteGlobalDiagram(target->ID, done);
+    if (!sent)
+        setLoading(false);
 }
 
 void DiagramListViewItemController::saveAndReload(ListScreenServices &services)
@@ -206,12 +270,75 @@ void DiagramListViewItemController::saveAndReload(ListScreenServices &services)
 
 void DiagramListViewItemController::UserDownload_OnClick()
 {
-    // Restoring a backup reads it from the cloud store, which the gallery screen brings.
+    if (ListGameController::_ignoreAction || !_diagarm || !m_services || _type != GalleryListType::UserBackup)
+        return;
+    auto services = m_services;
+    const DiagramPtr source = _diagarm;
+    auto read = [services, source](int downloadType) { download(services, source, GalleryListType::UserBackup, downloadType); };
+    m_services->ShowChoice(Localization::Text(QStringLiteral("MessageDownloadBackup")),
+                           Localization::Text(QStringLiteral("addNew")), Localization::Text(QStringLiteral("overwrite")),
+                           Localization::Text(QStringLiteral("cancel")), [read] { read(0); }, [read] { read(1); }, {});
 }
 
 void DiagramListViewItemController::GlobalDownload_OnClick()
 {
-    // Downloading a publication reads it from the cloud store, which the gallery screen brings.
+    if (ListGameController::_ignoreAction || !_diagarm || !m_services || _type != GalleryListType::GlobalGallery)
+        return;
+    auto services = m_services;
+    const DiagramPtr source = _diagarm;
+    m_services->ShowQuestion(Localization::Text(QStringLiteral("MessageDownloadPublish")),
+                             Localization::Text(QStringLiteral("yes")), Localization::Text(QStringLiteral("no")),
+                             [services, source] { download(services, source, GalleryListType::GlobalGallery, 0); },
+                             {});
+}
+
+void DiagramListViewItemController::download(const std::shared_ptr<ListScreenServices> &services,
+                                             const DiagramPtr &source, GalleryListType type, int downloadType)
+{
+    DatabaseController *db = services->Database();
+    if (!db)
+        return;
+    setLoading(true);
+    auto done = [services, source, type, downloadType](const CloudError &error, const QString &diagramJson) {
+        // A read that fails ends the busy state with a message; nothing stored changes.
+        if (error) {
+            setLoading(false);
+            services->ShowNotice(Localization::Text(error.messageKey), QStringLiteral("OK"));
+            return;
+        }
+        Gallery_OnReadDiagramJsonFinished(services, source, type, downloadType, diagramJson);
+    };
+    const bool sent = type == GalleryListType::UserBackup ? db->ReadUserDiagramJson(source->ID, done)
+                                                          : (db->ReadGlobalDiagramJson(source->ID, done), true);
+    if (!sent)
+        setLoading(false);
+}
+
+void DiagramListViewItemController::Gallery_OnReadDiagramJsonFinished(
+    const std::shared_ptr<ListScreenServices> &services, const DiagramPtr &source, GalleryListType type,
+    int downloadType, const QString &diagramJson)
+{
+    if (!ListCommon::_Diagrams)
+        ListCommon::LoadDiagrams();
+    if (!ListCommon::_Diagrams)
+        ListCommon::_Diagrams.emplace();
+    // The row's diagram stays as the gallery read it; the store gets its own entry.
+    auto diagram = std::make_shared<Diagram>(*source);
+    diagram->DiagramJson = diagramJson;
+    if (type == GalleryListType::UserBackup && downloadType == 1) {
+        ListCommon::ReplaceDiagraOfSameDiagramId(diagram);
+    } else {
+        diagram->ID = NewIdentifier();
+        ListCommon::_Diagrams->push_back(diagram);
+    }
+    const bool saved = SaveDiagramHelper::SaveDiagram(*ListCommon::_Diagrams, diagram->ID);
+    setLoading(false);
+    if (!saved) {
+        services->ShowNotice(Localization::Text(QStringLiteral("ErrorSaveDiagram")), QStringLiteral("OK"),
+                             [] { Engine::current()->LoadScene(QStringLiteral("List")); });
+        return;
+    }
+    Engine::current()->LoadScene(QStringLiteral("List"));
 }
 
 } // namespace relmap

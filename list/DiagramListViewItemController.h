@@ -40,8 +40,20 @@ public:
     void UserDownload_OnClick();
     void GlobalDownload_OnClick();
 
+    // Stores a downloaded diagram text: over the local diagram with the same identifier (a backup
+    // restored with overwrite, downloadType 1) or as a new diagram; then shows the list screen.
+    static void Gallery_OnReadDiagramJsonFinished(const std::shared_ptr<ListScreenServices> &services,
+                                                  const DiagramPtr &source, GalleryListType type, int downloadType,
+                                                  const QString &diagramJson);
+
 private:
     GameObject *part(const char *path) const;
+    bool isOwnPublication() const;
+    static void setLoading(bool shown);
+    static void deleteInCloud(const std::shared_ptr<ListScreenServices> &services, const DiagramPtr &target,
+                              GalleryListType type);
+    static void download(const std::shared_ptr<ListScreenServices> &services, const DiagramPtr &source,
+                         GalleryListType type, int downloadType);
     void findParts();
     void showViewer();
     // Stores the list and shows the list screen again; a failed save is told before the reload.

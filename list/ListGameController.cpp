@@ -4,13 +4,11 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "list/AccountPanel.h"
-#include "list/AccountService.h"
+#include "cloud/AccountService.h"
 #include "list/DiagramListViewController.h"
 #include "list/GalleryListType.h"
 #include "list/KickCounter.h"
 #include "list/ListLog.h"
-#include "list/ListLook.h"
-#include "list/PanelFade.h"
 #include "platform/Analytics.h"
 #include "platform/Localization.h"
 #include "platform/PrefsStore.h"
@@ -23,11 +21,6 @@ namespace {
 ListGameController *g_instance = nullptr;
 
 const QString kKickCountKey = QStringLiteral("AppKickCount");
-
-void setText(GameObject *object, const QString &text)
-{
-    ListLook::SetText(object, text);
-}
 } // namespace
 
 ListGameController::ListGameController(std::shared_ptr<ListScreenServices> services)
@@ -84,16 +77,6 @@ void ListGameController::Start()
     _headerMenu = GameObject::FindWithTag(QStringLiteral("HeaderMenu"));
     _loading = e.FindByPath(QStringLiteral("Canvas/Loading"));
     _menuUser = e.FindByPath(QStringLiteral("Canvas/MenuUser"));
-    _userCanvas = e.FindByPath(QStringLiteral("Canvas/UserCanvas"));
-    _userCanvasGuard = e.FindByPath(QStringLiteral("Canvas/UserCanvas/Guard"));
-    _loginBackground = e.FindByPath(QStringLiteral("Canvas/UserCanvas/LoginBackground"));
-    _notLoginBackground = e.FindByPath(QStringLiteral("Canvas/UserCanvas/NotLoginBackground"));
-    _loginedUserId = e.FindByPath(QStringLiteral("Canvas/UserCanvas/LoginBackground/UserID"));
-    _loginedUserName = e.FindByPath(QStringLiteral("Canvas/UserCanvas/LoginBackground/UserName"));
-
-    for (GameObject *hidden : {_userCanvasGuard, _loginBackground, _notLoginBackground})
-        if (hidden)
-            hidden->SetActive(false);
     setLoading(true);
     WaitSeconds(kSplashPollSeconds, [this] { StartProcess(); });
 }
@@ -266,46 +249,8 @@ void ListGameController::DestroyAd()
 
 void ListGameController::OpenMenuUser(int forceOpen)
 {
-    if (g_instance)
-        g_instance->openMenuUser(forceOpen);
-}
-
-void ListGameController::openMenuUser(int forceOpen)
-{
-    const std::optional<AccountUser> user = AccountService::EnsureCurrent().currentUser();
-    GameObject *panel = user ? _loginBackground : _notLoginBackground;
-    GameObject *other = user ? _notLoginBackground : _loginBackground;
-    if (!panel)
-        return;
-    if (user) {
-        setText(_loginedUserId, user->email);
-        setText(_loginedUserName, user->displayName);
-    }
-
-    bool open = !panel->activeSelf();
-    if (forceOpen == 1)
-        open = true;
-    else if (forceOpen == 2)
-        open = false;
-
-    _ignoreAction = open;
-    if (other)
-        other->SetActive(false);
-    panel->SetActive(true);
-    PanelFade::Begin(panel, !open, kPanelFadeSeconds, [panel, open] {
-        panel->SetActive(open);
-        AccountPanel::_isOpen = open;
-    });
-    if (GameObject *guard = _userCanvasGuard) {
-        guard->SetActive(true);
-        PanelFade::Begin(guard, !open, kPanelFadeSeconds, [guard, open] { guard->SetActive(open); });
-    }
-    // Until the fade-in ends the panel counts as closed, so a tap during it does not close it again.
-    if (open)
-        DestroyAd();
-    if (AccountPanel::UpdateTouchArea)
-        AccountPanel::UpdateTouchArea(panel);
-    UpdateMenuUser();
+    if (g_instance && g_instance->_accountPanel)
+        g_instance->_accountPanel->OpenMenuUser(forceOpen);
 }
 
 void ListGameController::UpdateMenuUser()

@@ -11,11 +11,12 @@
 
 namespace relmap {
 
+class AccountPanel;
 class GameObject;
 class DiagramListViewController;
 
 // The start screen ("List"): runs the start sequence on every start of the screen, owns the header
-// buttons, opens diagrams in the editor and opens and closes the account panel.
+// buttons, opens diagrams in the editor and opens and closes the account panel (built above the list).
 //
 // Start sequence, one step after another through DelayMethod: wait for the splash screen (0.1 s
 // polls), load the store once per run, fill the list, prepare the account service, set up the ads
@@ -43,12 +44,8 @@ public:
     GameObject *_loading = nullptr;
     GameObject *_headerMenu = nullptr;
     GameObject *_menuUser = nullptr;
-    GameObject *_userCanvas = nullptr;
-    GameObject *_userCanvasGuard = nullptr;
-    GameObject *_loginBackground = nullptr;
-    GameObject *_notLoginBackground = nullptr;
-    GameObject *_loginedUserId = nullptr;
-    GameObject *_loginedUserName = nullptr;
+    // The account panel, when the app's accounts screens built one.
+    AccountPanel *_accountPanel = nullptr;
     // The account button's pictures, signed out and signed in.
     TexturePtr unselectUser;
     TexturePtr selectedUser;
@@ -63,13 +60,15 @@ public:
     void MenuUserBackup_OnClick();
 
     void ChangeDiagram(const QString &diagramID, bool isFirst);
-    // 0 toggles, 1 opens, 2 closes.
+    // 0 toggles, 1 opens, 2 closes (through the account panel).
     static void OpenMenuUser(int forceOpen);
+    void setLoading(bool shown);
     void UpdateMenuUser();
     // Marks the account panel as not open; nothing else.
     static void DestroyAd();
 
     ListScreenServices &services() const { return *m_services; }
+    std::shared_ptr<ListScreenServices> servicesPtr() const { return m_services; }
     DiagramListViewController *listView() const;
 
 private:
@@ -83,8 +82,6 @@ private:
     void finishLoadProc();
     void requestReview();
     void requestReviewLocal();
-    void openMenuUser(int forceOpen);
-    void setLoading(bool shown);
 
     std::shared_ptr<ListScreenServices> m_services;
 };

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "list/AccountPanel.h"
 #include "list/AppListScreenServices.h"
 #include "list/DiagramListViewController.h"
 #include "list/DiagramRowTemplate.h"
@@ -62,27 +63,6 @@ BoxLook button(const QColor &fill, const QColor &text, const QString &caption, b
     return look;
 }
 
-BoxLook card()
-{
-    BoxLook look;
-    look.fill = kCard;
-    look.radius = 36;
-    look.shadow = 12;
-    return look;
-}
-
-BoxLook field(const QString &placeholder)
-{
-    BoxLook look = Label(34, QColor(0x9a, 0xa5, 0xb1), false, Qt::AlignLeft | Qt::AlignVCenter);
-    look.fill = QColor(0xf6, 0xf8, 0xfa);
-    look.outline = QColor(0xd5, 0xdc, 0xe4);
-    look.outlineWidth = 3;
-    look.radius = 20;
-    look.padding = 32;
-    look.text = placeholder;
-    return look;
-}
-
 QString text(const char *key)
 {
     return Localization::Text(QString::fromLatin1(key));
@@ -126,55 +106,10 @@ void buildHeader(GameObject *headerCanvas, ListGameController *controller)
     Box(QStringLiteral("Loading"), headerCanvas, {220, 52}, {1, 1}, {1, 1}, {-176, -54}, loading);
 }
 
-void buildAccountPanel(GameObject *headerCanvas, ListGameController *controller)
-{
-    const QSizeF screen = headerCanvas->size();
-    GameObject *userCanvas = GameObject::Create(QStringLiteral("UserCanvas"), headerCanvas);
-    userCanvas->SetRect(screen);
-    userCanvas->SetAnchor(QPointF(0.5, 0.5));
+} // namespace
 
-    BoxLook dim;
-    dim.fill = QColor(10, 20, 35, 120);
-    Box(QStringLiteral("Guard"), userCanvas, screen, {0.5, 0.5}, {0.5, 0.5}, {0, 0}, dim,
-        [] { ListGameController::OpenMenuUser(2); });
-    // Taps on a panel stay on it; the guard around it closes it.
-    const auto keep = [] {};
-
-    GameObject *in = Box(QStringLiteral("LoginBackground"), userCanvas, {920, 700}, {0.5, 1}, {0.5, 1},
-                         {0, -kHeaderHeight - 40}, card(), keep);
-    SetText(Box(QStringLiteral("Title"), in, {800, 90}, {0.5, 1}, {0.5, 1}, {0, -50}, Label(46, kInk, true)),
-            text("AccountTitle"));
-    Box(QStringLiteral("UserName"), in, {800, 70}, {0.5, 1}, {0.5, 1}, {0, -170}, Label(40, kInk, true));
-    Box(QStringLiteral("UserID"), in, {800, 56}, {0.5, 1}, {0.5, 1}, {0, -250}, Label(32, kSubInk));
-    Box(QStringLiteral("BackupButton"), in, {760, 110}, {0.5, 0}, {0.5, 0}, {0, 190},
-        button(kAccent, Qt::white, text("MenuUserBackup")),
-        [controller] { controller->MenuUserBackup_OnClick(); });
-    Box(QStringLiteral("CloseButton"), in, {760, 100}, {0.5, 0}, {0.5, 0}, {0, 60},
-        button(QColor(0xee, 0xf1, 0xf5), kSubInk, text("Close")),
-        [] { ListGameController::OpenMenuUser(2); });
-
-    GameObject *out = Box(QStringLiteral("NotLoginBackground"), userCanvas, {920, 920}, {0.5, 1}, {0.5, 1},
-                          {0, -kHeaderHeight - 40}, card(), keep);
-    SetText(Box(QStringLiteral("Title"), out, {800, 90}, {0.5, 1}, {0.5, 1}, {0, -50}, Label(46, kInk, true)),
-            text("SignInTitle"));
-    Box(QStringLiteral("Note"), out, {800, 110}, {0.5, 1}, {0.5, 1}, {0, -150}, [] {
-        BoxLook look = Label(30, kSubInk);
-        look.wrap = true;
-        look.text = text("SignInNote");
-        return look;
-    }());
-    Box(QStringLiteral("UserID"), out, {800, 110}, {0.5, 1}, {0.5, 1}, {0, -290}, field(text("MailAddress")));
-    Box(QStringLiteral("Password"), out, {800, 110}, {0.5, 1}, {0.5, 1}, {0, -430}, field(text("Password")));
-    Box(QStringLiteral("SignInButton"), out, {800, 110}, {0.5, 0}, {0.5, 0}, {0, 190},
-        button(kAccent, Qt::white, text("SignIn")), [controller] {
-            controller->services().ShowNotice(text("MessageAccountsUnavailable"), QStringLiteral("OK"));
-        });
-    Box(QStringLiteral("CloseButton"), out, {800, 100}, {0.5, 0}, {0.5, 0}, {0, 60},
-        button(QColor(0xee, 0xf1, 0xf5), kSubInk, text("Close")),
-        [] { ListGameController::OpenMenuUser(2); });
-}
-
-void buildList(GameObject *mainCanvas, const std::shared_ptr<ListScreenServices> &services)
+void BuildDiagramList(GameObject *mainCanvas, const std::shared_ptr<ListScreenServices> &services,
+                      const QString &emptyText)
 {
     const QSizeF screen = mainCanvas->size();
     BoxLook background;
@@ -183,7 +118,8 @@ void buildList(GameObject *mainCanvas, const std::shared_ptr<ListScreenServices>
 
     BoxLook empty = Label(40, kSubInk);
     empty.wrap = true;
-    empty.text = text("ListEmpty");
+    empty.text = emptyText;
+    empty.label = true;
     GameObject *emptyNote = Box(QStringLiteral("EmptyNote"), mainCanvas, {860, 300}, {0.5, 0.5}, {0.5, 0.5},
                                 {0, -kHeaderHeight / 2}, empty);
 
@@ -201,8 +137,6 @@ void buildList(GameObject *mainCanvas, const std::shared_ptr<ListScreenServices>
     view->_content = content;
     view->_topInset = 24;
 }
-} // namespace
-
 void BuildListScene(Engine &engine, std::shared_ptr<ListScreenServices> services)
 {
     Q_UNUSED(engine);
@@ -214,7 +148,7 @@ void BuildListScene(Engine &engine, std::shared_ptr<ListScreenServices> services
 
     GameObject *mainCanvas = GameObject::Create(QStringLiteral("MainCanvas"));
     mainCanvas->AddComponent<Canvas>(0);
-    buildList(mainCanvas, services);
+    BuildDiagramList(mainCanvas, services, text("ListEmpty"));
 
     // The header layer keeps the "Canvas/Header/..." paths of the app's shell screens, which the app's
     // scripts drive; the other screens find it by its tag.
@@ -222,7 +156,8 @@ void BuildListScene(Engine &engine, std::shared_ptr<ListScreenServices> services
     headerCanvas->SetTag(QStringLiteral("HeaderMenu"));
     headerCanvas->AddComponent<Canvas>(10);
     buildHeader(headerCanvas, controller);
-    buildAccountPanel(headerCanvas, controller);
+    if (AccountPanel::Build)
+        controller->_accountPanel = AccountPanel::Build(headerCanvas, controller);
 
     GameObject *msgCanvas = GameObject::Create(QStringLiteral("MsgCanvas"));
     msgCanvas->AddComponent<Canvas>(100);

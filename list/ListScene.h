@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 namespace relmap {
 
 class Engine;
+class GameObject;
 class ListScreenServices;
 
 // The start screen "List": header with the title, the new-diagram, edit and gallery buttons, the
@@ -12,5 +15,9 @@ class ListScreenServices;
 void BuildListScene(Engine &engine, std::shared_ptr<ListScreenServices> services);
 // The same with the app's services.
 void BuildListScene(Engine &engine);
+// The screen's background, its empty-list note and the diagram list below the header, in a screen
+// layer; the gallery screen has the same.
+void BuildDiagramList(GameObject *mainCanvas, const std::shared_ptr<ListScreenServices> &services,
+                      const QString &emptyText);
 
 } // namespace relmap

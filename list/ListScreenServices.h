@@ -1,6 +1,6 @@
 #pragma once
 
-#include "list/BackendStatus.h"
+#include "cloud/BackendStatus.h"
 #include "list/ListAds.h"
 
 #include <QString>
@@ -10,6 +10,7 @@
 
 namespace relmap {
 
+class DatabaseController;
 class GameObject;
 
 // What the list screen asks of the rest of the app: message boxes, the advertising SDK, the back
@@ -26,12 +27,26 @@ public:
     virtual void ShowQuestion(const QString &text, const QString &yes, const QString &no, Action onYes,
                               Action onNo) = 0;
     virtual void ShowNotice(const QString &text, const QString &button, Action onButton = {}) = 0;
+    // Three buttons: positive, negative and a third (restoring a backup: add, overwrite, cancel).
+    // Services without a three-button box ask with the first two.
+    virtual void ShowChoice(const QString &text, const QString &first, const QString &second, const QString &third,
+                            Action onFirst, Action onSecond, Action onThird)
+    {
+        Q_UNUSED(third);
+        Q_UNUSED(onThird);
+        ShowQuestion(text, first, second, std::move(onFirst), std::move(onSecond));
+    }
     virtual std::unique_ptr<ListAds> CreateAds() = 0;
     // The answer may come later (on the main thread) or never.
     virtual void CheckBackendDependencies(std::function<void(BackendStatus)> answer) = 0;
     // Hands an http or https address to the browser; whether it went.
     virtual bool OpenUrl(const QString &address) = 0;
     virtual void ReleaseUnusedAssets() {}
+    // The cloud store of the gallery screen, which its rows delete from and download from; none on
+    // the list screen.
+    virtual DatabaseController *Database() { return nullptr; }
+    // The gallery's banner, shown while the viewer is open.
+    virtual void ShowGalleryBanner(bool /*shown*/) {}
 };
 
 } // namespace relmap

@@ -80,7 +80,7 @@ struct Account
 struct Fixture
 {
     std::filesystem::path dataDir;
-    std::unique_ptr<relmap::BackendServer> server;
+    std::unique_ptr<relmap::backend::BackendServer> server;
     std::thread thread;
     int port = 0;
     std::vector<Account> accounts;
@@ -91,11 +91,11 @@ struct Fixture
         dataDir =
             std::filesystem::temp_directory_path() / ("relmap-backend-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
-        relmap::BackendOptions options;
+        relmap::backend::BackendOptions options;
         options.dataDir = dataDir.string();
-        options.hashCost = relmap::BackendOptions::HashCost::Test;
+        options.hashCost = relmap::backend::BackendOptions::HashCost::Test;
         options.threads = 2 * Clients;
-        server = std::make_unique<relmap::BackendServer>(options);
+        server = std::make_unique<relmap::backend::BackendServer>(options);
         port = server->bind();
         thread = std::thread([this] { server->run(); });
         server->waitUntilReady();

@@ -499,5 +499,173 @@
         <source>Family trees and diagrams (*.ged *.json);;GEDCOM family tree (*.ged);;relmap diagram (*.json)</source>
         <translation>Family trees and diagrams (*.ged *.json);;GEDCOM family tree (*.ged);;relmap diagram (*.json)</translation>
     </message>
+    <message id="MessageFailedLogin">
+        <source>The sign-in did not go through. Check the connection and try again.</source>
+        <translation>The sign-in did not go through. Check the connection and try again.</translation>
+    </message>
+    <message id="MessageFailedLoginByInput">
+        <source>The e-mail address or the password is not accepted.</source>
+        <translation>The e-mail address or the password is not accepted.</translation>
+    </message>
+    <message id="MessageNotUserID">
+        <source>Enter your e-mail address.</source>
+        <translation>Enter your e-mail address.</translation>
+    </message>
+    <message id="MessageNotPassword">
+        <source>Enter a password.</source>
+        <translation>Enter a password.</translation>
+    </message>
+    <message id="MessageNotSamePassword">
+        <source>The password and its confirmation differ.</source>
+        <translation>The password and its confirmation differ.</translation>
+    </message>
+    <message id="MessageNotUserName">
+        <source>Enter a display name.</source>
+        <translation>Enter a display name.</translation>
+    </message>
+    <message id="MessageFailedUpdate">
+        <source>The change was not saved. </source>
+        <translation>The change was not saved. </translation>
+    </message>
+    <message id="MessageSendPasswordResetEmail">
+        <source>A mail to reset your password is on its way.</source>
+        <translation>A mail to reset your password is on its way.</translation>
+    </message>
+    <message id="MessageConfirmCreateUser">
+        <source>Create an account with this e-mail address?</source>
+        <translation>Create an account with this e-mail address?</translation>
+    </message>
+    <message id="MessageConfirmDeleteUser">
+        <source>Delete your account?</source>
+        <translation>Delete your account?</translation>
+    </message>
+    <message id="MessageConfirmDeleteUserMore">
+        <source>The account cannot be restored. Delete it anyway?</source>
+        <translation>The account cannot be restored. Delete it anyway?</translation>
+    </message>
+    <message id="MessageDeleteUserData">
+        <source>Also delete your backups and the diagrams you published?</source>
+        <translation>Also delete your backups and the diagrams you published?</translation>
+    </message>
+    <message id="DeleteUserDataToo">
+        <source>Delete them too</source>
+        <translation>Delete them too</translation>
+    </message>
+    <message id="KeepUserData">
+        <source>Keep them</source>
+        <translation>Keep them</translation>
+    </message>
+    <message id="MessageSessionEnded">
+        <source>You have been signed out. Please sign in again.</source>
+        <translation>You have been signed out. Please sign in again.</translation>
+    </message>
+    <message id="EditUser">
+        <source>Edit account</source>
+        <translation>Edit account</translation>
+    </message>
+    <message id="Logout">
+        <source>Sign out</source>
+        <translation>Sign out</translation>
+    </message>
+    <message id="DeleteUser">
+        <source>Delete account</source>
+        <translation>Delete account</translation>
+    </message>
+    <message id="ForgetPassword">
+        <source>Forgot your password?</source>
+        <translation>Forgot your password?</translation>
+    </message>
+    <message id="GenerateUser">
+        <source>Create account</source>
+        <translation>Create account</translation>
+    </message>
+    <message id="TitleGenerateUser">
+        <source>New account</source>
+        <translation>New account</translation>
+    </message>
+    <message id="TitleEditUser">
+        <source>Your account</source>
+        <translation>Your account</translation>
+    </message>
+    <message id="UserName">
+        <source>Display name</source>
+        <translation>Display name</translation>
+    </message>
+    <message id="NewPasswordOptional">
+        <source>New password (leave empty to keep)</source>
+        <translation>New password (leave empty to keep)</translation>
+    </message>
+    <message id="ConfirmPassword">
+        <source>Confirm password</source>
+        <translation>Confirm password</translation>
+    </message>
+    <message id="GenerateUserNote">
+        <source>A mail to confirm your address is sent after the account is made.</source>
+        <translation>A mail to confirm your address is sent after the account is made.</translation>
+    </message>
+    <message id="EditUserNote">
+        <source>Each change is saved on its own.</source>
+        <translation>Each change is saved on its own.</translation>
+    </message>
+    <message id="SaveUser">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="MessageCloudOffline">
+        <source>No connection to the server. Check the network and try again.</source>
+        <translation>No connection to the server. Check the network and try again.</translation>
+    </message>
+    <message id="MessageCloudTimeout">
+        <source>The server did not answer in time. Try again later.</source>
+        <translation>The server did not answer in time. Try again later.</translation>
+    </message>
+    <message id="MessageCloudTooLarge">
+        <source>The server's answer is too large to take.</source>
+        <translation>The server's answer is too large to take.</translation>
+    </message>
+    <message id="MessageCloudDenied">
+        <source>The server refused the request.</source>
+        <translation>The server refused the request.</translation>
+    </message>
+    <message id="MessageCloudFailed">
+        <source>The server could not carry out the request.</source>
+        <translation>The server could not carry out the request.</translation>
+    </message>
+    <message id="MessageCloudBadAnswer">
+        <source>The server's answer cannot be read. Nothing was changed.</source>
+        <translation>The server's answer cannot be read. Nothing was changed.</translation>
+    </message>
+    <message id="MessageCloudNotFound">
+        <source>This diagram is no longer on the server.</source>
+        <translation>This diagram is no longer on the server.</translation>
+    </message>
+    <message id="MessageCloudBadDiagram">
+        <source>This diagram cannot be uploaded: its content cannot be read.</source>
+        <translation>This diagram cannot be uploaded: its content cannot be read.</translation>
+    </message>
+    <message id="GalleryUserBackupTitle">
+        <source>Backups</source>
+        <translation>Backups</translation>
+    </message>
+    <message id="GalleryEmpty">
+        <source>Nothing has been published yet.</source>
+        <translation>Nothing has been published yet.</translation>
+    </message>
+    <message id="BackupEmpty">
+        <source>You have no backups yet.</source>
+        <translation>You have no backups yet.</translation>
+    </message>
+    <message id="OpenLink">
+        <source>Open link</source>
+        <translation>Open link</translation>
+    </message>
+    <message id="MessageBackupDone">
+        <source>The diagram is backed up to your account.</source>
+        <translation>The diagram is backed up to your account.</translation>
+    </message>
+    <message id="MessagePublishDone">
+        <source>The diagram is published in the gallery.</source>
+        <translation>The diagram is published in the gallery.</translation>
+    </message>
 </context>
 </TS>

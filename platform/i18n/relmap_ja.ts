@@ -499,5 +499,173 @@
         <source>Family trees and diagrams (*.ged *.json);;GEDCOM family tree (*.ged);;relmap diagram (*.json)</source>
         <translation>家系図・相関図 (*.ged *.json);;GEDCOM 家系図 (*.ged);;relmap 相関図 (*.json)</translation>
     </message>
+    <message id="MessageFailedLogin">
+        <source>The sign-in did not go through. Check the connection and try again.</source>
+        <translation>ログインできませんでした。接続を確認して、もう一度お試しください。</translation>
+    </message>
+    <message id="MessageFailedLoginByInput">
+        <source>The e-mail address or the password is not accepted.</source>
+        <translation>メールアドレスまたはパスワードが正しくありません。</translation>
+    </message>
+    <message id="MessageNotUserID">
+        <source>Enter your e-mail address.</source>
+        <translation>メールアドレスを入力してください。</translation>
+    </message>
+    <message id="MessageNotPassword">
+        <source>Enter a password.</source>
+        <translation>パスワードを入力してください。</translation>
+    </message>
+    <message id="MessageNotSamePassword">
+        <source>The password and its confirmation differ.</source>
+        <translation>パスワードと確認用パスワードが一致しません。</translation>
+    </message>
+    <message id="MessageNotUserName">
+        <source>Enter a display name.</source>
+        <translation>表示名を入力してください。</translation>
+    </message>
+    <message id="MessageFailedUpdate">
+        <source>The change was not saved. </source>
+        <translation>変更を保存できませんでした。</translation>
+    </message>
+    <message id="MessageSendPasswordResetEmail">
+        <source>A mail to reset your password is on its way.</source>
+        <translation>パスワード再設定用のメールを送信しました。</translation>
+    </message>
+    <message id="MessageConfirmCreateUser">
+        <source>Create an account with this e-mail address?</source>
+        <translation>このメールアドレスでアカウントを作成しますか？</translation>
+    </message>
+    <message id="MessageConfirmDeleteUser">
+        <source>Delete your account?</source>
+        <translation>アカウントを削除しますか？</translation>
+    </message>
+    <message id="MessageConfirmDeleteUserMore">
+        <source>The account cannot be restored. Delete it anyway?</source>
+        <translation>アカウントは元に戻せません。本当に削除しますか？</translation>
+    </message>
+    <message id="MessageDeleteUserData">
+        <source>Also delete your backups and the diagrams you published?</source>
+        <translation>バックアップと公開した相関図も削除しますか？</translation>
+    </message>
+    <message id="DeleteUserDataToo">
+        <source>Delete them too</source>
+        <translation>一緒に削除</translation>
+    </message>
+    <message id="KeepUserData">
+        <source>Keep them</source>
+        <translation>残す</translation>
+    </message>
+    <message id="MessageSessionEnded">
+        <source>You have been signed out. Please sign in again.</source>
+        <translation>ログアウトされました。もう一度ログインしてください。</translation>
+    </message>
+    <message id="EditUser">
+        <source>Edit account</source>
+        <translation>アカウントを編集</translation>
+    </message>
+    <message id="Logout">
+        <source>Sign out</source>
+        <translation>ログアウト</translation>
+    </message>
+    <message id="DeleteUser">
+        <source>Delete account</source>
+        <translation>アカウントを削除</translation>
+    </message>
+    <message id="ForgetPassword">
+        <source>Forgot your password?</source>
+        <translation>パスワードをお忘れですか？</translation>
+    </message>
+    <message id="GenerateUser">
+        <source>Create account</source>
+        <translation>アカウントを作成</translation>
+    </message>
+    <message id="TitleGenerateUser">
+        <source>New account</source>
+        <translation>新規アカウント</translation>
+    </message>
+    <message id="TitleEditUser">
+        <source>Your account</source>
+        <translation>アカウントの編集</translation>
+    </message>
+    <message id="UserName">
+        <source>Display name</source>
+        <translation>表示名</translation>
+    </message>
+    <message id="NewPasswordOptional">
+        <source>New password (leave empty to keep)</source>
+        <translation>新しいパスワード（変更しない場合は空欄）</translation>
+    </message>
+    <message id="ConfirmPassword">
+        <source>Confirm password</source>
+        <translation>パスワード（確認）</translation>
+    </message>
+    <message id="GenerateUserNote">
+        <source>A mail to confirm your address is sent after the account is made.</source>
+        <translation>作成後、メールアドレス確認用のメールが届きます。</translation>
+    </message>
+    <message id="EditUserNote">
+        <source>Each change is saved on its own.</source>
+        <translation>変更した項目ごとに保存されます。</translation>
+    </message>
+    <message id="SaveUser">
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message id="MessageCloudOffline">
+        <source>No connection to the server. Check the network and try again.</source>
+        <translation>サーバーに接続できません。ネットワークを確認してください。</translation>
+    </message>
+    <message id="MessageCloudTimeout">
+        <source>The server did not answer in time. Try again later.</source>
+        <translation>サーバーから応答がありません。しばらくしてからお試しください。</translation>
+    </message>
+    <message id="MessageCloudTooLarge">
+        <source>The server's answer is too large to take.</source>
+        <translation>サーバーからの応答が大きすぎます。</translation>
+    </message>
+    <message id="MessageCloudDenied">
+        <source>The server refused the request.</source>
+        <translation>サーバーに拒否されました。</translation>
+    </message>
+    <message id="MessageCloudFailed">
+        <source>The server could not carry out the request.</source>
+        <translation>サーバーで処理できませんでした。</translation>
+    </message>
+    <message id="MessageCloudBadAnswer">
+        <source>The server's answer cannot be read. Nothing was changed.</source>
+        <translation>サーバーの応答を読み取れません。何も変更されていません。</translation>
+    </message>
+    <message id="MessageCloudNotFound">
+        <source>This diagram is no longer on the server.</source>
+        <translation>この相関図はサーバーにありません。</translation>
+    </message>
+    <message id="MessageCloudBadDiagram">
+        <source>This diagram cannot be uploaded: its content cannot be read.</source>
+        <translation>内容を読み取れないため、この相関図はアップロードできません。</translation>
+    </message>
+    <message id="GalleryUserBackupTitle">
+        <source>Backups</source>
+        <translation>バックアップ</translation>
+    </message>
+    <message id="GalleryEmpty">
+        <source>Nothing has been published yet.</source>
+        <translation>まだ公開された相関図はありません。</translation>
+    </message>
+    <message id="BackupEmpty">
+        <source>You have no backups yet.</source>
+        <translation>バックアップはまだありません。</translation>
+    </message>
+    <message id="OpenLink">
+        <source>Open link</source>
+        <translation>リンクを開く</translation>
+    </message>
+    <message id="MessageBackupDone">
+        <source>The diagram is backed up to your account.</source>
+        <translation>相関図をアカウントにバックアップしました。</translation>
+    </message>
+    <message id="MessagePublishDone">
+        <source>The diagram is published in the gallery.</source>
+        <translation>相関図をギャラリーに公開しました。</translation>
+    </message>
 </context>
 </TS>

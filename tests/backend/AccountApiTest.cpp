@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace relmap::test {
+namespace relmap::backend::test {
 namespace {
 
 using json = nlohmann::json;
@@ -382,4 +382,4 @@ TEST(AccountApiTest, AccountsOutliveARestart)
 }
 
 } // namespace
-} // namespace relmap::test
+} // namespace relmap::backend::test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace relmap::test {
+namespace relmap::backend::test {
 namespace {
 
 using json = nlohmann::json;
@@ -98,4 +98,4 @@ TEST(BackendLimitsTest, UnknownPathsAnswerInTheirProtocolsForm)
 }
 
 } // namespace
-} // namespace relmap::test
+} // namespace relmap::backend::test

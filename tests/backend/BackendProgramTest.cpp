@@ -12,7 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace relmap {
+namespace relmap::backend {
 namespace {
 
 TEST(BackendProgramTest, CommandLines)
@@ -159,4 +159,4 @@ TEST(BackendProgramTest, AKillLosesNoAcknowledgedWrite)
 }
 
 } // namespace
-} // namespace relmap
+} // namespace relmap::backend

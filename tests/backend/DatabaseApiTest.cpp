@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <set>
 
-namespace relmap::test {
+namespace relmap::backend::test {
 namespace {
 
 using json = nlohmann::json;
@@ -247,4 +247,4 @@ TEST(DatabaseApiTest, DataOutlivesARestart)
 }
 
 } // namespace
-} // namespace relmap::test
+} // namespace relmap::backend::test

@@ -6,7 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace relmap::test {
+namespace relmap::backend::test {
 namespace {
 
 // Just enough of an SMTP server to take one mail and keep what it was sent.
@@ -124,4 +124,4 @@ TEST(MailerTest, AMailThatCannotBeSentIsReportedAndLeavesNoCode)
 }
 
 } // namespace
-} // namespace relmap::test
+} // namespace relmap::backend::test

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace relmap::test {
+namespace relmap::backend::test {
 namespace {
 
 using json = nlohmann::json;
@@ -237,4 +237,4 @@ TEST(RulesTest, BadRuleFilesAreRejected)
 }
 
 } // namespace
-} // namespace relmap::test
+} // namespace relmap::backend::test

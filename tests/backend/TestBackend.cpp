@@ -4,7 +4,7 @@
 #include <random>
 #include <stdexcept>
 
-namespace relmap::test {
+namespace relmap::backend::test {
 
 TestBackend::TestBackend(const std::string &rules) : m_clock(1'800'000'000'000)
 {
@@ -140,4 +140,4 @@ std::string TestBackend::encode(const std::string &text)
     return out;
 }
 
-} // namespace relmap::test
+} // namespace relmap::backend::test

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-namespace relmap::test {
+namespace relmap::backend::test {
 
 // A back end running in this process on a loopback port, with its own data folder, fast
 // password hashing and a clock the test moves.
@@ -80,4 +80,4 @@ private:
     int m_port = 0;
 };
 
-} // namespace relmap::test
+} // namespace relmap::backend::test

@@ -6,7 +6,7 @@
 #include "engine/Image.h"
 #include "core/SystemLanguage.h"
 #include "engine/VectorShape.h"
-#include "list/AccountService.h"
+#include "cloud/AccountService.h"
 #include "list/DiagramListViewController.h"
 #include "list/ListGameController.h"
 #include "list/ListLook.h"
@@ -57,6 +57,11 @@ public:
     {
         notices << text;
         noticeActions.push_back(std::move(onButton));
+    }
+    void ShowChoice(const QString &text, const QString &first, const QString &second, const QString &,
+                    Action onFirst, Action onSecond, Action) override
+    {
+        questions.push_back({text, first, second, std::move(onFirst), std::move(onSecond), frame()});
     }
     std::unique_ptr<ListAds> CreateAds() override
     {

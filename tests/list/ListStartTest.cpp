@@ -1,6 +1,6 @@
 #include "ListFixture.h"
 
-#include "list/BackendHealthCheck.h"
+#include "cloud/BackendHealthCheck.h"
 #include "list/KickCounter.h"
 #include "platform/Settings.h"
 

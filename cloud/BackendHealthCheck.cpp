@@ -1,4 +1,4 @@
-#include "list/BackendHealthCheck.h"
+#include "cloud/BackendHealthCheck.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

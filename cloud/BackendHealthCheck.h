@@ -1,6 +1,6 @@
 #pragma once
 
-#include "list/BackendStatus.h"
+#include "cloud/BackendStatus.h"
 
 #include <QUrl>
 

@@ -1,4 +1,4 @@
-#include "list/AccountService.h"
+#include "cloud/AccountService.h"
 
 namespace relmap {
 

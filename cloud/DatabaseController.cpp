@@ -1,0 +1,515 @@
+#include "cloud/DatabaseController.h"
+
+#include "cloud/AuthClient.h"
+#include "model/DiagramText.h"
+#include "core/SystemLanguage.h"
+#include "core/Texture2D.h"
+#include "model/Enumerations.h"
+#include "storage/SaveDiagramHelper.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QUrl>
+
+#include <algorithm>
+#include <thread>
+
+namespace relmap {
+
+Q_LOGGING_CATEGORY(lcDatabase, "relmap.cloud.database")
+
+namespace {
+const QString kPleaseLogin = QStringLiteral("MessagePleaseLogin");
+const QString kBadAnswer = QStringLiteral("MessageCloudBadAnswer");
+
+QString userPath(const QString &uid)
+{
+    return QStringLiteral("users/") + uid;
+}
+
+// The database's order of values of different kinds: none, false, true, numbers, strings, objects.
+int kindRank(const QJsonValue &v)
+{
+    switch (v.type()) {
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        return 0;
+    case QJsonValue::Bool:
+        return v.toBool() ? 2 : 1;
+    case QJsonValue::Double:
+        return 3;
+    case QJsonValue::String:
+        return 4;
+    default:
+        return 5;
+    }
+}
+
+bool valueLess(const QJsonValue &a, const QJsonValue &b)
+{
+    const int ra = kindRank(a), rb = kindRank(b);
+    if (ra != rb)
+        return ra < rb;
+    if (ra == 3)
+        return a.toDouble() < b.toDouble();
+    if (ra == 4)
+        return a.toString() < b.toString();
+    return false;
+}
+
+// Keys as the database orders them: integer-like keys first by value, then the rest as text.
+bool keyLess(const QString &a, const QString &b)
+{
+    bool ia = false, ib = false;
+    const qlonglong na = a.toLongLong(&ia), nb = b.toLongLong(&ib);
+    if (ia && ib)
+        return na < nb;
+    if (ia != ib)
+        return ia;
+    return a < b;
+}
+
+QString orderText(const QJsonValue &v)
+{
+    return v.isString() ? v.toString() : QString();
+}
+
+// A summary's picture as its row shows it: decoded once, off the main thread, and kept at most
+// kRowPictureSize on its longer side, so a long gallery holds small pictures rather than every
+// summary's large one (the viewer reads the large one when it opens). A header that declares too
+// many pixels is refused before anything is decoded.
+bool rowPicture(const QString &base64, DiagramPicture *picture, QString *why)
+{
+    *picture = nullptr;
+    if (base64.isEmpty())
+        return true;
+    auto bytes = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!bytes) {
+        *why = QStringLiteral("The picture text is not valid Base64.");
+        return false;
+    }
+    QBuffer buffer(&*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty() || size.width() > Texture2D::kMaxSide || size.height() > Texture2D::kMaxSide ||
+        qint64(size.width()) * size.height() > Texture2D::kMaxPixels) {
+        *why = QStringLiteral("The picture's size cannot be read or is too large.");
+        return false;
+    }
+    reader.setAllocationLimit(int(Texture2D::kMaxPixels * 4 / (1024 * 1024)) + 1);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        *why = QStringLiteral("The picture cannot be decoded.");
+        return false;
+    }
+    if (std::max(image.width(), image.height()) > DatabaseController::kRowPictureSize)
+        image = image.scaled(DatabaseController::kRowPictureSize, DatabaseController::kRowPictureSize,
+                             Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    image.save(&out, "PNG");
+    *picture = DiagramPicture::FromPngBase64(QString::fromLatin1(png.toBase64()));
+    return true;
+}
+
+struct PageQuery
+{
+    QString orderBy;
+    QString from;
+    QStringList seen;
+    int limit = 0;
+    QString now;
+    SystemLanguage language = SystemLanguage::Unknown;
+};
+
+// The rows of a query answer, in the database's order; runs on a worker thread.
+std::pair<CloudError, SummaryPage> convertPage(const QByteArray &bytes, const PageQuery &q)
+{
+    SummaryPage page;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    // An empty collection answers null.
+    if (!doc.isObject() && bytes.trimmed() != "null")
+        return {{kBadAnswer}, page};
+    const auto rows = DatabaseController::Ordered(doc.object(), q.orderBy);
+    page.atEnd = rows.size() < q.limit;
+    for (const auto &[key, child] : rows) {
+        const QString value = orderText(child.value(q.orderBy));
+        if (value == page.lastValue && !page.idsAtLastValue.isEmpty()) {
+            page.idsAtLastValue << key;
+        } else {
+            page.lastValue = value;
+            page.idsAtLastValue = {key};
+        }
+        if (value == q.from && q.seen.contains(key))
+            continue;
+        QString why;
+        QJsonObject record = child;
+        const QString base64 = record.value(QLatin1String("ImageBase64")).toString();
+        record.remove(QStringLiteral("ImageBase64"));
+        auto diagram = SaveDiagramHelper::MakeDiagramFromJson(
+            QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)), q.now, q.language, &why);
+        DiagramPicture picture;
+        if (diagram && !rowPicture(base64, &picture, &why))
+            diagram.reset();
+        if (!diagram || diagram->ID != key) {
+            ++page.skipped;
+            qCWarning(lcDatabase).noquote() << "A summary was left out:"
+                                            << (diagram ? QStringLiteral("its id is not its key") : why);
+            continue;
+        }
+        diagram->Image = picture;
+        // The record reader stamps the time of reading; a summary keeps the time it was written.
+        diagram->UpdateAt = orderText(child.value(QLatin1String("UpdateAt")));
+        page.diagrams.push_back(std::make_shared<Diagram>(std::move(*diagram)));
+    }
+    if (page.lastValue == q.from && !rows.isEmpty())
+        for (const QString &id : q.seen)
+            if (!page.idsAtLastValue.contains(id))
+                page.idsAtLastValue << id;
+    return {{}, page};
+}
+} // namespace
+
+QString CloudMessageFor(HttpFailure failure, int status)
+{
+    switch (failure) {
+    case HttpFailure::Offline:
+    case HttpFailure::Network:
+        return QStringLiteral("MessageCloudOffline");
+    case HttpFailure::Timeout:
+        return QStringLiteral("MessageCloudTimeout");
+    case HttpFailure::TooLarge:
+        return QStringLiteral("MessageCloudTooLarge");
+    case HttpFailure::None:
+        break;
+    }
+    if (status == 401 || status == 403)
+        return QStringLiteral("MessageCloudDenied");
+    return QStringLiteral("MessageCloudFailed");
+}
+
+DatabaseController::DatabaseController(CloudHttp &http, QString databaseBaseUrl, std::shared_ptr<AuthClient> auth,
+                                       Notice notice)
+    : m_http(http), m_base(std::move(databaseBaseUrl)), m_auth(std::move(auth)), m_notice(std::move(notice)),
+      m_alive(std::make_shared<bool>(true))
+{
+    while (m_base.endsWith(QLatin1Char('/')))
+        m_base.chop(1);
+}
+
+DatabaseController::~DatabaseController()
+{
+    *m_alive = false;
+}
+
+bool DatabaseController::signedIn()
+{
+    if (m_auth && m_auth->isSignedIn())
+        return true;
+    if (m_notice)
+        m_notice(kPleaseLogin);
+    return false;
+}
+
+QString DatabaseController::QueryValue(const QString &text)
+{
+    const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    // ["..."] -> "..."
+    return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(json.mid(1, json.size() - 2))));
+}
+
+void DatabaseController::send(const QByteArray &method, const QString &path, const QString &query,
+                              const QByteArray &body, bool withToken,
+                              std::function<void(const CloudError &, const QByteArray &)> answer)
+{
+    std::weak_ptr<bool> alive = m_alive;
+    auto deliver = [alive, answer](const CloudError &error, const QByteArray &bytes) {
+        if (auto a = alive.lock(); a && *a)
+            answer(error, bytes);
+    };
+    auto go = [this, method, path, query, body, deliver](const QString &token, std::function<void(const HttpReply &)> then) {
+        QString target = m_base + QLatin1Char('/') + path + QStringLiteral(".json");
+        QStringList parts;
+        if (!token.isEmpty())
+            parts << QStringLiteral("auth=") + QString::fromLatin1(QUrl::toPercentEncoding(token));
+        if (!query.isEmpty())
+            parts << query;
+        if (!parts.isEmpty())
+            target += QLatin1Char('?') + parts.join(QLatin1Char('&'));
+        m_http.Send(method, QUrl(target, QUrl::StrictMode), body, body.isEmpty() ? QByteArray() : "application/json",
+                    std::move(then));
+    };
+    auto finish = [deliver](const HttpReply &reply) {
+        if (reply.ok())
+            return deliver({}, reply.body);
+        deliver({CloudMessageFor(reply.failure, reply.status)}, {});
+    };
+    if (!withToken)
+        return go({}, finish);
+    if (!m_auth)
+        return deliver({kPleaseLogin}, {});
+    std::weak_ptr<AuthClient> weakAuth = m_auth;
+    m_auth->WithIdToken([go, finish, deliver, weakAuth](const AuthOutcome &outcome, const QString &token) {
+        if (!outcome.ok())
+            return deliver({outcome.kind == AuthOutcome::Kind::Cancelled ? CloudMessageFor(outcome.transport, 0)
+                                                                          : kPleaseLogin},
+                           {});
+        go(token, [go, finish, deliver, weakAuth](const HttpReply &reply) {
+            auto auth = weakAuth.lock();
+            if (reply.status != 401 || !auth)
+                return finish(reply);
+            // A token that looked valid was refused (revoked elsewhere): refresh once and try again.
+            auth->RefreshNow([go, finish, deliver](const AuthOutcome &again, const QString &fresh) {
+                if (!again.ok())
+                    return deliver({kPleaseLogin}, {});
+                go(fresh, finish);
+            });
+        });
+    });
+}
+
+QJsonObject DatabaseController::SummaryOf(const Diagram &diagram)
+{
+    Diagram summary = diagram;
+    summary.DiagramJson.clear();
+    return QJsonDocument::fromJson(SaveDiagramHelper::MakeJsonFromDiagram(summary).toUtf8()).object();
+}
+
+QJsonObject DatabaseController::UserWriteBody(const QString &userName, const QString &id,
+                                              const QJsonObject &diagramJson, const QJsonObject &summary)
+{
+    return {{QStringLiteral("_user_name"), userName},
+            {QStringLiteral("diagram_jsons/") + id, diagramJson},
+            {QStringLiteral("diagram_summaries/") + id, summary}};
+}
+
+QJsonObject DatabaseController::GlobalWriteBody(const QString &id, const QJsonObject &diagramJson,
+                                                const QJsonObject &summary)
+{
+    return {{QStringLiteral("global_diagram_jsons/") + id, diagramJson},
+            {QStringLiteral("global_diagram_summaries/") + id, summary}};
+}
+
+void DatabaseController::patch(const QString &path, const QJsonObject &body, Done done)
+{
+    send("PATCH", path, QStringLiteral("print=silent"), QJsonDocument(body).toJson(QJsonDocument::Compact), true,
+         [done = std::move(done)](const CloudError &error, const QByteArray &) { done(error); });
+}
+
+bool DatabaseController::writeDiagram(Root root, Diagram &diagram, Done done)
+{
+    if (!signedIn())
+        return false;
+    const AccountUser user = *m_auth->currentUser();
+    // The diagram text goes as a tree, so it must be a JSON object the diagram reader takes.
+    MyDiagram check;
+    QString error;
+    const QJsonDocument text = QJsonDocument::fromJson(diagram.DiagramJson.toUtf8());
+    if (!text.isObject() || !DiagramText::Read(diagram.DiagramJson, &check, &error)) {
+        qCWarning(lcDatabase).noquote() << "Not uploaded, the diagram text cannot be read:" << error;
+        done({QStringLiteral("MessageCloudBadDiagram")});
+        return true;
+    }
+    diagram.UserId = user.userId;
+    diagram.UserName = user.displayName;
+    const QJsonObject summary = SummaryOf(diagram);
+    if (root == Root::User)
+        patch(userPath(user.userId), UserWriteBody(user.displayName, diagram.ID, text.object(), summary),
+              std::move(done));
+    else
+        patch(QString(), GlobalWriteBody(diagram.ID, text.object(), summary), std::move(done));
+    return true;
+}
+
+bool DatabaseController::WriteUserDiagram(Diagram &diagram, Done done)
+{
+    return writeDiagram(Root::User, diagram, std::move(done));
+}
+
+bool DatabaseController::WriteGlobalDiagram(Diagram &diagram, Done done)
+{
+    return writeDiagram(Root::Global, diagram, std::move(done));
+}
+
+bool DatabaseController::DeleteUserDiagram(const QString &diagramID, Done done)
+{
+    if (!signedIn())
+        return false;
+    patch(userPath(m_auth->currentUser()->userId),
+          {{QStringLiteral("diagram_jsons/") + diagramID, QJsonValue::Null},
+           {QStringLiteral("diagram_summaries/") + diagramID, QJsonValue::Null}},
+          std::move(done));
+    return true;
+}
+
+bool DatabaseController::DeleteGlobalDiagram(const QString &diagramID, Done done)
+{
+    if (!signedIn())
+        return false;
+    patch(QString(),
+          {{QStringLiteral("global_diagram_jsons/") + diagramID, QJsonValue::Null},
+           {QStringLiteral("global_diagram_summaries/") + diagramID, QJsonValue::Null}},
+          std::move(done));
+    return true;
+}
+
+bool DatabaseController::DeleteEverythingOfUser(Done done)
+{
+    if (!signedIn())
+        return false;
+    const QString uid = m_auth->currentUser()->userId;
+    // The user's publications are found by the summaries' owner; the rules let anyone read them.
+    QString query = QStringLiteral("orderBy=%1&equalTo=%2").arg(QueryValue(QStringLiteral("UserId")), QueryValue(uid));
+    send("GET", QStringLiteral("global_diagram_summaries"), query, {}, false,
+         [this, uid, done = std::move(done)](const CloudError &error, const QByteArray &bytes) {
+             if (error)
+                 return done(error);
+             const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+             if (!doc.isObject() && !doc.isNull() && bytes.trimmed() != "null")
+                 return done({kBadAnswer});
+             QJsonObject body{{userPath(uid), QJsonValue::Null}};
+             const QJsonObject found = doc.object();
+             for (auto it = found.begin(); it != found.end(); ++it) {
+                 body.insert(QStringLiteral("global_diagram_jsons/") + it.key(), QJsonValue::Null);
+                 body.insert(QStringLiteral("global_diagram_summaries/") + it.key(), QJsonValue::Null);
+             }
+             patch(QString(), body, done);
+         });
+    return true;
+}
+
+QList<QPair<QString, QJsonObject>> DatabaseController::Ordered(const QJsonObject &children, const QString &orderBy)
+{
+    QList<QPair<QString, QJsonObject>> rows;
+    for (auto it = children.begin(); it != children.end(); ++it)
+        rows.append({it.key(), it.value().toObject()});
+    std::stable_sort(rows.begin(), rows.end(), [&orderBy](const auto &a, const auto &b) {
+        const QJsonValue va = a.second.value(orderBy), vb = b.second.value(orderBy);
+        if (valueLess(va, vb))
+            return true;
+        if (valueLess(vb, va))
+            return false;
+        return keyLess(a.first, b.first);
+    });
+    return rows;
+}
+
+void DatabaseController::readPage(const QString &path, const QString &orderBy, const QString &start,
+                                  const QString &end, const SummaryPage *after, int pageSize, bool withToken,
+                                  PageDone done)
+{
+    const QString from = after ? after->lastValue : start;
+    const QStringList seen = after ? after->idsAtLastValue : QStringList();
+    // The rows of the last value that came before come again with startAt; ask for that many more.
+    const int limit = pageSize + int(seen.size());
+    QString query = QStringLiteral("orderBy=%1").arg(QueryValue(orderBy));
+    if (!from.isEmpty())
+        query += QStringLiteral("&startAt=") + QueryValue(from);
+    if (!end.isEmpty())
+        query += QStringLiteral("&endAt=") + QueryValue(end);
+    query += QStringLiteral("&limitToFirst=%1").arg(limit);
+
+    PageQuery q{orderBy, from, seen, limit, SaveDiagramHelper::TimeStamp(QDateTime::currentDateTime()),
+                CurrentSystemLanguage()};
+    std::weak_ptr<bool> alive = m_alive;
+    send("GET", path, query, {}, withToken, [q, alive, done = std::move(done)](const CloudError &error, const QByteArray &bytes) {
+        if (error)
+            return done(error, SummaryPage{});
+        // Reading a page's records and pictures takes a while; the frames go on meanwhile.
+        std::thread([q, alive, done, bytes] {
+            auto result = std::make_shared<std::pair<CloudError, SummaryPage>>(convertPage(bytes, q));
+            QMetaObject::invokeMethod(qApp, [alive, done, result] {
+                if (auto a = alive.lock(); a && *a)
+                    done(result->first, result->second);
+            });
+        }).detach();
+    });
+}
+
+bool DatabaseController::ReadUserDiagramSummaries(const SummaryPage *after, PageDone done, int pageSize)
+{
+    if (!signedIn())
+        return false;
+    readPage(userPath(m_auth->currentUser()->userId) + QStringLiteral("/diagram_summaries"),
+             QStringLiteral("UpdateAt"), QString(), QString(), after, pageSize, true, std::move(done));
+    return true;
+}
+
+void DatabaseController::ReadGlobalDiagramSummaries(int category, const QString &firstKey, const SummaryPage *after,
+                                                    PageDone done, int pageSize)
+{
+    const QString path = QStringLiteral("global_diagram_summaries");
+    if (category == -1) {
+        readPage(path, QStringLiteral("UpdateAt"), firstKey, QString(), after, pageSize, false, std::move(done));
+        return;
+    }
+    // "OrderCategory" begins with the category's name as written.
+    const QString prefix = CategoryName(relmap::Category(category)) + QLatin1Char(',');
+    readPage(path, QStringLiteral("OrderCategory"), firstKey.isEmpty() ? prefix : firstKey,
+             prefix + QChar(0xF8FF), after, pageSize, false, std::move(done));
+}
+
+void DatabaseController::readText(const QString &path, bool withToken, TextDone done)
+{
+    send("GET", path, QString(), {}, withToken, [done = std::move(done)](const CloudError &error, const QByteArray &bytes) {
+        if (error)
+            return done(error, {});
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+        // A node that is not there answers null: a failed read, never a diagram.
+        if (bytes.trimmed() == "null")
+            return done({QStringLiteral("MessageCloudNotFound")}, {});
+        if (!doc.isObject())
+            return done({kBadAnswer}, {});
+        const QString text = QString::fromUtf8(doc.toJson(QJsonDocument::Compact));
+        MyDiagram check;
+        QString why;
+        if (!DiagramText::Read(text, &check, &why)) {
+            qCWarning(lcDatabase).noquote() << "A downloaded diagram text cannot be read:" << why;
+            return done({kBadAnswer}, {});
+        }
+        done({}, text);
+    });
+}
+
+void DatabaseController::ReadSummaryPicture(bool global, const QString &diagramId,
+                                            std::function<void(TexturePtr)> done)
+{
+    if (!global && !(m_auth && m_auth->isSignedIn()))
+        return;
+    const QString path = global ? QStringLiteral("global_diagram_summaries/") + diagramId
+                                : userPath(m_auth->currentUser()->userId) + QStringLiteral("/diagram_summaries/") + diagramId;
+    send("GET", path + QStringLiteral("/ImageBase64"), QString(), {}, !global,
+         [done = std::move(done)](const CloudError &error, const QByteArray &bytes) {
+             if (error)
+                 return;
+             const QJsonDocument doc = QJsonDocument::fromJson("[" + bytes + "]");
+             const QString text = doc.array().first().toString();
+             if (text.isEmpty())
+                 return;
+             if (TexturePtr picture = Texture2D::DecodeBase64(text))
+                 done(picture);
+         });
+}
+
+bool DatabaseController::ReadUserDiagramJson(const QString &diagramId, TextDone done)
+{
+    if (!signedIn())
+        return false;
+    readText(userPath(m_auth->currentUser()->userId) + QStringLiteral("/diagram_jsons/") + diagramId, true,
+             std::move(done));
+    return true;
+}
+
+void DatabaseController::ReadGlobalDiagramJson(const QString &diagramId, TextDone done)
+{
+    readText(QStringLiteral("global_diagram_jsons/") + diagramId, false, std::move(done));
+}
+
+} // namespace relmap

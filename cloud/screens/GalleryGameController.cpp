@@ -1,0 +1,175 @@
+#include "cloud/screens/GalleryGameController.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "list/DiagramListViewController.h"
+#include "list/ListLook.h"
+#include "list/ListScreenServices.h"
+#include "platform/Localization.h"
+#include "ui/AdHelper.h"
+#include "ui/BannerView.h"
+
+#include <QLoggingCategory>
+
+namespace relmap {
+
+Q_LOGGING_CATEGORY(lcGallery, "relmap.gallery")
+
+namespace {
+const QColor kGlobalColor{197, 239, 247};
+const QColor kBackupColor{223, 230, 233};
+} // namespace
+
+GalleryGameController::GalleryGameController(std::shared_ptr<ListScreenServices> services,
+                                             std::unique_ptr<DatabaseController> database,
+                                             std::function<std::unique_ptr<AdHelper>()> makeAds)
+    : m_services(std::move(services)), m_database(std::move(database)), m_makeAds(std::move(makeAds)),
+      m_alive(std::make_shared<bool>(true))
+{
+}
+
+GalleryGameController::~GalleryGameController()
+{
+    *m_alive = false;
+}
+
+void GalleryGameController::ResetForTests()
+{
+    _bannerView = nullptr;
+    _adHelper.reset();
+}
+
+void GalleryGameController::OnDestroy()
+{
+    *m_alive = false;
+    if (_bannerView)
+        _bannerView->Hide();
+    m_services->ReleaseUnusedAssets();
+}
+
+DiagramListViewController *GalleryGameController::listView() const
+{
+    GameObject *list = engine().FindByPath(QStringLiteral("MainCanvas/DiagramList"));
+    return list ? list->GetComponent<DiagramListViewController>() : nullptr;
+}
+
+void GalleryGameController::setLoading(bool shown)
+{
+    if (_loading)
+        _loading->SetActive(shown);
+}
+
+void GalleryGameController::Start()
+{
+    _type = GallerySelection::_type;
+    _headerMenu = GameObject::FindWithTag(QStringLiteral("HeaderMenu"));
+    _loading = _headerMenu ? _headerMenu->Find(QStringLiteral("Loading")) : nullptr;
+    setLoading(false);
+
+    const bool global = _type == GalleryListType::GlobalGallery;
+    if (_headerMenu)
+        if (GameObject *icon = _headerMenu->Find(QStringLiteral("Header/Icon")))
+            if (auto *image = icon->GetComponent<Image>())
+                image->SetTexture(global ? IconGlobalGallery : IconUserBackup);
+    ListLook::SetFill(engine().FindByPath(QStringLiteral("MainCanvas/Background")), global ? kGlobalColor : kBackupColor);
+    ListLook::SetText(_headerMenu ? _headerMenu->Find(QStringLiteral("Header/Title")) : nullptr,
+                      Localization::Text(QLatin1String(global ? "GalleryTitle" : "GalleryUserBackupTitle")));
+    if (GameObject *empty = engine().FindByPath(QStringLiteral("MainCanvas/EmptyNote")))
+        ListLook::SetText(empty, Localization::Text(QLatin1String(global ? "GalleryEmpty" : "BackupEmpty")));
+
+    if (auto *view = listView()) {
+        view->UpdateListView({}, _type);
+        if (GameObject *empty = engine().FindByPath(QStringLiteral("MainCanvas/EmptyNote")))
+            empty->SetActive(false); // until the first page says whether there is anything
+        view->_onNearEnd = [this] {
+            if (!m_reading && m_last && !m_last->atEnd)
+                readNext();
+        };
+    }
+    readNext();
+
+    if (GameObject *viewer = GameObject::FindWithTag(QStringLiteral("ImageViewer")))
+        if (GameObject *background = viewer->Find(QStringLiteral("Background")))
+            background->SetActive(false);
+    if (!_adHelper && m_makeAds) {
+        _adHelper = m_makeAds();
+        if (_adHelper) {
+            _adHelper->SetAppId();
+            _bannerView = _adHelper->RequestBanner(AdSize::Banner(), AdPosition::Top);
+        }
+    }
+    if (_bannerView)
+        _bannerView->Hide();
+}
+
+void GalleryGameController::readNext()
+{
+    m_reading = true;
+    setLoading(true);
+    std::weak_ptr<bool> alive = m_alive;
+    auto done = [this, alive](const CloudError &error, const SummaryPage &page) {
+        if (auto a = alive.lock(); !a || !*a)
+            return;
+        if (error)
+            return Gallery_OnReadDiagramSummariesFailed(error);
+        Gallery_OnReadDiagramSummariesFinished(page);
+    };
+    const SummaryPage *after = m_last ? &*m_last : nullptr;
+    if (_type == GalleryListType::GlobalGallery) {
+        m_database->ReadGlobalDiagramSummaries(-1, QString(), after, done);
+        return;
+    }
+    // Signed out, the store has told the user to sign in; there is nothing to wait for.
+    if (!m_database->ReadUserDiagramSummaries(after, done)) {
+        m_reading = false;
+        setLoading(false);
+    }
+}
+
+void GalleryGameController::Gallery_OnReadDiagramSummariesFinished(const SummaryPage &page)
+{
+    const bool first = !m_last;
+    m_reading = false;
+    m_last = page;
+    m_skipped += page.skipped;
+    setLoading(false);
+    _listDiagram.insert(_listDiagram.end(), page.diagrams.begin(), page.diagrams.end());
+    if (page.skipped > 0)
+        qCWarning(lcGallery) << page.skipped << "summaries could not be read and are not shown";
+    auto *view = listView();
+    if (!view)
+        return;
+    if (first) {
+        view->UpdateListView(_listDiagram, _type);
+    } else {
+        view->AppendDiagrams(page.diagrams);
+    }
+    // A page that brought nothing new (all unreadable) does not stop the reading.
+    if (!page.atEnd && page.diagrams.empty())
+        readNext();
+}
+
+void GalleryGameController::Gallery_OnReadDiagramSummariesFailed(const CloudError &error)
+{
+    m_reading = false;
+    setLoading(false);
+    // What was shown stays; the next scroll near the end tries again.
+    if (!m_last)
+        if (GameObject *empty = engine().FindByPath(QStringLiteral("MainCanvas/EmptyNote")))
+            empty->SetActive(_listDiagram.empty());
+    m_services->ShowNotice(Localization::Text(error.messageKey), QStringLiteral("OK"));
+}
+
+void GalleryGameController::EditDiagram_OnClick()
+{
+    if (auto *view = listView())
+        view->ToggleEditMode();
+}
+
+void GalleryGameController::BackScene_OnClicked()
+{
+    engine().LoadScene(QStringLiteral("List"));
+}
+
+} // namespace relmap

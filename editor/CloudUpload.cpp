@@ -1,0 +1,101 @@
+#include "editor/CloudUpload.h"
+
+#include "cloud/CloudSession.h"
+#include "editor/DiagramSharing.h"
+#include "editor/GameController.h"
+#include "engine/GameObject.h"
+#include "pictures/TextureHelper.h"
+#include "platform/Analytics.h"
+#include "platform/Localization.h"
+#include "ui/MessageHelper.h"
+
+namespace relmap {
+
+namespace {
+const QString kOk = QStringLiteral("OK");
+
+QString text(const char *key)
+{
+    return Localization::Text(QString::fromLatin1(key));
+}
+
+void notice(const QString &key)
+{
+    MessageHelper::Show(Localization::Text(key), kOk, {});
+}
+
+// One client for the run: an answer may come after the editor is gone, and only tells its end.
+DatabaseController &database()
+{
+    static std::unique_ptr<DatabaseController> db = CloudSession::MakeDatabase(notice);
+    return *db;
+}
+
+void setLoading(bool shown)
+{
+    if (GameController *c = GameController::Find(); c && c->_loading)
+        c->_loading->SetActive(shown);
+}
+
+void upload(CloudUpload::Target target, const TexturePtr &picture)
+{
+    GameController *controller = GameController::Find();
+    if (!controller || !controller->_mainDiagram)
+        return;
+    // What goes up is what is stored: the canvas is saved first, so the last edits are not missing.
+    if (!controller->saveBeforeUpload()) {
+        notice(QStringLiteral("ErrorSaveDiagram"));
+        return;
+    }
+    // The entry keeps its list thumbnail; the summary carries the large picture.
+    Diagram copy = *controller->_mainDiagram;
+    copy.Image = picture;
+    const bool backup = target == CloudUpload::Target::Backup;
+    auto done = [backup](const CloudError &error) {
+        setLoading(false);
+        notice(error ? error.messageKey : QString::fromLatin1(backup ? "MessageBackupDone" : "MessagePublishDone"));
+    };
+    setLoading(true);
+    const bool sent = backup ? database().WriteUserDiagram(copy, done) : database().WriteGlobalDiagram(copy, done);
+    if (!sent) {
+        setLoading(false);
+        return;
+    }
+    controller->_mainDiagram->UserId = copy.UserId;
+    controller->_mainDiagram->UserName = copy.UserName;
+}
+} // namespace
+
+bool CloudUpload::Available()
+{
+    return bool(DiagramSharing::_attach);
+}
+
+void CloudUpload::Start(Target target)
+{
+    GameController *controller = GameController::Find();
+    if (!controller || !controller->_mainDiagram)
+        return;
+    const std::shared_ptr<AccountService> auth = AccountService::Current();
+    if (!auth || !auth->isSignedIn()) {
+        notice(QStringLiteral("MessagePleaseLogin"));
+        return;
+    }
+    DiagramSharing *sharing = DiagramSharing::Find();
+    if (!sharing || sharing->IsRunning())
+        return;
+    const bool backup = target == Target::Backup;
+    sharing->ScreenShot([target, backup](TexturePtr picture) {
+        if (!picture) {
+            notice(QStringLiteral("ErrorSaveDiagram"));
+            return;
+        }
+        const TexturePtr scaled = TextureHelper::AdjustResizedTexture(picture, kPictureSize);
+        MessageHelper::Show(text(backup ? "MessageBackup" : "MessagePublish"), scaled, text("yes"), text("no"),
+                            [target, scaled] { upload(target, scaled); }, {});
+    });
+    Analytics::LogEvent(QString::fromLatin1(backup ? "cloud_backup_diagram" : "publish_diagram"),
+                        {{QStringLiteral("diagram_id"), controller->_mainDiagram->ID}});
+}
+
+} // namespace relmap
