@@ -161,9 +161,6 @@ QStringList RecordIdsInStore(const PrefsStore &store)
     return ids;
 }
 
-// Threads that read the store at a load; each holds one record and its parser's buffers at a time.
-constexpr size_t kLoadThreads = 12;
-
 // The picture of a record, known to decode. A PNG keeps only its text until it is drawn, so a long
 // list does not hold every thumbnail's pixels; other forms are kept decoded, as they are written
 // back as PNG.
@@ -373,7 +370,8 @@ bool SaveDiagramHelper::LoadDiagram(DiagramList &diagrams)
         // A large record's buffer is not kept for the next load.
         std::string().swap(buffer);
     };
-    const size_t workers = std::min<size_t>({count, std::max(1u, std::thread::hardware_concurrency()), kLoadThreads});
+    const size_t workers = std::min<size_t>({count, std::max(1u, std::thread::hardware_concurrency()),
+                                                SaveDiagramHelper::kLoadThreads});
     {
         std::vector<std::jthread> pool;
         for (size_t w = 1; w < workers; ++w)

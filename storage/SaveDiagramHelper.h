@@ -18,6 +18,10 @@ namespace relmap {
 class SaveDiagramHelper
 {
 public:
+    // Threads that read the store at a load (fewer on a smaller machine); each holds one record and
+    // its parser's buffers at a time.
+    static constexpr size_t kLoadThreads = 12;
+
     // Stores the entry with saveID, or for "" every entry that changed since it was read or last
     // written (or was never stored), and the id list, in one commit; records of entries no longer
     // in the list are removed in the same commit. An entry whose diagram text could not be read is

@@ -14,8 +14,6 @@ StoreFileReader::StoreFileReader(const QString &fileName) : m_fileName(fileName)
         return;
     }
     sqlite3_busy_timeout(m_db, 5000);
-    // Mapped pages are read without a copy into the page cache, which a large record passes through once.
-    sqlite3_exec(m_db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
     if (sqlite3_prepare_v2(m_db, "SELECT type, value FROM prefs WHERE key = ?1", -1, &m_statement, nullptr) !=
         SQLITE_OK) {
         m_statement = nullptr;
@@ -53,7 +51,9 @@ bool StoreFileReader::Read(const QString &key, std::string *out, size_t *sizeOut
         if (sqlite3_column_int(m_statement, 0) == 0) {
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, 1));
             size = size_t(sqlite3_column_bytes(m_statement, 1));
-            if (text) {
+            if (!text)
+                size = 0;
+            else {
                 out->reserve(size + padding);
                 out->assign(text, size);
             }
