@@ -51,7 +51,15 @@ struct LoadMemory
     QStringList loadedOrder;
     QSet<QString> unreadable;
     QStringList damagedTexts;
-    QHash<QString, StoredState> stored;
+    // By identifier; an id list that names a record twice gives two entries of one identifier.
+    QHash<QString, std::vector<StoredState>> stored;
+
+    void Remember(const DiagramPtr &d)
+    {
+        std::vector<StoredState> &states = stored[d->ID];
+        std::erase_if(states, [&](const StoredState &s) { return s.entry.expired() || s.entry.lock() == d; });
+        states.emplace_back(d);
+    }
 };
 
 LoadMemory &Memory()
@@ -100,7 +108,8 @@ bool ShouldWrite(const DiagramPtr &d, const QString &saveID)
     if (!saveID.isEmpty())
         return d->ID == saveID;
     const auto it = Memory().stored.constFind(d->ID);
-    return it == Memory().stored.cend() || !it->Holds(d);
+    return it == Memory().stored.cend() ||
+           std::none_of(it->cbegin(), it->cend(), [&](const StoredState &s) { return s.Holds(d); });
 }
 
 // After a commit: the entries written now hold what their records hold.
@@ -109,7 +118,7 @@ void RememberWritten(const DiagramList &written)
     LoadMemory &memory = Memory();
     for (const DiagramPtr &d : written) {
         d->DiagramJson.MarkStored();
-        memory.stored.insert(d->ID, StoredState(d));
+        memory.Remember(d);
         // A record written from memory replaces whatever could not be read under its key.
         memory.unreadable.remove(d->ID);
         memory.damagedTexts.removeAll(d->ID);
@@ -388,7 +397,7 @@ bool SaveDiagramHelper::LoadDiagram(DiagramList &diagrams)
         }
         auto entry = std::make_shared<Diagram>(std::move(*entries[i]));
         entries[i].reset();
-        memory.stored.insert(id, StoredState(entry));
+        memory.Remember(entry);
         diagrams.push_back(std::move(entry));
     }
     return ok;
