@@ -196,9 +196,15 @@ bool IntegerOf(const Member &member, Key key, int *out, QString *error)
 bool ReadPadded(std::string_view record, bool withText, DiagramRecordFields *out, QString *error)
 {
     static const QString notJson = QStringLiteral("The record is not valid JSON.");
-    // The engine's reader passes over a byte order mark.
+    if (record.empty()) {
+        *error = QStringLiteral("The record is empty or missing.");
+        return false;
+    }
+    // The engine's reader passes over a byte order mark and ends at a zero byte.
     if (record.substr(0, 3) == "\xEF\xBB\xBF")
         record.remove_prefix(3);
+    if (const size_t zero = record.find('\0'); zero != std::string_view::npos)
+        record = record.substr(0, zero);
     bool blank = true;
     for (char c : record)
         if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
@@ -206,7 +212,7 @@ bool ReadPadded(std::string_view record, bool withText, DiagramRecordFields *out
             break;
         }
     if (blank) {
-        *error = record.empty() ? QStringLiteral("The record is empty or missing.") : notJson;
+        *error = notJson;
         return false;
     }
     // One parser per thread: it keeps its buffers between records.
