@@ -56,7 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::EnsureApplication();
     PrefsStore &prefs = store();
     prefs.DeleteAll();
-    const QStringList lines = fuzz::Utf8(data, size).split(QLatin1Char('\n'));
+    // SQLite gives U+FFFE and U+FFFF back as U+FFFD when it hands a text out as UTF-16, as the
+    // preference store reads it, but as they are in UTF-8, as the load reads records: keep them out
+    // so that both reads of a record compare.
+    QString input = fuzz::Utf8(data, size);
+    input.replace(QChar(0xFFFE), QChar(0xFFFD)).replace(QChar(0xFFFF), QChar(0xFFFD));
+    const QStringList lines = input.split(QLatin1Char('\n'));
     QStringList ids;
     if (lines.first().startsWith(QLatin1Char('#'))) {
         prefs.SetString(StoreKeys::kIdList, lines.first().mid(1));
