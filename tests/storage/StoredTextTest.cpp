@@ -248,6 +248,8 @@ TEST(DiagramRecordReader, ReadsWhatTheWholeRecordReaderReads)
         {R"({"Category":"2"})", false},
         {R"({"DiagramJson":5})", false},
         {R"({"DiagramJson":"bad escape \q"})", true},
+        {R"({"Name":"n","DiagramJson":"{\"Persons\":\q}"})", true},
+        {R"({"Name":"n","DiagramJson":"{\"Persons\":\q}"})", true},
         {R"({"DiagramJson":"lone half \udc00"})", true},
         {R"({"Name":"lone half \udc00"})", false},
         {R"({"Unknown":tru})", false},
