@@ -11,17 +11,10 @@
 #include <functional>
 
 using namespace relmap;
+using relmap::test::Entry;
 using relmap::test::StoreFixture;
 
 namespace {
-
-DiagramPtr Entry(const QString &name)
-{
-    auto d = std::make_shared<Diagram>();
-    d->Name = name;
-    d->DiagramJson = QStringLiteral("{\"Config\":{\"Title\":\"%1\"},\"Persons\":[]}").arg(name);
-    return d;
-}
 
 class StoredTextTest : public StoreFixture
 {
