@@ -168,6 +168,19 @@ bool TextOf(const Member &member, Key key, QString *out, QString *error)
     return true;
 }
 
+bool BytesOf(const Member &member, Key key, QByteArray *out, QString *error)
+{
+    out->clear();
+    if (member.form == Member::Absent)
+        return true;
+    if (member.form != Member::Text) {
+        *error = QStringLiteral("The record member \"%1\" is not a text").arg(QLatin1String(NameOf(key)));
+        return false;
+    }
+    *out = QByteArray(member.text.data(), qsizetype(member.text.size()));
+    return true;
+}
+
 bool IntegerOf(const Member &member, Key key, int *out, QString *error)
 {
     *out = 0;
@@ -276,7 +289,7 @@ bool ReadPadded(std::string_view record, bool withText, DiagramRecordFields *out
     DiagramRecordFields fields;
     QString problem;
     if (!TextOf(members[kID], kID, &fields.ID, &problem) ||
-        !TextOf(members[kImage], kImage, &fields.ImageBase64, &problem) ||
+        !BytesOf(members[kImage], kImage, &fields.ImageBase64, &problem) ||
         !TextOf(members[kDetail], kDetail, &fields.Detail, &problem) ||
         !TextOf(members[kLink], kLink, &fields.Link, &problem) ||
         !IntegerOf(members[kCategory], kCategory, &fields.Category, &problem) ||

@@ -12,7 +12,8 @@ namespace relmap {
 struct DiagramRecordFields
 {
     QString ID;
-    QString ImageBase64;
+    // As stored: Base64 is ASCII, and the picture check decodes it from these bytes.
+    QByteArray ImageBase64;
     QString Name;
     QString Detail;
     QString Link;

@@ -170,19 +170,27 @@ QStringList RecordIdsInStore(const PrefsStore &store)
     return ids;
 }
 
-// The picture of a record, known to decode. A PNG keeps only its text until it is drawn, so a long
-// list does not hold every thumbnail's pixels; other forms are kept decoded, as they are written
-// back as PNG.
-bool PictureFromText(const QString &text, DiagramPicture *out, QString *error)
+// The picture of a record from the bytes of its text, known to decode. A PNG keeps only its text
+// until it is drawn, so a long list does not hold every thumbnail's pixels; other forms are kept
+// decoded, as they are written back as PNG.
+bool PictureFromBytes(const QByteArray &text, DiagramPicture *out, QString *error)
 {
-    QString pictureError;
-    TexturePtr picture;
-    if (!JsonHelper::Base64StringToPicture(text, &picture, &pictureError)) {
-        *error = QStringLiteral("The record's picture cannot be read: %1").arg(pictureError);
+    *out = DiagramPicture();
+    if (text.isEmpty())
+        return true;
+    auto fail = [&](const QString &message) {
+        *error = QStringLiteral("The record's picture cannot be read: %1").arg(message);
         return false;
-    }
-    if (picture && picture->HasCachedEncoding())
-        *out = DiagramPicture::FromPngBase64(picture->PngBase64());
+    };
+    const auto bytes = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    if (!bytes)
+        return fail(QStringLiteral("The picture text is not valid Base64."));
+    QString pictureError;
+    TexturePtr picture = Texture2D::Decode(*bytes, &pictureError);
+    if (!picture)
+        return fail(pictureError);
+    if ((*bytes).startsWith("\x89PNG\r\n\x1a\n"))
+        *out = DiagramPicture::FromPngBase64(QString::fromLatin1(text));
     else
         *out = std::move(picture);
     return true;
@@ -230,7 +238,7 @@ std::optional<Diagram> SummaryFromRecord(std::string_view record, const QString 
     if (!DiagramRecordReader::Read(record, false, &fields, error))
         return std::nullopt;
     Diagram diagram(language);
-    if (!PictureFromText(fields.ImageBase64, &diagram.Image, error))
+    if (!PictureFromBytes(fields.ImageBase64, &diagram.Image, error))
         return std::nullopt;
     // The key is what the id list and the store agree on. A record that lost its "ID" would make
     // every later save fail, and one carrying another entry's would overwrite that entry.
@@ -462,8 +470,9 @@ std::optional<Diagram> SaveDiagramHelper::MakeDiagramFromJson(const QString &tex
     in.text("UserName", diagram.UserName);
     if (!in.ok())
         return fail(in.error());
+    // Base64 is ASCII: anything else fails to decode either way.
     QString pictureError;
-    if (!PictureFromText(image, &diagram.Image, &pictureError))
+    if (!PictureFromBytes(image.toLatin1(), &diagram.Image, &pictureError))
         return fail(pictureError);
     diagram.UpdateAt = updateAt;
     return diagram;
