@@ -4,6 +4,7 @@
 #include "model/JsonRecordReader.h"
 #include "platform/Analytics.h"
 #include "platform/PrefsStore.h"
+#include "storage/Base64.h"
 #include "storage/DiagramRecordReader.h"
 #include "storage/PrefsUtility.h"
 #include "storage/StoreFileReader.h"
@@ -182,7 +183,7 @@ bool PictureFromBytes(const QByteArray &text, DiagramPicture *out, QString *erro
         *error = QStringLiteral("The record's picture cannot be read: %1").arg(message);
         return false;
     };
-    const auto bytes = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    const auto bytes = DecodeBase64(text);
     if (!bytes)
         return fail(QStringLiteral("The picture text is not valid Base64."));
     QString pictureError;
