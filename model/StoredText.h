@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace relmap {
 
@@ -31,6 +32,7 @@ public:
     const QString &text() const;
     operator const QString &() const { return text(); }
     QByteArray toUtf8() const { return text().toUtf8(); }
+    std::string toStdString() const { return text().toStdString(); }
     bool isEmpty() const { return text().isEmpty(); }
     qsizetype size() const { return text().size(); }
 
