@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace relmap {
 
@@ -35,6 +36,11 @@ public:
     std::string toStdString() const { return text().toStdString(); }
     bool isEmpty() const { return text().isEmpty(); }
     qsizetype size() const { return text().size(); }
+    template <typename... Args> bool contains(Args &&...args) const
+    {
+        return text().contains(std::forward<Args>(args)...);
+    }
+    template <typename... Args> QString left(Args &&...args) const { return text().left(std::forward<Args>(args)...); }
 
     // Reads it now; false (with the reason) when it cannot be read.
     bool Load(QString *error = nullptr) const;
