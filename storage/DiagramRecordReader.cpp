@@ -155,29 +155,35 @@ bool ReadMember(Key key, ondemand::value value, bool withText, Member *out)
     }
 }
 
-bool TextOf(const Member &member, Key key, QString *out, QString *error)
+// The UTF-8 of a text member ("" when absent); false for a member of another form.
+bool TextBytes(const Member &member, Key key, std::string_view *out, QString *error)
 {
-    out->clear();
+    *out = {};
     if (member.form == Member::Absent)
         return true;
     if (member.form != Member::Text) {
         *error = QStringLiteral("The record member \"%1\" is not a text").arg(QLatin1String(NameOf(key)));
         return false;
     }
-    *out = QString::fromUtf8(member.text.data(), qsizetype(member.text.size()));
+    *out = member.text;
+    return true;
+}
+
+bool TextOf(const Member &member, Key key, QString *out, QString *error)
+{
+    std::string_view text;
+    if (!TextBytes(member, key, &text, error))
+        return false;
+    *out = QString::fromUtf8(text.data(), qsizetype(text.size()));
     return true;
 }
 
 bool BytesOf(const Member &member, Key key, QByteArray *out, QString *error)
 {
-    out->clear();
-    if (member.form == Member::Absent)
-        return true;
-    if (member.form != Member::Text) {
-        *error = QStringLiteral("The record member \"%1\" is not a text").arg(QLatin1String(NameOf(key)));
+    std::string_view text;
+    if (!TextBytes(member, key, &text, error))
         return false;
-    }
-    *out = QByteArray(member.text.data(), qsizetype(member.text.size()));
+    *out = QByteArray(text.data(), qsizetype(text.size()));
     return true;
 }
 
