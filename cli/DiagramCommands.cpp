@@ -55,21 +55,48 @@ int ListDiagrams(CliContext &context, const QStringList &)
     bool clean = true;
     if (!Load(context, &clean))
         return context.exitCode();
-    for (const DiagramPtr &d : *ListCommon::_Diagrams)
+    for (const DiagramPtr &d : *ListCommon::_Diagrams) {
+        // Each text is read from the store on its own and let go, as the list holds none of them.
+        const StoredText text = d->DiagramJson;
+        if (!text.Load()) {
+            clean = false;
+            continue;
+        }
         context.out() << d->ID << '\t' << d->Name << '\t' << CategoryName(d->Category) << '\t'
-                      << d->DiagramJson.toUtf8().size() << Qt::endl;
+                      << text.toUtf8().size() << Qt::endl;
+    }
     return clean ? int(ExitOk) : context.Fail(LoadProblem());
+}
+
+// The loaded entry, or none after saying why there is none.
+DiagramPtr LoadedEntry(CliContext &context, const QString &id)
+{
+    DiagramPtr entry = ListCommon::FindDiagram(id);
+    if (!entry)
+        context.Fail(SaveDiagramHelper::UnreadableIds().contains(id)
+                         ? QStringLiteral("the record of diagram \"%1\" cannot be read").arg(id)
+                         : QStringLiteral("no diagram \"%1\"").arg(id));
+    return entry;
+}
+
+// The entry with id whose diagram text reads, as the editor opens it.
+DiagramPtr Readable(CliContext &context, const QString &id)
+{
+    const DiagramPtr d = LoadedEntry(context, id);
+    if (!d)
+        return nullptr;
+    if (QString error; !d->DiagramJson.Load(&error)) {
+        context.Fail(QStringLiteral("the record of diagram \"%1\" cannot be read: %2").arg(id, error));
+        return nullptr;
+    }
+    return d;
 }
 
 // The stored record of an entry that loaded; its diagram text parsed in place when it reads.
 std::optional<QString> StoredRecord(CliContext &context, const QString &id)
 {
-    if (!ListCommon::FindDiagram(id)) {
-        context.Fail(SaveDiagramHelper::UnreadableIds().contains(id)
-                         ? QStringLiteral("the record of diagram \"%1\" cannot be read").arg(id)
-                         : QStringLiteral("no diagram \"%1\"").arg(id));
+    if (!Readable(context, id))
         return std::nullopt;
-    }
     return context.session()->prefs().GetString(StoreKeys::RecordKey(id));
 }
 
@@ -132,17 +159,6 @@ int ImportDiagram(CliContext &context, const QStringList &args)
     return ExitOk;
 }
 
-// The loaded entry, or none after saying why there is none.
-DiagramPtr LoadedEntry(CliContext &context, const QString &id)
-{
-    DiagramPtr entry = ListCommon::FindDiagram(id);
-    if (!entry)
-        context.Fail(SaveDiagramHelper::UnreadableIds().contains(id)
-                         ? QStringLiteral("the record of diagram \"%1\" cannot be read").arg(id)
-                         : QStringLiteral("no diagram \"%1\"").arg(id));
-    return entry;
-}
-
 int ExportGedcom(CliContext &context, const QStringList &args)
 {
     if (!Load(context))
@@ -183,6 +199,38 @@ int ArrangeDiagram(CliContext &context, const QStringList &args)
     return ExitOk;
 }
 
+int CopyDiagram(CliContext &context, const QStringList &args)
+{
+    if (!Load(context))
+        return context.exitCode();
+    const DiagramPtr source = Readable(context, args[0]);
+    if (!source)
+        return ExitFailure;
+    auto copy = std::make_shared<Diagram>(source->DeepCopy());
+    ListCommon::_Diagrams->push_back(copy);
+    Analytics::ClearRecorded();
+    // As the list screen copies: the new record and the id list.
+    if (!SaveDiagramHelper::SaveDiagram(*ListCommon::_Diagrams, copy->ID))
+        return context.Fail(LoadProblem());
+    context.out() << copy->ID << Qt::endl;
+    return ExitOk;
+}
+
+int DeleteDiagram(CliContext &context, const QStringList &args)
+{
+    if (!Load(context))
+        return context.exitCode();
+    const DiagramPtr target = LoadedEntry(context, args[0]);
+    if (!target)
+        return ExitFailure;
+    std::erase(*ListCommon::_Diagrams, target);
+    Analytics::ClearRecorded();
+    // As the list screen deletes: its record goes and the id list is written.
+    if (!SaveDiagramHelper::DeleteDiagram(*ListCommon::_Diagrams, target->ID))
+        return context.Fail(LoadProblem());
+    return ExitOk;
+}
+
 int ShowIds(CliContext &context, const QStringList &)
 {
     if (!Load(context))
@@ -213,6 +261,8 @@ constexpr Command kExportGedcom{"export-gedcom", "ID FILE",
                                 "write a diagram as a GEDCOM family tree, its pictures in FILE's base name + _media"};
 constexpr Command kArrange{"arrange", "ID",
                            "lay a diagram out: a family tree by generations, a correlation diagram by its relations"};
+constexpr Command kCopy{"copy", "ID", "append a copy of the diagram, as the list screen does; prints its id"};
+constexpr Command kDelete{"delete", "ID", "delete the diagram, as the list screen does"};
 constexpr Command kIds{"ids", "", "the stored id list, one per line"};
 
 // Checks the number of arguments (one per word of the command's argument text) before running.
@@ -238,7 +288,8 @@ std::vector<CliCommand> DiagramCommands()
 {
     return {Make<kList, ListDiagrams>(), Make<kShow, ShowDiagram>(), Make<kExport, ExportDiagram>(),
             Make<kImport, ImportDiagram>(), Make<kExportGedcom, ExportGedcom>(),
-            Make<kArrange, ArrangeDiagram>(), Make<kIds, ShowIds>()};
+            Make<kArrange, ArrangeDiagram>(), Make<kCopy, CopyDiagram>(), Make<kDelete, DeleteDiagram>(),
+            Make<kIds, ShowIds>()};
 }
 
 } // namespace relmap

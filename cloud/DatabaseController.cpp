@@ -278,7 +278,7 @@ void DatabaseController::send(const QByteArray &method, const QString &path, con
 QJsonObject DatabaseController::SummaryOf(const Diagram &diagram)
 {
     Diagram summary = diagram;
-    summary.DiagramJson.clear();
+    summary.DiagramJson = QString();
     return QJsonDocument::fromJson(SaveDiagramHelper::MakeJsonFromDiagram(summary).toUtf8()).object();
 }
 

@@ -200,8 +200,14 @@ void DiagramListViewItemController::Copy_OnClick()
         [services = m_services, source] {
             if (!ListCommon::_Diagrams)
                 ListCommon::_Diagrams.emplace();
-            ListCommon::_Diagrams->push_back(std::make_shared<Diagram>(source->DeepCopy()));
-            saveAndReload(*services);
+            auto copy = std::make_shared<Diagram>(source->DeepCopy());
+            ListCommon::_Diagrams->push_back(copy);
+            // The copy's record and the id list; no other record is touched. A copy that could not be
+            // stored (its source's text unreadable, a full disk) is not kept in the list either.
+            const bool saved = SaveDiagramHelper::SaveDiagram(*ListCommon::_Diagrams, copy->ID);
+            if (!saved)
+                std::erase(*ListCommon::_Diagrams, copy);
+            saveAndReload(*services, saved);
         },
         {});
 }
@@ -220,11 +226,12 @@ void DiagramListViewItemController::Delete_OnClick()
                              [services = m_services, target, type] {
                                  if (type != GalleryListType::NomalDiagramList)
                                      return deleteInCloud(services, target, type);
-                                 if (ListCommon::_Diagrams) {
-                                     auto &list = *ListCommon::_Diagrams;
-                                     list.erase(std::remove(list.begin(), list.end(), target), list.end());
-                                 }
-                                 saveAndReload(*services);
+                                 if (!ListCommon::_Diagrams)
+                                     ListCommon::_Diagrams.emplace();
+                                 auto &list = *ListCommon::_Diagrams;
+                                 list.erase(std::remove(list.begin(), list.end(), target), list.end());
+                                 // Its record goes and the id list is written; nothing else.
+                                 saveAndReload(*services, SaveDiagramHelper::DeleteDiagram(list, target->ID));
                              },
                              {});
 }
@@ -257,10 +264,10 @@ void DiagramListViewItemController::deleteInCloud(const std::shared_ptr<ListScre
         setLoading(false);
 }
 
-void DiagramListViewItemController::saveAndReload(ListScreenServices &services)
+void DiagramListViewItemController::saveAndReload(ListScreenServices &services, bool saved)
 {
     // The rows may be gone by now (the answer came through a message box); only the engine is used.
-    if (SaveDiagramHelper::SaveDiagram(ListCommon::_Diagrams.value_or(DiagramList{}), QString())) {
+    if (saved) {
         Engine::current()->LoadScene(QStringLiteral("List"));
         return;
     }

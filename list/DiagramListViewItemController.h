@@ -57,7 +57,7 @@ private:
     void findParts();
     void showViewer();
     // Stores the list and shows the list screen again; a failed save is told before the reload.
-    static void saveAndReload(ListScreenServices &services);
+    static void saveAndReload(ListScreenServices &services, bool saved);
 
     std::shared_ptr<ListScreenServices> m_services;
     bool m_editMode = false;

@@ -16,6 +16,7 @@ Diagram Diagram::DeepCopy() const
 {
     Diagram copy = *this;
     copy.ID = NewIdentifier();
+    copy.DiagramJson.Detach();
     return copy;
 }
 

@@ -3,6 +3,7 @@
 #include "core/SystemLanguage.h"
 #include "model/DiagramPicture.h"
 #include "model/Enumerations.h"
+#include "model/StoredText.h"
 
 #include <QString>
 
@@ -26,14 +27,16 @@ struct Diagram
     QString Detail;
     QString Link;
     relmap::Category Category = relmap::Category::Private;
-    QString DiagramJson;
+    // Read from the store on first use when the entry was loaded from there.
+    StoredText DiagramJson;
     // Local time, "yyyyMMddHHmmssfff".
     QString UpdateAt;
     QString UserId;
     QString UserName;
     SystemLanguage Language = SystemLanguage::Unknown;
 
-    // A copy with a new identifier; the picture is shared, every text equal to the source's.
+    // A copy with a new identifier; the picture is shared, every text equal to the source's. The
+    // copy owns its diagram text (read now when the source's is still in the store).
     Diagram DeepCopy() const;
 };
 

@@ -4,13 +4,18 @@
 #include "model/JsonRecordReader.h"
 #include "platform/Analytics.h"
 #include "platform/PrefsStore.h"
+#include "storage/Base64.h"
+#include "storage/DiagramRecordReader.h"
 #include "storage/PrefsUtility.h"
-#include "storage/ReadAndParse.h"
+#include "storage/StoreFileReader.h"
 #include "storage/StoreKeys.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace relmap {
@@ -19,11 +24,43 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// What the last load saw: the id list as stored, and which of its records it could not read.
+// An entry as it was when read from the store or last written there.
+struct StoredState
+{
+    std::weak_ptr<Diagram> entry;
+    QString name, detail, link, userId, userName;
+    Category category = Category::Private;
+    DiagramPicture image;
+
+    explicit StoredState(const DiagramPtr &d)
+        : entry(d), name(d->Name), detail(d->Detail), link(d->Link), userId(d->UserId), userName(d->UserName),
+          category(d->Category), image(d->Image)
+    {
+    }
+    bool Holds(const DiagramPtr &d) const
+    {
+        return entry.lock() == d && d->DiagramJson.isStored() && name == d->Name && detail == d->Detail &&
+               link == d->Link && userId == d->UserId && userName == d->UserName && category == d->Category &&
+               image == d->Image;
+    }
+};
+
+// What the last load saw: the id list as stored, which of its records it could not read (also
+// those whose diagram text turned out damaged when read later), and what each entry's record holds.
 struct LoadMemory
 {
     QStringList loadedOrder;
     QSet<QString> unreadable;
+    QStringList damagedTexts;
+    // By identifier; an id list that names a record twice gives two entries of one identifier.
+    QHash<QString, std::vector<StoredState>> stored;
+
+    void Remember(const DiagramPtr &d)
+    {
+        std::vector<StoredState> &states = stored[d->ID];
+        std::erase_if(states, [&](const StoredState &s) { return s.entry.expired() || s.entry.lock() == d; });
+        states.emplace_back(d);
+    }
 };
 
 LoadMemory &Memory()
@@ -65,20 +102,45 @@ QStringList IdListWithUnreadable(const DiagramList &diagrams)
     return ids;
 }
 
+// Every entry for saveID "" that changed since it was read or written (or was never stored), else
+// the one with that identifier.
+bool ShouldWrite(const DiagramPtr &d, const QString &saveID)
+{
+    if (!saveID.isEmpty())
+        return d->ID == saveID;
+    const auto it = Memory().stored.constFind(d->ID);
+    return it == Memory().stored.cend() ||
+           std::none_of(it->cbegin(), it->cend(), [&](const StoredState &s) { return s.Holds(d); });
+}
+
+// After a commit: the entries written now hold what their records hold.
+void RememberWritten(const DiagramList &written)
+{
+    LoadMemory &memory = Memory();
+    for (const DiagramPtr &d : written) {
+        d->DiagramJson.MarkStored();
+        memory.Remember(d);
+        // A record written from memory replaces whatever could not be read under its key.
+        memory.unreadable.remove(d->ID);
+        memory.damagedTexts.removeAll(d->ID);
+    }
+}
+
 // Writes the records and the id list into the store's open transaction; the caller commits.
-bool WriteRecords(PrefsStore &store, const DiagramList &diagrams, const QString &saveID,
-                  const QStringList &idList, bool removeDropped, QString *error)
+bool WriteRecords(PrefsStore &store, const DiagramList &written, const QStringList &idList, bool removeDropped,
+                  QString *error)
 {
     auto fail = [&](const QString &message) {
         *error = message;
         return false;
     };
-    for (const DiagramPtr &d : diagrams) {
-        // "ds" alone is the id list: an entry without identifier would overwrite it.
+    for (const DiagramPtr &d : written) {
         if (d->ID.isEmpty())
             return fail(QStringLiteral("A diagram without an identifier cannot be stored."));
-        if (!saveID.isEmpty() && d->ID != saveID)
-            continue;
+        // What could not be read stays in the store as it is, never replaced by what was read of it.
+        if (QString problem; !d->DiagramJson.Load(&problem))
+            return fail(QStringLiteral("The diagram text of %1 cannot be read (%2); its record is kept as stored.")
+                            .arg(d->ID, problem));
         if (!store.SetString(StoreKeys::RecordKey(d->ID), SaveDiagramHelper::MakeJsonFromDiagram(*d)))
             return fail(store.lastError());
     }
@@ -109,6 +171,92 @@ QStringList RecordIdsInStore(const PrefsStore &store)
     return ids;
 }
 
+// The picture of a record from the bytes of its text, known to decode. A PNG keeps only its text
+// until it is drawn, so a long list does not hold every thumbnail's pixels; other forms are kept
+// decoded, as they are written back as PNG.
+bool PictureFromBytes(const QByteArray &text, DiagramPicture *out, QString *error)
+{
+    *out = DiagramPicture();
+    if (text.isEmpty())
+        return true;
+    auto fail = [&](const QString &message) {
+        *error = QStringLiteral("The record's picture cannot be read: %1").arg(message);
+        return false;
+    };
+    const auto bytes = DecodeBase64(text);
+    if (!bytes)
+        return fail(QStringLiteral("The picture text is not valid Base64."));
+    QString pictureError;
+    TexturePtr picture = Texture2D::Decode(*bytes, &pictureError);
+    if (!picture)
+        return fail(pictureError);
+    if ((*bytes).startsWith("\x89PNG\r\n\x1a\n"))
+        *out = DiagramPicture::FromPngBase64(QString::fromLatin1(text));
+    else
+        *out = std::move(picture);
+    return true;
+}
+
+// A damaged diagram text found when it is read late is listed as unreadable from then on.
+void NoteDamagedText(const QString &id, const QString &error)
+{
+    LoadMemory &memory = Memory();
+    if (!memory.damagedTexts.contains(id))
+        memory.damagedTexts.append(id);
+    LogError("SaveDiagramHelper.LoadDiagram", QStringLiteral("Diagram %1: %2").arg(id, error));
+}
+
+// The diagram text of the record under id, read from the store now.
+bool ReadStoredText(const QString &id, QString *text, QString *error)
+{
+    PrefsStore *store = PrefsStore::Instance();
+    if (!store) {
+        *error = QStringLiteral("The preference store is not open.");
+        return false;
+    }
+    StoreFileReader reader(store->fileName());
+    std::string buffer;
+    size_t size = 0;
+    DiagramRecordFields fields;
+    if (!reader.Read(StoreKeys::RecordKey(id), &buffer, &size, DiagramRecordReader::kPadding)) {
+        *error = reader.error();
+        return false;
+    }
+    if (!DiagramRecordReader::Read(std::string_view(buffer.data(), size), true, &fields, error)) {
+        NoteDamagedText(id, *error);
+        return false;
+    }
+    *text = std::move(fields.DiagramJson);
+    return true;
+}
+
+// The entry of a stored record with its diagram text left in the store; the key's identifier is
+// the entry's. Runs on any thread.
+std::optional<Diagram> SummaryFromRecord(std::string_view record, const QString &id, const QString &updateAt,
+                                         SystemLanguage language, QString *error)
+{
+    DiagramRecordFields fields;
+    if (!DiagramRecordReader::Read(record, false, &fields, error))
+        return std::nullopt;
+    Diagram diagram(language);
+    if (!PictureFromBytes(fields.ImageBase64, &diagram.Image, error))
+        return std::nullopt;
+    // The key is what the id list and the store agree on. A record that lost its "ID" would make
+    // every later save fail, and one carrying another entry's would overwrite that entry.
+    diagram.ID = id;
+    diagram.Name = std::move(fields.Name);
+    diagram.Detail = std::move(fields.Detail);
+    diagram.Link = std::move(fields.Link);
+    diagram.Category = Category(fields.Category);
+    diagram.UserId = std::move(fields.UserId);
+    diagram.UserName = std::move(fields.UserName);
+    diagram.DiagramJson = StoredText::Deferred([id](QString *text, QString *problem) {
+        return ReadStoredText(id, text, problem);
+    });
+    diagram.UpdateAt = updateAt;
+    return diagram;
+}
+
 } // namespace
 
 QString SaveDiagramHelper::TimeStamp(const QDateTime &time)
@@ -122,12 +270,42 @@ bool SaveDiagramHelper::SaveDiagram(const DiagramList &diagrams, const QString &
     QString error;
     if (!store) {
         error = QStringLiteral("The preference store is not open.");
-    } else if (WriteRecords(*store, diagrams, saveID, IdListWithUnreadable(diagrams), true, &error) &&
-               PrefsUtility::Save(&error)) {
-        // A record written from memory replaces whatever could not be read under its key.
+    } else if (std::any_of(diagrams.cbegin(), diagrams.cend(), [](const DiagramPtr &d) { return d->ID.isEmpty(); })) {
+        // "ds" alone is the id list: an entry without identifier would overwrite it.
+        error = QStringLiteral("A diagram without an identifier cannot be stored.");
+    } else {
+        DiagramList written;
         for (const DiagramPtr &d : diagrams)
-            if (saveID.isEmpty() || d->ID == saveID)
-                Memory().unreadable.remove(d->ID);
+            if (ShouldWrite(d, saveID))
+                written.push_back(d);
+        if (WriteRecords(*store, written, IdListWithUnreadable(diagrams), true, &error) &&
+            PrefsUtility::Save(&error)) {
+            RememberWritten(written);
+            return true;
+        }
+    }
+    if (store)
+        store->Rollback();
+    LogError("SaveDiagramHelper.SaveDiagram", error);
+    return false;
+}
+
+bool SaveDiagramHelper::DeleteDiagram(const DiagramList &diagrams, const QString &deletedID)
+{
+    PrefsStore *store = PrefsStore::Instance();
+    QString error;
+    const QStringList ids = IdListWithUnreadable(diagrams);
+    if (!store) {
+        error = QStringLiteral("The preference store is not open.");
+    } else if (ids.contains(deletedID)) {
+        error = QStringLiteral("The diagram %1 is still in the list.").arg(deletedID);
+    } else if (!deletedID.isEmpty() && !store->DeleteKey(StoreKeys::RecordKey(deletedID))) {
+        error = store->lastError();
+    } else if (!store->SetString(StoreKeys::kIdList, PrefsUtility::Serialize(ids))) {
+        error = store->lastError();
+    } else if (PrefsUtility::Save(&error)) {
+        Memory().stored.remove(deletedID);
+        Memory().damagedTexts.removeAll(deletedID);
         return true;
     }
     if (store)
@@ -152,7 +330,7 @@ bool SaveDiagramHelper::StoreConverted(const DiagramList &entries, QString *erro
             if (!ids.contains(id))
                 ids.append(id);
     }
-    if (!WriteRecords(*store, entries, QString(), ids, false, error) ||
+    if (!WriteRecords(*store, entries, ids, false, error) ||
         !store->DeleteKey(StoreKeys::kOlderLayout) || !PrefsUtility::Save(error)) {
         if (error->isEmpty())
             *error = store->lastError();
@@ -185,17 +363,39 @@ bool SaveDiagramHelper::LoadDiagram(DiagramList &diagrams)
     }
     LoadMemory &memory = Memory();
     memory.loadedOrder = *ids;
-    // The store is read on this thread (its connection belongs to it); the records are parsed and
-    // their pictures decoded on others. Entries and messages keep the order of the id list.
     const size_t count = size_t(ids->size());
     // Local time and the system locale are read here: neither is safe to read from the workers.
     const QString now = TimeStamp(QDateTime::currentDateTime());
     const SystemLanguage language = CurrentSystemLanguage();
     std::vector<std::optional<Diagram>> entries(count);
     std::vector<QString> errors(count);
-    ReadAndParse(
-        count, [&](size_t i) { return store->GetString(StoreKeys::RecordKey(ids->at(qsizetype(i)))); },
-        [&](size_t i, QString text) { entries[i] = MakeDiagramFromJson(text, now, language, &errors[i]); });
+    // Each worker reads records through a connection of its own and reads their summaries, leaving
+    // the diagram texts in the store; entries and messages keep the order of the id list.
+    const QString file = store->fileName();
+    std::atomic<size_t> next = 0;
+    auto work = [&] {
+        StoreFileReader reader(file);
+        std::string buffer;
+        for (size_t i; (i = next++) < count;) {
+            const QString &id = ids->at(qsizetype(i));
+            size_t size = 0;
+            if (!reader.Read(StoreKeys::RecordKey(id), &buffer, &size, DiagramRecordReader::kPadding)) {
+                errors[i] = reader.error();
+                continue;
+            }
+            entries[i] = SummaryFromRecord(std::string_view(buffer.data(), size), id, now, language, &errors[i]);
+        }
+        // A large record's buffer is not kept for the next load.
+        std::string().swap(buffer);
+    };
+    const size_t workers = std::min<size_t>({count, std::max(1u, std::thread::hardware_concurrency()),
+                                                SaveDiagramHelper::kLoadThreads});
+    {
+        std::vector<std::jthread> pool;
+        for (size_t w = 1; w < workers; ++w)
+            pool.emplace_back(work);
+        work();
+    }
     for (size_t i = 0; i < count; ++i) {
         const QString &id = ids->at(qsizetype(i));
         if (!entries[i]) {
@@ -204,11 +404,10 @@ bool SaveDiagramHelper::LoadDiagram(DiagramList &diagrams)
             ok = false;
             continue;
         }
-        // The key is what the id list and the store agree on. A record that lost its "ID" would make
-        // every later save fail, and one carrying another entry's would overwrite that entry.
-        entries[i]->ID = id;
-        diagrams.push_back(std::make_shared<Diagram>(std::move(*entries[i])));
+        auto entry = std::make_shared<Diagram>(std::move(*entries[i]));
         entries[i].reset();
+        memory.Remember(entry);
+        diagrams.push_back(std::move(entry));
     }
     return ok;
 }
@@ -265,22 +464,17 @@ std::optional<Diagram> SaveDiagramHelper::MakeDiagramFromJson(const QString &tex
     in.text("Link", diagram.Link);
     in.enumeration("Category", diagram.Category);
     in.text("Name", diagram.Name);
-    in.text("DiagramJson", diagram.DiagramJson);
+    QString diagramText;
+    in.text("DiagramJson", diagramText);
+    diagram.DiagramJson = std::move(diagramText);
     in.text("UserId", diagram.UserId);
     in.text("UserName", diagram.UserName);
     if (!in.ok())
         return fail(in.error());
+    // Base64 is ASCII: anything else fails to decode either way.
     QString pictureError;
-    TexturePtr picture;
-    if (!JsonHelper::Base64StringToPicture(image, &picture, &pictureError))
-        return fail(QStringLiteral("The record's picture cannot be read: %1").arg(pictureError));
-    // Read, the picture is known to decode; a PNG keeps only its text until it is drawn, so a long
-    // list does not hold every thumbnail's pixels. Other forms are kept decoded, as they are
-    // written back as PNG.
-    if (picture && picture->HasCachedEncoding())
-        diagram.Image = DiagramPicture::FromPngBase64(picture->PngBase64());
-    else
-        diagram.Image = std::move(picture);
+    if (!PictureFromBytes(image.toLatin1(), &diagram.Image, &pictureError))
+        return fail(pictureError);
     diagram.UpdateAt = updateAt;
     return diagram;
 }
@@ -290,6 +484,9 @@ QStringList SaveDiagramHelper::UnreadableIds()
     QStringList ids;
     for (const QString &id : Memory().loadedOrder)
         if (Memory().unreadable.contains(id) && !ids.contains(id))
+            ids.append(id);
+    for (const QString &id : Memory().damagedTexts)
+        if (!ids.contains(id))
             ids.append(id);
     return ids;
 }

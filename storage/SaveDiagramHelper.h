@@ -18,13 +18,23 @@ namespace relmap {
 class SaveDiagramHelper
 {
 public:
-    // Stores the entry with saveID (every entry for "") and the id list, in one commit; records of
-    // entries no longer in the list are removed in the same commit. False after logging
-    // "error_event"; the store then keeps its previous state whole.
+    // Threads that read the store at a load (fewer on a smaller machine); each holds one record and
+    // its parser's buffers at a time.
+    static constexpr size_t kLoadThreads = 12;
+
+    // Stores the entry with saveID, or for "" every entry that changed since it was read or last
+    // written (or was never stored), and the id list, in one commit; records of entries no longer
+    // in the list are removed in the same commit. An entry whose diagram text could not be read is
+    // never written over (a save naming it fails). False after logging "error_event"; the store
+    // then keeps its previous state whole.
     static bool SaveDiagram(const DiagramList &diagrams, const QString &saveID);
-    // Converts the older layout, then reads every entry of the id list into diagrams (a new list).
-    // False after logging "error_event" when anything could not be read; diagrams then holds every
-    // entry that could.
+    // After deletedID was taken out of diagrams: removes its record and writes the id list, in one
+    // commit, and nothing else. False after logging "error_event", the store as it was.
+    static bool DeleteDiagram(const DiagramList &diagrams, const QString &deletedID);
+    // Converts the older layout, then reads every entry of the id list into diagrams (a new list):
+    // each record's members but its diagram text, which the entry reads from the store when it is
+    // first used. False after logging "error_event" when anything could not be read; diagrams then
+    // holds every entry that could.
     static bool LoadDiagram(DiagramList &diagrams);
 
     static QString MakeJsonFromDiagram(const Diagram &diagram);
@@ -35,7 +45,8 @@ public:
     static std::optional<Diagram> MakeDiagramFromJson(const QString &text, const QString &updateAt,
                                                       SystemLanguage language, QString *error);
 
-    // Identifiers of the records the last load could not read, in id-list order.
+    // Identifiers of the records the last load could not read, in id-list order, then of those whose
+    // diagram text turned out damaged when it was read later.
     static QStringList UnreadableIds();
     static void ResetForTests();
 

@@ -28,8 +28,10 @@ uint64_t fnv(const QString &text)
 
 CrashWorkload::CrashWorkload()
 {
-    for (int i = 0; i < kBaseDiagrams; ++i)
-        m_entries.push_back({makeId(uint64_t(i)), 0});
+    for (int i = 0; i < kBaseDiagrams; ++i) {
+        const QString id = makeId(uint64_t(i));
+        m_entries.push_back({id, 0, id});
+    }
 }
 
 CrashWorkload::CrashWorkload(uint64_t generation) : CrashWorkload()
@@ -57,36 +59,41 @@ CrashWorkload::Change CrashWorkload::Advance()
     ++m_generation;
     std::mt19937_64 rng(m_generation);
     Change change;
+    // Copies and deletes are saves of their own, as the list screen makes them.
+    if (m_generation % 5 == 0) {
+        Entry copy = m_entries[rng() % m_entries.size()];
+        change.copiedFrom = copy.id;
+        copy.id = makeId(1000000 + m_generation);
+        m_entries.push_back(copy);
+        change.written << copy.id;
+        return change;
+    }
+    if (m_generation % 7 == 0 && m_entries.size() > size_t(kBaseDiagrams)) {
+        const size_t victim = rng() % m_entries.size();
+        change.removed << m_entries[victim].id;
+        m_entries.erase(m_entries.begin() + std::ptrdiff_t(victim));
+        return change;
+    }
     const int rewrites = 1 + int(rng() % 4);
     for (int i = 0; i < rewrites; ++i) {
         Entry &entry = m_entries[rng() % m_entries.size()];
         if (entry.written != m_generation) {
             entry.written = m_generation;
+            entry.source = entry.id;
             change.written << entry.id;
         }
-    }
-    // Every few generations a diagram is added, and one is deleted while there are more than the base.
-    if (m_generation % 5 == 0) {
-        m_entries.push_back({makeId(1000000 + m_generation), m_generation});
-        change.written << m_entries.back().id;
-    }
-    if (m_generation % 7 == 0 && m_entries.size() > size_t(kBaseDiagrams)) {
-        const size_t victim = rng() % m_entries.size();
-        change.written.removeAll(m_entries[victim].id);
-        change.removed << m_entries[victim].id;
-        m_entries.erase(m_entries.begin() + std::ptrdiff_t(victim));
     }
     return change;
 }
 
 QString CrashWorkload::Title(const Entry &entry)
 {
-    return QStringLiteral("diagram %1 at %2").arg(entry.id.left(8)).arg(entry.written);
+    return QStringLiteral("diagram %1 at %2").arg(entry.source.left(8)).arg(entry.written);
 }
 
 QString CrashWorkload::DiagramText(const Entry &entry)
 {
-    std::mt19937_64 rng(entry.written * 131 + fnv(entry.id));
+    std::mt19937_64 rng(entry.written * 131 + fnv(entry.source));
     nlohmann::ordered_json persons = nlohmann::ordered_json::array();
     const int count = int(rng() % 120);
     for (int i = 0; i < count; ++i)

@@ -9,7 +9,8 @@
 namespace relmap::crash {
 
 // The deterministic history the crash trials write: generation 0 is a store of 50 diagrams, and each
-// later generation rewrites a few of them and now and then adds or deletes one. Replaying it gives the
+// later generation rewrites a few of them, or copies one (every fifth), or deletes one (every seventh
+// that is no copy, while there are more than 50). Replaying it gives the
 // exact state the store must hold after any committed generation, so a check needs no log of its own.
 class CrashWorkload
 {
@@ -17,12 +18,14 @@ public:
     struct Entry
     {
         QString id;
-        uint64_t written = 0; // generation that last wrote this diagram
+        uint64_t written = 0; // generation that last wrote this diagram's content
+        QString source;       // whose content it is: its own, or for a copy its source's
     };
     struct Change
     {
         QStringList written; // ids whose diagram was (re)written, new ones included
         QStringList removed;
+        QString copiedFrom; // for a copy (its one written id), the diagram copied
     };
 
     static constexpr int kBaseDiagrams = 50;

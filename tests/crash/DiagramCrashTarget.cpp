@@ -76,23 +76,46 @@ bool DiagramCrashTarget::save(const CrashWorkload &workload, const QString &save
     return true;
 }
 
-void DiagramCrashTarget::Prepare(const CrashWorkload &workload)
+void DiagramCrashTarget::Prepare(const CrashWorkload &)
 {
-    for (const auto &entry : workload.entries()) {
-        DiagramPtr diagram = makeEntry(entry);
-        diagram->Image->PngBase64();
-        m_made[entry.id] = std::move(diagram);
-    }
+    // The entries as the list screen has them: loaded, their texts still in the store.
+    DiagramList loaded;
+    SaveDiagramHelper::LoadDiagram(loaded);
+    for (const DiagramPtr &d : loaded)
+        m_made[d->ID] = d;
 }
 
 bool DiagramCrashTarget::Populate(const CrashWorkload &workload, QString *error) { return save(workload, QString(), error); }
 
 bool DiagramCrashTarget::Commit(const CrashWorkload &workload, const CrashWorkload::Change &change, QString *error)
 {
-    // One changed entry saves only its record, as the editor does; anything else saves every entry, as
-    // the list screen does after a copy or delete.
-    const bool single = change.written.size() == 1 && change.removed.isEmpty();
-    return save(workload, single ? change.written.first() : QString(), error);
+    // A copy and a delete as the list screen makes them; one changed entry saves only its record, as
+    // the editor does; several save every entry that changed.
+    if (!change.copiedFrom.isEmpty()) {
+        const auto source = m_made.find(change.copiedFrom);
+        if (source == m_made.end()) {
+            *error = QStringLiteral("no entry %1 to copy").arg(change.copiedFrom);
+            return false;
+        }
+        auto copy = std::make_shared<Diagram>(source->second->DeepCopy());
+        copy->ID = change.written.first();
+        m_made[copy->ID] = copy;
+        return save(workload, copy->ID, error);
+    }
+    if (!change.removed.isEmpty()) {
+        DiagramList diagrams;
+        for (const auto &entry : workload.entries())
+            diagrams.push_back(m_made.at(entry.id));
+        m_made.erase(change.removed.first());
+        if (!m_store->SetInt(kGenerationKey, int(workload.generation())) ||
+            !SaveDiagramHelper::DeleteDiagram(diagrams, change.removed.first())) {
+            *error = QStringLiteral("DeleteDiagram failed: %1").arg(m_store->lastError());
+            m_store->Rollback();
+            return false;
+        }
+        return true;
+    }
+    return save(workload, change.written.size() == 1 ? change.written.first() : QString(), error);
 }
 
 QString DiagramCrashTarget::Verify(const CrashWorkload &expected)

@@ -8,8 +8,8 @@
 
 namespace relmap::crash {
 
-// The diagram store as the app uses it: entries saved through SaveDiagramHelper (one entry or all,
-// deletions included), checked by loading them back as the list screen does.
+// The diagram store as the app uses it: entries saved through SaveDiagramHelper (one entry, or every
+// changed one), copied and deleted as the list screen does, checked by loading them back.
 class DiagramCrashTarget : public CrashTarget
 {
 public:

@@ -5,6 +5,7 @@
 #include "platform/Localization.h"
 #include "ui/MessageHelper.h"
 #include "ui/MsgBox.h"
+#include "storage/StoreKeys.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -137,6 +138,32 @@ TEST_F(Saving, AnUnreadableDiagramIsNeverSavedOver)
     EXPECT_EQ(engine.activeSceneName(), "List");
     EXPECT_EQ(StoredRecord(d), before);
     EXPECT_EQ(d->DiagramJson, damaged);
+}
+
+// The list's load leaves the text in the store; one found damaged only when the editor reads it is
+// handled as one that never read: the message, saving off, the record as it was.
+TEST_F(Saving, ATextFoundDamagedWhenOpenedIsNeverSavedOver)
+{
+    auto diagram = std::make_shared<Diagram>();
+    ASSERT_TRUE(SaveDiagramHelper::SaveDiagram({diagram}, diagram->ID));
+    const QString damaged = QStringLiteral(R"({"ID":"%1","Name":"n","DiagramJson":"{\"Persons\":\q}"})").arg(diagram->ID);
+    ASSERT_TRUE(store->SetString(StoreKeys::RecordKey(diagram->ID), damaged) && store->Save());
+    ASSERT_TRUE(ListCommon::LoadDiagrams());
+    ListCommon::_SelectDiagramID = diagram->ID;
+    engine.LoadScene("Diagram");
+    engine.Step();
+    controller()->ask = [this](const QString &message, const QStringList &, const auto &) { asked.push_back(message); };
+    Frames(3);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "ErrorLoadDiagram");
+    EXPECT_TRUE(controller()->savingBlocked());
+
+    Seconds(40);
+    controller()->BackScene_OnClicked();
+    Frames(40);
+    EXPECT_EQ(engine.activeSceneName(), "List");
+    EXPECT_EQ(store->GetString(StoreKeys::RecordKey(diagram->ID)), damaged);
+    EXPECT_EQ(SaveDiagramHelper::UnreadableIds(), QStringList{diagram->ID});
 }
 
 TEST_F(Saving, AFailedSaveWhenLeavingKeepsTheEditorOpen)

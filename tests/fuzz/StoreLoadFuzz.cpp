@@ -1,7 +1,10 @@
 // Loading a damaged store. Input: the first line is the id list (identifiers separated by commas, or
 // after "#" the stored value itself), each further line the stored record of the next identifier;
-// lines beyond the list are records it does not name. Whatever loads must save back, and the save
-// must keep every record that could not be read, byte for byte and still named by the id list.
+// lines beyond the list are records it does not name. The load reads each record's summary and
+// leaves its diagram text for later: summary and text read together must accept exactly the records
+// a whole read of the record accepts, with the same values, whichever part is damaged. Whatever
+// loads must save back, and the save must keep every record that could not be read (at the load or
+// later), byte for byte and still named by the id list.
 #include "platform/PrefsStore.h"
 #include "storage/PrefsUtility.h"
 #include "storage/SaveDiagramHelper.h"
@@ -53,7 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::EnsureApplication();
     PrefsStore &prefs = store();
     prefs.DeleteAll();
-    const QStringList lines = fuzz::Utf8(data, size).split(QLatin1Char('\n'));
+    // SQLite gives U+FFFE and U+FFFF back as U+FFFD when it hands a text out as UTF-16, as the
+    // preference store reads it, but as they are in UTF-8, as the load reads records: keep them out
+    // so that both reads of a record compare.
+    QString input = fuzz::Utf8(data, size);
+    input.replace(QChar(0xFFFE), QChar(0xFFFD)).replace(QChar(0xFFFF), QChar(0xFFFD));
+    const QStringList lines = input.split(QLatin1Char('\n'));
     QStringList ids;
     if (lines.first().startsWith(QLatin1Char('#'))) {
         prefs.SetString(StoreKeys::kIdList, lines.first().mid(1));
@@ -72,8 +80,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     SaveDiagramHelper::ResetForTests();
     DiagramList loaded;
     SaveDiagramHelper::LoadDiagram(loaded);
+    for (const QString &id : SaveDiagramHelper::UnreadableIds()) {
+        const QString key = StoreKeys::RecordKey(id);
+        FUZZ_CHECK(id.isEmpty() || !SaveDiagramHelper::MakeDiagramFromJson(before.value(key)),
+                   QStringLiteral("the record %1 reads whole but its summary does not").arg(id));
+    }
+    // Each text read late, as opening the diagram reads it, agrees with a whole read of its record.
+    DiagramList readable;
+    for (const DiagramPtr &d : loaded) {
+        auto whole = SaveDiagramHelper::MakeDiagramFromJson(before.value(StoreKeys::RecordKey(d->ID)));
+        FUZZ_CHECK(!d->DiagramJson.isLoaded(), QStringLiteral("the load read the text of %1").arg(d->ID));
+        if (!d->DiagramJson.Load()) {
+            FUZZ_CHECK(!whole, QStringLiteral("the text of %1 reads whole but not late").arg(d->ID));
+            continue;
+        }
+        FUZZ_CHECK(whole, QStringLiteral("the record %1 does not read whole but its summary and text do").arg(d->ID));
+        whole->ID = d->ID;
+        FUZZ_CHECK(sameEntry(*whole, *d), QStringLiteral("summary and text of %1 differ from its whole read").arg(d->ID));
+        readable.push_back(d);
+    }
     const QStringList unreadable = SaveDiagramHelper::UnreadableIds();
 
+    // Nothing changed: a save of every changed entry writes none of them.
+    FUZZ_CHECK(SaveDiagramHelper::SaveDiagram(loaded, QString()),
+               QStringLiteral("a store that loaded %1 entries cannot be saved back").arg(loaded.size()));
+    for (const DiagramPtr &d : loaded) {
+        const QString key = StoreKeys::RecordKey(d->ID);
+        FUZZ_CHECK(prefs.GetString(key) == before.value(key), QStringLiteral("saving rewrote the unchanged %1").arg(d->ID));
+    }
+    // Then every readable entry changed, as the editor writes its text anew, and saved together.
+    for (const DiagramPtr &d : readable)
+        d->DiagramJson = QString(d->DiagramJson);
     FUZZ_CHECK(SaveDiagramHelper::SaveDiagram(loaded, QString()),
                QStringLiteral("a store that loaded %1 entries cannot be saved back").arg(loaded.size()));
     const QStringList listed = PrefsUtility::LoadList(StoreKeys::kIdList).value_or(QStringList());
@@ -93,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(reloaded.size() == loaded.size(),
                QStringLiteral("%1 entries loaded, %2 after saving them").arg(loaded.size()).arg(reloaded.size()));
     for (size_t i = 0; i < loaded.size(); ++i)
-        FUZZ_CHECK(sameEntry(*loaded[i], *reloaded[i]), QStringLiteral("entry %1 changed on saving").arg(loaded[i]->ID));
+        FUZZ_CHECK(sameEntry(*loaded[i], *reloaded[i]) && reloaded[i]->DiagramJson.failed() == loaded[i]->DiagramJson.failed(),
+                   QStringLiteral("entry %1 changed on saving").arg(loaded[i]->ID));
     return 0;
 }

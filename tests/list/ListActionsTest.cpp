@@ -1,6 +1,9 @@
 #include "ListFixture.h"
 
 #include "list/AccountPanel.h"
+#include "storage/StoreKeys.h"
+
+#include <QMap>
 
 using namespace relmap;
 using namespace relmap::test;
@@ -58,6 +61,14 @@ TEST_F(ListActionsTest, CopyAndDeleteChangeTheStore)
 {
     start({MakeEntry("A"), MakeEntry("B"), MakeEntry("C")});
     const QString idB = ListCommon::_Diagrams->at(1)->ID;
+    // Copy and delete touch one record each: the others stay as they were written, byte for byte.
+    QMap<QString, QString> records;
+    for (const DiagramPtr &d : *ListCommon::_Diagrams)
+        records[d->ID] = store->GetString(StoreKeys::RecordKey(d->ID));
+    auto unchanged = [&](int index) {
+        const QString id = ListCommon::_Diagrams->at(size_t(index))->ID;
+        return store->GetString(StoreKeys::RecordKey(id)) == records.value(id);
+    };
     controller()->EditDiagram_OnClick();
 
     click(row(1)->Find("MenuCopy"));
@@ -76,6 +87,8 @@ TEST_F(ListActionsTest, CopyAndDeleteChangeTheStore)
     const DiagramPtr copy = ListCommon::_Diagrams->back();
     EXPECT_NE(copy->ID, idB);
     EXPECT_EQ(copy->Image, ListCommon::_Diagrams->at(1)->Image);
+    EXPECT_EQ(copy->DiagramJson, ListCommon::_Diagrams->at(1)->DiagramJson);
+    EXPECT_TRUE(unchanged(0) && unchanged(1) && unchanged(2));
 
     // The copy reloads the screen, which starts again and lists the copy at the end.
     runStart();
@@ -88,6 +101,7 @@ TEST_F(ListActionsTest, CopyAndDeleteChangeTheStore)
     EXPECT_EQ(services->questions.back().text, "MessageDelete");
     answer(true);
     EXPECT_EQ(storedNames(), QStringList({"B", "C", "B"}));
+    EXPECT_TRUE(unchanged(0) && unchanged(1));
     runStart();
     EXPECT_EQ(textOf(row(0)->Find("Button/Name")), "B");
 }

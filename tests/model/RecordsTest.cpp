@@ -131,3 +131,40 @@ TEST(Records, DeepCopyHasANewIdentifierAndIsIndependent)
     copy.Name = QStringLiteral("copy");
     EXPECT_EQ(source.Name, QStringLiteral("source"));
 }
+
+// A diagram text left in the store is read once, when first needed; a copy of the entry owns what
+// was read, or carries the failure, and assigning a text makes it the entry's own.
+TEST(Records, StoredTextIsReadOnceAndCopiesOwnTheirText)
+{
+    int reads = 0;
+    Diagram source;
+    source.DiagramJson = StoredText::Deferred([&](QString *text, QString *) {
+        ++reads;
+        *text = QStringLiteral("{\"Persons\":[]}");
+        return true;
+    });
+    EXPECT_TRUE(source.DiagramJson.isStored());
+    EXPECT_FALSE(source.DiagramJson.isLoaded());
+    const Diagram copy = source.DeepCopy();
+    EXPECT_EQ(reads, 1);
+    EXPECT_FALSE(copy.DiagramJson.isStored());
+    EXPECT_EQ(copy.DiagramJson, QStringLiteral("{\"Persons\":[]}"));
+    EXPECT_EQ(source.DiagramJson, copy.DiagramJson);
+    EXPECT_EQ(reads, 2) << "the source reads its own text";
+    EXPECT_EQ(source.DiagramJson.toUtf8().size(), 14);
+    EXPECT_EQ(reads, 2);
+
+    Diagram damaged;
+    damaged.DiagramJson = StoredText::Deferred([](QString *, QString *error) {
+        *error = QStringLiteral("broken");
+        return false;
+    });
+    const Diagram damagedCopy = damaged.DeepCopy();
+    EXPECT_TRUE(damagedCopy.DiagramJson.failed());
+    EXPECT_EQ(damagedCopy.DiagramJson.error(), QStringLiteral("broken"));
+    EXPECT_TRUE(QString(damaged.DiagramJson).isEmpty());
+    EXPECT_TRUE(damaged.DiagramJson.failed());
+    damaged.DiagramJson = QStringLiteral("{}");
+    EXPECT_FALSE(damaged.DiagramJson.failed());
+    EXPECT_FALSE(damaged.DiagramJson.isStored());
+}

@@ -136,3 +136,39 @@ TEST_F(CliDiagramsTest, OlderLayoutIsConvertedAndDamagedRecordsAreReported)
     EXPECT_EQ(cli({"ids"}).out.split('\n', Qt::SkipEmptyParts).first(), older.ID);
     EXPECT_EQ(cli({"prefs", "get", "ds" + older.ID}).out, QStringLiteral("{damaged\n"));
 }
+
+// Copy and delete as the list screen makes them: one record written or removed, the others as
+// they were; a diagram whose text turns out damaged is reported, kept, and never copied.
+TEST_F(CliDiagramsTest, CopyAndDeleteTouchOneRecord)
+{
+    const QString first = cli({"import", file("a.json", "{\"Config\":{\"Title\":\"a\"}}")}).out.trimmed();
+    const QString second = cli({"import", file("b.json", "{\"Config\":{\"Title\":\"b\"},\"Persons\":[]}")}).out.trimmed();
+    const QString firstRecord = cli({"prefs", "get", "ds" + first}).out;
+    const QString secondRecord = cli({"prefs", "get", "ds" + second}).out;
+
+    const CliRun copied = cli({"copy", second});
+    ASSERT_EQ(copied.code, 0) << copied.err.toStdString();
+    const QString copy = copied.out.trimmed();
+    EXPECT_EQ(cli({"ids"}).out, first + "\n" + second + "\n" + copy + "\n");
+    EXPECT_EQ(cli({"list"}).out.split('\n')[2], QStringLiteral("%1\tb\tPrivate\t%2").arg(copy).arg(37));
+    EXPECT_EQ(cli({"prefs", "get", "ds" + first}).out, firstRecord);
+    EXPECT_EQ(cli({"prefs", "get", "ds" + second}).out, secondRecord);
+
+    ASSERT_EQ(cli({"delete", first}).code, 0);
+    EXPECT_EQ(cli({"ids"}).out, second + "\n" + copy + "\n");
+    EXPECT_EQ(cli({"prefs", "get", "ds" + first}).code, 1);
+    EXPECT_EQ(cli({"prefs", "get", "ds" + second}).out, secondRecord);
+    EXPECT_EQ(cli({"delete", first}).code, 1);
+
+    // The members read, the text does not.
+    const QString damaged = QStringLiteral("{\"Name\":\"b\",\"DiagramJson\":\"\\q\"}");
+    ASSERT_EQ(cli({"prefs", "set", "ds" + second, damaged}).code, 0);
+    const CliRun list = cli({"list"});
+    EXPECT_EQ(list.code, 1);
+    EXPECT_EQ(list.out, QStringLiteral("%1\tb\tPrivate\t37\n").arg(copy));
+    EXPECT_TRUE(list.err.contains(second)) << list.err.toStdString();
+    EXPECT_EQ(cli({"show", second}).code, 1);
+    EXPECT_EQ(cli({"copy", second}).code, 1);
+    EXPECT_EQ(cli({"ids"}).out, second + "\n" + copy + "\n");
+    EXPECT_EQ(cli({"prefs", "get", "ds" + second}).out, damaged + "\n");
+}

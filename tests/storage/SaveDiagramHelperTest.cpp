@@ -7,17 +7,10 @@
 #include <QRegularExpression>
 
 using namespace relmap;
+using relmap::test::Entry;
 using relmap::test::StoreFixture;
 
 namespace {
-
-DiagramPtr Entry(const QString &name)
-{
-    auto d = std::make_shared<Diagram>();
-    d->Name = name;
-    d->DiagramJson = QStringLiteral("{\"Config\":{\"Title\":\"%1\"}}").arg(name);
-    return d;
-}
 
 QStringList Names(const DiagramList &list)
 {

@@ -18,6 +18,15 @@ inline QByteArray ReadStorageFixture(const QString &name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A new entry named name whose diagram text names it too.
+inline DiagramPtr Entry(const QString &name)
+{
+    auto d = std::make_shared<Diagram>();
+    d->Name = name;
+    d->DiagramJson = QStringLiteral("{\"Config\":{\"Title\":\"%1\"}}").arg(name);
+    return d;
+}
+
 // A fresh store file as the app's store, analytics kept in memory, the shared list unloaded.
 class StoreFixture : public ::testing::Test
 {
