@@ -42,26 +42,29 @@ private:
 TEST(CloudHttpTest, EveryRequestEndsWithOneAnswer)
 {
     UnkindServer server;
-    CloudHttp http;
-    http.setTimeoutMs(300);
-    http.setMaxBody(1024 * 1024);
+    // Only the slow answer may run into the time limit: on a loaded machine the first megabyte of
+    // the huge one can take longer than the slow case's limit.
     const struct
     {
         QUrl url;
+        int timeoutMs;
         HttpFailure failure;
     } cases[] = {
-        {server.url("/slow"), HttpFailure::Timeout},
-        {server.url("/huge"), HttpFailure::TooLarge},
-        {QUrl("http://127.0.0.1:1/closed"), HttpFailure::Offline},
+        {server.url("/slow"), 300, HttpFailure::Timeout},
+        {server.url("/huge"), 20000, HttpFailure::TooLarge},
+        {QUrl("http://127.0.0.1:1/closed"), 20000, HttpFailure::Offline},
     };
     for (const auto &c : cases) {
+        CloudHttp http;
+        http.setTimeoutMs(c.timeoutMs);
+        http.setMaxBody(1024 * 1024);
         int answers = 0;
         HttpReply got;
         http.Get(c.url, [&](const HttpReply &r) {
             ++answers;
             got = r;
         });
-        ASSERT_TRUE(waitUntil([&] { return answers > 0; }, 10000)) << c.url.toString().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return answers > 0; }, 30000)) << c.url.toString().toStdString();
         waitUntil([] { return false; }, 200);
         EXPECT_EQ(answers, 1);
         EXPECT_EQ(got.failure, c.failure) << c.url.toString().toStdString();
