@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Texture2D.h"
+#include "editor/EditorTags.h"
 #include "pictures/CropGeometry.h"
 
 #include <functional>
@@ -16,7 +17,7 @@ namespace ImageCropperDialog {
 
 // Above the node dialogs and the pickers, below the message box.
 constexpr int kCropperOrder = 70;
-inline const QString kTag = QStringLiteral("DialogImageCropper");
+inline const QString &kTag = EditorTags::DialogImageCropper;
 
 // `done(true)` for OK, `done(false)` for cancel; the caller closes the dialog.
 GameObject *Make(TexturePtr picture, AspectRange range, std::function<void(bool confirmed)> done);

@@ -135,10 +135,13 @@ TEST_F(CropperTest, DragsResizeAndMoveTheSelectionAndTheWheelAndFingersZoom)
     EXPECT_NEAR(v->selection().left(), before.left() + 100 / fit, 1);
     EXPECT_DOUBLE_EQ(v->selection().width(), before.width());
 
+    // The wheel zooms the picture, not the diagram under the cropper.
+    const float diagramZoom = common()->config().DisplayScale;
     engine.input().MouseMove(screenOf({0, 0}));
     engine.input().Scroll({0, 2});
     Frames(1);
     EXPECT_NEAR(v->view().scale, fit * 1.44, 1e-9);
+    EXPECT_EQ(common()->config().DisplayScale, diagramZoom);
 
     // Two fingers spread to twice their distance: twice the zoom, and the selection stays.
     const QRectF held = v->selection();
@@ -156,6 +159,7 @@ TEST_F(CropperTest, DragsResizeAndMoveTheSelectionAndTheWheelAndFingersZoom)
     Frames(2);
     EXPECT_NEAR(v->view().scale, std::min(scale * 2, fit * ImageCropperView::kMaxZoom), 1e-6);
     EXPECT_EQ(v->selection(), held);
+    EXPECT_EQ(common()->config().DisplayScale, diagramZoom);
 }
 
 TEST_F(CropperTest, PickedFileIsReadOffTheMainThreadAndCroppedOrRefusedWithAMessage)
