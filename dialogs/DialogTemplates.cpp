@@ -8,6 +8,7 @@
 #include "dialogs/IconPickerDialog.h"
 #include "dialogs/PersonListView.h"
 #include "dialogs/PersonsListViewController.h"
+#include "dialogs/PicturePicker.h"
 #include "editor/Common.h"
 #include "editor/DiagramScene.h"
 #include "editor/EditorTags.h"
@@ -21,16 +22,6 @@
 namespace relmap {
 
 namespace {
-
-void showResult(const QString &text)
-{
-    GameObject *shown = Engine::current()->FindByPath(QStringLiteral("PickerResult"));
-    if (!shown) {
-        shown = GameObject::Create(QStringLiteral("PickerResult"));
-        shown->AddComponent<Text>();
-    }
-    shown->GetComponent<Text>()->SetText(text);
-}
 
 QString colorText(Color c)
 {
@@ -49,12 +40,22 @@ void openPersonList(Common &common, const QStringList &ticked)
     list->UpdateListView(common.GetPersons(), ticked);
     TextButton(QStringLiteral("CloseButton"), card, Localization::Text(QStringLiteral("DialogDone")),
                {420, 120}, {0, -600}, ButtonKind::Accent, [list, root] {
-                   showResult(QStringLiteral("persons ") + list->TickedIDs().join(u','));
+                   DialogTemplates::ShowResult(QStringLiteral("persons ") + list->TickedIDs().join(u','));
                    root->Destroy();
                });
 }
 
 } // namespace
+
+void DialogTemplates::ShowResult(const QString &text)
+{
+    GameObject *shown = Engine::current()->FindByPath(QStringLiteral("PickerResult"));
+    if (!shown) {
+        shown = GameObject::Create(QStringLiteral("PickerResult"));
+        shown->AddComponent<Text>();
+    }
+    shown->GetComponent<Text>()->SetText(text);
+}
 
 void DialogTemplates::Install(Common &common)
 {
@@ -90,7 +91,7 @@ void DialogTemplates::RegisterVerbs(AutomationRunner &runner)
                 return QStringLiteral("pick-color takes no colour or four channels from 0 to 1");
             c = {v[0], v[1], v[2], v[3]};
         }
-        ColorPickerController::Open(*common, c, [](const Color &chosen) { showResult(colorText(chosen)); });
+        ColorPickerController::Open(*common, c, [](const Color &chosen) { ShowResult(colorText(chosen)); });
         return QString();
     });
     runner.RegisterVerb(QStringLiteral("pick-icon"), [](const AutomationCommand &) {
@@ -98,7 +99,7 @@ void DialogTemplates::RegisterVerbs(AutomationRunner &runner)
         if (!common)
             return QStringLiteral("pick-icon needs the editor screen");
         IconPickerController::Open(*common, [](const TexturePtr &icon) {
-            showResult(icon ? QStringLiteral("icon %1x%2").arg(icon->width()).arg(icon->height())
+            ShowResult(icon ? QStringLiteral("icon %1x%2").arg(icon->width()).arg(icon->height())
                             : QStringLiteral("icon none"));
         });
         return QString();
@@ -110,6 +111,7 @@ void DialogTemplates::RegisterVerbs(AutomationRunner &runner)
         openPersonList(*common, command.args);
         return QString();
     });
+    PicturePicker::RegisterVerbs(runner);
 }
 
 } // namespace relmap

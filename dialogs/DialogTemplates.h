@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace relmap {
 
 class AutomationRunner;
@@ -17,8 +19,10 @@ void RegisterDiagramScene(Engine &engine);
 // Automation verbs that open the pickers on the editor screen and write what they hand back into
 // the text of a root object "PickerResult": `pick-color [R G B A]` ("color R G B A"), `pick-icon`
 // ("icon WxH"), `person-list [ID...]` (the open diagram's persons, those ids ticked; its done button
-// gives "persons ID,ID,...").
+// gives "persons ID,ID,..."), and `pick-picture` (PicturePicker.h).
 void RegisterVerbs(AutomationRunner &runner);
+// Writes what a picker handed back into the text of the root object "PickerResult".
+void ShowResult(const QString &text);
 
 } // namespace DialogTemplates
 

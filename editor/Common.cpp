@@ -48,7 +48,8 @@ bool anyEditingDialog(const Engine &engine)
 {
     static const QString tags[] = {EditorTags::DialogEditPerson,  EditorTags::DialogEditRelation,
                                    EditorTags::DialogEditGroup,   EditorTags::DialogBackground,
-                                   EditorTags::DialogColorPicker, EditorTags::DialogBackgroundOther};
+                                   EditorTags::DialogColorPicker, EditorTags::DialogBackgroundOther,
+                                   EditorTags::DialogImageCropper};
     std::vector<GameObject *> stack = engine.roots();
     while (!stack.empty()) {
         GameObject *o = stack.back();

@@ -26,6 +26,7 @@ inline const QString DialogColorPicker = QStringLiteral("DialogColorPicker");
 inline const QString DialogBackgroundOther = QStringLiteral("DialogBackgroundOther");
 inline const QString DialogConfigDiagram = QStringLiteral("DialogConfigDiagram");
 inline const QString DialogHelp = QStringLiteral("DialogHelp");
+inline const QString DialogImageCropper = QStringLiteral("DialogImageCropper");
 
 } // namespace EditorTags
 

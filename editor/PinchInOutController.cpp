@@ -29,8 +29,9 @@ double PinchInOutController::SteppedZoom(float orgScale, float orgDisplay, float
 
 void PinchInOutController::Start()
 {
-    if (Common *common = Common::Find())
-        _config = &common->config();
+    _common = Common::Find();
+    if (_common)
+        _config = &_common->config();
     if (GameObject *bg = GameObject::FindWithTag(EditorTags::Background))
         _background = bg->GetComponent<BackgroundController>();
     if (GameObject *menu = GameObject::FindWithTag(EditorTags::MainMenu))
@@ -52,7 +53,8 @@ bool PinchInOutController::ApplyZoom(double zoom)
 
 void PinchInOutController::Update()
 {
-    if (!_config)
+    // A dialog's own pinch and wheel (the cropper's zoom) must not zoom the diagram under it.
+    if (!_config || (_common && _common->IsOpenedDialog()))
         return;
     if (Input::touchCount() < 2) {
         desktopZoom();

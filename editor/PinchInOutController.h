@@ -5,6 +5,7 @@
 namespace relmap {
 
 class BackgroundController;
+class Common;
 struct Config;
 class GameObject;
 
@@ -30,6 +31,7 @@ public:
     // Applies a zoom: the settings and the slider, whose handler redraws the canvas. False if unchanged.
     bool ApplyZoom(double zoom);
 
+    Common *_common = nullptr;
     Config *_config = nullptr;
     BackgroundController *_background = nullptr;
     GameObject *_scaleSlider = nullptr;

@@ -667,5 +667,25 @@
         <source>The diagram is published in the gallery.</source>
         <translation>The diagram is published in the gallery.</translation>
     </message>
+    <message id="SelectImage">
+        <source>Select Image</source>
+        <translation>Select Image</translation>
+    </message>
+    <message id="PictureFiles">
+        <source>PNG and JPEG pictures</source>
+        <translation>PNG and JPEG pictures</translation>
+    </message>
+    <message id="CropTitle">
+        <source>Crop the picture</source>
+        <translation>Crop the picture</translation>
+    </message>
+    <message id="CropHint">
+        <source>Drag the frame to move it and its corners to resize it; pinch or scroll to zoom.</source>
+        <translation>Drag the frame to move it and its corners to resize it; pinch or scroll to zoom.</translation>
+    </message>
+    <message id="MessagePictureUnreadable">
+        <source>The picture could not be read. Choose a PNG or JPEG picture of at most 8192 pixels a side.</source>
+        <translation>The picture could not be read. Choose a PNG or JPEG picture of at most 8192 pixels a side.</translation>
+    </message>
 </context>
 </TS>

@@ -667,5 +667,25 @@
         <source>The diagram is published in the gallery.</source>
         <translation>相関図をギャラリーに公開しました。</translation>
     </message>
+    <message id="SelectImage">
+        <source>Select Image</source>
+        <translation>画像を選択</translation>
+    </message>
+    <message id="PictureFiles">
+        <source>PNG and JPEG pictures</source>
+        <translation>PNG・JPEG 画像</translation>
+    </message>
+    <message id="CropTitle">
+        <source>Crop the picture</source>
+        <translation>画像の切り抜き</translation>
+    </message>
+    <message id="CropHint">
+        <source>Drag the frame to move it and its corners to resize it; pinch or scroll to zoom.</source>
+        <translation>枠をドラッグで移動、角をドラッグで大きさを変更、ピンチかスクロールで拡大縮小します。</translation>
+    </message>
+    <message id="MessagePictureUnreadable">
+        <source>The picture could not be read. Choose a PNG or JPEG picture of at most 8192 pixels a side.</source>
+        <translation>画像を読み込めませんでした。一辺が 8192 ピクセル以下の PNG か JPEG の画像を選んでください。</translation>
+    </message>
 </context>
 </TS>

@@ -4,6 +4,8 @@
 #include "dialogs/DialogLook.h"
 #include "dialogs/HelpDiagramController.h"
 #include "dialogs/IconPickerController.h"
+#include "dialogs/ImageCropperDialog.h"
+#include "dialogs/ImageCropperHelper.h"
 #include "dialogs/PersonListView.h"
 #include "dialogs/PersonsListViewController.h"
 #include "editor/EditorTags.h"
@@ -114,6 +116,27 @@ TEST_P(DialogScreenshotTest, EveryDialogFitsTheScreen)
     card->Find("PersonList/Filter")->GetComponent<TextInput>()->SetText("carter");
     list->SetArrowsShown(false);
     Shoot("persons-filtered", "DialogPersonList", "PersonListCanvas");
+}
+
+TEST_P(DialogScreenshotTest, CropperFitsTheScreen)
+{
+    Open(PersonsText(2));
+    GameObject *host = GameObject::Create("PersonEditCanvas");
+    auto *cropper = host->AddComponent<ImageCropperHelper>();
+    QImage photo(1024, 768, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(40 + x / 6, 90 + y / 8, 200 - x / 8));
+    cropper->Crop(Texture2D::FromImage(photo), 1, 1);
+    Frames(1);
+    Shoot("cropper", ImageCropperDialog::kTag, "ImageCropperCanvas");
+    cropper->Crop(nullptr, 1, 1);
+    host->Destroy();
+    Frames(1);
+    GameObject *background = GameObject::Create("BackgroundCanvas");
+    background->AddComponent<ImageCropperHelper>()->Crop(Texture2D::FromImage(photo.scaled(600, 1100)), 1, 0.5);
+    Frames(1);
+    Shoot("cropper-background", ImageCropperDialog::kTag, "ImageCropperCanvas");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DialogScreenshotTest,

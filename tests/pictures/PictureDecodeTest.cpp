@@ -1,4 +1,5 @@
 #include "core/Texture2D.h"
+#include "tests/pictures/PictureFixtures.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -7,15 +8,6 @@
 namespace relmap {
 namespace {
 
-QByteArray encoded(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, format).write(image);
-    return bytes;
-}
-
 QImage sample()
 {
     QImage image(4, 3, QImage::Format_ARGB32);
@@ -23,33 +15,9 @@ QImage sample()
     return image;
 }
 
-quint32 crc32(const char *data, int size)
-{
-    quint32 crc = 0xffffffffu;
-    for (int i = 0; i < size; ++i) {
-        crc ^= quint8(data[i]);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void putBigEndian(QByteArray &bytes, int at, quint32 value, int width)
-{
-    for (int i = 0; i < width; ++i)
-        bytes[at + i] = char(value >> (8 * (width - 1 - i)));
-}
-
-// A real small PNG whose header claims another size, with a valid checksum so that only the size
-// is wrong.
-QByteArray pngDeclaring(quint32 width, quint32 height)
-{
-    QByteArray png = encoded(sample(), "png");
-    putBigEndian(png, 16, width, 4);
-    putBigEndian(png, 20, height, 4);
-    putBigEndian(png, 29, crc32(png.constData() + 12, 17), 4);
-    return png;
-}
+QByteArray encoded(const QImage &image, const char *format) { return test::Encoded(image, format); }
+void putBigEndian(QByteArray &bytes, int at, quint32 value, int width) { test::PutBigEndian(bytes, at, value, width); }
+QByteArray pngDeclaring(quint32 width, quint32 height) { return test::PngDeclaring(sample(), width, height); }
 
 // A real small PNG with an ancillary chunk inserted after its header that declares length bytes of
 // data but carries only the bytes given.
