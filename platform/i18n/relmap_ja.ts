@@ -667,5 +667,45 @@
         <source>The diagram is published in the gallery.</source>
         <translation>相関図をギャラリーに公開しました。</translation>
     </message>
+    <message id="MenuPersonNew">
+        <source>New person</source>
+        <translation>人物を追加</translation>
+    </message>
+    <message id="MenuRelationNew">
+        <source>New relation</source>
+        <translation>関係を追加</translation>
+    </message>
+    <message id="MenuGroupNew">
+        <source>New group</source>
+        <translation>グループを追加</translation>
+    </message>
+    <message id="MenuBackground">
+        <source>Background</source>
+        <translation>背景</translation>
+    </message>
+    <message id="MenuConfigDiagram">
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message id="DialogPersonTitle">
+        <source>Person</source>
+        <translation>人物</translation>
+    </message>
+    <message id="DialogRelationTitle">
+        <source>Relation</source>
+        <translation>関係</translation>
+    </message>
+    <message id="DialogGroupTitle">
+        <source>Group</source>
+        <translation>グループ</translation>
+    </message>
+    <message id="DialogName">
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message id="MessageNameRequired">
+        <source>Please enter a name.</source>
+        <translation>名前を入力してください。</translation>
+    </message>
 </context>
 </TS>
