@@ -83,4 +83,64 @@ TEST(DialogsAppScriptTest, PickersThroughTheAppAndARestart)
     EXPECT_EQ(stored.out.trimmed(), "5");
 }
 
+// Making and removing nodes through the menus of the real app, and what the store holds after leaving:
+// a new person closed at once is gone, a new group stays, Alice (in a group and two relations) is
+// deleted with all that named her, Bob is renamed through his edit button.
+TEST(DialogsAppScriptTest, NodesMadeAndDeletedThroughTheMenusAreStored)
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath("data");
+    ASSERT_EQ(
+        run(RELMAP_CLI, {"--data-dir", data, "import", RELMAP_TEST_DATA "/diagram.json"}, dir.path()).code,
+        0);
+    ASSERT_TRUE(QFile::copy(RELMAP_TEST_DATA "/menus.txt", dir.filePath("menus.txt")));
+    const ProgramRun app = run(
+        RELMAP_APP, {"--headless", "--lang", "en", "--data-dir", data, "--script", dir.filePath("menus.txt")},
+        dir.path());
+    ASSERT_EQ(app.code, 0) << app.err.toStdString();
+
+    // Every person node has the same path: counted from the file, not by path.
+    QFile f(dir.filePath("after-new.json"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    int persons = 0;
+    for (const QJsonValue &o : QJsonDocument::fromJson(f.readAll()).array())
+        persons += o["tag"].toString() == "Person" && o["active"].toBool() ? 1 : 0;
+    EXPECT_EQ(persons, 5) << "the new person closed at once is gone";
+
+    const QString id = run(RELMAP_CLI, {"--data-dir", data, "ids"}, dir.path()).out.trimmed();
+    ASSERT_EQ(id.size(), 32);
+    ASSERT_EQ(run(RELMAP_CLI, {"--data-dir", data, "export", id, dir.filePath("out.json")}, dir.path()).code, 0);
+    QFile exported(dir.filePath("out.json"));
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QJsonObject text =
+        QJsonDocument::fromJson(QJsonDocument::fromJson(exported.readAll())["DiagramJson"].toString().toUtf8())
+            .object();
+    auto names = [](const QJsonArray &items) {
+        std::map<QString, QStringList> out;
+        for (const QJsonValue &v : items) {
+            QStringList refs;
+            for (const QJsonValue &m : v["personIDs"].toArray())
+                refs << m.toString();
+            for (const QJsonValue &e : v["Persons"].toArray())
+                refs << e["PersonID"].toString();
+            out[v["Name"].toString()] = refs;
+        }
+        return out;
+    };
+    const auto stored = names(text["Persons"].toArray());
+    EXPECT_EQ(stored.size(), 4u);
+    EXPECT_FALSE(stored.count("Alice"));
+    EXPECT_TRUE(stored.count("Robert"));
+    EXPECT_FALSE(stored.count("Bob"));
+    EXPECT_FALSE(stored.count(""));
+    const auto groups = names(text["Groups"].toArray());
+    EXPECT_EQ(groups.at("Team A"), QStringList({"b"}));
+    EXPECT_EQ(groups.at("Team B"), QStringList({"b", "d"}));
+    EXPECT_EQ(groups.at("Friends"), QStringList());
+    const auto relations = names(text["Relations"].toArray());
+    EXPECT_EQ(relations.at("friends"), QStringList({"b"}));
+    EXPECT_EQ(relations.at("admires"), QStringList({"c"}));
+    EXPECT_EQ(relations.at("rivals"), QStringList({"c", "d", "e"}));
+}
+
 } // namespace
