@@ -174,17 +174,17 @@ void BM_DragFrame(benchmark::State &state)
 }
 BENCHMARK(BM_DragFrame)->Arg(300)->Arg(2000)->Iterations(300)->Unit(benchmark::kMillisecond);
 
-// 2,000 persons in a family tree, 1,000 relations of two or three persons and 50 groups of 40.
+// 2,000 persons in a family tree laid out in a grid of 40 columns, each the child of the person above
+// and married to a neighbour; 1,000 relations of two or three persons between them; 50 groups of 40.
 QString LargeDiagramText()
 {
     QStringList persons, relations, groups;
     for (int i = 0; i < 2000; ++i)
-        persons << QStringLiteral(R"({"ID":"p%1","Name":"Person %1","DisplayType":%2,"ObjectScale":1,"x":%3,"y":%4,)"
-                                  R"("FatherID":"%5","SpouseID":"%6"})")
+        persons << QStringLiteral(R"({"ID":"p%1","Name":"Person %1","DisplayType":0,"ObjectScale":1,"x":%2,"y":%3,)"
+                                  R"("FatherID":"%4","SpouseID":"%5"})")
                        .arg(i)
-                       .arg(i % 2)
-                       .arg(-1200 + (i % 40) * 60)
-                       .arg(1400 - (i / 40) * 56)
+                       .arg(-6400 + (i % 40) * 320)
+                       .arg(5000 - (i / 40) * 200)
                        .arg(i >= 40 ? QStringLiteral("p%1").arg(i - 40) : QString())
                        .arg(QStringLiteral("p%1").arg(i ^ 1));
     for (int i = 0; i < 1000; ++i) {
@@ -193,8 +193,8 @@ QString LargeDiagramText()
             ends += QStringLiteral(R"(,{"PersonID":"p%1"})").arg((i * 7 + 3) % 2000);
         relations << QStringLiteral(R"({"ID":"r%1","Name":"R %1","ObjectScale":1,"x":%2,"y":%3,"Persons":[%4]})")
                          .arg(i)
-                         .arg(-1170 + (i % 40) * 60)
-                         .arg(1372 - (i / 40) * 112)
+                         .arg(-6240 + (i % 40) * 320)
+                         .arg(4900 - (i / 40) * 400)
                          .arg(ends);
     }
     for (int g = 0; g < 50; ++g) {
@@ -205,7 +205,7 @@ QString LargeDiagramText()
                       .arg(g)
                       .arg(members.join(','));
     }
-    return QStringLiteral(R"({"Config":{"CanvasSizeWidth":64,"CanvasSizeHeight":64,"Mode":1},)"
+    return QStringLiteral(R"({"Config":{"CanvasSizeWidth":140,"CanvasSizeHeight":110,"Mode":1},)"
                           R"("Persons":[%1],"Relations":[%2],"Groups":[%3]})")
         .arg(persons.join(','), relations.join(','), groups.join(','));
 }
