@@ -74,7 +74,8 @@ GameObject *openInSession(Common &common, NodeKind kind, bool isNew)
 
 bool mayAct(Common *common)
 {
-    return common && !common->IsOpenedDialog() && !common->edits().inSession() && !MessageHelper::IsMsgCanvasOn();
+    return common && !common->IsOpenedDialog() && !common->edits().inSession() &&
+           !MessageHelper::IsMsgCanvasOn();
 }
 
 NodeRecord newRecord(NodeKind kind, const Common &common)
@@ -126,7 +127,8 @@ template <typename Edit, typename Delete> GameObject *withButtons(GameObject *no
     return node;
 }
 
-Common::NodeTemplate wrap(Common::NodeTemplate make, GameObject *(*attach)(GameObject *, NodeKind), NodeKind kind)
+Common::NodeTemplate wrap(Common::NodeTemplate make, GameObject *(*attach)(GameObject *, NodeKind),
+                          NodeKind kind)
 {
     if (!make)
         return make;
@@ -135,8 +137,8 @@ Common::NodeTemplate wrap(Common::NodeTemplate make, GameObject *(*attach)(GameO
 
 // One tile of the main menu: a picture over a caption, disabled without a handler.
 template <typename Menu>
-void tile(GameObject *row, const QString &name, const char *icon, const char *captionKey, qreal x, bool usable,
-          bool adds)
+void tile(GameObject *row, const QString &name, const char *icon, const char *captionKey, qreal x,
+          bool usable, bool adds)
 {
     constexpr QSizeF size{192, 196};
     GameObject *o = GameObject::Create(name, row);
@@ -245,9 +247,9 @@ void MenuNodeDelete::OnClick()
 
 void MenuNodeDelete::Ask(NodeKind kind, const QString &deleteID)
 {
-    MessageHelper::Show(
-        Localization::Text(QStringLiteral("MessageDelete")), Localization::Text(QStringLiteral("yes")),
-        Localization::Text(QStringLiteral("no")), [kind, deleteID] { DeleteObject(kind, deleteID); }, {});
+    MessageHelper::Show(Localization::Text(QStringLiteral("MessageDelete")),
+                        Localization::Text(QStringLiteral("yes")), Localization::Text(QStringLiteral("no")),
+                        [kind, deleteID] { DeleteObject(kind, deleteID); }, {});
 }
 
 bool MenuNodeDelete::DeleteObject(NodeKind kind, const QString &deleteID)
@@ -295,10 +297,10 @@ bool NodeMenus::SelectedNode(const Common &common, NodeKind *kind, QString *id)
 
 void NodeMenus::Install(Common &common)
 {
-    common.personTemplate = wrap(common.personTemplate, withButtons<MenuPersonEdit, MenuPersonDelete>,
-                                 NodeKind::Person);
-    common.relationTemplate = wrap(common.relationTemplate, withButtons<MenuRelationEdit, MenuRelationDelete>,
-                                   NodeKind::Relation);
+    common.personTemplate =
+        wrap(common.personTemplate, withButtons<MenuPersonEdit, MenuPersonDelete>, NodeKind::Person);
+    common.relationTemplate =
+        wrap(common.relationTemplate, withButtons<MenuRelationEdit, MenuRelationDelete>, NodeKind::Relation);
     common.groupTemplate =
         wrap(common.groupTemplate, withButtons<MenuGroupEdit, MenuGroupDelete>, NodeKind::Group);
     common.gameObject()->AddComponent<DeleteKeyController>();
@@ -312,14 +314,14 @@ void NodeMenus::Install(Common &common)
         return it != common.dialogTemplates.end() && bool(it->second);
     };
     constexpr qreal step = 210;
-    tile<MenuPersonNew>(row, QStringLiteral("MenuPersonNew"), "MenuIcon/iconPersonNew", "MenuPersonNew", -2 * step,
-                        has(EditorTags::DialogEditPerson), true);
-    tile<MenuRelationNew>(row, QStringLiteral("MenuRelationNew"), "MenuIcon/iconRelationNew", "MenuRelationNew",
-                          -step, has(EditorTags::DialogEditRelation), true);
+    tile<MenuPersonNew>(row, QStringLiteral("MenuPersonNew"), "MenuIcon/iconPersonNew", "MenuPersonNew",
+                        -2 * step, has(EditorTags::DialogEditPerson), true);
+    tile<MenuRelationNew>(row, QStringLiteral("MenuRelationNew"), "MenuIcon/iconRelationNew",
+                          "MenuRelationNew", -step, has(EditorTags::DialogEditRelation), true);
     tile<MenuGroupNew>(row, QStringLiteral("MenuGroupNew"), "MenuIcon/iconGroupNew", "MenuGroupNew", 0,
                        has(EditorTags::DialogEditGroup), true);
-    tile<MenuBackground>(row, QStringLiteral("MenuBackground"), "MenuIcon/iconBackground", "MenuBackground", step,
-                         has(EditorTags::DialogBackground), false);
+    tile<MenuBackground>(row, QStringLiteral("MenuBackground"), "MenuIcon/iconBackground", "MenuBackground",
+                         step, has(EditorTags::DialogBackground), false);
     tile<MenuConfigDiagram>(row, QStringLiteral("MenuConfigDiagram"), "MenuIcon/iconConfigDiagram",
                             "MenuConfigDiagram", 2 * step, has(EditorTags::DialogConfigDiagram), false);
 }

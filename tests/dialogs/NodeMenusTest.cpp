@@ -3,6 +3,7 @@
 #include "dialogs/NodeDialogStandIn.h"
 #include "dialogs/NodeMenus.h"
 #include "editor/DiagramEdits.h"
+#include "editor/DiagramJson.h"
 #include "editor/EditorTags.h"
 #include "editor/GroupController.h"
 #include "editor/PersonController.h"
@@ -11,7 +12,6 @@
 #include "engine/Camera.h"
 #include "engine/TextInput.h"
 #include "engine/VectorShape.h"
-#include "editor/DiagramJson.h"
 #include "ui/MessageHelper.h"
 
 #include <QJsonArray>
@@ -49,7 +49,8 @@ protected:
     QJsonObject Stored()
     {
         QString text, error;
-        EXPECT_TRUE(JsonHelper::ToJson(GameObject::FindWithTag("ObjectsArea")->localPosition(), &text, &error));
+        EXPECT_TRUE(
+            JsonHelper::ToJson(GameObject::FindWithTag("ObjectsArea")->localPosition(), &text, &error));
         return QJsonDocument::fromJson(text.toUtf8()).object();
     }
     static QJsonObject ById(const QJsonObject &text, const char *list, const QString &id)
@@ -99,7 +100,10 @@ protected:
         buttons->child(button)->GetComponent<Button>()->Click();
         Frames(1);
     }
-    GameObject *MenuTile(const char *name) { return engine.FindByPath(QString("Canvas/MainMenu/NodeMenu/") + name); }
+    GameObject *MenuTile(const char *name)
+    {
+        return engine.FindByPath(QString("Canvas/MainMenu/NodeMenu/") + name);
+    }
 };
 
 // Each case deletes through the node's own delete button and answers the question.
@@ -118,7 +122,9 @@ TEST_F(NodeMenusTest, DeletingClearsWhatNamesTheNodeAndNoChangesNothing)
         std::function<void(const QJsonObject &)> check;
     };
     const Case cases[] = {
-        {"father of two and spouse of a third", {{NodeKind::Person, "p0"}}, true,
+        {"father of two and spouse of a third",
+         {{NodeKind::Person, "p0"}},
+         true,
          [](const QJsonObject &t) {
              EXPECT_TRUE(ById(t, "Persons", "p0").isEmpty());
              EXPECT_EQ(ById(t, "Persons", "p1")["FatherID"].toString(), "");
@@ -127,20 +133,26 @@ TEST_F(NodeMenusTest, DeletingClearsWhatNamesTheNodeAndNoChangesNothing)
              EXPECT_EQ(ById(t, "Persons", "p3")["SpouseID"].toString(), "");
              EXPECT_EQ(t["Persons"].toArray().size(), 4);
          }},
-        {"one end of a relation, then the other", {{NodeKind::Person, "p0"}, {NodeKind::Person, "p1"}}, true,
+        {"one end of a relation, then the other",
+         {{NodeKind::Person, "p0"}, {NodeKind::Person, "p1"}},
+         true,
          [](const QJsonObject &t) {
              // Relations stay with fewer ends, also with none.
              EXPECT_EQ(Ends(ById(t, "Relations", "r")), QStringList());
              EXPECT_EQ(Ends(ById(t, "Relations", "s")), QStringList({"p4"}));
              EXPECT_EQ(t["Relations"].toArray().size(), 2);
          }},
-        {"member of several groups", {{NodeKind::Person, "p0"}}, true,
+        {"member of several groups",
+         {{NodeKind::Person, "p0"}},
+         true,
          [](const QJsonObject &t) {
              EXPECT_EQ(Members(ById(t, "Groups", "g")), QStringList({"p1"}));
              // The first place only, as a group listing a person twice has always been read.
              EXPECT_EQ(Members(ById(t, "Groups", "h")), QStringList({"p4", "p2", "p0"}));
          }},
-        {"a relation and a group", {{NodeKind::Relation, "r"}, {NodeKind::Group, "h"}}, true,
+        {"a relation and a group",
+         {{NodeKind::Relation, "r"}, {NodeKind::Group, "h"}},
+         true,
          [](const QJsonObject &t) {
              EXPECT_TRUE(ById(t, "Relations", "r").isEmpty());
              EXPECT_TRUE(ById(t, "Groups", "h").isEmpty());
@@ -213,8 +225,8 @@ TEST_F(NodeMenusTest, NewNodesAppearOffTheButtonHiddenSelectedAndInTheirDialog)
         GameObject *tile = MenuTile(c.tile);
         ASSERT_TRUE(tile);
         const QRectF r = *tile->screenRect();
-        const QPointF button =
-            Camera::main().ScreenToWorldPoint({r.center().x(), engine.screenSize().height() - r.center().y()});
+        const QPointF button = Camera::main().ScreenToWorldPoint(
+            {r.center().x(), engine.screenSize().height() - r.center().y()});
         // Tapped at the button's very edge: the node goes by the button's place, not the finger's.
         Tap({r.left() + 4, engine.screenSize().height() - r.center().y()});
 
@@ -279,8 +291,7 @@ TEST_F(NodeMenusTest, EditingAnExistingNodeIsOneStepAndAnEmptyNameKeepsTheDialog
     input->SetText("");
     EXPECT_FALSE(standIn->Close_OnClick());
     EXPECT_TRUE(MessageHelper::IsMsgCanvasOn());
-    EXPECT_EQ(standIn->_nameBackground->color(),
-              NodeDialogStandIn::kNameRequiredColor);
+    EXPECT_EQ(standIn->_nameBackground->color(), NodeDialogStandIn::kNameRequiredColor);
     Answer(0);
     EXPECT_TRUE(GameObject::FindWithTag(EditorTags::DialogEditPerson)) << "the dialog stays open";
 
@@ -295,7 +306,9 @@ TEST_F(NodeMenusTest, EditingAnExistingNodeIsOneStepAndAnEmptyNameKeepsTheDialog
     Select(node);
     ShownButton(node, "MenuEdit")->GetComponent<Button>()->Click();
     Frames(1);
-    ASSERT_TRUE(GameObject::FindWithTag(EditorTags::DialogEditPerson)->GetComponent<NodeDialogStandIn>()->Close_OnClick());
+    ASSERT_TRUE(GameObject::FindWithTag(EditorTags::DialogEditPerson)
+                    ->GetComponent<NodeDialogStandIn>()
+                    ->Close_OnClick());
     Frames(2);
     EXPECT_EQ(edits().stack().count(), 1);
     EXPECT_TRUE(Node(NodeKind::Person, "p1"));
@@ -320,8 +333,8 @@ TEST_F(NodeMenusTest, MenuButtonsWithoutTheirDialogShowDisabled)
 
         // Nothing in the main menu overlaps, and all of it is on the screen.
         std::vector<std::pair<QString, QRectF>> parts;
-        for (const char *name : {"MenuPersonNew", "MenuRelationNew", "MenuGroupNew", "MenuBackground",
-                                 "MenuConfigDiagram"})
+        for (const char *name :
+             {"MenuPersonNew", "MenuRelationNew", "MenuGroupNew", "MenuBackground", "MenuConfigDiagram"})
             parts.emplace_back(name, *MenuTile(name)->screenRect());
         for (const char *name : {"ScaleSlider", "NeutralButton"})
             parts.emplace_back(name, *engine.FindByPath(QString("Canvas/MainMenu/") + name)->screenRect());
