@@ -72,10 +72,21 @@ GameObject *openInSession(Common &common, NodeKind kind, bool isNew)
     return dialog;
 }
 
+// The dialogs the context does not count as editing ones still cover the canvas.
+bool anyDialogUp(Common *common)
+{
+    if (common->IsOpenedDialog())
+        return true;
+    for (const QString &tag :
+         {EditorTags::DialogHelp, EditorTags::DialogConfigDiagram, QStringLiteral("DialogIconPicker")})
+        if (GameObject::FindWithTag(tag))
+            return true;
+    return false;
+}
+
 bool mayAct(Common *common)
 {
-    return common && !common->IsOpenedDialog() && !common->edits().inSession() &&
-           !MessageHelper::IsMsgCanvasOn();
+    return common && !anyDialogUp(common) && !common->edits().inSession() && !MessageHelper::IsMsgCanvasOn();
 }
 
 NodeRecord newRecord(NodeKind kind, const Common &common)

@@ -197,6 +197,14 @@ TEST_F(NodeMenusTest, DeletingClearsWhatNamesTheNodeAndNoChangesNothing)
     Frames(4);
     EXPECT_EQ(Stored(), before);
     EXPECT_EQ(edits().stack().count(), 0);
+    // Not while the help covers the canvas.
+    common()->OpenHelpDialog();
+    Frames(1);
+    engine.input().KeyPress(Qt::Key_Delete);
+    Frames(1);
+    EXPECT_FALSE(MessageHelper::IsMsgCanvasOn());
+    GameObject::FindWithTag(EditorTags::DialogHelp)->Destroy();
+    Frames(1);
     // The Delete key asks about the selected node like its button.
     engine.input().KeyPress(Qt::Key_Delete);
     Frames(1);
