@@ -46,20 +46,32 @@ QStringList words(const std::map<QString, QJsonObject> &dump)
     return it == dump.end() ? QStringList() : it->second["text"].toString().split(' ');
 }
 
+// The test diagram imported into a data folder in dir, as a user's store would hold it.
+void importDiagram(const QTemporaryDir &dir, const QString &data)
+{
+    ASSERT_EQ(
+        run(RELMAP_CLI, {"--data-dir", data, "import", RELMAP_TEST_DATA "/diagram.json"}, dir.path()).code,
+        0);
+}
+
+// A script of the test data run through the app headless on that data folder.
+ProgramRun runScript(const QTemporaryDir &dir, const QString &data, const char *script)
+{
+    EXPECT_TRUE(QFile::copy(QString(RELMAP_TEST_DATA "/") + script, dir.filePath(script)));
+    return run(RELMAP_APP,
+               {"--headless", "--lang", "en", "--data-dir", data, "--script", dir.filePath(script)},
+               dir.path());
+}
+
 // The real app through its screens: the pickers tapped and typed into, what they hand back, and the
 // palette choice found again by the next start through the preference store's file.
 TEST(DialogsAppScriptTest, PickersThroughTheAppAndARestart)
 {
     QTemporaryDir dir;
     const QString data = dir.filePath("data");
-    ASSERT_EQ(
-        run(RELMAP_CLI, {"--data-dir", data, "import", RELMAP_TEST_DATA "/diagram.json"}, dir.path()).code,
-        0);
+    ASSERT_NO_FATAL_FAILURE(importDiagram(dir, data));
     for (const char *script : {"pickers.txt", "pickers-again.txt"}) {
-        ASSERT_TRUE(QFile::copy(QString(RELMAP_TEST_DATA "/") + script, dir.filePath(script)));
-        const ProgramRun app = run(
-            RELMAP_APP, {"--headless", "--lang", "en", "--data-dir", data, "--script", dir.filePath(script)},
-            dir.path());
+        const ProgramRun app = runScript(dir, data, script);
         ASSERT_EQ(app.code, 0) << script << ": " << app.err.toStdString();
     }
 
@@ -90,13 +102,8 @@ TEST(DialogsAppScriptTest, NodesMadeAndDeletedThroughTheMenusAreStored)
 {
     QTemporaryDir dir;
     const QString data = dir.filePath("data");
-    ASSERT_EQ(
-        run(RELMAP_CLI, {"--data-dir", data, "import", RELMAP_TEST_DATA "/diagram.json"}, dir.path()).code,
-        0);
-    ASSERT_TRUE(QFile::copy(RELMAP_TEST_DATA "/menus.txt", dir.filePath("menus.txt")));
-    const ProgramRun app = run(
-        RELMAP_APP, {"--headless", "--lang", "en", "--data-dir", data, "--script", dir.filePath("menus.txt")},
-        dir.path());
+    ASSERT_NO_FATAL_FAILURE(importDiagram(dir, data));
+    const ProgramRun app = runScript(dir, data, "menus.txt");
     ASSERT_EQ(app.code, 0) << app.err.toStdString();
 
     // Every person node has the same path: counted from the file, not by path.
@@ -109,11 +116,13 @@ TEST(DialogsAppScriptTest, NodesMadeAndDeletedThroughTheMenusAreStored)
 
     const QString id = run(RELMAP_CLI, {"--data-dir", data, "ids"}, dir.path()).out.trimmed();
     ASSERT_EQ(id.size(), 32);
-    ASSERT_EQ(run(RELMAP_CLI, {"--data-dir", data, "export", id, dir.filePath("out.json")}, dir.path()).code, 0);
+    ASSERT_EQ(run(RELMAP_CLI, {"--data-dir", data, "export", id, dir.filePath("out.json")}, dir.path()).code,
+              0);
     QFile exported(dir.filePath("out.json"));
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
     const QJsonObject text =
-        QJsonDocument::fromJson(QJsonDocument::fromJson(exported.readAll())["DiagramJson"].toString().toUtf8())
+        QJsonDocument::fromJson(
+            QJsonDocument::fromJson(exported.readAll())["DiagramJson"].toString().toUtf8())
             .object();
     auto names = [](const QJsonArray &items) {
         std::map<QString, QStringList> out;
