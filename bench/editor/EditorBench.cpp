@@ -180,18 +180,21 @@ QString LargeDiagramText()
 {
     QStringList persons, relations, groups;
     for (int i = 0; i < 2000; ++i)
-        persons << QStringLiteral(R"({"ID":"p%1","Name":"Person %1","DisplayType":0,"ObjectScale":1,"x":%2,"y":%3,)"
-                                  R"("FatherID":"%4","SpouseID":"%5"})")
+        persons << QStringLiteral(
+                       R"({"ID":"p%1","Name":"Person %1","DisplayType":0,"ObjectScale":1,"x":%2,"y":%3,)"
+                       R"("FatherID":"%4","SpouseID":"%5"})")
                        .arg(i)
                        .arg(-6400 + (i % 40) * 320)
                        .arg(5000 - (i / 40) * 200)
                        .arg(i >= 40 ? QStringLiteral("p%1").arg(i - 40) : QString())
                        .arg(QStringLiteral("p%1").arg(i ^ 1));
     for (int i = 0; i < 1000; ++i) {
-        QString ends = QStringLiteral(R"({"PersonID":"p%1"},{"PersonID":"p%2"})").arg(i * 2).arg((i * 2 + 41) % 2000);
+        QString ends =
+            QStringLiteral(R"({"PersonID":"p%1"},{"PersonID":"p%2"})").arg(i * 2).arg((i * 2 + 41) % 2000);
         if (i % 3 == 0)
             ends += QStringLiteral(R"(,{"PersonID":"p%1"})").arg((i * 7 + 3) % 2000);
-        relations << QStringLiteral(R"({"ID":"r%1","Name":"R %1","ObjectScale":1,"x":%2,"y":%3,"Persons":[%4]})")
+        relations << QStringLiteral(
+                         R"({"ID":"r%1","Name":"R %1","ObjectScale":1,"x":%2,"y":%3,"Persons":[%4]})")
                          .arg(i)
                          .arg(-6240 + (i % 40) * 320)
                          .arg(4900 - (i / 40) * 400)
