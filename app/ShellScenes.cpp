@@ -2,6 +2,7 @@
 
 #include "cloud/screens/GalleryGameController.h"
 #include "dialogs/DialogTemplates.h"
+#include "editor/GameController.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
@@ -10,6 +11,9 @@
 #include "engine/VectorShape.h"
 #include "list/ListScene.h"
 #include "platform/Localization.h"
+#include "platform/Settings.h"
+#include "ui/AdHelper.h"
+#include "ui/HouseAds.h"
 
 namespace relmap {
 
@@ -81,6 +85,8 @@ void RegisterShellScenes(Engine &engine)
 {
     engine.RegisterScene(QStringLiteral("List"), [&engine] { BuildListScene(engine); });
     DialogTemplates::RegisterDiagramScene(engine);
+    // The editor's banner: requested on its first start, shown while a node dialog is up.
+    GameController::_makeAdHelper = [] { return HouseAds::MakeHelper(Settings::Current()); };
     engine.RegisterScene(QStringLiteral("Gallery"), [&engine] { BuildGalleryScene(engine); });
 }
 

@@ -6,6 +6,8 @@
 #include "dialogs/HelpDialog.h"
 #include "dialogs/IconPickerController.h"
 #include "dialogs/IconPickerDialog.h"
+#include "dialogs/NodeDialogStandIn.h"
+#include "dialogs/NodeMenus.h"
 #include "dialogs/PersonListView.h"
 #include "dialogs/PersonsListViewController.h"
 #include "dialogs/PicturePicker.h"
@@ -64,6 +66,9 @@ void DialogTemplates::Install(Common &common)
         return ColorPickerDialog::Make(Common::_colorPickerColor);
     };
     common.dialogTemplates[QStringLiteral("DialogIconPicker")] = IconPickerDialog::Make;
+    NodeDialogStandIn::Install(common);
+    // Last: which of its buttons are usable follows the templates installed.
+    NodeMenus::Install(common);
 }
 
 void DialogTemplates::RegisterDiagramScene(Engine &engine)

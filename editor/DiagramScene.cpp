@@ -39,7 +39,9 @@ const Color kTrack = Color::fromQColor(QColor(0xc8, 0xd2, 0xdc));
 // A feature that is not there yet shows faded, label and all.
 constexpr Color kDisabledTint{1, 1, 1, 0.35f};
 constexpr qreal kHeaderHeight = 200;
-constexpr qreal kMainMenuHeight = 220;
+// Two rows: the buttons that make nodes or open the diagram's dialogs, then the zoom controls.
+constexpr qreal kMainMenuHeight = 420;
+constexpr qreal kZoomRowY = -100;
 
 GameObject *panel(const QString &name, GameObject *parent, QSizeF size, std::optional<QPointF> anchor,
                   QPointF pivot, QPointF position, Color fill)
@@ -188,18 +190,22 @@ void buildMainMenu(GameObject *canvas)
     menu->SetTag(EditorTags::MainMenu);
     menu->AddComponent<BoxCollider2D>(QSizeF(size.width(), kMainMenuHeight), QPointF(0, kMainMenuHeight / 2));
     GameObject *slider = panel(QStringLiteral("ScaleSlider"), menu, {620, 80}, QPointF(0.5, 0.5), {0.5, 0.5},
-                               {-120, 0}, Color::clear());
+                               {-120, kZoomRowY}, Color::clear());
     auto *zoom = slider->AddComponent<Slider>(2.0, 20.0, 10.0);
     zoom->SetRange(2.0, 20.0, true);
     zoom->SetColors(kButton, kTrack);
-    button(QStringLiteral("NeutralButton"), menu, QStringLiteral("1:1"), {1.0, 0.5}, {-170, 0}, [] {
+    button(QStringLiteral("NeutralButton"), menu, QStringLiteral("1:1"), {1.0, 0.5}, {-170, kZoomRowY}, [] {
         if (GameObject *bg = GameObject::FindWithTag(EditorTags::Background))
             bg->GetComponent<BackgroundController>()->NeutralCanvas_OnClikc();
     });
+    // The dialogs' library puts its buttons here.
+    const qreal rowHeight = kMainMenuHeight + 2 * kZoomRowY;
+    panel(QStringLiteral("NodeMenu"), menu, {size.width(), rowHeight}, QPointF(0.5, 1.0), {0.5, 0.5},
+          {0, -rowHeight / 2}, Color::clear());
     label(QStringLiteral("Loading"), menu, {300, 60}, {0.5, 1.0}, {0, 40}, 36, {0.2f, 0.2f, 0.2f, 1})
         ->GetComponent<Text>()
         ->SetText(QStringLiteral("…"));
-    label(QStringLiteral("AutoSaving"), menu, {300, 50}, {0.0, 1.0}, {170, -30}, 28, {0.4f, 0.4f, 0.4f, 1})
+    label(QStringLiteral("AutoSaving"), menu, {300, 50}, {0.0, 1.0}, {170, 30}, 28, {0.4f, 0.4f, 0.4f, 1})
         ->GetComponent<Text>()
         ->SetText(Localization::Text("AutoSaving"));
 }

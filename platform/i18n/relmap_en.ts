@@ -687,5 +687,45 @@
         <source>The picture could not be read. Choose a PNG or JPEG picture of at most 8192 pixels a side.</source>
         <translation>The picture could not be read. Choose a PNG or JPEG picture of at most 8192 pixels a side.</translation>
     </message>
+    <message id="MenuPersonNew">
+        <source>New person</source>
+        <translation>New person</translation>
+    </message>
+    <message id="MenuRelationNew">
+        <source>New relation</source>
+        <translation>New relation</translation>
+    </message>
+    <message id="MenuGroupNew">
+        <source>New group</source>
+        <translation>New group</translation>
+    </message>
+    <message id="MenuBackground">
+        <source>Background</source>
+        <translation>Background</translation>
+    </message>
+    <message id="MenuConfigDiagram">
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message id="DialogPersonTitle">
+        <source>Person</source>
+        <translation>Person</translation>
+    </message>
+    <message id="DialogRelationTitle">
+        <source>Relation</source>
+        <translation>Relation</translation>
+    </message>
+    <message id="DialogGroupTitle">
+        <source>Group</source>
+        <translation>Group</translation>
+    </message>
+    <message id="DialogName">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="MessageNameRequired">
+        <source>Please enter a name.</source>
+        <translation>Please enter a name.</translation>
+    </message>
 </context>
 </TS>

@@ -687,5 +687,45 @@
         <source>The picture could not be read. Choose a PNG or JPEG picture of at most 8192 pixels a side.</source>
         <translation>画像を読み込めませんでした。一辺が 8192 ピクセル以下の PNG か JPEG の画像を選んでください。</translation>
     </message>
+    <message id="MenuPersonNew">
+        <source>New person</source>
+        <translation>人物を追加</translation>
+    </message>
+    <message id="MenuRelationNew">
+        <source>New relation</source>
+        <translation>関係を追加</translation>
+    </message>
+    <message id="MenuGroupNew">
+        <source>New group</source>
+        <translation>グループを追加</translation>
+    </message>
+    <message id="MenuBackground">
+        <source>Background</source>
+        <translation>背景</translation>
+    </message>
+    <message id="MenuConfigDiagram">
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message id="DialogPersonTitle">
+        <source>Person</source>
+        <translation>人物</translation>
+    </message>
+    <message id="DialogRelationTitle">
+        <source>Relation</source>
+        <translation>関係</translation>
+    </message>
+    <message id="DialogGroupTitle">
+        <source>Group</source>
+        <translation>グループ</translation>
+    </message>
+    <message id="DialogName">
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message id="MessageNameRequired">
+        <source>Please enter a name.</source>
+        <translation>名前を入力してください。</translation>
+    </message>
 </context>
 </TS>

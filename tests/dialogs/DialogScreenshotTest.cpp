@@ -6,13 +6,17 @@
 #include "dialogs/IconPickerController.h"
 #include "dialogs/ImageCropperDialog.h"
 #include "dialogs/ImageCropperHelper.h"
+#include "dialogs/NodeDialogStandIn.h"
 #include "dialogs/PersonListView.h"
 #include "dialogs/PersonsListViewController.h"
 #include "editor/EditorTags.h"
+#include "editor/NodeController.h"
+#include "engine/Button.h"
 #include "engine/Dropdown.h"
 #include "engine/Text.h"
 #include "engine/TextInput.h"
 #include "platform/Localization.h"
+#include "ui/MessageHelper.h"
 
 #include <QDir>
 
@@ -137,6 +141,32 @@ TEST_P(DialogScreenshotTest, CropperFitsTheScreen)
     background->AddComponent<ImageCropperHelper>()->Crop(Texture2D::FromImage(photo.scaled(600, 1100)), 1, 0.5);
     Frames(1);
     Shoot("cropper-background", ImageCropperDialog::kTag, "ImageCropperCanvas");
+}
+
+TEST_P(DialogScreenshotTest, TheNodeMenusFitTheScreen)
+{
+    Open(PersonsText(6));
+    Shoot("menu", EditorTags::MainMenu, "NodeMenu");
+    GameObject *tile = engine.FindByPath("Canvas/MainMenu/NodeMenu/MenuPersonNew");
+    tile->GetComponent<Button>()->Click();
+    Frames(1);
+    Shoot("node", EditorTags::DialogEditPerson, "PersonEditCanvas");
+    auto *standIn = GameObject::FindWithTag(EditorTags::DialogEditPerson)->GetComponent<NodeDialogStandIn>();
+    standIn->_nameInput->SetText("");
+    standIn->_isChanged = true;
+    standIn->Close_OnClick();
+    Shoot("node-name-required", "MsgCanvas", "MsgBox/Box");
+    MessageHelper::SetMsgCanvasOn(false);
+    standIn->_nameInput->SetText("山田 花子 Hanako");
+    standIn->Close_OnClick();
+    Frames(2);
+    GameObject *person = common()->GetPersonObjects().back();
+    common()->ClearAllObjectsSelect();
+    person->GetComponent<NodeController>()->isSelected = true;
+    Frames(2);
+    Shoot("node-selected", EditorTags::MainMenu, "NodeMenu");
+    person->Find("PersonCanvas/MenuDelete")->GetComponent<Button>()->Click();
+    Shoot("node-delete", "MsgCanvas", "MsgBox/Box");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DialogScreenshotTest,

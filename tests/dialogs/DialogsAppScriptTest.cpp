@@ -46,20 +46,32 @@ QStringList words(const std::map<QString, QJsonObject> &dump)
     return it == dump.end() ? QStringList() : it->second["text"].toString().split(' ');
 }
 
+// The test diagram imported into a data folder in dir, as a user's store would hold it.
+void importDiagram(const QTemporaryDir &dir, const QString &data)
+{
+    ASSERT_EQ(
+        run(RELMAP_CLI, {"--data-dir", data, "import", RELMAP_TEST_DATA "/diagram.json"}, dir.path()).code,
+        0);
+}
+
+// A script of the test data run through the app headless on that data folder.
+ProgramRun runScript(const QTemporaryDir &dir, const QString &data, const char *script)
+{
+    EXPECT_TRUE(QFile::copy(QString(RELMAP_TEST_DATA "/") + script, dir.filePath(script)));
+    return run(RELMAP_APP,
+               {"--headless", "--lang", "en", "--data-dir", data, "--script", dir.filePath(script)},
+               dir.path());
+}
+
 // The real app through its screens: the pickers tapped and typed into, what they hand back, and the
 // palette choice found again by the next start through the preference store's file.
 TEST(DialogsAppScriptTest, PickersThroughTheAppAndARestart)
 {
     QTemporaryDir dir;
     const QString data = dir.filePath("data");
-    ASSERT_EQ(
-        run(RELMAP_CLI, {"--data-dir", data, "import", RELMAP_TEST_DATA "/diagram.json"}, dir.path()).code,
-        0);
+    ASSERT_NO_FATAL_FAILURE(importDiagram(dir, data));
     for (const char *script : {"pickers.txt", "pickers-again.txt"}) {
-        ASSERT_TRUE(QFile::copy(QString(RELMAP_TEST_DATA "/") + script, dir.filePath(script)));
-        const ProgramRun app = run(
-            RELMAP_APP, {"--headless", "--lang", "en", "--data-dir", data, "--script", dir.filePath(script)},
-            dir.path());
+        const ProgramRun app = runScript(dir, data, script);
         ASSERT_EQ(app.code, 0) << script << ": " << app.err.toStdString();
     }
 
@@ -81,6 +93,63 @@ TEST(DialogsAppScriptTest, PickersThroughTheAppAndARestart)
     const ProgramRun stored =
         run(RELMAP_CLI, {"--data-dir", data, "prefs", "get", "ColorPaletteIndex"}, dir.path());
     EXPECT_EQ(stored.out.trimmed(), "5");
+}
+
+// Making and removing nodes through the menus of the real app, and what the store holds after leaving:
+// a new person closed at once is gone, a new group stays, Alice (in a group and two relations) is
+// deleted with all that named her, Bob is renamed through his edit button.
+TEST(DialogsAppScriptTest, NodesMadeAndDeletedThroughTheMenusAreStored)
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath("data");
+    ASSERT_NO_FATAL_FAILURE(importDiagram(dir, data));
+    const ProgramRun app = runScript(dir, data, "menus.txt");
+    ASSERT_EQ(app.code, 0) << app.err.toStdString();
+
+    // Every person node has the same path: counted from the file, not by path.
+    QFile f(dir.filePath("after-new.json"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    int persons = 0;
+    for (const QJsonValue &o : QJsonDocument::fromJson(f.readAll()).array())
+        persons += o["tag"].toString() == "Person" && o["active"].toBool() ? 1 : 0;
+    EXPECT_EQ(persons, 5) << "the new person closed at once is gone";
+
+    const QString id = run(RELMAP_CLI, {"--data-dir", data, "ids"}, dir.path()).out.trimmed();
+    ASSERT_EQ(id.size(), 32);
+    ASSERT_EQ(run(RELMAP_CLI, {"--data-dir", data, "export", id, dir.filePath("out.json")}, dir.path()).code,
+              0);
+    QFile exported(dir.filePath("out.json"));
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QJsonObject text =
+        QJsonDocument::fromJson(
+            QJsonDocument::fromJson(exported.readAll())["DiagramJson"].toString().toUtf8())
+            .object();
+    auto names = [](const QJsonArray &items) {
+        std::map<QString, QStringList> out;
+        for (const QJsonValue &v : items) {
+            QStringList refs;
+            for (const QJsonValue &m : v["personIDs"].toArray())
+                refs << m.toString();
+            for (const QJsonValue &e : v["Persons"].toArray())
+                refs << e["PersonID"].toString();
+            out[v["Name"].toString()] = refs;
+        }
+        return out;
+    };
+    const auto stored = names(text["Persons"].toArray());
+    EXPECT_EQ(stored.size(), 4u);
+    EXPECT_FALSE(stored.count("Alice"));
+    EXPECT_TRUE(stored.count("Robert"));
+    EXPECT_FALSE(stored.count("Bob"));
+    EXPECT_FALSE(stored.count(""));
+    const auto groups = names(text["Groups"].toArray());
+    EXPECT_EQ(groups.at("Team A"), QStringList({"b"}));
+    EXPECT_EQ(groups.at("Team B"), QStringList({"b", "d"}));
+    EXPECT_EQ(groups.at("Friends"), QStringList());
+    const auto relations = names(text["Relations"].toArray());
+    EXPECT_EQ(relations.at("friends"), QStringList({"b"}));
+    EXPECT_EQ(relations.at("admires"), QStringList({"c"}));
+    EXPECT_EQ(relations.at("rivals"), QStringList({"c", "d", "e"}));
 }
 
 } // namespace
