@@ -1,6 +1,7 @@
 #include "dialogs/NodeMenus.h"
 
 #include "dialogs/BuiltInIcons.h"
+#include "editor/ArrangeDiagram.h"
 #include "editor/Common.h"
 #include "editor/DiagramEdits.h"
 #include "editor/EditorTags.h"
@@ -151,7 +152,7 @@ template <typename Menu>
 void tile(GameObject *row, const QString &name, const char *icon, const char *captionKey, qreal x,
           bool usable, bool adds)
 {
-    constexpr QSizeF size{192, 196};
+    constexpr QSizeF size{168, 196};
     GameObject *o = GameObject::Create(name, row);
     o->SetRect(size);
     o->SetLocalPosition({x, 0});
@@ -187,7 +188,7 @@ void tile(GameObject *row, const QString &name, const char *icon, const char *ca
         faded.push_back(plus);
     }
     GameObject *caption = GameObject::Create(QStringLiteral("Text"), o);
-    caption->SetRect({176, 64});
+    caption->SetRect({156, 64});
     caption->SetLocalPosition({0, -56});
     auto *text = caption->AddComponent<Text>(Localization::Text(QString::fromLatin1(captionKey)), 30);
     text->SetBold(true);
@@ -281,6 +282,14 @@ GameObject *MenuConfigDiagram::OnClick()
     return mayAct(common) ? common->OpenConfigDiagramDialog() : nullptr;
 }
 
+GameObject *MenuArrange::OnClick()
+{
+    Common *common = Common::Find();
+    if (mayAct(common) && !GameController::_movingObject)
+        ArrangeDiagram::Arrange(*common);
+    return nullptr;
+}
+
 void DeleteKeyController::Update()
 {
     if (!Input::GetKeyDown(Qt::Key_Delete))
@@ -324,17 +333,19 @@ void NodeMenus::Install(Common &common)
         auto it = common.dialogTemplates.find(tag);
         return it != common.dialogTemplates.end() && bool(it->second);
     };
-    constexpr qreal step = 210;
+    constexpr qreal step = 176;
     tile<MenuPersonNew>(row, QStringLiteral("MenuPersonNew"), "MenuIcon/iconPersonNew", "MenuPersonNew",
-                        -2 * step, has(EditorTags::DialogEditPerson), true);
+                        -2.5 * step, has(EditorTags::DialogEditPerson), true);
     tile<MenuRelationNew>(row, QStringLiteral("MenuRelationNew"), "MenuIcon/iconRelationNew",
-                          "MenuRelationNew", -step, has(EditorTags::DialogEditRelation), true);
-    tile<MenuGroupNew>(row, QStringLiteral("MenuGroupNew"), "MenuIcon/iconGroupNew", "MenuGroupNew", 0,
-                       has(EditorTags::DialogEditGroup), true);
+                          "MenuRelationNew", -1.5 * step, has(EditorTags::DialogEditRelation), true);
+    tile<MenuGroupNew>(row, QStringLiteral("MenuGroupNew"), "MenuIcon/iconGroupNew", "MenuGroupNew",
+                       -0.5 * step, has(EditorTags::DialogEditGroup), true);
     tile<MenuBackground>(row, QStringLiteral("MenuBackground"), "MenuIcon/iconBackground", "MenuBackground",
-                         step, has(EditorTags::DialogBackground), false);
+                         0.5 * step, has(EditorTags::DialogBackground), false);
     tile<MenuConfigDiagram>(row, QStringLiteral("MenuConfigDiagram"), "MenuIcon/iconConfigDiagram",
-                            "MenuConfigDiagram", 2 * step, has(EditorTags::DialogConfigDiagram), false);
+                            "MenuConfigDiagram", 1.5 * step, has(EditorTags::DialogConfigDiagram), false);
+    tile<MenuArrange>(row, QStringLiteral("MenuArrange"), "MenuIcon/iconArrange", "MenuArrange", 2.5 * step,
+                      true, false);
 }
 
 } // namespace relmap

@@ -116,6 +116,13 @@ public:
     GameObject *OnClick();
 };
 
+// Lays the diagram out by its mode, as one undo step.
+class MenuArrange : public Component
+{
+public:
+    GameObject *OnClick();
+};
+
 // The Delete key on a desktop asks about the selected node as its delete button does.
 class DeleteKeyController : public Component
 {

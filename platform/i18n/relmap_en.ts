@@ -707,6 +707,10 @@
         <source>Settings</source>
         <translation>Settings</translation>
     </message>
+    <message id="MenuArrange">
+        <source>Arrange</source>
+        <translation>Arrange</translation>
+    </message>
     <message id="DialogPersonTitle">
         <source>Person</source>
         <translation>Person</translation>

@@ -707,6 +707,10 @@
         <source>Settings</source>
         <translation>設定</translation>
     </message>
+    <message id="MenuArrange">
+        <source>Arrange</source>
+        <translation>整列</translation>
+    </message>
     <message id="DialogPersonTitle">
         <source>Person</source>
         <translation>人物</translation>
