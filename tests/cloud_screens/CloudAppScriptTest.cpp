@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "tests/common/ProgramRun.h"
+
 #include <httplib.h>
 
 using namespace relmap;
@@ -13,21 +15,8 @@ using namespace relmap::test;
 
 namespace {
 
-struct ProgramRun
-{
-    int code = -1;
-    QString out, err;
-};
-
-ProgramRun run(const char *program, const QStringList &arguments, const QString &workDir)
-{
-    QProcess process;
-    process.setWorkingDirectory(workDir);
-    process.start(QString::fromUtf8(program), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
+using relmap::test::ProgramRun;
+using relmap::test::run;
 
 // The real back end program on a free port, stopped with the test.
 class BackendProgram

@@ -9,26 +9,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "tests/common/ProgramRun.h"
+
 using namespace relmap;
 
 namespace {
 
-struct ProgramRun
-{
-    int code = -1;
-    QString out, err;
-};
-
-ProgramRun run(const char *program, const QStringList &arguments, const QString &workDir)
-{
-    QProcess process;
-    process.setWorkingDirectory(workDir);
-    process.start(QString::fromUtf8(program), arguments);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
+using relmap::test::ProgramRun;
+using relmap::test::run;
 
 std::map<QString, QJsonObject> dumped(const QString &file)
 {

@@ -6,24 +6,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "tests/common/ProgramRun.h"
+
 namespace {
 
-struct ProgramRun
-{
-    int code = -1;
-    QString out, err;
-};
-
-ProgramRun run(const char *program, const QStringList &arguments, const QString &workDir)
-{
-    QProcess process;
-    process.setWorkingDirectory(workDir);
-    process.start(QString::fromUtf8(program), arguments);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
+using relmap::test::ProgramRun;
+using relmap::test::run;
 
 // Rows shown in a scene dump.
 int rowsIn(const QString &dumpFile)
