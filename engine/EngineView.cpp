@@ -19,6 +19,10 @@ EngineView::EngineView(Engine &engine, QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     setBackgroundBrush(Qt::black);
+    // The view paints every exposed pixel itself (its black background first), so the viewport's own
+    // background fill would only be painted over: a whole extra fill of the screen on every frame.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     new InputCollector(this, engine.input());

@@ -81,6 +81,15 @@ void ShapeItem::rebuild()
     update();
 }
 
+bool ShapeItem::isPixelAlignedRect(const QTransform &w) const
+{
+    if (m_shape != ShapeType::Rectangle || !(m_radii == CornerRadii{}) || w.type() > QTransform::TxScale)
+        return false;
+    const QRectF device = w.mapRect(m_rect);
+    const auto whole = [](qreal v) { return std::abs(v - std::round(v)) < 1e-6; };
+    return whole(device.left()) && whole(device.top()) && whole(device.right()) && whole(device.bottom());
+}
+
 void ShapeItem::fillWithPicture(QPainter *painter, QSizeF device) const
 {
     const QRectF r = m_rect.normalized();
@@ -166,8 +175,17 @@ void ShapeItem::paintDirect(QPainter *painter)
     if (!m_texture.isNull()) {
         fillWithPicture(painter, painter->worldTransform().mapRect(m_rect.normalized()).size());
     } else if (m_fill.a > 0) {
-        painter->setBrush(m_fill.toQColor());
-        painter->drawPath(m_path);
+        if (isPixelAlignedRect(painter->worldTransform())) {
+            // Same pixels as the path (every one wholly in or out); unsmoothed, Qt fills the rect
+            // directly instead of rasterising it.
+            const bool smooth = painter->testRenderHint(QPainter::Antialiasing);
+            painter->setRenderHint(QPainter::Antialiasing, false);
+            painter->fillRect(m_rect, m_fill.toQColor());
+            painter->setRenderHint(QPainter::Antialiasing, smooth);
+        } else {
+            painter->setBrush(m_fill.toQColor());
+            painter->drawPath(m_path);
+        }
     }
     if (!m_outlinePath.isEmpty() && m_outline.a > 0) {
         QPen pen(m_outline.toQColor(), m_outlineWidth);

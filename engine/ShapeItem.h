@@ -43,6 +43,8 @@ private:
     void rebuild();
     void paintDirect(QPainter *painter);
     void fillWithPicture(QPainter *painter, QSizeF device) const;
+    // An unrounded rectangle whose edges fall on device pixel edges.
+    bool isPixelAlignedRect(const QTransform &w) const;
 
     QRectF m_rect;
     ShapeType m_shape = ShapeType::Rectangle;

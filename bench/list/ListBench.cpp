@@ -12,10 +12,14 @@
 #include "storage/SaveDiagramHelper.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace relmap {
 namespace {
@@ -141,6 +145,7 @@ void BM_ListScrollFrame(benchmark::State &state)
     input.MouseDown(0, at);
     engine.Step();
     qreal direction = 1;
+    std::vector<double> ms, paintMs;
     for (auto _ : state) {
         at.ry() += 24 * direction;
         if (at.y() > 1500 || at.y() < 200) {
@@ -155,9 +160,20 @@ void BM_ListScrollFrame(benchmark::State &state)
                 at.setY(1400);
         }
         input.MouseMove(at);
+        QElapsedTimer t;
+        t.start();
         engine.Step();
+        const qint64 stepped = t.nsecsElapsed();
         QApplication::processEvents();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+        paintMs.push_back((t.nsecsElapsed() - stepped) / 1e6);
     }
+    std::sort(ms.begin(), ms.end());
+    std::sort(paintMs.begin(), paintMs.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["worst_ms"] = ms.back();
+    // What Qt's paint of the changed region took; the rest is the frame's updates.
+    state.counters["paint_median_ms"] = paintMs[paintMs.size() / 2];
     state.counters["rows"] = list->rowObjectCount();
     state.SetLabel(draw ? "drawn" : "updates only");
 }
