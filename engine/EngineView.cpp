@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace relmap {
 
 EngineView::EngineView(Engine &engine, QWidget *parent)
@@ -48,7 +50,14 @@ void EngineView::resizeEvent(QResizeEvent *event)
 
 void EngineView::fit()
 {
-    fitInView(sceneRect(), Qt::KeepAspectRatio);
+    // fitInView keeps a two-pixel margin, which would show the screen slightly shrunk and resample
+    // every pixel of it; the screen fills the view exactly, bars only where the shapes differ.
+    const QRectF scene = sceneRect();
+    if (scene.isEmpty() || viewport()->width() <= 0 || viewport()->height() <= 0)
+        return;
+    const qreal scale = std::min(viewport()->width() / scene.width(), viewport()->height() / scene.height());
+    setTransform(QTransform::fromScale(scale, scale));
+    centerOn(scene.center());
 }
 
 } // namespace relmap

@@ -1,5 +1,6 @@
 #include "engine/ShapeItem.h"
 
+#include "engine/DeviceBlit.h"
 #include "engine/PaintCull.h"
 #include "engine/PictureFill.h"
 
@@ -71,6 +72,7 @@ void ShapeItem::rebuild()
 {
     prepareGeometryChange();
     m_cache = QPixmap();
+    m_shadowCache = QPixmap();
     m_path = ShapeGeometry::Path(m_shape, m_rect, m_radii);
     m_outlinePath = m_outlineWidth > 0 ? ShapeGeometry::OutlinePath(m_shape, m_rect, m_radii, m_outlineWidth)
                                        : QPainterPath();
@@ -131,8 +133,16 @@ void ShapeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
     // Curves, strokes and transformed picture brushes cost far more than a blit, so a shape shown
     // small keeps its drawing as a pixmap of the size shown, redrawn when that size or the shape
     // changes but not when it only moves. Large or turned shapes draw directly.
-    if (w.type() > QTransform::TxScale || qint64(size.width()) * size.height() > kMaxCachedPixels) {
+    if (w.type() > QTransform::TxScale) {
         paintDirect(painter);
+        return;
+    }
+    if (qint64(size.width()) * size.height() > kMaxCachedPixels) {
+        // The soft shadow's stacked paths are what a large shape costs most: they are kept as a
+        // pixmap of their own.
+        if (m_shadow.a > 0)
+            blitShadow(painter, w);
+        paintBody(painter);
         return;
     }
     const QPointF scale(w.m11(), w.m22());
@@ -148,30 +158,57 @@ void ShapeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
         m_cacheSize = size;
         m_cacheScale = scale;
     }
-    painter->save();
-    painter->resetTransform();
-    painter->drawPixmap(device.topLeft(), m_cache);
-    painter->restore();
+    DeviceBlit(painter).Draw(device.topLeft(), m_cache);
+}
+
+void ShapeItem::blitShadow(QPainter *painter, const QTransform &w)
+{
+    const qreal g = m_shadowBlur;
+    const QRectF device =
+        w.mapRect(m_rect.normalized().translated(m_shadowOffset).adjusted(-g, -g, g, g));
+    const QSize size(int(std::ceil(device.width())) + 1, int(std::ceil(device.height())) + 1);
+    const QPointF scale(w.m11(), w.m22());
+    if (m_shadowCache.isNull() || m_shadowCache.size() != size || m_shadowCacheScale != scale) {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHints(painter->renderHints());
+        p.setTransform(w * QTransform::fromTranslate(-device.left(), -device.top()));
+        paintShadow(&p);
+        p.end();
+        m_shadowCache = pixmap;
+        m_shadowCacheScale = scale;
+    }
+    DeviceBlit(painter).Draw(device.topLeft(), m_shadowCache);
 }
 
 void ShapeItem::paintDirect(QPainter *painter)
 {
+    if (m_shadow.a > 0)
+        paintShadow(painter);
+    paintBody(painter);
+}
+
+void ShapeItem::paintShadow(QPainter *painter)
+{
     painter->setPen(Qt::NoPen);
-    if (m_shadow.a > 0) {
-        // Stacked, growing copies with a falling alpha read as a soft blur at next to no cost.
-        QColor c = m_shadow.toQColor();
-        c.setAlphaF(m_shadow.a / kShadowLayers);
-        painter->setBrush(c);
-        for (int i = 0; i < kShadowLayers; ++i) {
-            const qreal grow = m_shadowBlur * i / (kShadowLayers - 1);
-            const QRectF r =
-                m_rect.normalized().translated(m_shadowOffset).adjusted(-grow, -grow, grow, grow);
-            const qreal k = grow;
-            painter->drawPath(ShapeGeometry::Path(m_shape, r,
-                                                  {m_radii.topLeft + k, m_radii.topRight + k,
-                                                   m_radii.bottomRight + k, m_radii.bottomLeft + k}));
-        }
+    // Stacked, growing copies with a falling alpha read as a soft blur at next to no cost.
+    QColor c = m_shadow.toQColor();
+    c.setAlphaF(m_shadow.a / kShadowLayers);
+    painter->setBrush(c);
+    for (int i = 0; i < kShadowLayers; ++i) {
+        const qreal grow = m_shadowBlur * i / (kShadowLayers - 1);
+        const QRectF r = m_rect.normalized().translated(m_shadowOffset).adjusted(-grow, -grow, grow, grow);
+        const qreal k = grow;
+        painter->drawPath(ShapeGeometry::Path(
+            m_shape, r,
+            {m_radii.topLeft + k, m_radii.topRight + k, m_radii.bottomRight + k, m_radii.bottomLeft + k}));
     }
+}
+
+void ShapeItem::paintBody(QPainter *painter)
+{
+    painter->setPen(Qt::NoPen);
     if (!m_texture.isNull()) {
         fillWithPicture(painter, painter->worldTransform().mapRect(m_rect.normalized()).size());
     } else if (m_fill.a > 0) {

@@ -42,6 +42,9 @@ public:
 private:
     void rebuild();
     void paintDirect(QPainter *painter);
+    void paintShadow(QPainter *painter);
+    void paintBody(QPainter *painter);
+    void blitShadow(QPainter *painter, const QTransform &w);
     void fillWithPicture(QPainter *painter, QSizeF device) const;
     // An unrounded rectangle whose edges fall on device pixel edges.
     bool isPixelAlignedRect(const QTransform &w) const;
@@ -62,6 +65,8 @@ private:
     QPixmap m_cache; // the drawing at the size last shown
     QSize m_cacheSize;
     QPointF m_cacheScale;
+    QPixmap m_shadowCache; // a large shape's shadow at the scale last shown
+    QPointF m_shadowCacheScale;
     QRectF m_bounds;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/UiFont.h"
 #include "engine/YUpFlip.h"
 
+#include "engine/DeviceBlit.h"
 #include "engine/PaintCull.h"
 
 #include <QFontMetricsF>
@@ -244,10 +245,7 @@ void TextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidge
             m_cacheSize = size;
             m_cacheScale = scales;
         }
-        painter->save();
-        painter->resetTransform();
-        painter->drawPixmap(device.topLeft(), m_cache);
-        painter->restore();
+        DeviceBlit(painter).Draw(device.topLeft(), m_cache);
         return;
     }
     drawLayout(painter);

@@ -1,6 +1,7 @@
 #include "list/UiBox.h"
 
 #include "engine/Button.h"
+#include "engine/DeviceBlit.h"
 #include "engine/GameObject.h"
 #include "engine/NodeItem.h"
 #include "engine/YUpFlip.h"
@@ -68,11 +69,9 @@ private:
         const QPointF scale(w.m11(), w.m22());
         const QPixmap &pixmap = cardPixmap(m_rect.size(), look, fill, scale);
         const QPoint at = w.map(m_rect.topLeft() - QPointF(s, s * 0.5)).toPoint();
-        painter->save();
-        painter->resetTransform();
+        DeviceBlit blit(painter);
         if (fill.alpha() < 255) {
-            painter->drawPixmap(at, pixmap);
-            painter->restore();
+            blit.Draw(at, pixmap);
             return;
         }
         const int x0 = int(std::ceil(s * scale.x()));
@@ -84,11 +83,10 @@ private:
         const QRect down(x0 + corner, y0, x1 - x0 - 2 * corner, y1 - y0);
         const QRegion rim = QRegion(pixmap.rect()) - across - down;
         for (const QRect &part : rim)
-            painter->drawPixmap(at + part.topLeft(), pixmap, part);
+            blit.Draw(at, pixmap, part);
         for (const QRect &inside : {across, down})
             if (!inside.isEmpty())
                 painter->fillRect(inside.translated(at), fill);
-        painter->restore();
     }
 
     // The card and its shadow at the scale shown, drawn once per size and look and shared, since
