@@ -5,6 +5,7 @@
 #include "editor/PersonController.h"
 #include "editor/RelationController.h"
 #include "engine/GameObject.h"
+#include "model/DecodedPictures.h"
 #include "model/DiagramText.h"
 #include "model/JsonHelper.h"
 
@@ -80,7 +81,8 @@ bool FromJson(const QString &text, QString *error)
     MyDiagram diagram;
     if (!DiagramText::Read(text, &diagram, error))
         return false;
-    if (!ApplyConfig(diagram.Config, common->config(), error))
+    const DecodedPictures pictures(diagram);
+    if (!ApplyConfig(diagram.Config, common->config(), error, &pictures))
         return false;
     auto failed = [error](const QString &what) {
         if (error)
@@ -92,19 +94,19 @@ bool FromJson(const QString &text, QString *error)
         auto *c = node ? node->GetComponent<PersonController>() : nullptr;
         if (!c)
             return failed(QStringLiteral("person %1").arg(r.ID));
-        if (!ToPerson(r, c->person, error))
+        if (!ToPerson(r, c->person, error, &pictures))
             return failed(QStringLiteral("person %1").arg(r.ID));
     }
     for (const MyRelation &r : diagram.Relations) {
         GameObject *node = common->createRelationObject(at(r));
         auto *c = node ? node->GetComponent<RelationController>() : nullptr;
-        if (!c || !ToRelation(r, c->relation, error))
+        if (!c || !ToRelation(r, c->relation, error, &pictures))
             return failed(QStringLiteral("relation %1").arg(r.ID));
     }
     for (const MyGroup &r : diagram.Groups) {
         GameObject *node = common->createGroupObject(at(r));
         auto *c = node ? node->GetComponent<GroupController>() : nullptr;
-        if (!c || !ToGroup(r, c->group, error))
+        if (!c || !ToGroup(r, c->group, error, &pictures))
             return failed(QStringLiteral("group %1").arg(r.ID));
     }
     common->isForceUpdate = true;

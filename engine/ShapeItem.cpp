@@ -164,8 +164,7 @@ void ShapeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
 void ShapeItem::blitShadow(QPainter *painter, const QTransform &w)
 {
     const qreal g = m_shadowBlur;
-    const QRectF device =
-        w.mapRect(m_rect.normalized().translated(m_shadowOffset).adjusted(-g, -g, g, g));
+    const QRectF device = w.mapRect(m_rect.normalized().translated(m_shadowOffset).adjusted(-g, -g, g, g));
     const QSize size(int(std::ceil(device.width())) + 1, int(std::ceil(device.height())) + 1);
     const QPointF scale(w.m11(), w.m22());
     if (m_shadowCache.isNull() || m_shadowCache.size() != size || m_shadowCacheScale != scale) {

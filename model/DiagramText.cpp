@@ -1,111 +1,172 @@
 #include "model/DiagramText.h"
 
+#include "model/CompactJson.h"
 #include "model/JsonRecordReader.h"
+
+#include <type_traits>
 
 namespace relmap {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-using namespace JsonForms;
 
-Json ConfigJson(const MyConfig &c)
+// Writes one record's members in their order as the reader reads them, straight into the text.
+class RecordWriter
 {
-    Json j = Json::object();
-    j["DiagramID"] = Text(c.DiagramID);
-    j["BackgroundBase64"] = Text(c.BackgroundBase64);
-    j["BackColor"] = ColorObject(c.BackColor);
-    j["IsRepeat"] = c.IsRepeat;
-    j["IsMarginPrint"] = c.IsMarginPrint;
-    j["BackgroundAlpha"] = Decimal(c.BackgroundAlpha);
-    j["DisplayScale"] = Decimal(c.DisplayScale);
-    j["ImageResolution"] = c.ImageResolution;
-    j["Title"] = Text(c.Title);
-    j["CanvasSizeWidth"] = Decimal(c.CanvasSizeWidth);
-    j["CanvasSizeHeight"] = Decimal(c.CanvasSizeHeight);
-    j["Mode"] = int(c.Mode);
-    j["DefaultTemplate"] = c.DefaultTemplate;
-    j["TreeLineWidth"] = c.TreeLineWidth;
-    j["TreeLineType"] = int(c.TreeLineType);
-    j["TreeLineColor"] = ColorObject(c.TreeLineColor);
-    return j;
-}
+public:
+    explicit RecordWriter(CompactJson &out) : m_out(out) {}
 
-Json PersonJson(const MyPerson &p)
-{
-    Json j = Json::object();
-    j["ID"] = Text(p.ID);
-    j["Name"] = Text(p.Name);
-    j["Nickname"] = Text(p.Nickname);
-    j["Memo"] = Text(p.Memo);
-    j["PictureBase64"] = Text(p.PictureBase64);
-    j["BackColor"] = ColorObject(p.BackColor);
-    j["ForeColor"] = ColorObject(p.ForeColor);
-    j["IsFrame"] = p.IsFrame;
-    j["FrameColor"] = ColorObject(p.FrameColor);
-    j["ImageType"] = int(p.ImageType);
-    j["SpouseID"] = Text(p.SpouseID);
-    j["FatherID"] = Text(p.FatherID);
-    j["MotherID"] = Text(p.MotherID);
-    j["DisplayType"] = int(p.DisplayType);
-    j["ObjectScale"] = Decimal(p.ObjectScale);
-    j["x"] = Decimal(p.x);
-    j["y"] = Decimal(p.y);
-    return j;
-}
-
-Json RelationJson(const MyRelation &r)
-{
-    Json ends = Json::array();
-    for (const MyRelationPerson &end : r.Persons) {
-        Json e = Json::object();
-        e["PersonID"] = Text(end.PersonID);
-        e["ArrowType"] = int(end.ArrowType);
-        ends.push_back(std::move(e));
+    void text(const char *key, const QString &value)
+    {
+        m_out.Key(key);
+        string(value);
     }
-    Json j = Json::object();
-    j["ID"] = Text(r.ID);
-    j["Name"] = Text(r.Name);
-    j["IsEachArrow"] = r.IsEachArrow;
-    j["Persons"] = std::move(ends);
-    j["PictureBase64"] = Text(r.PictureBase64);
-    j["BackColor"] = ColorObject(r.BackColor);
-    j["ForeColor"] = ColorObject(r.ForeColor);
-    j["IsFrame"] = r.IsFrame;
-    j["FrameColor"] = ColorObject(r.FrameColor);
-    j["ImageType"] = int(r.ImageType);
-    j["DisplayType"] = int(r.DisplayType);
-    j["ObjectScale"] = Decimal(r.ObjectScale);
-    j["ArrowType"] = int(r.ArrowType);
-    j["LineWidth"] = r.LineWidth;
-    j["LineType"] = int(r.LineType);
-    j["LineColor"] = ColorObject(r.LineColor);
-    j["x"] = Decimal(r.x);
-    j["y"] = Decimal(r.y);
-    return j;
+    void integer(const char *key, int value)
+    {
+        m_out.Key(key);
+        m_out.Integer(value);
+    }
+    template <typename Enum>
+    requires std::is_enum_v<Enum>
+    void enumeration(const char *key, Enum value) { integer(key, int(value)); }
+    // Single precision widened to double: the shortest text that reads back to it.
+    void decimal(const char *key, float value)
+    {
+        m_out.Key(key);
+        m_out.Number(double(value));
+    }
+    void flag(const char *key, bool value)
+    {
+        m_out.Key(key);
+        m_out.Flag(value);
+    }
+    void color(const char *key, const Color &c)
+    {
+        m_out.Key(key);
+        m_out.BeginObject();
+        decimal("r", c.r);
+        decimal("g", c.g);
+        decimal("b", c.b);
+        decimal("a", c.a);
+        m_out.EndObject();
+    }
+    void texts(const char *key, const QStringList &values)
+    {
+        m_out.Key(key);
+        m_out.BeginArray();
+        for (const QString &value : values)
+            string(value);
+        m_out.EndArray();
+    }
+    template <typename List, typename WriteFn>
+    void objects(const char *key, const List &records, WriteFn write)
+    {
+        m_out.Key(key);
+        m_out.BeginArray();
+        for (const auto &record : records) {
+            m_out.BeginObject();
+            write(*this, record);
+            m_out.EndObject();
+        }
+        m_out.EndArray();
+    }
+
+private:
+    void string(const QString &value)
+    {
+        const QByteArray utf8 = value.toUtf8();
+        m_out.String(std::string_view(utf8.constData(), size_t(utf8.size())));
+    }
+
+    CompactJson &m_out;
+};
+
+void WriteConfig(RecordWriter &out, const MyConfig &c)
+{
+    out.text("DiagramID", c.DiagramID);
+    out.text("BackgroundBase64", c.BackgroundBase64);
+    out.color("BackColor", c.BackColor);
+    out.flag("IsRepeat", c.IsRepeat);
+    out.flag("IsMarginPrint", c.IsMarginPrint);
+    out.decimal("BackgroundAlpha", c.BackgroundAlpha);
+    out.decimal("DisplayScale", c.DisplayScale);
+    out.integer("ImageResolution", c.ImageResolution);
+    out.text("Title", c.Title);
+    out.decimal("CanvasSizeWidth", c.CanvasSizeWidth);
+    out.decimal("CanvasSizeHeight", c.CanvasSizeHeight);
+    out.enumeration("Mode", c.Mode);
+    out.integer("DefaultTemplate", c.DefaultTemplate);
+    out.integer("TreeLineWidth", c.TreeLineWidth);
+    out.enumeration("TreeLineType", c.TreeLineType);
+    out.color("TreeLineColor", c.TreeLineColor);
 }
 
-Json GroupJson(const MyGroup &g)
+void WritePerson(RecordWriter &out, const MyPerson &p)
 {
-    Json j = Json::object();
-    j["ID"] = Text(g.ID);
-    j["Name"] = Text(g.Name);
-    j["personIDs"] = TextList(g.personIDs);
-    j["PictureBase64"] = Text(g.PictureBase64);
-    j["BackColor"] = ColorObject(g.BackColor);
-    j["ForeColor"] = ColorObject(g.ForeColor);
-    j["IsFrame"] = g.IsFrame;
-    j["FrameColor"] = ColorObject(g.FrameColor);
-    j["ImageType"] = int(g.ImageType);
-    j["DisplayType"] = int(g.DisplayType);
-    j["ObjectScale"] = Decimal(g.ObjectScale);
-    j["LineWidth"] = g.LineWidth;
-    j["LineType"] = int(g.LineType);
-    j["LineColor"] = ColorObject(g.LineColor);
-    j["GroupBackColor"] = ColorObject(g.GroupBackColor);
-    j["x"] = Decimal(g.x);
-    j["y"] = Decimal(g.y);
-    return j;
+    out.text("ID", p.ID);
+    out.text("Name", p.Name);
+    out.text("Nickname", p.Nickname);
+    out.text("Memo", p.Memo);
+    out.text("PictureBase64", p.PictureBase64);
+    out.color("BackColor", p.BackColor);
+    out.color("ForeColor", p.ForeColor);
+    out.flag("IsFrame", p.IsFrame);
+    out.color("FrameColor", p.FrameColor);
+    out.enumeration("ImageType", p.ImageType);
+    out.text("SpouseID", p.SpouseID);
+    out.text("FatherID", p.FatherID);
+    out.text("MotherID", p.MotherID);
+    out.enumeration("DisplayType", p.DisplayType);
+    out.decimal("ObjectScale", p.ObjectScale);
+    out.decimal("x", p.x);
+    out.decimal("y", p.y);
+}
+
+void WriteRelation(RecordWriter &out, const MyRelation &r)
+{
+    out.text("ID", r.ID);
+    out.text("Name", r.Name);
+    out.flag("IsEachArrow", r.IsEachArrow);
+    out.objects("Persons", r.Persons, [](RecordWriter &endOut, const MyRelationPerson &end) {
+        endOut.text("PersonID", end.PersonID);
+        endOut.enumeration("ArrowType", end.ArrowType);
+    });
+    out.text("PictureBase64", r.PictureBase64);
+    out.color("BackColor", r.BackColor);
+    out.color("ForeColor", r.ForeColor);
+    out.flag("IsFrame", r.IsFrame);
+    out.color("FrameColor", r.FrameColor);
+    out.enumeration("ImageType", r.ImageType);
+    out.enumeration("DisplayType", r.DisplayType);
+    out.decimal("ObjectScale", r.ObjectScale);
+    out.enumeration("ArrowType", r.ArrowType);
+    out.integer("LineWidth", r.LineWidth);
+    out.enumeration("LineType", r.LineType);
+    out.color("LineColor", r.LineColor);
+    out.decimal("x", r.x);
+    out.decimal("y", r.y);
+}
+
+void WriteGroup(RecordWriter &out, const MyGroup &g)
+{
+    out.text("ID", g.ID);
+    out.text("Name", g.Name);
+    out.texts("personIDs", g.personIDs);
+    out.text("PictureBase64", g.PictureBase64);
+    out.color("BackColor", g.BackColor);
+    out.color("ForeColor", g.ForeColor);
+    out.flag("IsFrame", g.IsFrame);
+    out.color("FrameColor", g.FrameColor);
+    out.enumeration("ImageType", g.ImageType);
+    out.enumeration("DisplayType", g.DisplayType);
+    out.decimal("ObjectScale", g.ObjectScale);
+    out.integer("LineWidth", g.LineWidth);
+    out.enumeration("LineType", g.LineType);
+    out.color("LineColor", g.LineColor);
+    out.color("GroupBackColor", g.GroupBackColor);
+    out.decimal("x", g.x);
+    out.decimal("y", g.y);
 }
 
 void ReadConfig(JsonRecordReader &in, MyConfig &c)
@@ -219,22 +280,29 @@ void ReadList(JsonRecordReader &in, const char *key, const char *kind, QList<Rec
 
 QString DiagramText::Write(const MyDiagram &diagram)
 {
-    Json persons = Json::array();
+    CompactJson json;
+    qsizetype pictures = diagram.Config.BackgroundBase64.size();
     for (const MyPerson &p : diagram.Persons)
-        persons.push_back(PersonJson(p));
-    Json relations = Json::array();
+        pictures += p.PictureBase64.size();
     for (const MyRelation &r : diagram.Relations)
-        relations.push_back(RelationJson(r));
-    Json groups = Json::array();
+        pictures += r.PictureBase64.size();
     for (const MyGroup &g : diagram.Groups)
-        groups.push_back(GroupJson(g));
-
-    Json j = Json::object();
-    j["Config"] = ConfigJson(diagram.Config);
-    j["Persons"] = std::move(persons);
-    j["Relations"] = std::move(relations);
-    j["Groups"] = std::move(groups);
-    return Dump(j);
+        pictures += g.PictureBase64.size();
+    // The pictures and about 500 bytes of members a node.
+    json.text().reserve(
+        size_t(pictures) +
+        size_t(diagram.Persons.size() + diagram.Relations.size() + diagram.Groups.size() + 1) * 512);
+    RecordWriter out(json);
+    json.BeginObject();
+    json.Key("Config");
+    json.BeginObject();
+    WriteConfig(out, diagram.Config);
+    json.EndObject();
+    out.objects("Persons", diagram.Persons, WritePerson);
+    out.objects("Relations", diagram.Relations, WriteRelation);
+    out.objects("Groups", diagram.Groups, WriteGroup);
+    json.EndObject();
+    return QString::fromStdString(json.text());
 }
 
 bool DiagramText::Read(const QString &text, MyDiagram *diagram, QString *error)

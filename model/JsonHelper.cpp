@@ -1,5 +1,6 @@
 #include "model/JsonHelper.h"
 
+#include "model/DecodedPictures.h"
 #include "model/ModelColors.h"
 
 #include <QStringList>
@@ -11,6 +12,11 @@ namespace {
 Color FrameOrDefault(const Color &frame)
 {
     return frame.a <= 0.0f ? ModelColors::Frame : frame;
+}
+
+bool ReadPicture(const QString &text, TexturePtr *picture, QString *error, const DecodedPictures *pictures)
+{
+    return pictures ? pictures->Take(text, picture, error) : Base64StringToPicture(text, picture, error);
 }
 
 } // namespace
@@ -174,7 +180,7 @@ MyGroup ToMyGroup(const Group &group, QPointF textPosition)
     return r;
 }
 
-bool ApplyConfig(const MyConfig &record, Config &config, QString *error)
+bool ApplyConfig(const MyConfig &record, Config &config, QString *error, const DecodedPictures *pictures)
 {
     config.DiagramID = record.DiagramID;
     config.BackColor = record.BackColor;
@@ -191,10 +197,10 @@ bool ApplyConfig(const MyConfig &record, Config &config, QString *error)
     config.TreeLineWidth = record.TreeLineWidth;
     config.TreeLineType = record.TreeLineType;
     config.TreeLineColor = record.TreeLineColor;
-    return Base64StringToPicture(record.BackgroundBase64, &config.Background, error);
+    return ReadPicture(record.BackgroundBase64, &config.Background, error, pictures);
 }
 
-bool ToPerson(const MyPerson &record, Person &person, QString *error)
+bool ToPerson(const MyPerson &record, Person &person, QString *error, const DecodedPictures *pictures)
 {
     person.ID = record.ID;
     person.Name = record.Name;
@@ -210,10 +216,10 @@ bool ToPerson(const MyPerson &record, Person &person, QString *error)
     person.MotherID = record.MotherID;
     person.DisplayType = record.DisplayType;
     person.ObjectScale = record.ObjectScale;
-    return Base64StringToPicture(record.PictureBase64, &person.Picture, error);
+    return ReadPicture(record.PictureBase64, &person.Picture, error, pictures);
 }
 
-bool ToRelation(const MyRelation &record, Relation &relation, QString *error)
+bool ToRelation(const MyRelation &record, Relation &relation, QString *error, const DecodedPictures *pictures)
 {
     relation.ID = record.ID;
     relation.Name = record.Name;
@@ -232,10 +238,10 @@ bool ToRelation(const MyRelation &record, Relation &relation, QString *error)
     relation.LineWidth = record.LineWidth;
     relation.LineType = record.LineType;
     relation.LineColor = record.LineColor;
-    return Base64StringToPicture(record.PictureBase64, &relation.Picture, error);
+    return ReadPicture(record.PictureBase64, &relation.Picture, error, pictures);
 }
 
-bool ToGroup(const MyGroup &record, Group &group, QString *error)
+bool ToGroup(const MyGroup &record, Group &group, QString *error, const DecodedPictures *pictures)
 {
     group.ID = record.ID;
     group.Name = record.Name;
@@ -251,7 +257,7 @@ bool ToGroup(const MyGroup &record, Group &group, QString *error)
     group.LineType = record.LineType;
     group.LineColor = record.LineColor;
     group.GroupBackColor = record.GroupBackColor;
-    return Base64StringToPicture(record.PictureBase64, &group.Picture, error);
+    return ReadPicture(record.PictureBase64, &group.Picture, error, pictures);
 }
 
 } // namespace relmap::JsonHelper

@@ -15,6 +15,8 @@
 
 namespace relmap {
 
+class DecodedPictures;
+
 // The record-level half of the diagram text: the blank text, pictures as text, and the conversions
 // between the node records and the text's records. The editor's ToJson/FromJson build on these.
 namespace JsonHelper {
@@ -38,11 +40,14 @@ MyGroup ToMyGroup(const Group &group, QPointF textPosition);
 
 // From the text: every field set, pictures decoded. ImageResolution 0 reads as 4 and DefaultTemplate
 // 0 as 1; a frame colour without alpha reads as the default frame colour. False (with a message)
-// only for a picture that cannot be read; the record is then left partly set.
-bool ApplyConfig(const MyConfig &record, Config &config, QString *error);
-bool ToPerson(const MyPerson &record, Person &person, QString *error);
-bool ToRelation(const MyRelation &record, Relation &relation, QString *error);
-bool ToGroup(const MyGroup &record, Group &group, QString *error);
+// only for a picture that cannot be read; the record is then left partly set. With pictures, the
+// pictures are taken from those decoded ahead.
+bool ApplyConfig(const MyConfig &record, Config &config, QString *error,
+                 const DecodedPictures *pictures = nullptr);
+bool ToPerson(const MyPerson &record, Person &person, QString *error, const DecodedPictures *pictures = nullptr);
+bool ToRelation(const MyRelation &record, Relation &relation, QString *error,
+                const DecodedPictures *pictures = nullptr);
+bool ToGroup(const MyGroup &record, Group &group, QString *error, const DecodedPictures *pictures = nullptr);
 
 } // namespace JsonHelper
 

@@ -1,5 +1,7 @@
 #include "model/JsonRecordReader.h"
 
+#include "model/CompactJson.h"
+
 #include <cmath>
 #include <limits>
 
@@ -166,8 +168,7 @@ nlohmann::ordered_json TextList(const QStringList &texts)
 
 QString Dump(const nlohmann::ordered_json &json)
 {
-    return QString::fromStdString(
-        json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    return QString::fromStdString(CompactJson::Write(json));
 }
 
 } // namespace JsonForms

@@ -167,7 +167,8 @@ void BM_ListScrollFrame(benchmark::State &state)
         QApplication::processEvents();
         ms.push_back(t.nsecsElapsed() / 1e6);
         paintMs.push_back((t.nsecsElapsed() - stepped) / 1e6);
-        if (ms.back() > 5) fprintf(stderr, "slow %.2f step %.2f\n", ms.back(), stepped/1e6);
+        if (ms.back() > 5)
+            fprintf(stderr, "slow %.2f step %.2f\n", ms.back(), stepped / 1e6);
     }
     std::sort(ms.begin(), ms.end());
     std::sort(paintMs.begin(), paintMs.end());
