@@ -165,20 +165,26 @@ void ShapeItem::blitShadow(QPainter *painter, const QTransform &w)
 {
     const qreal g = m_shadowBlur;
     const QRectF device = w.mapRect(m_rect.normalized().translated(m_shadowOffset).adjusted(-g, -g, g, g));
-    const QSize size(int(std::ceil(device.width())) + 1, int(std::ceil(device.height())) + 1);
+    // Kept with its place within the pixel, so it lands where a direct drawing would.
+    const QPointF origin(std::floor(device.left()), std::floor(device.top()));
+    const QPointF phase = device.topLeft() - origin;
+    const QSize size(int(std::ceil(device.width() + phase.x())) + 1,
+                     int(std::ceil(device.height() + phase.y())) + 1);
     const QPointF scale(w.m11(), w.m22());
-    if (m_shadowCache.isNull() || m_shadowCache.size() != size || m_shadowCacheScale != scale) {
+    if (m_shadowCache.isNull() || m_shadowCache.size() != size || m_shadowCacheScale != scale ||
+        m_shadowCachePhase != phase) {
         QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
         p.setRenderHints(painter->renderHints());
-        p.setTransform(w * QTransform::fromTranslate(-device.left(), -device.top()));
+        p.setTransform(w * QTransform::fromTranslate(-origin.x(), -origin.y()));
         paintShadow(&p);
         p.end();
         m_shadowCache = pixmap;
         m_shadowCacheScale = scale;
+        m_shadowCachePhase = phase;
     }
-    DeviceBlit(painter).Draw(device.topLeft(), m_shadowCache);
+    DeviceBlit(painter).Draw(origin, m_shadowCache);
 }
 
 void ShapeItem::paintDirect(QPainter *painter)

@@ -67,6 +67,7 @@ private:
     QPointF m_cacheScale;
     QPixmap m_shadowCache; // a large shape's shadow at the scale last shown
     QPointF m_shadowCacheScale;
+    QPointF m_shadowCachePhase;
     QRectF m_bounds;
 };
 

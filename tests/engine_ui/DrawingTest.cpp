@@ -1,4 +1,5 @@
 #include "engine/Canvas.h"
+#include "engine/DeviceBlit.h"
 #include "engine/Engine.h"
 #include "engine/EngineView.h"
 #include "engine/GameObject.h"
@@ -13,6 +14,9 @@
 #include "engine/VectorShape.h"
 
 #include <QGraphicsView>
+#include <QPainter>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -450,4 +454,99 @@ TEST(TextItemShortening, LongTextsAreShownCutWithAnEllipsis)
     TextItem item;
     item.SetText(QString(1000000, QLatin1Char('y')));
     EXPECT_EQ(item.text().size(), 1000000);
+}
+
+namespace {
+
+// The largest difference of any channel between two pictures of the same size.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return most;
+}
+
+QImage painted(ShapeItem &item, QPointF at)
+{
+    QImage image(700, 600, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::darkGray);
+    QPainter p(&image);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    p.translate(at);
+    item.paint(&p, nullptr, nullptr);
+    return image;
+}
+
+} // namespace
+
+// Large shapes take shortcuts (a plain rectangle on whole pixels is filled, a shadow is kept as a
+// pixmap): they must paint what the shape's own drawing paints, which Qt's whole-item cache uses.
+TEST(ShapeShortcuts, PaintWhatTheDirectDrawingPaints)
+{
+    struct Case
+    {
+        const char *what;
+        ShapeType shape;
+        qreal radius;
+        bool shadow;
+        QPointF at;
+        int tolerance; // a shadow's stacked layers blended into their pixmap first round a level or two apart
+    };
+    const Case cases[] = {
+        {"plain rectangle on whole pixels", ShapeType::Rectangle, 0, false, {50, 40}, 0},
+        {"plain rectangle between pixels", ShapeType::Rectangle, 0, false, {50.4, 40.7}, 0},
+        {"rounded rectangle", ShapeType::Rectangle, 30, false, {50, 40}, 0},
+        {"rectangle with a shadow", ShapeType::Rectangle, 0, true, {50, 40}, 2},
+        {"ellipse with a shadow between pixels", ShapeType::Ellipse, 0, true, {50.5, 40.25}, 2},
+    };
+    for (const Case &c : cases) {
+        ShapeItem shortcut, direct;
+        for (ShapeItem *item : {&shortcut, &direct}) {
+            item->SetRect(QRectF(100, 100, 420, 330));
+            item->SetShape(c.shape, CornerRadii::all(c.radius));
+            item->SetFill(Color(0.9f, 0.3f, 0.2f, 1.0f), nullptr);
+            item->SetOutline(Color::black(), 0);
+            if (c.shadow)
+                item->SetShadow(Color(0.1f, 0.2f, 0.3f, 0.4f), {0, -6}, 12);
+        }
+        direct.SetCachedWhole(true); // painted straight, as Qt's item cache has it drawn
+        EXPECT_LE(largestDifference(painted(shortcut, c.at), painted(direct, c.at)), c.tolerance) << c.what;
+    }
+}
+
+// A kept drawing is copied at whole pixels without smoothing; Qt rounds the position of a smoothed
+// copy the same way, so the pixels are the same.
+TEST(DeviceBlit, CopiesWhatASmoothedCopyPaints)
+{
+    QPixmap drawing(37, 23);
+    drawing.fill(Qt::transparent);
+    {
+        QPainter p(&drawing);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(200, 40, 90, 180));
+        p.drawEllipse(QRectF(1.5, 2.5, 33, 18));
+    }
+    for (const QPointF at :
+         {QPointF(10, 10), QPointF(10.3, 10.7), QPointF(10.5, 10.5), QPointF(10.49, 9.51)}) {
+        QImage smoothed(64, 48, QImage::Format_ARGB32_Premultiplied), copied = smoothed;
+        smoothed.fill(Qt::white);
+        copied.fill(Qt::white);
+        {
+            QPainter p(&smoothed);
+            p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            p.drawPixmap(at, drawing);
+        }
+        {
+            QPainter p(&copied);
+            p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            p.translate(3, 4); // reset for the copy
+            DeviceBlit(&p).Draw(at, drawing);
+        }
+        EXPECT_EQ(smoothed, copied) << at.x() << "," << at.y();
+    }
 }
