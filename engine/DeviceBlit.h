@@ -22,6 +22,22 @@ public:
     DeviceBlit(const DeviceBlit &) = delete;
     DeviceBlit &operator=(const DeviceBlit &) = delete;
 
+    // A drawing kept at device size: draw(painter) paints through `painter`'s transform with the
+    // device point `origin` at the pixmap's top left.
+    template <typename DrawFn>
+    static QPixmap Keep(const QPainter *painter, QSize size, QPointF origin, DrawFn draw)
+    {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        {
+            QPainter p(&pixmap);
+            p.setRenderHints(painter->renderHints());
+            p.setTransform(painter->worldTransform() * QTransform::fromTranslate(-origin.x(), -origin.y()));
+            draw(&p);
+        }
+        return pixmap;
+    }
+
     void Draw(QPointF at, const QPixmap &pixmap) { m_painter->drawPixmap(at, pixmap); }
     void Draw(QPoint at, const QPixmap &pixmap, const QRect &part)
     {

@@ -147,14 +147,7 @@ void ShapeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
     }
     const QPointF scale(w.m11(), w.m22());
     if (m_cache.isNull() || m_cacheSize != size || m_cacheScale != scale) {
-        QPixmap pixmap(size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHints(painter->renderHints());
-        p.setTransform(w * QTransform::fromTranslate(-device.left(), -device.top()));
-        paintDirect(&p);
-        p.end();
-        m_cache = pixmap;
+        m_cache = DeviceBlit::Keep(painter, size, device.topLeft(), [this](QPainter *p) { paintDirect(p); });
         m_cacheSize = size;
         m_cacheScale = scale;
     }
@@ -173,14 +166,7 @@ void ShapeItem::blitShadow(QPainter *painter, const QTransform &w)
     const QPointF scale(w.m11(), w.m22());
     if (m_shadowCache.isNull() || m_shadowCache.size() != size || m_shadowCacheScale != scale ||
         m_shadowCachePhase != phase) {
-        QPixmap pixmap(size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHints(painter->renderHints());
-        p.setTransform(w * QTransform::fromTranslate(-origin.x(), -origin.y()));
-        paintShadow(&p);
-        p.end();
-        m_shadowCache = pixmap;
+        m_shadowCache = DeviceBlit::Keep(painter, size, origin, [this](QPainter *p) { paintShadow(p); });
         m_shadowCacheScale = scale;
         m_shadowCachePhase = phase;
     }

@@ -234,14 +234,8 @@ void TextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidge
     if (w.type() <= QTransform::TxScale && qint64(size.width()) * size.height() <= kMaxCachedPixels) {
         const QPointF scales(w.m11(), w.m22());
         if (m_cache.isNull() || m_cacheSize != size || m_cacheScale != scales) {
-            QPixmap pixmap(size);
-            pixmap.fill(Qt::transparent);
-            QPainter p(&pixmap);
-            p.setRenderHints(painter->renderHints());
-            p.setTransform(w * QTransform::fromTranslate(-device.left(), -device.top()));
-            drawLayout(&p);
-            p.end();
-            m_cache = pixmap;
+            m_cache =
+                DeviceBlit::Keep(painter, size, device.topLeft(), [this](QPainter *p) { drawLayout(p); });
             m_cacheSize = size;
             m_cacheScale = scales;
         }

@@ -1,11 +1,11 @@
 // The list screen with 1,000 stored diagrams (each with a 256 x 256 thumbnail): its start with and
 // without reading the store, a scrolling frame as the window draws it, and the process's peak memory.
+#include "bench/common/QuietListServices.h"
 #include "engine/Engine.h"
 #include "engine/EngineView.h"
 #include "list/DiagramListViewController.h"
 #include "list/ListGameController.h"
 #include "list/ListScene.h"
-#include "list/ListScreenServices.h"
 #include "platform/Analytics.h"
 #include "platform/PrefsStore.h"
 #include "storage/ListCommon.h"
@@ -25,16 +25,6 @@ namespace relmap {
 namespace {
 
 constexpr int kDiagrams = 1000;
-
-class QuietServices : public ListScreenServices
-{
-public:
-    void ShowQuestion(const QString &, const QString &, const QString &, Action, Action) override {}
-    void ShowNotice(const QString &, const QString &, Action) override {}
-    std::unique_ptr<ListAds> CreateAds() override { return nullptr; }
-    void CheckBackendDependencies(std::function<void(BackendStatus)>) override {}
-    bool OpenUrl(const QString &) override { return false; }
-};
 
 TexturePtr thumbnail(int seed)
 {
@@ -108,7 +98,7 @@ void BM_ListStart(benchmark::State &state)
     const bool readStore = state.range(0) != 0;
     Store::instance();
     Engine engine;
-    auto services = std::make_shared<QuietServices>();
+    auto services = std::make_shared<QuietListServices>();
     engine.RegisterScene(QStringLiteral("List"), [&] { BuildListScene(engine, services); });
     ListCommon::LoadDiagrams();
     for (auto _ : state) {
@@ -130,7 +120,7 @@ void BM_ListScrollFrame(benchmark::State &state)
     const bool draw = state.range(0) != 0;
     Store::instance();
     Engine engine;
-    auto services = std::make_shared<QuietServices>();
+    auto services = std::make_shared<QuietListServices>();
     engine.RegisterScene(QStringLiteral("List"), [&] { BuildListScene(engine, services); });
     EngineView view(engine);
     view.resize(Engine::kReferenceScreen);
@@ -198,7 +188,7 @@ void BM_PeakMemory(benchmark::State &state)
     Store::instance();
     const long long beforeList = peakKiB();
     Engine engine;
-    auto services = std::make_shared<QuietServices>();
+    auto services = std::make_shared<QuietListServices>();
     engine.RegisterScene(QStringLiteral("List"), [&] { BuildListScene(engine, services); });
     ListCommon::Reset();
     startList(engine);

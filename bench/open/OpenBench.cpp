@@ -1,5 +1,6 @@
 // Opening a stored diagram as the user does, from the tap on its row of the list to the first frame
 // painted with its nodes, lines and group frames; and saving it (the diagram text and the store write).
+#include "bench/common/QuietListServices.h"
 #include "editor/Common.h"
 #include "editor/DiagramJson.h"
 #include "editor/DiagramScene.h"
@@ -10,7 +11,6 @@
 #include "list/DiagramListViewController.h"
 #include "list/ListGameController.h"
 #include "list/ListScene.h"
-#include "list/ListScreenServices.h"
 #include "model/JsonHelper.h"
 #include "platform/Analytics.h"
 #include "platform/PrefsStore.h"
@@ -33,16 +33,6 @@
 using namespace relmap;
 
 namespace {
-
-class QuietServices : public ListScreenServices
-{
-public:
-    void ShowQuestion(const QString &, const QString &, const QString &, Action, Action) override {}
-    void ShowNotice(const QString &, const QString &, Action) override {}
-    std::unique_ptr<ListAds> CreateAds() override { return nullptr; }
-    void CheckBackendDependencies(std::function<void(BackendStatus)>) override {}
-    bool OpenUrl(const QString &) override { return false; }
-};
 
 // A photo-like 256-pixel picture: shading and noise, so its PNG is as large as a photo's.
 QString Photo(int seed)
@@ -136,7 +126,7 @@ struct App
     QTemporaryDir dir;
     std::unique_ptr<PrefsStore> prefs;
     Engine engine{QSize(1080, 1920)};
-    std::shared_ptr<QuietServices> services = std::make_shared<QuietServices>();
+    std::shared_ptr<QuietListServices> services = std::make_shared<QuietListServices>();
     std::unique_ptr<EngineView> view;
 
     App(int persons, int relations, int groups, bool photos)
