@@ -82,194 +82,131 @@ private:
     CompactJson &m_out;
 };
 
-void WriteConfig(RecordWriter &out, const MyConfig &c)
+// The ends of a relation, read with messages that name their relation.
+class RecordReader : public JsonRecordReader
 {
-    out.text("DiagramID", c.DiagramID);
-    out.text("BackgroundBase64", c.BackgroundBase64);
-    out.color("BackColor", c.BackColor);
-    out.flag("IsRepeat", c.IsRepeat);
-    out.flag("IsMarginPrint", c.IsMarginPrint);
-    out.decimal("BackgroundAlpha", c.BackgroundAlpha);
-    out.decimal("DisplayScale", c.DisplayScale);
-    out.integer("ImageResolution", c.ImageResolution);
-    out.text("Title", c.Title);
-    out.decimal("CanvasSizeWidth", c.CanvasSizeWidth);
-    out.decimal("CanvasSizeHeight", c.CanvasSizeHeight);
-    out.enumeration("Mode", c.Mode);
-    out.integer("DefaultTemplate", c.DefaultTemplate);
-    out.integer("TreeLineWidth", c.TreeLineWidth);
-    out.enumeration("TreeLineType", c.TreeLineType);
-    out.color("TreeLineColor", c.TreeLineColor);
+public:
+    RecordReader(const Json &object, QString where)
+        : JsonRecordReader(object, where), m_where(std::move(where))
+    {
+    }
+    template <typename List, typename FieldsFn> void objects(const char *key, List &out, FieldsFn fields)
+    {
+        JsonRecordReader::objects(key, [&](const Json &element, int index) {
+            RecordReader in(element, QStringLiteral("%1, end %2,").arg(m_where).arg(index + 1));
+            typename List::value_type record;
+            fields(in, record);
+            if (!in.ok())
+                return adoptError(in.error());
+            out.append(std::move(record));
+        });
+    }
+
+private:
+    QString m_where;
+};
+
+// Each record's members in writing order, read and written from this one list (R is the record,
+// const when writing).
+template <typename F, typename R> void ConfigFields(F &f, R &c)
+{
+    f.text("DiagramID", c.DiagramID);
+    f.text("BackgroundBase64", c.BackgroundBase64);
+    f.color("BackColor", c.BackColor);
+    f.flag("IsRepeat", c.IsRepeat);
+    f.flag("IsMarginPrint", c.IsMarginPrint);
+    f.decimal("BackgroundAlpha", c.BackgroundAlpha);
+    f.decimal("DisplayScale", c.DisplayScale);
+    f.integer("ImageResolution", c.ImageResolution);
+    f.text("Title", c.Title);
+    f.decimal("CanvasSizeWidth", c.CanvasSizeWidth);
+    f.decimal("CanvasSizeHeight", c.CanvasSizeHeight);
+    f.enumeration("Mode", c.Mode);
+    f.integer("DefaultTemplate", c.DefaultTemplate);
+    f.integer("TreeLineWidth", c.TreeLineWidth);
+    f.enumeration("TreeLineType", c.TreeLineType);
+    f.color("TreeLineColor", c.TreeLineColor);
 }
 
-void WritePerson(RecordWriter &out, const MyPerson &p)
+template <typename F, typename R> void PersonFields(F &f, R &p)
 {
-    out.text("ID", p.ID);
-    out.text("Name", p.Name);
-    out.text("Nickname", p.Nickname);
-    out.text("Memo", p.Memo);
-    out.text("PictureBase64", p.PictureBase64);
-    out.color("BackColor", p.BackColor);
-    out.color("ForeColor", p.ForeColor);
-    out.flag("IsFrame", p.IsFrame);
-    out.color("FrameColor", p.FrameColor);
-    out.enumeration("ImageType", p.ImageType);
-    out.text("SpouseID", p.SpouseID);
-    out.text("FatherID", p.FatherID);
-    out.text("MotherID", p.MotherID);
-    out.enumeration("DisplayType", p.DisplayType);
-    out.decimal("ObjectScale", p.ObjectScale);
-    out.decimal("x", p.x);
-    out.decimal("y", p.y);
+    f.text("ID", p.ID);
+    f.text("Name", p.Name);
+    f.text("Nickname", p.Nickname);
+    f.text("Memo", p.Memo);
+    f.text("PictureBase64", p.PictureBase64);
+    f.color("BackColor", p.BackColor);
+    f.color("ForeColor", p.ForeColor);
+    f.flag("IsFrame", p.IsFrame);
+    f.color("FrameColor", p.FrameColor);
+    f.enumeration("ImageType", p.ImageType);
+    f.text("SpouseID", p.SpouseID);
+    f.text("FatherID", p.FatherID);
+    f.text("MotherID", p.MotherID);
+    f.enumeration("DisplayType", p.DisplayType);
+    f.decimal("ObjectScale", p.ObjectScale);
+    f.decimal("x", p.x);
+    f.decimal("y", p.y);
 }
 
-void WriteRelation(RecordWriter &out, const MyRelation &r)
+template <typename F, typename R> void EndFields(F &f, R &end)
 {
-    out.text("ID", r.ID);
-    out.text("Name", r.Name);
-    out.flag("IsEachArrow", r.IsEachArrow);
-    out.objects("Persons", r.Persons, [](RecordWriter &endOut, const MyRelationPerson &end) {
-        endOut.text("PersonID", end.PersonID);
-        endOut.enumeration("ArrowType", end.ArrowType);
-    });
-    out.text("PictureBase64", r.PictureBase64);
-    out.color("BackColor", r.BackColor);
-    out.color("ForeColor", r.ForeColor);
-    out.flag("IsFrame", r.IsFrame);
-    out.color("FrameColor", r.FrameColor);
-    out.enumeration("ImageType", r.ImageType);
-    out.enumeration("DisplayType", r.DisplayType);
-    out.decimal("ObjectScale", r.ObjectScale);
-    out.enumeration("ArrowType", r.ArrowType);
-    out.integer("LineWidth", r.LineWidth);
-    out.enumeration("LineType", r.LineType);
-    out.color("LineColor", r.LineColor);
-    out.decimal("x", r.x);
-    out.decimal("y", r.y);
+    f.text("PersonID", end.PersonID);
+    f.enumeration("ArrowType", end.ArrowType);
 }
 
-void WriteGroup(RecordWriter &out, const MyGroup &g)
+template <typename F, typename R> void RelationFields(F &f, R &r)
 {
-    out.text("ID", g.ID);
-    out.text("Name", g.Name);
-    out.texts("personIDs", g.personIDs);
-    out.text("PictureBase64", g.PictureBase64);
-    out.color("BackColor", g.BackColor);
-    out.color("ForeColor", g.ForeColor);
-    out.flag("IsFrame", g.IsFrame);
-    out.color("FrameColor", g.FrameColor);
-    out.enumeration("ImageType", g.ImageType);
-    out.enumeration("DisplayType", g.DisplayType);
-    out.decimal("ObjectScale", g.ObjectScale);
-    out.integer("LineWidth", g.LineWidth);
-    out.enumeration("LineType", g.LineType);
-    out.color("LineColor", g.LineColor);
-    out.color("GroupBackColor", g.GroupBackColor);
-    out.decimal("x", g.x);
-    out.decimal("y", g.y);
+    f.text("ID", r.ID);
+    f.text("Name", r.Name);
+    f.flag("IsEachArrow", r.IsEachArrow);
+    f.objects("Persons", r.Persons, [](auto &endFields, auto &end) { EndFields(endFields, end); });
+    f.text("PictureBase64", r.PictureBase64);
+    f.color("BackColor", r.BackColor);
+    f.color("ForeColor", r.ForeColor);
+    f.flag("IsFrame", r.IsFrame);
+    f.color("FrameColor", r.FrameColor);
+    f.enumeration("ImageType", r.ImageType);
+    f.enumeration("DisplayType", r.DisplayType);
+    f.decimal("ObjectScale", r.ObjectScale);
+    f.enumeration("ArrowType", r.ArrowType);
+    f.integer("LineWidth", r.LineWidth);
+    f.enumeration("LineType", r.LineType);
+    f.color("LineColor", r.LineColor);
+    f.decimal("x", r.x);
+    f.decimal("y", r.y);
 }
 
-void ReadConfig(JsonRecordReader &in, MyConfig &c)
+template <typename F, typename R> void GroupFields(F &f, R &g)
 {
-    in.text("DiagramID", c.DiagramID);
-    in.text("BackgroundBase64", c.BackgroundBase64);
-    in.color("BackColor", c.BackColor);
-    in.flag("IsRepeat", c.IsRepeat);
-    in.flag("IsMarginPrint", c.IsMarginPrint);
-    in.decimal("BackgroundAlpha", c.BackgroundAlpha);
-    in.decimal("DisplayScale", c.DisplayScale);
-    in.integer("ImageResolution", c.ImageResolution);
-    in.text("Title", c.Title);
-    in.decimal("CanvasSizeWidth", c.CanvasSizeWidth);
-    in.decimal("CanvasSizeHeight", c.CanvasSizeHeight);
-    in.enumeration("Mode", c.Mode);
-    in.integer("DefaultTemplate", c.DefaultTemplate);
-    in.integer("TreeLineWidth", c.TreeLineWidth);
-    in.enumeration("TreeLineType", c.TreeLineType);
-    in.color("TreeLineColor", c.TreeLineColor);
-}
-
-void ReadPerson(JsonRecordReader &in, MyPerson &p)
-{
-    in.text("ID", p.ID);
-    in.text("Name", p.Name);
-    in.text("Nickname", p.Nickname);
-    in.text("Memo", p.Memo);
-    in.text("PictureBase64", p.PictureBase64);
-    in.color("BackColor", p.BackColor);
-    in.color("ForeColor", p.ForeColor);
-    in.flag("IsFrame", p.IsFrame);
-    in.color("FrameColor", p.FrameColor);
-    in.enumeration("ImageType", p.ImageType);
-    in.text("SpouseID", p.SpouseID);
-    in.text("FatherID", p.FatherID);
-    in.text("MotherID", p.MotherID);
-    in.enumeration("DisplayType", p.DisplayType);
-    in.decimal("ObjectScale", p.ObjectScale);
-    in.decimal("x", p.x);
-    in.decimal("y", p.y);
-}
-
-void ReadRelation(JsonRecordReader &in, MyRelation &r, const QString &where)
-{
-    in.text("ID", r.ID);
-    in.text("Name", r.Name);
-    in.flag("IsEachArrow", r.IsEachArrow);
-    in.objects("Persons", [&](const Json &element, int index) {
-        JsonRecordReader endIn(element, QStringLiteral("%1, end %2,").arg(where).arg(index + 1));
-        MyRelationPerson end;
-        endIn.text("PersonID", end.PersonID);
-        endIn.enumeration("ArrowType", end.ArrowType);
-        if (!endIn.ok())
-            return in.adoptError(endIn.error());
-        r.Persons.append(std::move(end));
-    });
-    in.text("PictureBase64", r.PictureBase64);
-    in.color("BackColor", r.BackColor);
-    in.color("ForeColor", r.ForeColor);
-    in.flag("IsFrame", r.IsFrame);
-    in.color("FrameColor", r.FrameColor);
-    in.enumeration("ImageType", r.ImageType);
-    in.enumeration("DisplayType", r.DisplayType);
-    in.decimal("ObjectScale", r.ObjectScale);
-    in.enumeration("ArrowType", r.ArrowType);
-    in.integer("LineWidth", r.LineWidth);
-    in.enumeration("LineType", r.LineType);
-    in.color("LineColor", r.LineColor);
-    in.decimal("x", r.x);
-    in.decimal("y", r.y);
-}
-
-void ReadGroup(JsonRecordReader &in, MyGroup &g)
-{
-    in.text("ID", g.ID);
-    in.text("Name", g.Name);
-    in.texts("personIDs", g.personIDs);
-    in.text("PictureBase64", g.PictureBase64);
-    in.color("BackColor", g.BackColor);
-    in.color("ForeColor", g.ForeColor);
-    in.flag("IsFrame", g.IsFrame);
-    in.color("FrameColor", g.FrameColor);
-    in.enumeration("ImageType", g.ImageType);
-    in.enumeration("DisplayType", g.DisplayType);
-    in.decimal("ObjectScale", g.ObjectScale);
-    in.integer("LineWidth", g.LineWidth);
-    in.enumeration("LineType", g.LineType);
-    in.color("LineColor", g.LineColor);
-    in.color("GroupBackColor", g.GroupBackColor);
-    in.decimal("x", g.x);
-    in.decimal("y", g.y);
+    f.text("ID", g.ID);
+    f.text("Name", g.Name);
+    f.texts("personIDs", g.personIDs);
+    f.text("PictureBase64", g.PictureBase64);
+    f.color("BackColor", g.BackColor);
+    f.color("ForeColor", g.ForeColor);
+    f.flag("IsFrame", g.IsFrame);
+    f.color("FrameColor", g.FrameColor);
+    f.enumeration("ImageType", g.ImageType);
+    f.enumeration("DisplayType", g.DisplayType);
+    f.decimal("ObjectScale", g.ObjectScale);
+    f.integer("LineWidth", g.LineWidth);
+    f.enumeration("LineType", g.LineType);
+    f.color("LineColor", g.LineColor);
+    f.color("GroupBackColor", g.GroupBackColor);
+    f.decimal("x", g.x);
+    f.decimal("y", g.y);
 }
 
 // Reads each element of a list member as one record with its own reader, so messages name it.
-template <typename Record, typename ReadFn>
-void ReadList(JsonRecordReader &in, const char *key, const char *kind, QList<Record> &out, ReadFn read)
+template <typename Record, typename FieldsFn>
+void ReadList(JsonRecordReader &in, const char *key, const char *kind, QList<Record> &out, FieldsFn fields)
 {
     in.objects(key, [&](const Json &element, int index) {
-        const QString where = QStringLiteral("The diagram's %1 %2").arg(QLatin1String(kind)).arg(index + 1);
-        JsonRecordReader recordIn(element, where);
+        RecordReader recordIn(element,
+                              QStringLiteral("The diagram's %1 %2").arg(QLatin1String(kind)).arg(index + 1));
         Record record;
-        read(recordIn, record, where);
+        fields(recordIn, record);
         if (!recordIn.ok())
             return in.adoptError(recordIn.error());
         out.append(std::move(record));
@@ -296,11 +233,12 @@ QString DiagramText::Write(const MyDiagram &diagram)
     json.BeginObject();
     json.Key("Config");
     json.BeginObject();
-    WriteConfig(out, diagram.Config);
+    ConfigFields(out, diagram.Config);
     json.EndObject();
-    out.objects("Persons", diagram.Persons, WritePerson);
-    out.objects("Relations", diagram.Relations, WriteRelation);
-    out.objects("Groups", diagram.Groups, WriteGroup);
+    out.objects("Persons", diagram.Persons, [](RecordWriter &f, const MyPerson &p) { PersonFields(f, p); });
+    out.objects("Relations", diagram.Relations,
+                [](RecordWriter &f, const MyRelation &r) { RelationFields(f, r); });
+    out.objects("Groups", diagram.Groups, [](RecordWriter &f, const MyGroup &g) { GroupFields(f, g); });
     json.EndObject();
     return QString::fromStdString(json.text());
 }
@@ -320,17 +258,17 @@ bool DiagramText::Read(const QString &text, MyDiagram *diagram, QString *error)
     JsonRecordReader in(j, QStringLiteral("The diagram text"));
     if (in.ok()) {
         if (const auto it = j.find("Config"); it != j.end() && !it->is_null()) {
-            JsonRecordReader configIn(*it, QStringLiteral("The diagram's \"Config\""));
-            ReadConfig(configIn, result.Config);
+            RecordReader configIn(*it, QStringLiteral("The diagram's \"Config\""));
+            ConfigFields(configIn, result.Config);
             if (!configIn.ok())
                 in.adoptError(configIn.error());
         }
     }
     ReadList(in, "Persons", "person", result.Persons,
-             [](JsonRecordReader &r, MyPerson &p, const QString &) { ReadPerson(r, p); });
-    ReadList(in, "Relations", "relation", result.Relations, ReadRelation);
-    ReadList(in, "Groups", "group", result.Groups,
-             [](JsonRecordReader &r, MyGroup &g, const QString &) { ReadGroup(r, g); });
+             [](RecordReader &f, MyPerson &p) { PersonFields(f, p); });
+    ReadList(in, "Relations", "relation", result.Relations,
+             [](RecordReader &f, MyRelation &r) { RelationFields(f, r); });
+    ReadList(in, "Groups", "group", result.Groups, [](RecordReader &f, MyGroup &g) { GroupFields(f, g); });
     if (!in.ok())
         return setError(in.error());
     *diagram = std::move(result);
