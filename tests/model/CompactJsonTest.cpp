@@ -79,7 +79,7 @@ TEST(CompactJson, RandomDocumentsMatchNlohmann)
         case 1:
             return double(std::bit_cast<float>(uint32_t(random())));
         case 2:
-            return int(random()) - int(random());
+            return (long long)(random()) - (long long)(random());
         case 3:
             return random() % 2 == 0;
         case 4: {
