@@ -176,8 +176,9 @@ struct App
     static int lineCount() { return int(GameObject::FindGameObjectsWithTag(QStringLiteral("Line")).size()); }
 
     // Taps the first row and steps frames, each painted, until the editor has drawn its lines.
-    // Returns the milliseconds from the tap to the end of that frame's paint, and the frames taken.
-    std::pair<double, int> open(int expectedLines)
+    // Returns the milliseconds from the tap to the end of that frame's paint, and the frames taken;
+    // each frame's milliseconds go to frameMs.
+    std::pair<double, int> open(int expectedLines, std::vector<double> *frameMs = nullptr)
     {
         GameObject *row = ListGameController::Instance()->listView()->rowAt(0);
         const QRectF rect = row->Find(QStringLiteral("Button"))->screenRect().value();
@@ -189,7 +190,11 @@ struct App
         engine.input().MouseUp(0, tap);
         int frames = 1;
         for (;; ++frames) {
+            QElapsedTimer f;
+            f.start();
             frame();
+            if (frameMs)
+                frameMs->push_back(f.nsecsElapsed() / 1e6);
             Common *common = Common::Find();
             if (common && !common->isForceUpdate && lineCount() >= expectedLines && lineCount() > 0)
                 break;
@@ -212,13 +217,14 @@ void BM_Open(benchmark::State &state)
 {
     App app(int(state.range(0)), int(state.range(1)), int(state.range(2)), state.range(3) != 0);
     const int lines = SettledLines(app);
-    std::vector<double> ms;
+    std::vector<double> ms, frameMs;
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         app.showList();
         state.ResumeTiming();
-        const auto [took, count] = app.open(lines);
+        frameMs.clear();
+        const auto [took, count] = app.open(lines, &frameMs);
         ms.push_back(took);
         frames = count;
         state.SetIterationTime(took / 1e3);
@@ -226,6 +232,10 @@ void BM_Open(benchmark::State &state)
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["worst_ms"] = ms.back();
+    // Where the last open's time went: the two longest frames (reading the diagram, drawing the lines).
+    std::sort(frameMs.rbegin(), frameMs.rend());
+    state.counters["longest_frame_ms"] = frameMs[0];
+    state.counters["second_frame_ms"] = frameMs.size() > 1 ? frameMs[1] : 0;
     state.counters["frames"] = frames;
     state.counters["lines"] = lines;
     state.SetLabel(state.range(3) ? "photos" : "no photos");
