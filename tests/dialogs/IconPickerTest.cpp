@@ -73,7 +73,9 @@ TEST_F(IconPickerTest, ShowsBusyWhileTheIconsLoad)
 TEST_F(IconPickerTest, AChosenIconIsACopyThatOutlivesThePicker)
 {
     IconPickerController *picker = OpenPicker();
-    Frames(60);
+    // Decoding is spread over frames by time: a slow machine needs more of them.
+    for (int i = 0; i < 600 && picker->isLoading(); ++i)
+        Frames(1);
     ASSERT_FALSE(picker->isLoading());
     GameObject *cat = ButtonOf(picker, "Cat");
     const TexturePtr shown = IconPickerController::TextureOf(cat);
