@@ -73,7 +73,9 @@ TEST_F(IconPickerTest, ShowsBusyWhileTheIconsLoad)
 TEST_F(IconPickerTest, AChosenIconIsACopyThatOutlivesThePicker)
 {
     IconPickerController *picker = OpenPicker();
-    // Decoding is spread over frames by time: a slow machine needs more of them.
+    // Decoding starts with the picker's first frame and is spread over frames by time: a slow machine
+    // needs more of them.
+    Frames(60);
     for (int i = 0; i < 600 && picker->isLoading(); ++i)
         Frames(1);
     ASSERT_FALSE(picker->isLoading());
