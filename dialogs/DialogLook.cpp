@@ -87,4 +87,12 @@ GameObject *BusyPill(GameObject *parent, QPointF position)
     return o;
 }
 
+void CollectTagged(GameObject *o, const QString &tag, std::vector<GameObject *> &out)
+{
+    if (o->CompareTag(tag))
+        out.push_back(o);
+    for (GameObject *child : o->children())
+        CollectTagged(child, tag, out);
+}
+
 } // namespace relmap::DialogLook

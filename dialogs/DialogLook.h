@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace relmap {
 
@@ -38,6 +39,9 @@ Button *TextButton(const QString &name, GameObject *parent, const QString &capti
                    QPointF position, ButtonKind kind, std::function<void()> onClick);
 // The busy indicator: a pill with the localised "Loading" text, shown while work is under way.
 GameObject *BusyPill(GameObject *parent, QPointF position);
+
+// Every object below o (o too) with that tag, depth first.
+void CollectTagged(GameObject *o, const QString &tag, std::vector<GameObject *> &out);
 
 // The component T of the object at path below root, or none.
 template <typename T> T *ComponentAt(const GameObject *root, const char *path)

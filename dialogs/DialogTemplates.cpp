@@ -1,6 +1,8 @@
 #include "dialogs/DialogTemplates.h"
 
+#include "dialogs/BackgroundDialogs.h"
 #include "dialogs/ColorPickerController.h"
+#include "dialogs/ConfigDiagramDialog.h"
 #include "dialogs/ColorPickerDialog.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/HelpDialog.h"
@@ -66,6 +68,8 @@ void DialogTemplates::Install(Common &common)
         return ColorPickerDialog::Make(Common::_colorPickerColor);
     };
     common.dialogTemplates[QStringLiteral("DialogIconPicker")] = IconPickerDialog::Make;
+    common.dialogTemplates[EditorTags::DialogConfigDiagram] = ConfigDiagramDialog::Make;
+    common.dialogTemplates[EditorTags::DialogBackground] = BackgroundDialogs::MakeBackground;
     NodeDialogStandIn::Install(common);
     // Last: which of its buttons are usable follows the templates installed.
     NodeMenus::Install(common);

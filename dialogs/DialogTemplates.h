@@ -11,7 +11,8 @@ class Engine;
 namespace DialogTemplates {
 
 // Hands the editor context the templates of the dialogs built here (the help dialog, the colour
-// picker, the icon picker, the node dialogs' stand-in) and the menus that make, edit and delete nodes.
+// picker, the icon picker, the diagram settings and background dialogs, the node dialogs' stand-in)
+// and the menus that make, edit and delete nodes.
 void Install(Common &common);
 // The editor screen "Diagram" with these dialogs.
 void RegisterDiagramScene(Engine &engine);

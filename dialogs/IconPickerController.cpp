@@ -1,6 +1,7 @@
 #include "dialogs/IconPickerController.h"
 
 #include "dialogs/BuiltInIcons.h"
+#include "dialogs/DialogLook.h"
 #include "editor/Common.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -14,18 +15,9 @@ namespace relmap {
 
 namespace {
 
-void collectTagged(GameObject *o, const QString &tag, std::vector<GameObject *> &out)
-{
-    if (o->CompareTag(tag))
-        out.push_back(o);
-    for (GameObject *child : o->children())
-        collectTagged(child, tag, out);
-}
-
 Image *imageOf(GameObject *button)
 {
-    GameObject *o = button ? button->Find(QStringLiteral("Image")) : nullptr;
-    return o ? o->GetComponent<Image>() : nullptr;
+    return DialogLook::ComponentAt<Image>(button, "Image");
 }
 
 } // namespace
@@ -59,7 +51,7 @@ void IconPickerController::Start()
         _loading->SetActive(true);
     // This dialog's own buttons: another picker's, were one open, are not ours to fill.
     _imageIcons.clear();
-    collectTagged(gameObject(), kButtonTag, _imageIcons);
+    DialogLook::CollectTagged(gameObject(), kButtonTag, _imageIcons);
     m_next = 0;
 }
 

@@ -731,5 +731,165 @@
         <source>Please enter a name.</source>
         <translation>Please enter a name.</translation>
     </message>
+    <message id="SettingsHeading">
+        <source>Diagram settings</source>
+        <translation>Diagram settings</translation>
+    </message>
+    <message id="SettingsTitle">
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+    <message id="SettingsDetail">
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message id="SettingsLink">
+        <source>Link</source>
+        <translation>Link</translation>
+    </message>
+    <message id="SettingsCategory">
+        <source>Category</source>
+        <translation>Category</translation>
+    </message>
+    <message id="SettingsCanvasSize">
+        <source>Canvas size</source>
+        <translation>Canvas size</translation>
+    </message>
+    <message id="SettingsWidth">
+        <source>Width</source>
+        <translation>Width</translation>
+    </message>
+    <message id="SettingsHeight">
+        <source>Height</source>
+        <translation>Height</translation>
+    </message>
+    <message id="SettingsImageResolution">
+        <source>Picture size</source>
+        <translation>Picture size</translation>
+    </message>
+    <message id="SettingsMode">
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message id="Castorweb">
+        <source>Correlation diagram</source>
+        <translation>Correlation diagram</translation>
+    </message>
+    <message id="FamilyTree">
+        <source>Family tree</source>
+        <translation>Family tree</translation>
+    </message>
+    <message id="SettingsTreeLines">
+        <source>Family tree lines</source>
+        <translation>Family tree lines</translation>
+    </message>
+    <message id="SettingsLineColor">
+        <source>Colour</source>
+        <translation>Colour</translation>
+    </message>
+    <message id="SettingsLineType">
+        <source>Line style</source>
+        <translation>Line style</translation>
+    </message>
+    <message id="SettingsLineWidth">
+        <source>Line width</source>
+        <translation>Line width</translation>
+    </message>
+    <message id="LineTypeStraight">
+        <source>Solid</source>
+        <translation>Solid</translation>
+    </message>
+    <message id="LineTypeDash">
+        <source>Dashed</source>
+        <translation>Dashed</translation>
+    </message>
+    <message id="LineTypeDash2">
+        <source>Dotted</source>
+        <translation>Dotted</translation>
+    </message>
+    <message id="SettingsDefaultTemplate">
+        <source>Look of new persons</source>
+        <translation>Look of new persons</translation>
+    </message>
+    <message id="SettingsTemplate1">
+        <source>White box</source>
+        <translation>White box</translation>
+    </message>
+    <message id="SettingsTemplate2">
+        <source>Clear circle</source>
+        <translation>Clear circle</translation>
+    </message>
+    <message id="SettingsTemplate3">
+        <source>Clear box</source>
+        <translation>Clear box</translation>
+    </message>
+    <message id="MessageImageResolutionExplanation">
+        <source>Pictures put into persons, relations and groups are stored at this size: 128, 256, 384 or 512 pixels a side. Smaller pictures keep the diagram light. Lowering the size shrinks the pictures already in the diagram when you close this dialog.</source>
+        <translation>Pictures put into persons, relations and groups are stored at this size: 128, 256, 384 or 512 pixels a side. Smaller pictures keep the diagram light. Lowering the size shrinks the pictures already in the diagram when you close this dialog.</translation>
+    </message>
+    <message id="MessageDefaultTemplateExplanation">
+        <source>New persons start with this look: a white box, a clear circle or a clear box. You can change each person's look in its own dialog.</source>
+        <translation>New persons start with this look: a white box, a clear circle or a clear box. You can change each person's look in its own dialog.</translation>
+    </message>
+    <message id="BackgroundTitle">
+        <source>Background</source>
+        <translation>Background</translation>
+    </message>
+    <message id="BackgroundColor">
+        <source>Colour</source>
+        <translation>Colour</translation>
+    </message>
+    <message id="BackgroundPhoto">
+        <source>Photo…</source>
+        <translation>Photo…</translation>
+    </message>
+    <message id="BackgroundBuiltIn">
+        <source>Built-in…</source>
+        <translation>Built-in…</translation>
+    </message>
+    <message id="BackgroundRotate">
+        <source>Rotate</source>
+        <translation>Rotate</translation>
+    </message>
+    <message id="BackgroundFitCanvas">
+        <source>Fit to canvas</source>
+        <translation>Fit to canvas</translation>
+    </message>
+    <message id="BackgroundClear">
+        <source>Remove picture</source>
+        <translation>Remove picture</translation>
+    </message>
+    <message id="BackgroundAlpha">
+        <source>Opacity</source>
+        <translation>Opacity</translation>
+    </message>
+    <message id="BackgroundRepeat">
+        <source>Repeat picture</source>
+        <translation>Repeat picture</translation>
+    </message>
+    <message id="BackgroundMarginPrint">
+        <source>Print margin</source>
+        <translation>Print margin</translation>
+    </message>
+    <message id="MessageMarginPrintExplanation">
+        <source>When on, the shared picture shows the whole canvas with its background. When off, it is cut to the persons, relations and groups with a small margin.</source>
+        <translation>When on, the shared picture shows the whole canvas with its background. When off, it is cut to the persons, relations and groups with a small margin.</translation>
+    </message>
+    <message id="BackgroundOtherTitle">
+        <source>Built-in backgrounds</source>
+        <translation>Built-in backgrounds</translation>
+    </message>
+    <message id="BackgroundSheets">
+        <source>Pictures</source>
+        <translation>Pictures</translation>
+    </message>
+    <message id="BackgroundPatterns">
+        <source>Patterns</source>
+        <translation>Patterns</translation>
+    </message>
+    <message id="BackgroundNothing">
+        <source>Nothing</source>
+        <translation>Nothing</translation>
+    </message>
 </context>
 </TS>

@@ -731,5 +731,165 @@
         <source>Please enter a name.</source>
         <translation>名前を入力してください。</translation>
     </message>
+    <message id="SettingsHeading">
+        <source>Diagram settings</source>
+        <translation>相関図の設定</translation>
+    </message>
+    <message id="SettingsTitle">
+        <source>Title</source>
+        <translation>タイトル</translation>
+    </message>
+    <message id="SettingsDetail">
+        <source>Description</source>
+        <translation>説明</translation>
+    </message>
+    <message id="SettingsLink">
+        <source>Link</source>
+        <translation>リンク</translation>
+    </message>
+    <message id="SettingsCategory">
+        <source>Category</source>
+        <translation>カテゴリー</translation>
+    </message>
+    <message id="SettingsCanvasSize">
+        <source>Canvas size</source>
+        <translation>キャンバスのサイズ</translation>
+    </message>
+    <message id="SettingsWidth">
+        <source>Width</source>
+        <translation>幅</translation>
+    </message>
+    <message id="SettingsHeight">
+        <source>Height</source>
+        <translation>高さ</translation>
+    </message>
+    <message id="SettingsImageResolution">
+        <source>Picture size</source>
+        <translation>画像のサイズ</translation>
+    </message>
+    <message id="SettingsMode">
+        <source>Mode</source>
+        <translation>モード</translation>
+    </message>
+    <message id="Castorweb">
+        <source>Correlation diagram</source>
+        <translation>相関図</translation>
+    </message>
+    <message id="FamilyTree">
+        <source>Family tree</source>
+        <translation>家系図</translation>
+    </message>
+    <message id="SettingsTreeLines">
+        <source>Family tree lines</source>
+        <translation>家系図の線</translation>
+    </message>
+    <message id="SettingsLineColor">
+        <source>Colour</source>
+        <translation>色</translation>
+    </message>
+    <message id="SettingsLineType">
+        <source>Line style</source>
+        <translation>線の種類</translation>
+    </message>
+    <message id="SettingsLineWidth">
+        <source>Line width</source>
+        <translation>線の太さ</translation>
+    </message>
+    <message id="LineTypeStraight">
+        <source>Solid</source>
+        <translation>実線</translation>
+    </message>
+    <message id="LineTypeDash">
+        <source>Dashed</source>
+        <translation>破線</translation>
+    </message>
+    <message id="LineTypeDash2">
+        <source>Dotted</source>
+        <translation>点線</translation>
+    </message>
+    <message id="SettingsDefaultTemplate">
+        <source>Look of new persons</source>
+        <translation>新しい人物の見た目</translation>
+    </message>
+    <message id="SettingsTemplate1">
+        <source>White box</source>
+        <translation>白い四角</translation>
+    </message>
+    <message id="SettingsTemplate2">
+        <source>Clear circle</source>
+        <translation>透明な丸</translation>
+    </message>
+    <message id="SettingsTemplate3">
+        <source>Clear box</source>
+        <translation>透明な四角</translation>
+    </message>
+    <message id="MessageImageResolutionExplanation">
+        <source>Pictures put into persons, relations and groups are stored at this size: 128, 256, 384 or 512 pixels a side. Smaller pictures keep the diagram light. Lowering the size shrinks the pictures already in the diagram when you close this dialog.</source>
+        <translation>人物・関係・グループに入れる画像は、このサイズ(一辺 128・256・384・512 ピクセル)で保存されます。小さくすると相関図が軽くなります。サイズを下げると、このダイアログを閉じたときに今ある画像も縮小されます。</translation>
+    </message>
+    <message id="MessageDefaultTemplateExplanation">
+        <source>New persons start with this look: a white box, a clear circle or a clear box. You can change each person's look in its own dialog.</source>
+        <translation>新しく作る人物は、この見た目(白い四角・透明な丸・透明な四角)で始まります。人物ごとの見た目は、その人物の画面で変えられます。</translation>
+    </message>
+    <message id="BackgroundTitle">
+        <source>Background</source>
+        <translation>背景</translation>
+    </message>
+    <message id="BackgroundColor">
+        <source>Colour</source>
+        <translation>色</translation>
+    </message>
+    <message id="BackgroundPhoto">
+        <source>Photo…</source>
+        <translation>写真…</translation>
+    </message>
+    <message id="BackgroundBuiltIn">
+        <source>Built-in…</source>
+        <translation>組み込み…</translation>
+    </message>
+    <message id="BackgroundRotate">
+        <source>Rotate</source>
+        <translation>回転</translation>
+    </message>
+    <message id="BackgroundFitCanvas">
+        <source>Fit to canvas</source>
+        <translation>キャンバスに合わせる</translation>
+    </message>
+    <message id="BackgroundClear">
+        <source>Remove picture</source>
+        <translation>画像を外す</translation>
+    </message>
+    <message id="BackgroundAlpha">
+        <source>Opacity</source>
+        <translation>不透明度</translation>
+    </message>
+    <message id="BackgroundRepeat">
+        <source>Repeat picture</source>
+        <translation>画像を繰り返す</translation>
+    </message>
+    <message id="BackgroundMarginPrint">
+        <source>Print margin</source>
+        <translation>余白も出力</translation>
+    </message>
+    <message id="MessageMarginPrintExplanation">
+        <source>When on, the shared picture shows the whole canvas with its background. When off, it is cut to the persons, relations and groups with a small margin.</source>
+        <translation>オンにすると、共有する画像に背景ごとキャンバス全体が入ります。オフにすると、人物・関係・グループのまわりに少し余白を残して切り取られます。</translation>
+    </message>
+    <message id="BackgroundOtherTitle">
+        <source>Built-in backgrounds</source>
+        <translation>組み込みの背景</translation>
+    </message>
+    <message id="BackgroundSheets">
+        <source>Pictures</source>
+        <translation>画像</translation>
+    </message>
+    <message id="BackgroundPatterns">
+        <source>Patterns</source>
+        <translation>パターン</translation>
+    </message>
+    <message id="BackgroundNothing">
+        <source>Nothing</source>
+        <translation>なし</translation>
+    </message>
 </context>
 </TS>

@@ -1,6 +1,11 @@
 #include "DialogsFixture.h"
 
+#include "dialogs/BackgroundDialogController.h"
+#include "dialogs/BackgroundOtherDialogController.h"
+#include "dialogs/BuiltInBackgrounds.h"
 #include "dialogs/ColorPickerController.h"
+#include "dialogs/ConfigDiagramDialogController.h"
+#include "dialogs/DiagramSettingsMath.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/HelpDiagramController.h"
 #include "dialogs/IconPickerController.h"
@@ -12,13 +17,16 @@
 #include "editor/EditorTags.h"
 #include "editor/NodeController.h"
 #include "engine/Button.h"
+#include "editor/DiagramEdits.h"
 #include "engine/Dropdown.h"
+#include "engine/ScrollView.h"
 #include "engine/Text.h"
 #include "engine/TextInput.h"
 #include "platform/Localization.h"
 #include "ui/MessageHelper.h"
 
 #include <QDir>
+#include <QFile>
 
 using namespace relmap;
 using namespace relmap::test;
@@ -167,6 +175,66 @@ TEST_P(DialogScreenshotTest, TheNodeMenusFitTheScreen)
     Shoot("node-selected", EditorTags::MainMenu, "NodeMenu");
     person->Find("PersonCanvas/MenuDelete")->GetComponent<Button>()->Click();
     Shoot("node-delete", "MsgCanvas", "MsgBox/Box");
+}
+
+TEST_P(DialogScreenshotTest, SettingsBackgroundsAndDiagramsOnThem)
+{
+    QFile tree(RELMAP_TEST_DATA "/../../lines/data/family-tree.json");
+    ASSERT_TRUE(tree.open(QIODevice::ReadOnly));
+    Open(QString::fromUtf8(tree.readAll()));
+    auto *settings = ConfigDiagramDialogController::Of(common()->OpenConfigDiagramDialog());
+    Frames(1);
+    Shoot("settings", EditorTags::DialogConfigDiagram, "ConfigDiagramCanvas");
+    settings->gameObject()->Find("ScrollView")->GetComponent<ScrollView>()->SetVerticalNormalizedPosition(0);
+    Shoot("settings-tree", EditorTags::DialogConfigDiagram, "ConfigDiagramCanvas");
+    settings->Close_OnClick();
+
+    auto *background = BackgroundDialogController::Of(common()->OpenBackgroundDialog());
+    Frames(1);
+    Shoot("background-empty", EditorTags::DialogBackground, "BackgroundCanvas");
+    background->OtherImage_OnClick();
+    auto *chooser =
+        BackgroundOtherDialogController::Of(GameObject::FindWithTag(EditorTags::DialogBackgroundOther));
+    ASSERT_TRUE(chooser);
+    engine.Step();
+    Shoot("chooser-loading", EditorTags::DialogBackgroundOther, "BackgroundOtherCanvas");
+    for (int i = 0; i < 600 && chooser->isLoading(); ++i)
+        engine.Step();
+    Shoot("chooser", EditorTags::DialogBackgroundOther, "BackgroundOtherCanvas");
+    chooser->Image_OnClick(chooser->gameObject()->Find("Sheets/ImageSheetCorkboard"));
+    Shoot("background-picture", EditorTags::DialogBackground, "BackgroundCanvas");
+    background->Close_OnClick();
+
+    // The diagram on a few backgrounds, each chosen as the chooser would.
+    const QString language = GetParam().language == SystemLanguage::Japanese ? "ja" : "en";
+    const struct
+    {
+        const char *resource;
+        Color color;
+        float alpha;
+    } looks[] = {{"Background/BackgroundSheetCorkboard", Color::white(), 1},
+                 {"Background/BackgroundParticleGingham", Color::white(), 1},
+                 {"Background/BackgroundParticleWaves", {0.2f, 0.45f, 0.8f, 1}, 0.8f},
+                 {"Background/BackgroundSheetNight", Color::white(), 1}};
+    for (const auto &look : looks) {
+        Config c = common()->config();
+        c.Background = BuiltInBackgrounds::Load(look.resource);
+        ASSERT_TRUE(c.Background) << look.resource;
+        const auto canvas = DiagramSettingsMath::CanvasForPicture(
+            c.CanvasSizeWidth, c.CanvasSizeHeight, {c.Background->width(), c.Background->height()},
+            BuiltInBackgrounds::IsParticle(look.resource));
+        c.CanvasSizeWidth = canvas.width;
+        c.CanvasSizeHeight = canvas.height;
+        c.IsRepeat = canvas.isRepeat;
+        c.BackColor = look.color;
+        c.BackgroundAlpha = look.alpha;
+        c.Title = QString::fromLatin1(look.resource).section('/', 1).remove("Background");
+        common()->edits().ChangeSettings(c, common()->edits().entryInfo());
+        Frames(5);
+        const QSize screen = GetParam().size;
+        EXPECT_TRUE(engine.RenderToImage().save(QDir::current().filePath(
+            QString("dialogs-canvas-%1-%2x%3-%4.png").arg(c.Title).arg(screen.width()).arg(screen.height()).arg(language))));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DialogScreenshotTest,

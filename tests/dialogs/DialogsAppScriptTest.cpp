@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -138,6 +139,41 @@ TEST(DialogsAppScriptTest, NodesMadeAndDeletedThroughTheMenusAreStored)
     EXPECT_EQ(relations.at("friends"), QStringList({"b"}));
     EXPECT_EQ(relations.at("admires"), QStringList({"c"}));
     EXPECT_EQ(relations.at("rivals"), QStringList({"c", "d", "e"}));
+}
+
+// A new diagram through the real app: the settings open by themselves, a title and family-tree mode,
+// a pattern from the built-in backgrounds, undone and redone; the stored record holds all of it.
+TEST(DialogsAppScriptTest, ANewDiagramsSettingsAndBackgroundAreStored)
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath("data");
+    ASSERT_TRUE(QFile::copy(RELMAP_TEST_DATA "/settings.txt", dir.filePath("settings.txt")));
+    QImage photo(2000, 1000, QImage::Format_RGB32);
+    photo.fill(QColor(90, 140, 200));
+    ASSERT_TRUE(photo.save(dir.filePath("photo.jpg"), "JPEG"));
+    const ProgramRun app = run(
+        RELMAP_APP, {"--headless", "--lang", "en", "--data-dir", data, "--script", dir.filePath("settings.txt")},
+        dir.path());
+    ASSERT_EQ(app.code, 0) << app.err.toStdString();
+    // The photo's square cut-out on the image button, 1024 on a side.
+    const auto afterPhoto = dumped(dir.filePath("photo.json"));
+    EXPECT_TRUE(afterPhoto.count("DialogBackground/BackgroundCanvas/ImagePanel/ImageButton"));
+    const ProgramRun list = run(RELMAP_CLI, {"--data-dir", data, "list"}, dir.path());
+    const QStringList row = list.out.trimmed().split('\t');
+    ASSERT_GE(row.size(), 2) << list.out.toStdString();
+    EXPECT_EQ(row[1], "Our family");
+    const ProgramRun shown = run(RELMAP_CLI, {"--data-dir", data, "show", row[0]}, dir.path());
+    ASSERT_EQ(shown.code, 0) << shown.err.toStdString();
+    const QJsonObject config =
+        QJsonDocument::fromJson(shown.out.toUtf8()).object()["DiagramJson"].toObject()["Config"].toObject();
+    EXPECT_EQ(config["Title"].toString(), "Our family");
+    EXPECT_EQ(config["Mode"].toInt(), 1);
+    EXPECT_TRUE(config["IsRepeat"].toBool());
+    EXPECT_FALSE(config["IsMarginPrint"].toBool());
+    EXPECT_EQ(config["CanvasSizeWidth"].toDouble(), 64);
+    EXPECT_EQ(config["CanvasSizeHeight"].toDouble(), 64);
+    const QImage background = QImage::fromData(QByteArray::fromBase64(config["BackgroundBase64"].toString().toLatin1()));
+    EXPECT_EQ(background.size(), QSize(256, 256));
 }
 
 } // namespace

@@ -324,7 +324,7 @@ TEST_F(NodeMenusTest, EditingAnExistingNodeIsOneStepAndAnEmptyNameKeepsTheDialog
     EXPECT_EQ(node->GetComponent<PersonController>()->person.Name, "Person 1");
 }
 
-TEST_F(NodeMenusTest, MenuButtonsWithoutTheirDialogShowDisabled)
+TEST_F(NodeMenusTest, MenuButtonsOpenTheirDialogsAndFitTheScreen)
 {
     for (QSize screen : {QSize(1080, 1920), QSize(720, 1280)}) {
         SCOPED_TRACE(screen.width());
@@ -332,9 +332,13 @@ TEST_F(NodeMenusTest, MenuButtonsWithoutTheirDialogShowDisabled)
         Open(PersonsText(1));
         for (const char *name : {"MenuBackground", "MenuConfigDiagram"}) {
             auto *b = MenuTile(name)->GetComponent<Button>();
-            EXPECT_FALSE(b->interactable()) << name;
-            TapObject(MenuTile(name));
-            EXPECT_FALSE(common()->IsOpenedDialog());
+            EXPECT_TRUE(b->interactable()) << name;
+            b->Click();
+            const char *tag = std::string(name) == "MenuBackground" ? "DialogBackground" : "DialogConfigDiagram";
+            GameObject *dialog = GameObject::FindWithTag(tag);
+            ASSERT_TRUE(dialog) << name;
+            dialog->Destroy();
+            Frames(1);
         }
         for (const char *name : {"MenuPersonNew", "MenuRelationNew", "MenuGroupNew"})
             EXPECT_TRUE(MenuTile(name)->GetComponent<Button>()->interactable()) << name;
