@@ -8,6 +8,7 @@
 #include "dialogs/HelpDialog.h"
 #include "dialogs/IconPickerController.h"
 #include "dialogs/IconPickerDialog.h"
+#include "dialogs/LinkNodeDialogs.h"
 #include "dialogs/NodeDialogStandIn.h"
 #include "dialogs/NodeMenus.h"
 #include "dialogs/PersonListView.h"
@@ -70,6 +71,7 @@ void DialogTemplates::Install(Common &common)
     common.dialogTemplates[QStringLiteral("DialogIconPicker")] = IconPickerDialog::Make;
     common.dialogTemplates[EditorTags::DialogConfigDiagram] = ConfigDiagramDialog::Make;
     common.dialogTemplates[EditorTags::DialogBackground] = BackgroundDialogs::MakeBackground;
+    LinkNodeDialogs::Install(common);
     NodeDialogStandIn::Install(common);
     // Last: which of its buttons are usable follows the templates installed.
     NodeMenus::Install(common);

@@ -891,5 +891,105 @@
         <source>Nothing</source>
         <translation>Nothing</translation>
     </message>
+    <message id="LinkDialogPicture">
+        <source>Picture</source>
+        <translation>Picture</translation>
+    </message>
+    <message id="LinkDialogPhoto">
+        <source>Photo…</source>
+        <translation>Photo…</translation>
+    </message>
+    <message id="LinkDialogIcon">
+        <source>Icon…</source>
+        <translation>Icon…</translation>
+    </message>
+    <message id="LinkDialogShape">
+        <source>Shape</source>
+        <translation>Shape</translation>
+    </message>
+    <message id="ShapeRectangle">
+        <source>Rectangle</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message id="ShapeSquare">
+        <source>Rounded</source>
+        <translation>Rounded</translation>
+    </message>
+    <message id="ShapeCircle">
+        <source>Circle</source>
+        <translation>Circle</translation>
+    </message>
+    <message id="ShapeTriangle">
+        <source>Triangle</source>
+        <translation>Triangle</translation>
+    </message>
+    <message id="ShapeDiamond">
+        <source>Diamond</source>
+        <translation>Diamond</translation>
+    </message>
+    <message id="ShapePentagon">
+        <source>Pentagon</source>
+        <translation>Pentagon</translation>
+    </message>
+    <message id="ShapeHexagon">
+        <source>Hexagon</source>
+        <translation>Hexagon</translation>
+    </message>
+    <message id="ShapeStar">
+        <source>Star</source>
+        <translation>Star</translation>
+    </message>
+    <message id="LinkDialogDisplayType">
+        <source>Show</source>
+        <translation>Show</translation>
+    </message>
+    <message id="DisplayStringHorizontal">
+        <source>Name across</source>
+        <translation>Name across</translation>
+    </message>
+    <message id="DisplayStringVertical">
+        <source>Name down</source>
+        <translation>Name down</translation>
+    </message>
+    <message id="DisplayImageOnly">
+        <source>Picture only</source>
+        <translation>Picture only</translation>
+    </message>
+    <message id="DisplayImageAndString">
+        <source>Picture, then name</source>
+        <translation>Picture, then name</translation>
+    </message>
+    <message id="DisplayStringAndImage">
+        <source>Name, then picture</source>
+        <translation>Name, then picture</translation>
+    </message>
+    <message id="LinkDialogSize">
+        <source>Size</source>
+        <translation>Size</translation>
+    </message>
+    <message id="LinkDialogLabelColors">
+        <source>Label colours</source>
+        <translation>Label colours</translation>
+    </message>
+    <message id="LinkDialogFrame">
+        <source>Frame</source>
+        <translation>Frame</translation>
+    </message>
+    <message id="LinkDialogLines">
+        <source>Lines</source>
+        <translation>Lines</translation>
+    </message>
+    <message id="LinkDialogArrow">
+        <source>Arrow</source>
+        <translation>Arrow</translation>
+    </message>
+    <message id="LinkDialogEachArrow">
+        <source>Arrow for each person</source>
+        <translation>Arrow for each person</translation>
+    </message>
+    <message id="LinkDialogGroupArea">
+        <source>Area colour</source>
+        <translation>Area colour</translation>
+    </message>
 </context>
 </TS>

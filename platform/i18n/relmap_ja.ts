@@ -891,5 +891,105 @@
         <source>Nothing</source>
         <translation>なし</translation>
     </message>
+    <message id="LinkDialogPicture">
+        <source>Picture</source>
+        <translation>画像</translation>
+    </message>
+    <message id="LinkDialogPhoto">
+        <source>Photo…</source>
+        <translation>写真…</translation>
+    </message>
+    <message id="LinkDialogIcon">
+        <source>Icon…</source>
+        <translation>アイコン…</translation>
+    </message>
+    <message id="LinkDialogShape">
+        <source>Shape</source>
+        <translation>形</translation>
+    </message>
+    <message id="ShapeRectangle">
+        <source>Rectangle</source>
+        <translation>長方形</translation>
+    </message>
+    <message id="ShapeSquare">
+        <source>Rounded</source>
+        <translation>角丸</translation>
+    </message>
+    <message id="ShapeCircle">
+        <source>Circle</source>
+        <translation>円</translation>
+    </message>
+    <message id="ShapeTriangle">
+        <source>Triangle</source>
+        <translation>三角形</translation>
+    </message>
+    <message id="ShapeDiamond">
+        <source>Diamond</source>
+        <translation>ひし形</translation>
+    </message>
+    <message id="ShapePentagon">
+        <source>Pentagon</source>
+        <translation>五角形</translation>
+    </message>
+    <message id="ShapeHexagon">
+        <source>Hexagon</source>
+        <translation>六角形</translation>
+    </message>
+    <message id="ShapeStar">
+        <source>Star</source>
+        <translation>星</translation>
+    </message>
+    <message id="LinkDialogDisplayType">
+        <source>Show</source>
+        <translation>表示</translation>
+    </message>
+    <message id="DisplayStringHorizontal">
+        <source>Name across</source>
+        <translation>名前（横書き）</translation>
+    </message>
+    <message id="DisplayStringVertical">
+        <source>Name down</source>
+        <translation>名前（縦書き）</translation>
+    </message>
+    <message id="DisplayImageOnly">
+        <source>Picture only</source>
+        <translation>画像のみ</translation>
+    </message>
+    <message id="DisplayImageAndString">
+        <source>Picture, then name</source>
+        <translation>画像と名前</translation>
+    </message>
+    <message id="DisplayStringAndImage">
+        <source>Name, then picture</source>
+        <translation>名前と画像</translation>
+    </message>
+    <message id="LinkDialogSize">
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message id="LinkDialogLabelColors">
+        <source>Label colours</source>
+        <translation>ラベルの色</translation>
+    </message>
+    <message id="LinkDialogFrame">
+        <source>Frame</source>
+        <translation>枠線</translation>
+    </message>
+    <message id="LinkDialogLines">
+        <source>Lines</source>
+        <translation>線</translation>
+    </message>
+    <message id="LinkDialogArrow">
+        <source>Arrow</source>
+        <translation>矢印</translation>
+    </message>
+    <message id="LinkDialogEachArrow">
+        <source>Arrow for each person</source>
+        <translation>人物ごとの矢印</translation>
+    </message>
+    <message id="LinkDialogGroupArea">
+        <source>Area colour</source>
+        <translation>範囲の色</translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "DialogsFixture.h"
 
+#include "dialogs/LinkNodeDialogs.h"
 #include "dialogs/NodeDialogStandIn.h"
 #include "dialogs/NodeMenus.h"
 #include "editor/DiagramEdits.h"
@@ -99,6 +100,22 @@ protected:
         ASSERT_GT(buttons->childCount(), button);
         buttons->child(button)->GetComponent<Button>()->Click();
         Frames(1);
+    }
+    // What the tests need of any node dialog.
+    struct NodeDialogView
+    {
+        bool isNew;
+        QString id;
+        TextInput *name;
+        std::function<bool()> close;
+    };
+    static NodeDialogView ViewOf(GameObject *dialog)
+    {
+        if (auto *s = dialog->GetComponent<NodeDialogStandIn>())
+            return {s->_isNew, s->_nodeId, s->_nameInput, [s] { return s->Close_OnClick(); }};
+        auto *d = dialog->GetComponent<LinkNodeDialog>();
+        EXPECT_TRUE(d);
+        return {d->_isNew, d->_nodeId, d->_name, [d] { return d->Close_OnClick(); }};
     }
     GameObject *MenuTile(const char *name)
     {
@@ -240,10 +257,9 @@ TEST_F(NodeMenusTest, NewNodesAppearOffTheButtonHiddenSelectedAndInTheirDialog)
 
         GameObject *dialog = GameObject::FindWithTag(c.dialog);
         ASSERT_TRUE(dialog);
-        auto *standIn = dialog->GetComponent<NodeDialogStandIn>();
-        ASSERT_TRUE(standIn);
-        EXPECT_TRUE(standIn->_isNew);
-        GameObject *node = Node(c.kind, standIn->_nodeId);
+        NodeDialogView standIn = ViewOf(dialog);
+        EXPECT_TRUE(standIn.isNew);
+        GameObject *node = Node(c.kind, standIn.id);
         ASSERT_TRUE(node);
         EXPECT_NEAR(node->position().x(), button.x() + c.offset.x(), 1e-3);
         EXPECT_NEAR(node->position().y(), button.y() + c.offset.y(), 1e-3);
@@ -257,19 +273,20 @@ TEST_F(NodeMenusTest, NewNodesAppearOffTheButtonHiddenSelectedAndInTheirDialog)
             EXPECT_FALSE(layer->activeSelf()) << "still hidden a frame later";
 
         // Closed at once: the node is gone and leaves no step.
-        ASSERT_TRUE(standIn->Close_OnClick());
+        ASSERT_TRUE(standIn.close());
         Frames(4);
-        EXPECT_FALSE(Node(c.kind, standIn->_nodeId));
+        EXPECT_FALSE(Node(c.kind, standIn.id));
         EXPECT_EQ(Stored(), before);
         EXPECT_FALSE(edits().canUndo());
 
         // Named, it stays, shows, and making it with its name is one step.
         TapObject(tile);
         dialog = GameObject::FindWithTag(c.dialog);
-        standIn = dialog->GetComponent<NodeDialogStandIn>();
-        const QString id = standIn->_nodeId;
-        standIn->_nameInput->SetText("Named");
-        ASSERT_TRUE(standIn->Close_OnClick());
+        Frames(1);
+        standIn = ViewOf(dialog);
+        const QString id = standIn.id;
+        standIn.name->SetText("Named");
+        ASSERT_TRUE(standIn.close());
         Frames(4);
         node = Node(c.kind, id);
         ASSERT_TRUE(node);
