@@ -87,8 +87,8 @@ Built buildCommon(LinkNodeDialog *d, GameObject *root, const char *canvasName, c
     GameObject *canvas = Card(QString::fromLatin1(canvasName), root, {1000, 1680}, {0, 40});
     d->_camvasTransform = canvas;
     Label(QStringLiteral("Title"), canvas, tr(titleKey), {kWidth, 90}, {0, 790}, 48, UiTheme::text(), true);
-    ScrollView *view = ScrollView::Build(canvas, QStringLiteral("ScrollView"), {kWidth + 40, 660}, 0);
-    view->gameObject()->SetLocalPosition({0, 410});
+    ScrollView *view = ScrollView::Build(canvas, QStringLiteral("ScrollView"), {kWidth + 40, 830}, 0);
+    view->gameObject()->SetLocalPosition({0, 335});
     view->SetAxes(false, true);
     GameObject *content = view->content();
 
@@ -124,13 +124,13 @@ Built buildCommon(LinkNodeDialog *d, GameObject *root, const char *canvasName, c
     };
     qreal y = 120;
     for (const Action &a : actions) {
-        TextButton(QString::fromLatin1(a.name), picture, tr(a.key), {300, 76}, {-30, y}, ButtonKind::Soft, a.onClick);
+        TextButton(QString::fromLatin1(a.name), picture, tr(a.key), {330, 76}, {5, y}, ButtonKind::Soft, a.onClick);
         y -= 88;
     }
-    GameObject *frame = Place(QStringLiteral("Frame"), picture, {300, 90}, {300, -100});
-    Label(QStringLiteral("ShapeCaption"), picture, tr("LinkDialogShape"), {300, 60}, {300, -20}, 32,
+    GameObject *frame = Place(QStringLiteral("Frame"), picture, {250, 90}, {335, -100});
+    Label(QStringLiteral("ShapeCaption"), picture, tr("LinkDialogShape"), {250, 60}, {335, -20}, 32,
           UiTheme::textSoft());
-    d->_imageType = Place(QStringLiteral("ImageType"), frame, {300, 90}, {0, 0})
+    d->_imageType = Place(QStringLiteral("ImageType"), frame, {250, 90}, {0, 0})
                         ->AddComponent<Dropdown>(texts({"ShapeRectangle", "ShapeSquare", "ShapeCircle",
                                                         "ShapeTriangle", "ShapeDiamond", "ShapePentagon",
                                                         "ShapeHexagon", "ShapeStar"}));
@@ -206,12 +206,12 @@ void stack(GameObject *content)
 
 void buildBottom(LinkNodeDialog *d, GameObject *canvas)
 {
-    Label(QStringLiteral("PersonListCaption"), canvas, tr("PersonListTitle"), {kWidth, 60}, {0, 45}, 34,
+    Label(QStringLiteral("PersonListCaption"), canvas, tr("PersonListTitle"), {kWidth, 60}, {0, -120}, 34,
           UiTheme::textSoft(), true, Qt::AlignLeft | Qt::AlignVCenter);
-    d->_personList = PersonListView::Build(canvas, {kWidth, 680}, {0, -310});
-    TextButton(QStringLiteral("DeleteButton"), canvas, tr("ItemDelete"), {400, 110}, {-230, -760}, ButtonKind::Soft,
+    d->_personList = PersonListView::Build(canvas, {kWidth, 540}, {0, -425});
+    TextButton(QStringLiteral("DeleteButton"), canvas, tr("ItemDelete"), {400, 90}, {-230, -755}, ButtonKind::Soft,
                [d] { d->Delete_OnClick(); });
-    TextButton(QStringLiteral("CloseButton"), canvas, tr("Close"), {400, 110}, {230, -760}, ButtonKind::Accent,
+    TextButton(QStringLiteral("CloseButton"), canvas, tr("Close"), {400, 90}, {230, -755}, ButtonKind::Accent,
                [d] { d->Close_OnClick(); });
 }
 
@@ -591,7 +591,7 @@ GameObject *GroupDialogController::Make()
     const Built b = buildCommon(d, root, "GroupEditCanvas", "DialogGroupTitle", "LabelBackColor", "LabelForeColor");
     GameObject *area = Row(b.content, QStringLiteral("BackgroundPanel"), QStringLiteral("LinkDialogGroupArea"), 0);
     d->_groupBackColor =
-        swatchOf(ColorSwatch(area, QStringLiteral("BackgroundColor"), [d] { d->GroupBackColor_OnClick(); }));
+        swatchOf(ColorSwatch(area, QStringLiteral("BackgroundColor"), [d] { d->GroupBackColor_OnClick(); }, 350));
     buildLines(d, b.content, 420);
     stack(b.content);
     buildBottom(d, b.canvas);
