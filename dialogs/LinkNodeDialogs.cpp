@@ -84,11 +84,12 @@ struct Built
 Built buildCommon(LinkNodeDialog *d, GameObject *root, const char *canvasName, const char *titleKey,
                   const char *labelBack, const char *labelFore)
 {
-    GameObject *canvas = Card(QString::fromLatin1(canvasName), root, {1000, 1680}, {0, 40});
+    // Above the bottom banner the dialog shows.
+    GameObject *canvas = Card(QString::fromLatin1(canvasName), root, {1000, 1400}, {0, 230});
     d->_camvasTransform = canvas;
-    Label(QStringLiteral("Title"), canvas, tr(titleKey), {kWidth, 90}, {0, 790}, 48, UiTheme::text(), true);
-    ScrollView *view = ScrollView::Build(canvas, QStringLiteral("ScrollView"), {kWidth + 40, 830}, 0);
-    view->gameObject()->SetLocalPosition({0, 335});
+    Label(QStringLiteral("Title"), canvas, tr(titleKey), {kWidth, 80}, {0, 650}, 46, UiTheme::text(), true);
+    ScrollView *view = ScrollView::Build(canvas, QStringLiteral("ScrollView"), {kWidth + 40, 560}, 0);
+    view->gameObject()->SetLocalPosition({0, 330});
     view->SetAxes(false, true);
     GameObject *content = view->content();
 
@@ -206,12 +207,12 @@ void stack(GameObject *content)
 
 void buildBottom(LinkNodeDialog *d, GameObject *canvas)
 {
-    Label(QStringLiteral("PersonListCaption"), canvas, tr("PersonListTitle"), {kWidth, 60}, {0, -120}, 34,
+    Label(QStringLiteral("PersonListCaption"), canvas, tr("PersonListTitle"), {kWidth, 56}, {0, 20}, 32,
           UiTheme::textSoft(), true, Qt::AlignLeft | Qt::AlignVCenter);
-    d->_personList = PersonListView::Build(canvas, {kWidth, 540}, {0, -425});
-    TextButton(QStringLiteral("DeleteButton"), canvas, tr("ItemDelete"), {400, 90}, {-230, -755}, ButtonKind::Soft,
+    d->_personList = PersonListView::Build(canvas, {kWidth, 500}, {0, -250});
+    TextButton(QStringLiteral("DeleteButton"), canvas, tr("ItemDelete"), {400, 90}, {-230, -615}, ButtonKind::Soft,
                [d] { d->Delete_OnClick(); });
-    TextButton(QStringLiteral("CloseButton"), canvas, tr("Close"), {400, 90}, {230, -755}, ButtonKind::Accent,
+    TextButton(QStringLiteral("CloseButton"), canvas, tr("Close"), {400, 90}, {230, -615}, ButtonKind::Accent,
                [d] { d->Close_OnClick(); });
 }
 
@@ -526,12 +527,12 @@ GameObject *RelationDialogController::Make()
         if (NodeController *selected = common->GetSelectedRelation())
             d->_node = selected, d->_nodeId = selected->nodeId();
     const Built b = buildCommon(d, root, "RelationEditCanvas", "DialogRelationTitle", "BackColor", "ForeColor");
-    GameObject *lines = buildLines(d, b.content, 620);
-    Label(QStringLiteral("CaptionLineArrow"), lines, tr("LinkDialogArrow"), {400, 80}, {-250, -160}, 36,
+    GameObject *lines = buildLines(d, b.content, 540);
+    Label(QStringLiteral("CaptionLineArrow"), lines, tr("LinkDialogArrow"), {400, 80}, {-250, -120}, 36,
           UiTheme::textSoft(), false, Qt::AlignLeft | Qt::AlignVCenter);
     d->_lineArrow = dropdown(lines, QStringLiteral("LineArrow"), texts({"ArrowNothing", "ArrowStart", "ArrowEnd", "ArrowBoth"}),
                              [d](int i) { d->LineArrow_OnValueChanged(i); });
-    d->_lineArrow->gameObject()->SetLocalPosition({230, -160});
+    d->_lineArrow->gameObject()->SetLocalPosition({230, -120});
     GameObject *each = Row(b.content, QStringLiteral("IsEachArrowPanel"), QStringLiteral("LinkDialogEachArrow"), 0);
     d->_isEachArrow = Switch(each, QStringLiteral("IsEachArrow"), [d](bool on) { d->IsEachArrow_OnClick(on); });
     stack(b.content);

@@ -1,4 +1,5 @@
 #include "dialogs/ColorPalettes.h"
+#include "model/Enumerations.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,6 +140,50 @@ TEST(DialogsAppScriptTest, NodesMadeAndDeletedThroughTheMenusAreStored)
     EXPECT_EQ(relations.at("friends"), QStringList({"b"}));
     EXPECT_EQ(relations.at("admires"), QStringList({"c"}));
     EXPECT_EQ(relations.at("rivals"), QStringList({"c", "d", "e"}));
+}
+
+// A relation and a group made through their dialogs in the real app; the group undone and redone from
+// the header; after leaving, the store holds the ends with their own arrows and the three members.
+TEST(DialogsAppScriptTest, ARelationWithArrowsAndAGroupOfThreeAreStored)
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath("data");
+    ASSERT_NO_FATAL_FAILURE(importDiagram(dir, data));
+    const ProgramRun app = runScript(dir, data, "relgroup.txt");
+    ASSERT_EQ(app.code, 0) << app.err.toStdString();
+
+    // Every group node has the same path: counted from the file.
+    QFile undone(dir.filePath("undone.json"));
+    ASSERT_TRUE(undone.open(QIODevice::ReadOnly));
+    int groups = 0;
+    for (const QJsonValue &o : QJsonDocument::fromJson(undone.readAll()).array())
+        groups += o["tag"].toString() == "Group" && o["active"].toBool() ? 1 : 0;
+    EXPECT_EQ(groups, 2) << "the new group undone";
+    const QString id = run(RELMAP_CLI, {"--data-dir", data, "ids"}, dir.path()).out.trimmed();
+    ASSERT_EQ(run(RELMAP_CLI, {"--data-dir", data, "export", id, dir.filePath("out.json")}, dir.path()).code,
+              0);
+    QFile exported(dir.filePath("out.json"));
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QJsonObject text =
+        QJsonDocument::fromJson(
+            QJsonDocument::fromJson(exported.readAll())["DiagramJson"].toString().toUtf8())
+            .object();
+    QJsonObject relation, group;
+    for (const QJsonValue &v : text["Relations"].toArray())
+        if (v["Name"].toString() == "partners")
+            relation = v.toObject();
+    for (const QJsonValue &v : text["Groups"].toArray())
+        if (v["Name"].toString() == "trio")
+            group = v.toObject();
+    EXPECT_TRUE(relation["IsEachArrow"].toBool());
+    const QJsonArray ends = relation["Persons"].toArray();
+    ASSERT_EQ(ends.size(), 2);
+    EXPECT_EQ(ends[0]["PersonID"].toString(), "a");
+    EXPECT_EQ(ends[0]["ArrowType"].toInt(), int(ArrowType::StartArrow));
+    EXPECT_EQ(ends[1]["PersonID"].toString(), "b");
+    EXPECT_EQ(ends[1]["ArrowType"].toInt(), int(ArrowType::BothArrow));
+    EXPECT_EQ(group["personIDs"].toArray(), QJsonArray({"a", "b", "c"}));
+    EXPECT_EQ(text["Groups"].toArray().size(), 3);
 }
 
 // A new diagram through the real app: the settings open by themselves, a title and family-tree mode,
