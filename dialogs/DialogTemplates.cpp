@@ -2,8 +2,8 @@
 
 #include "dialogs/BackgroundDialogs.h"
 #include "dialogs/ColorPickerController.h"
-#include "dialogs/ConfigDiagramDialog.h"
 #include "dialogs/ColorPickerDialog.h"
+#include "dialogs/ConfigDiagramDialog.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/HelpDialog.h"
 #include "dialogs/IconPickerController.h"

@@ -60,8 +60,8 @@ QStringList texts(std::initializer_list<const char *> keys)
     return out;
 }
 
-Dropdown *dropdown(GameObject *row, const QString &name, const QStringList &options, std::function<void(int)> on,
-                   qreal x = 230)
+Dropdown *dropdown(GameObject *row, const QString &name, const QStringList &options,
+                   std::function<void(int)> on, qreal x = 230)
 {
     auto *d = Place(name, row, {440, 90}, {x, 0})->AddComponent<Dropdown>(options);
     d->SetFontSize(36);
@@ -93,7 +93,8 @@ Built buildCommon(LinkNodeDialog *d, GameObject *root, const char *canvasName, c
     view->SetAxes(false, true);
     GameObject *content = view->content();
 
-    GameObject *name = Row(content, QStringLiteral("NamePanel"), QStringLiteral("DialogName"), 0, {kWidth, 190});
+    GameObject *name =
+        Row(content, QStringLiteral("NamePanel"), QStringLiteral("DialogName"), 0, {kWidth, 190});
     GameObject *back = Place(QStringLiteral("NameBackground"), name, {kWidth, 114}, {0, -40});
     d->_nameBackground = back->AddComponent<VectorShape>(ShapeType::Rectangle, Color::clear());
     d->_nameBackground->SetRoundness(44);
@@ -102,14 +103,15 @@ Built buildCommon(LinkNodeDialog *d, GameObject *root, const char *canvasName, c
     d->_name->SetFontSize(38);
     d->_name->AddEndEditListener([d](const QString &t) { d->Name_OnEndEdit(t); });
 
-    GameObject *picture = Row(content, QStringLiteral("ImagePanel"), QStringLiteral("LinkDialogPicture"), 0,
-                              {kWidth, 420});
+    GameObject *picture =
+        Row(content, QStringLiteral("ImagePanel"), QStringLiteral("LinkDialogPicture"), 0, {kWidth, 420});
     auto *ground = Place(QStringLiteral("ImageGround"), picture, {250, 250}, {-300, -30})
                        ->AddComponent<VectorShape>(ShapeType::Rectangle, UiTheme::page());
     ground->SetRoundness(18);
     ground->SetOutline(UiTheme::border(), 3);
     ground->SetRaycastTarget(false);
-    d->_imageButton = Place(QStringLiteral("ImageButton"), picture, {230, 230}, {-300, -30})->AddComponent<Image>();
+    d->_imageButton =
+        Place(QStringLiteral("ImageButton"), picture, {230, 230}, {-300, -30})->AddComponent<Image>();
     d->_imageButton->SetPreserveAspect(true);
     d->_imageButton->SetRaycastTarget(false);
     struct Action
@@ -125,29 +127,32 @@ Built buildCommon(LinkNodeDialog *d, GameObject *root, const char *canvasName, c
     };
     qreal y = 120;
     for (const Action &a : actions) {
-        TextButton(QString::fromLatin1(a.name), picture, tr(a.key), {330, 76}, {5, y}, ButtonKind::Soft, a.onClick);
+        TextButton(QString::fromLatin1(a.name), picture, tr(a.key), {330, 76}, {5, y}, ButtonKind::Soft,
+                   a.onClick);
         y -= 88;
     }
     GameObject *frame = Place(QStringLiteral("Frame"), picture, {250, 90}, {335, -100});
     Label(QStringLiteral("ShapeCaption"), picture, tr("LinkDialogShape"), {250, 60}, {335, -20}, 32,
           UiTheme::textSoft());
-    d->_imageType = Place(QStringLiteral("ImageType"), frame, {250, 90}, {0, 0})
-                        ->AddComponent<Dropdown>(texts({"ShapeRectangle", "ShapeSquare", "ShapeCircle",
-                                                        "ShapeTriangle", "ShapeDiamond", "ShapePentagon",
-                                                        "ShapeHexagon", "ShapeStar"}));
+    d->_imageType =
+        Place(QStringLiteral("ImageType"), frame, {250, 90}, {0, 0})
+            ->AddComponent<Dropdown>(texts({"ShapeRectangle", "ShapeSquare", "ShapeCircle", "ShapeTriangle",
+                                            "ShapeDiamond", "ShapePentagon", "ShapeHexagon", "ShapeStar"}));
     d->_imageType->SetFontSize(34);
     d->_imageType->AddListener([d](int i) { d->ImageType_OnValueChanged(i); });
 
-    GameObject *display = Row(content, QStringLiteral("DisplayType"), QStringLiteral("LinkDialogDisplayType"), 0);
-    QStringList displayNames = texts({"DisplayStringHorizontal", "DisplayStringVertical", "DisplayImageOnly",
-                                      "DisplayImageAndString"});
+    GameObject *display =
+        Row(content, QStringLiteral("DisplayType"), QStringLiteral("LinkDialogDisplayType"), 0);
+    QStringList displayNames = texts(
+        {"DisplayStringHorizontal", "DisplayStringVertical", "DisplayImageOnly", "DisplayImageAndString"});
     if (d->_kind == NodeKind::Relation)
         displayNames << tr("DisplayStringAndImage");
     d->_displayType = dropdown(display, QStringLiteral("DisplayType"), displayNames,
                                [d](int i) { d->DisplayType_OnValueChanged(i); });
 
     GameObject *size = Row(content, QStringLiteral("SizePanel"), QStringLiteral("LinkDialogSize"), 0);
-    d->_sizeSlider = Place(QStringLiteral("SizeSlider"), size, {400, 70}, {40, 0})->AddComponent<Slider>(3, 20, 10);
+    d->_sizeSlider =
+        Place(QStringLiteral("SizeSlider"), size, {400, 70}, {40, 0})->AddComponent<Slider>(3, 20, 10);
     d->_sizeSlider->SetRange(3, 20, true);
     d->_sizeSlider->SetColors(UiTheme::accent(), UiTheme::track());
     d->_sizeSlider->AddListener([d](double v) { d->ObjectScale_OnValueChanged(v); });
@@ -157,24 +162,31 @@ Built buildCommon(LinkNodeDialog *d, GameObject *root, const char *canvasName, c
     d->_sizeInput->SetContentType(TextInput::ContentType::DecimalNumber);
     d->_sizeInput->AddEndEditListener([d](const QString &t) { d->ObjectScale_OnEndEdit(t); });
 
-    GameObject *label = Row(content, QStringLiteral("LabelPanel"), QStringLiteral("LinkDialogLabelColors"), 0);
-    d->_backColor = swatchOf(ColorSwatch(label, QString::fromLatin1(labelBack), [d] { d->BackColor_OnClick(); }, 90));
-    d->_foreColor = swatchOf(ColorSwatch(label, QString::fromLatin1(labelFore), [d] { d->ForeColor_OnClick(); }, 350));
+    GameObject *label =
+        Row(content, QStringLiteral("LabelPanel"), QStringLiteral("LinkDialogLabelColors"), 0);
+    d->_backColor = swatchOf(ColorSwatch(
+        label, QString::fromLatin1(labelBack), [d] { d->BackColor_OnClick(); }, 90));
+    d->_foreColor = swatchOf(ColorSwatch(
+        label, QString::fromLatin1(labelFore), [d] { d->ForeColor_OnClick(); }, 350));
 
     GameObject *frameRow = Row(content, QStringLiteral("IsFramePanel"), QStringLiteral("LinkDialogFrame"), 0);
     GameObject *isFrame = Place(QStringLiteral("IsFrame"), frameRow, {kWidth, 110}, {0, 0});
-    d->_isFrame = Switch(isFrame, QStringLiteral("Switch"), [d](bool on) { d->IsFrame_OnValueChanged(on); }, 90);
-    d->_frameColor = swatchOf(ColorSwatch(isFrame, QStringLiteral("FrameColor"), [d] { d->FrameColor_OnClick(); }, 350));
+    d->_isFrame = Switch(
+        isFrame, QStringLiteral("Switch"), [d](bool on) { d->IsFrame_OnValueChanged(on); }, 90);
+    d->_frameColor = swatchOf(ColorSwatch(
+        isFrame, QStringLiteral("FrameColor"), [d] { d->FrameColor_OnClick(); }, 350));
     return {root, canvas, content};
 }
 
 GameObject *buildLines(LinkNodeDialog *d, GameObject *content, qreal height)
 {
-    GameObject *lines = Row(content, QStringLiteral("LinePanel"), QStringLiteral("LinkDialogLines"), 0, {kWidth, height});
+    GameObject *lines =
+        Row(content, QStringLiteral("LinePanel"), QStringLiteral("LinkDialogLines"), 0, {kWidth, height});
     qreal y = height / 2 - 150;
     Label(QStringLiteral("CaptionLineColor"), lines, tr("SettingsLineColor"), {400, 80}, {-250, y}, 36,
           UiTheme::textSoft(), false, Qt::AlignLeft | Qt::AlignVCenter);
-    d->_lineColor = swatchOf(ColorSwatch(lines, QStringLiteral("LineColor"), [d] { d->LineColor_OnClick(); }, 230));
+    d->_lineColor = swatchOf(ColorSwatch(
+        lines, QStringLiteral("LineColor"), [d] { d->LineColor_OnClick(); }, 230));
     lines->Find(QStringLiteral("LineColor"))->SetLocalPosition({340, y});
     y -= 100;
     Label(QStringLiteral("CaptionLineType"), lines, tr("SettingsLineType"), {400, 80}, {-250, y}, 36,
@@ -189,7 +201,8 @@ GameObject *buildLines(LinkNodeDialog *d, GameObject *content, qreal height)
     QStringList widths;
     for (int w = 1; w <= 10; ++w)
         widths << QString::number(w);
-    d->_lineWidth = dropdown(lines, QStringLiteral("LineWidth"), widths, [d](int i) { d->LineWidth_OnValueChanged(i); });
+    d->_lineWidth =
+        dropdown(lines, QStringLiteral("LineWidth"), widths, [d](int i) { d->LineWidth_OnValueChanged(i); });
     d->_lineWidth->gameObject()->SetLocalPosition({230, y});
     return lines;
 }
@@ -210,8 +223,8 @@ void buildBottom(LinkNodeDialog *d, GameObject *canvas)
     Label(QStringLiteral("PersonListCaption"), canvas, tr("PersonListTitle"), {kWidth, 56}, {0, 20}, 32,
           UiTheme::textSoft(), true, Qt::AlignLeft | Qt::AlignVCenter);
     d->_personList = PersonListView::Build(canvas, {kWidth, 500}, {0, -250});
-    TextButton(QStringLiteral("DeleteButton"), canvas, tr("ItemDelete"), {400, 90}, {-230, -615}, ButtonKind::Soft,
-               [d] { d->Delete_OnClick(); });
+    TextButton(QStringLiteral("DeleteButton"), canvas, tr("ItemDelete"), {400, 90}, {-230, -615},
+               ButtonKind::Soft, [d] { d->Delete_OnClick(); });
     TextButton(QStringLiteral("CloseButton"), canvas, tr("Close"), {400, 90}, {230, -615}, ButtonKind::Accent,
                [d] { d->Close_OnClick(); });
 }
@@ -439,12 +452,13 @@ void LinkNodeDialog::pickColor(Color current, std::function<void(const Color &)>
     });
 }
 
-#define RELMAP_COLOR_BUTTON(Handler, Field, Swatch)                                                            \
-    void LinkNodeDialog::Handler()                                                                            \
-    {                                                                                                         \
-        Color c;                                                                                              \
-        edit([&](auto &r) { c = r.Field; });                                                                  \
-        pickColor(c, [this](const Color &to) { edit([&](auto &r) { r.Field = to; }); }, Swatch);              \
+#define RELMAP_COLOR_BUTTON(Handler, Field, Swatch)                                                          \
+    void LinkNodeDialog::Handler()                                                                           \
+    {                                                                                                        \
+        Color c;                                                                                             \
+        edit([&](auto &r) { c = r.Field; });                                                                 \
+        pickColor(                                                                                           \
+            c, [this](const Color &to) { edit([&](auto &r) { r.Field = to; }); }, Swatch);                   \
     }
 RELMAP_COLOR_BUTTON(BackColor_OnClick, BackColor, _backColor)
 RELMAP_COLOR_BUTTON(ForeColor_OnClick, ForeColor, _foreColor)
@@ -526,15 +540,19 @@ GameObject *RelationDialogController::Make()
     if (Common *common = Common::Find())
         if (NodeController *selected = common->GetSelectedRelation())
             d->_node = selected, d->_nodeId = selected->nodeId();
-    const Built b = buildCommon(d, root, "RelationEditCanvas", "DialogRelationTitle", "BackColor", "ForeColor");
+    const Built b =
+        buildCommon(d, root, "RelationEditCanvas", "DialogRelationTitle", "BackColor", "ForeColor");
     GameObject *lines = buildLines(d, b.content, 540);
     Label(QStringLiteral("CaptionLineArrow"), lines, tr("LinkDialogArrow"), {400, 80}, {-250, -120}, 36,
           UiTheme::textSoft(), false, Qt::AlignLeft | Qt::AlignVCenter);
-    d->_lineArrow = dropdown(lines, QStringLiteral("LineArrow"), texts({"ArrowNothing", "ArrowStart", "ArrowEnd", "ArrowBoth"}),
+    d->_lineArrow = dropdown(lines, QStringLiteral("LineArrow"),
+                             texts({"ArrowNothing", "ArrowStart", "ArrowEnd", "ArrowBoth"}),
                              [d](int i) { d->LineArrow_OnValueChanged(i); });
     d->_lineArrow->gameObject()->SetLocalPosition({230, -120});
-    GameObject *each = Row(b.content, QStringLiteral("IsEachArrowPanel"), QStringLiteral("LinkDialogEachArrow"), 0);
-    d->_isEachArrow = Switch(each, QStringLiteral("IsEachArrow"), [d](bool on) { d->IsEachArrow_OnClick(on); });
+    GameObject *each =
+        Row(b.content, QStringLiteral("IsEachArrowPanel"), QStringLiteral("LinkDialogEachArrow"), 0);
+    d->_isEachArrow =
+        Switch(each, QStringLiteral("IsEachArrow"), [d](bool on) { d->IsEachArrow_OnClick(on); });
     stack(b.content);
     buildBottom(d, b.canvas);
     return root;
@@ -589,10 +607,12 @@ GameObject *GroupDialogController::Make()
 {
     GameObject *root = nullptr;
     auto *d = attach<GroupDialogController>(EditorTags::DialogEditGroup, root);
-    const Built b = buildCommon(d, root, "GroupEditCanvas", "DialogGroupTitle", "LabelBackColor", "LabelForeColor");
-    GameObject *area = Row(b.content, QStringLiteral("BackgroundPanel"), QStringLiteral("LinkDialogGroupArea"), 0);
-    d->_groupBackColor =
-        swatchOf(ColorSwatch(area, QStringLiteral("BackgroundColor"), [d] { d->GroupBackColor_OnClick(); }, 350));
+    const Built b =
+        buildCommon(d, root, "GroupEditCanvas", "DialogGroupTitle", "LabelBackColor", "LabelForeColor");
+    GameObject *area =
+        Row(b.content, QStringLiteral("BackgroundPanel"), QStringLiteral("LinkDialogGroupArea"), 0);
+    d->_groupBackColor = swatchOf(ColorSwatch(
+        area, QStringLiteral("BackgroundColor"), [d] { d->GroupBackColor_OnClick(); }, 350));
     buildLines(d, b.content, 420);
     stack(b.content);
     buildBottom(d, b.canvas);
@@ -610,8 +630,9 @@ void GroupDialogController::loadOwn()
 
 void GroupDialogController::GroupBackColor_OnClick()
 {
-    pickColor(std::get<Group>(m_record).GroupBackColor,
-              [this](const Color &c) { std::get<Group>(m_record).GroupBackColor = c; }, _groupBackColor);
+    pickColor(
+        std::get<Group>(m_record).GroupBackColor,
+        [this](const Color &c) { std::get<Group>(m_record).GroupBackColor = c; }, _groupBackColor);
 }
 
 bool GroupDialogController::collectPersons()

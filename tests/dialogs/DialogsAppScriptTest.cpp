@@ -44,6 +44,20 @@ void importDiagram(const QTemporaryDir &dir, const QString &data)
         0);
 }
 
+// The diagram text of the data folder's one diagram, as relmap-cli exports it.
+void storedText(const QTemporaryDir &dir, const QString &data, QJsonObject *text)
+{
+    const QString id = run(RELMAP_CLI, {"--data-dir", data, "ids"}, dir.path()).out.trimmed();
+    ASSERT_EQ(id.size(), 32);
+    ASSERT_EQ(run(RELMAP_CLI, {"--data-dir", data, "export", id, dir.filePath("out.json")}, dir.path()).code,
+              0);
+    QFile exported(dir.filePath("out.json"));
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    *text = QJsonDocument::fromJson(
+                QJsonDocument::fromJson(exported.readAll())["DiagramJson"].toString().toUtf8())
+                .object();
+}
+
 // A script of the test data run through the app headless on that data folder.
 ProgramRun runScript(const QTemporaryDir &dir, const QString &data, const char *script)
 {
@@ -104,16 +118,8 @@ TEST(DialogsAppScriptTest, NodesMadeAndDeletedThroughTheMenusAreStored)
         persons += o["tag"].toString() == "Person" && o["active"].toBool() ? 1 : 0;
     EXPECT_EQ(persons, 5) << "the new person closed at once is gone";
 
-    const QString id = run(RELMAP_CLI, {"--data-dir", data, "ids"}, dir.path()).out.trimmed();
-    ASSERT_EQ(id.size(), 32);
-    ASSERT_EQ(run(RELMAP_CLI, {"--data-dir", data, "export", id, dir.filePath("out.json")}, dir.path()).code,
-              0);
-    QFile exported(dir.filePath("out.json"));
-    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
-    const QJsonObject text =
-        QJsonDocument::fromJson(
-            QJsonDocument::fromJson(exported.readAll())["DiagramJson"].toString().toUtf8())
-            .object();
+    QJsonObject text;
+    ASSERT_NO_FATAL_FAILURE(storedText(dir, data, &text));
     auto names = [](const QJsonArray &items) {
         std::map<QString, QStringList> out;
         for (const QJsonValue &v : items) {
@@ -159,15 +165,8 @@ TEST(DialogsAppScriptTest, ARelationWithArrowsAndAGroupOfThreeAreStored)
     for (const QJsonValue &o : QJsonDocument::fromJson(undone.readAll()).array())
         groups += o["tag"].toString() == "Group" && o["active"].toBool() ? 1 : 0;
     EXPECT_EQ(groups, 2) << "the new group undone";
-    const QString id = run(RELMAP_CLI, {"--data-dir", data, "ids"}, dir.path()).out.trimmed();
-    ASSERT_EQ(run(RELMAP_CLI, {"--data-dir", data, "export", id, dir.filePath("out.json")}, dir.path()).code,
-              0);
-    QFile exported(dir.filePath("out.json"));
-    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
-    const QJsonObject text =
-        QJsonDocument::fromJson(
-            QJsonDocument::fromJson(exported.readAll())["DiagramJson"].toString().toUtf8())
-            .object();
+    QJsonObject text;
+    ASSERT_NO_FATAL_FAILURE(storedText(dir, data, &text));
     QJsonObject relation, group;
     for (const QJsonValue &v : text["Relations"].toArray())
         if (v["Name"].toString() == "partners")
@@ -196,9 +195,10 @@ TEST(DialogsAppScriptTest, ANewDiagramsSettingsAndBackgroundAreStored)
     QImage photo(2000, 1000, QImage::Format_RGB32);
     photo.fill(QColor(90, 140, 200));
     ASSERT_TRUE(photo.save(dir.filePath("photo.jpg"), "JPEG"));
-    const ProgramRun app = run(
-        RELMAP_APP, {"--headless", "--lang", "en", "--data-dir", data, "--script", dir.filePath("settings.txt")},
-        dir.path());
+    const ProgramRun app =
+        run(RELMAP_APP,
+            {"--headless", "--lang", "en", "--data-dir", data, "--script", dir.filePath("settings.txt")},
+            dir.path());
     ASSERT_EQ(app.code, 0) << app.err.toStdString();
     // The photo's square cut-out on the image button, 1024 on a side.
     const auto afterPhoto = dumped(dir.filePath("photo.json"));
@@ -217,7 +217,8 @@ TEST(DialogsAppScriptTest, ANewDiagramsSettingsAndBackgroundAreStored)
     EXPECT_FALSE(config["IsMarginPrint"].toBool());
     EXPECT_EQ(config["CanvasSizeWidth"].toDouble(), 64);
     EXPECT_EQ(config["CanvasSizeHeight"].toDouble(), 64);
-    const QImage background = QImage::fromData(QByteArray::fromBase64(config["BackgroundBase64"].toString().toLatin1()));
+    const QImage background =
+        QImage::fromData(QByteArray::fromBase64(config["BackgroundBase64"].toString().toLatin1()));
     EXPECT_EQ(background.size(), QSize(256, 256));
 }
 

@@ -78,8 +78,9 @@ protected:
 
 TEST(LinkNodeDialogScale, TypedSizesOutsideTheRangeGiveOne)
 {
-    const std::pair<const char *, float> cases[] = {{"0.3", 0.3f}, {"2", 2.0f},  {"1.5", 1.5f}, {"0.29", 1.0f},
-                                                    {"2.01", 1.0f}, {"abc", 1.0f}, {"", 1.0f},    {"nan", 1.0f}};
+    const std::pair<const char *, float> cases[] = {{"0.3", 0.3f},  {"2", 2.0f},    {"1.5", 1.5f},
+                                                    {"0.29", 1.0f}, {"2.01", 1.0f}, {"abc", 1.0f},
+                                                    {"", 1.0f},     {"nan", 1.0f}};
     for (const auto &[text, scale] : cases)
         EXPECT_FLOAT_EQ(LinkNodeDialog::ParseScale(text), scale) << text;
 }
@@ -124,7 +125,8 @@ TEST_F(LinkNodeDialogsTest, RelationControlsAndTheirChangeRules)
          [](const Relation &r) { EXPECT_FLOAT_EQ(r.ObjectScale, 1); }},
         {"slider at 3 gives 0.3", [](auto *d) { d->_sizeSlider->SetValue(3); },
          [](const Relation &r) { EXPECT_FLOAT_EQ(r.ObjectScale, 0.3f); }},
-        {"line type, arrow, display type", [](auto *d) {
+        {"line type, arrow, display type",
+         [](auto *d) {
              d->_lineType->SetValue(2);
              d->_lineArrow->SetValue(3);
              d->_displayType->SetValue(4);
@@ -134,7 +136,8 @@ TEST_F(LinkNodeDialogsTest, RelationControlsAndTheirChangeRules)
              EXPECT_EQ(r.ArrowType, ArrowType::BothArrow);
              EXPECT_EQ(r.DisplayType, RelationDisplayType::StringAndImage);
          }},
-        {"a newly ticked person joins with the row's arrow", [](auto *d) {
+        {"a newly ticked person joins with the row's arrow",
+         [](auto *d) {
              Tick(d, 1);
              d->_isEachArrow->SetIsOn(true);
          },
@@ -144,7 +147,8 @@ TEST_F(LinkNodeDialogsTest, RelationControlsAndTheirChangeRules)
              EXPECT_EQ(r.Persons[1].ArrowType, ArrowType::Nothing);
              EXPECT_TRUE(r.IsEachArrow);
          }},
-        {"all unticked: no ends", [](auto *d) {
+        {"all unticked: no ends",
+         [](auto *d) {
              Tick(d, 0);
              Tick(d, 2);
          },

@@ -351,7 +351,8 @@ TEST_F(NodeMenusTest, MenuButtonsOpenTheirDialogsAndFitTheScreen)
             auto *b = MenuTile(name)->GetComponent<Button>();
             EXPECT_TRUE(b->interactable()) << name;
             b->Click();
-            const char *tag = std::string(name) == "MenuBackground" ? "DialogBackground" : "DialogConfigDiagram";
+            const char *tag =
+                std::string(name) == "MenuBackground" ? "DialogBackground" : "DialogConfigDiagram";
             GameObject *dialog = GameObject::FindWithTag(tag);
             ASSERT_TRUE(dialog) << name;
             dialog->Destroy();
