@@ -472,9 +472,16 @@ void LinkNodeDialog::Delete_OnClick()
         return;
     MessageHelper::Show(Localization::Text(QStringLiteral("MessageDelete")), tr("yes"), tr("no"),
                         [this] {
-                            MenuNodeDelete::DeleteObject(_kind, _nodeId);
-                            if (_common)
-                                _common->edits().CommitSession();
+                            DiagramEdits *edits = _common ? &_common->edits() : nullptr;
+                            // A new node goes with its session and leaves no step; an old one's
+                            // deletion is the step, with what the dialog changed before it.
+                            if (_isNew && edits && edits->inSession()) {
+                                edits->RevertSession();
+                            } else {
+                                MenuNodeDelete::DeleteObject(_kind, _nodeId);
+                                if (edits)
+                                    edits->CommitSession();
+                            }
                             closeDialog();
                         },
                         {});

@@ -237,6 +237,33 @@ TEST_F(LinkNodeDialogsTest, NewNodesUntouchedGoAndNamedStayWithoutMembers)
     }
 }
 
+TEST_F(LinkNodeDialogsTest, DeleteAsksThenRemovesTheNodeAsOneStep)
+{
+    Open(kDiagram);
+    const Group before = StoredGroup("g");
+    auto *d = Edit<GroupDialogController>(NodeKind::Group, "g");
+    ASSERT_TRUE(d);
+    d->_lineWidth->SetValue(4);
+    d->Delete_OnClick();
+    ASSERT_NO_FATAL_FAILURE(AnswerOk());
+    Frames(2);
+    EXPECT_FALSE(GameObject::FindWithTag(EditorTags::DialogEditGroup));
+    EXPECT_FALSE(edits().nodeOf(NodeKind::Group, "g"));
+    EXPECT_TRUE(edits().nodeOf(NodeKind::Person, "p1")) << "its persons stay";
+    EXPECT_EQ(edits().stack().count(), 1);
+    ASSERT_TRUE(edits().Undo());
+    EXPECT_EQ(StoredGroup("g"), before) << "undone to before the dialog";
+
+    // A new relation deleted from its dialog leaves nothing behind.
+    auto *n = New<LinkNodeDialog>("MenuRelationNew", EditorTags::DialogEditRelation);
+    ASSERT_TRUE(n);
+    const QString id = n->_nodeId;
+    n->Delete_OnClick();
+    ASSERT_NO_FATAL_FAILURE(AnswerOk());
+    EXPECT_FALSE(edits().nodeOf(NodeKind::Relation, id));
+    EXPECT_FALSE(edits().canUndo());
+}
+
 TEST_F(LinkNodeDialogsTest, GroupMembersFromTheTicks)
 {
     struct Case
