@@ -550,12 +550,12 @@ GameObject *RelationDialogController::Make()
     const Built b =
         buildCommon(d, root, "RelationEditCanvas", "DialogRelationTitle", "BackColor", "ForeColor");
     GameObject *lines = buildLines(d, b.content, 540);
-    Label(QStringLiteral("CaptionLineArrow"), lines, tr("LinkDialogArrow"), {400, 80}, {-250, -120}, 36,
+    Label(QStringLiteral("CaptionLineArrow"), lines, tr("LinkDialogArrow"), {400, 80}, {-250, -190}, 36,
           UiTheme::textSoft(), false, Qt::AlignLeft | Qt::AlignVCenter);
     d->_lineArrow = dropdown(lines, QStringLiteral("LineArrow"),
                              texts({"ArrowNothing", "ArrowStart", "ArrowEnd", "ArrowBoth"}),
                              [d](int i) { d->LineArrow_OnValueChanged(i); });
-    d->_lineArrow->gameObject()->SetLocalPosition({230, -120});
+    d->_lineArrow->gameObject()->SetLocalPosition({230, -190});
     GameObject *each =
         Row(b.content, QStringLiteral("IsEachArrowPanel"), QStringLiteral("LinkDialogEachArrow"), 0);
     d->_isEachArrow =
