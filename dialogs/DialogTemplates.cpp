@@ -10,6 +10,7 @@
 #include "dialogs/IconPickerDialog.h"
 #include "dialogs/NodeDialogStandIn.h"
 #include "dialogs/NodeMenus.h"
+#include "dialogs/PersonDialogController.h"
 #include "dialogs/PersonListView.h"
 #include "dialogs/PersonsListViewController.h"
 #include "dialogs/PicturePicker.h"
@@ -70,6 +71,7 @@ void DialogTemplates::Install(Common &common)
     common.dialogTemplates[QStringLiteral("DialogIconPicker")] = IconPickerDialog::Make;
     common.dialogTemplates[EditorTags::DialogConfigDiagram] = ConfigDiagramDialog::Make;
     common.dialogTemplates[EditorTags::DialogBackground] = BackgroundDialogs::MakeBackground;
+    common.dialogTemplates[EditorTags::DialogEditPerson] = PersonDialogController::Make;
     NodeDialogStandIn::Install(common);
     // Last: which of its buttons are usable follows the templates installed.
     NodeMenus::Install(common);

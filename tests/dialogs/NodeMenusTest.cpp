@@ -1,6 +1,7 @@
 #include "DialogsFixture.h"
 
 #include "dialogs/NodeDialogStandIn.h"
+#include "dialogs/PersonDialogController.h"
 #include "dialogs/NodeMenus.h"
 #include "editor/DiagramEdits.h"
 #include "editor/DiagramJson.h"
@@ -24,6 +25,25 @@ using namespace relmap;
 using namespace relmap::test;
 
 namespace {
+
+// The person dialog or the stand-in for the other kinds, as the menu tests drive them.
+struct NodeDialog
+{
+    QString id;
+    bool isNew = false;
+    TextInput *name = nullptr;
+    std::function<bool()> close;
+
+    static NodeDialog Of(GameObject *dialog)
+    {
+        if (auto *person = PersonDialogController::Of(dialog))
+            return {person->_personId, person->_isNew, person->_name, [person] { return person->Close_OnClick(); }};
+        auto *standIn = dialog->GetComponent<NodeDialogStandIn>();
+        if (!standIn)
+            return {};
+        return {standIn->_nodeId, standIn->_isNew, standIn->_nameInput, [standIn] { return standIn->Close_OnClick(); }};
+    }
+};
 
 // p0 is the father of p1 and p2 and the spouse of p3; p4 stands apart. Relation r holds p0 and p1,
 // relation s p1 and p4; groups g and h both list p0, h twice.
@@ -240,10 +260,10 @@ TEST_F(NodeMenusTest, NewNodesAppearOffTheButtonHiddenSelectedAndInTheirDialog)
 
         GameObject *dialog = GameObject::FindWithTag(c.dialog);
         ASSERT_TRUE(dialog);
-        auto *standIn = dialog->GetComponent<NodeDialogStandIn>();
-        ASSERT_TRUE(standIn);
-        EXPECT_TRUE(standIn->_isNew);
-        GameObject *node = Node(c.kind, standIn->_nodeId);
+        NodeDialog standIn = NodeDialog::Of(dialog);
+        ASSERT_TRUE(standIn.name);
+        EXPECT_TRUE(standIn.isNew);
+        GameObject *node = Node(c.kind, standIn.id);
         ASSERT_TRUE(node);
         EXPECT_NEAR(node->position().x(), button.x() + c.offset.x(), 1e-3);
         EXPECT_NEAR(node->position().y(), button.y() + c.offset.y(), 1e-3);
@@ -257,19 +277,19 @@ TEST_F(NodeMenusTest, NewNodesAppearOffTheButtonHiddenSelectedAndInTheirDialog)
             EXPECT_FALSE(layer->activeSelf()) << "still hidden a frame later";
 
         // Closed at once: the node is gone and leaves no step.
-        ASSERT_TRUE(standIn->Close_OnClick());
+        ASSERT_TRUE(standIn.close());
         Frames(4);
-        EXPECT_FALSE(Node(c.kind, standIn->_nodeId));
+        EXPECT_FALSE(Node(c.kind, standIn.id));
         EXPECT_EQ(Stored(), before);
         EXPECT_FALSE(edits().canUndo());
 
         // Named, it stays, shows, and making it with its name is one step.
         TapObject(tile);
         dialog = GameObject::FindWithTag(c.dialog);
-        standIn = dialog->GetComponent<NodeDialogStandIn>();
-        const QString id = standIn->_nodeId;
-        standIn->_nameInput->SetText("Named");
-        ASSERT_TRUE(standIn->Close_OnClick());
+        standIn = NodeDialog::Of(dialog);
+        const QString id = standIn.id;
+        standIn.name->SetText("Named");
+        ASSERT_TRUE(standIn.close());
         Frames(4);
         node = Node(c.kind, id);
         ASSERT_TRUE(node);
@@ -291,15 +311,16 @@ TEST_F(NodeMenusTest, EditingAnExistingNodeIsOneStepAndAnEmptyNameKeepsTheDialog
     GameObject *dialog = GameObject::FindWithTag(EditorTags::DialogEditPerson);
     ASSERT_TRUE(dialog);
     Frames(1);
-    auto *standIn = dialog->GetComponent<NodeDialogStandIn>();
-    auto *input = standIn->_nameInput;
+    auto *standIn = PersonDialogController::Of(dialog);
+    ASSERT_TRUE(standIn);
+    auto *input = standIn->_name;
     EXPECT_EQ(input->text(), "Person 1");
     EXPECT_FALSE(standIn->_isNew);
 
     input->SetText("");
     EXPECT_FALSE(standIn->Close_OnClick());
     EXPECT_TRUE(MessageHelper::IsMsgCanvasOn());
-    EXPECT_EQ(standIn->_nameBackground->color(), NodeDialogStandIn::kNameRequiredColor);
+    EXPECT_EQ(standIn->_nameBackground->color(), PersonDialogController::kNameRequiredColor);
     Answer(0);
     EXPECT_TRUE(GameObject::FindWithTag(EditorTags::DialogEditPerson)) << "the dialog stays open";
 
@@ -314,9 +335,7 @@ TEST_F(NodeMenusTest, EditingAnExistingNodeIsOneStepAndAnEmptyNameKeepsTheDialog
     Select(node);
     ShownButton(node, "MenuEdit")->GetComponent<Button>()->Click();
     Frames(1);
-    ASSERT_TRUE(GameObject::FindWithTag(EditorTags::DialogEditPerson)
-                    ->GetComponent<NodeDialogStandIn>()
-                    ->Close_OnClick());
+    ASSERT_TRUE(PersonDialogController::Of(GameObject::FindWithTag(EditorTags::DialogEditPerson))->Close_OnClick());
     Frames(2);
     EXPECT_EQ(edits().stack().count(), 1);
     EXPECT_TRUE(Node(NodeKind::Person, "p1"));
