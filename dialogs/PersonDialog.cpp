@@ -73,8 +73,8 @@ TextInput *textRow(GameObject *canvas, const QString &name, const char *key, qre
 
 void buildPicture(GameObject *canvas, Dialog *dialog)
 {
-    GameObject *panel = Place(QStringLiteral("ImagePanel"), canvas, {kWidth, 250}, {0, 470});
-    GameObject *buttonObject = Place(QStringLiteral("ImageButton"), panel, {230, 230}, {-kWidth / 2 + 125, 0});
+    GameObject *panel = Place(QStringLiteral("ImagePanel"), canvas, {kWidth, 220}, {0, 455});
+    GameObject *buttonObject = Place(QStringLiteral("ImageButton"), panel, {210, 210}, {-kWidth / 2 + 115, 0});
     dialog->_imageButton = buttonObject->AddComponent<VectorShape>(ShapeType::Rectangle, Color::white());
     dialog->_imageButton->SetOutline(UiTheme::border(), 3);
     auto *pick = buttonObject->AddComponent<Button>();
@@ -91,10 +91,10 @@ void buildPicture(GameObject *canvas, Dialog *dialog)
         {"RotateButton", "PersonRotate", [dialog] { dialog->ImageRotate_OnClick(); }},
         {"ClearButton", "PersonClear", [dialog] { dialog->Image_Clear(); }},
     };
-    qreal y = 80;
+    qreal y = 72;
     for (const Action &a : actions) {
-        TextButton(QString::fromLatin1(a.name), panel, text(a.key), {290, 74}, {-70, y}, ButtonKind::Soft, a.onClick);
-        y -= 80;
+        TextButton(QString::fromLatin1(a.name), panel, text(a.key), {290, 64}, {-70, y}, ButtonKind::Soft, a.onClick);
+        y -= 72;
     }
     GameObject *frame = Place(QStringLiteral("Frame"), panel, {300, 250}, {300, 0});
     caption(frame, "PersonShape", {0, 60}, 300);
@@ -140,6 +140,7 @@ void buildLook(GameObject *canvas, Dialog *dialog)
 void buildFamily(GameObject *canvas, Dialog *dialog)
 {
     GameObject *part = Place(QStringLiteral("FamilyTreePart"), canvas, {kWidth, 330}, {0, -260});
+    dialog->_familyTreePart = part;
     struct Entry
     {
         const char *name, *key;

@@ -50,8 +50,8 @@ float PersonDialogController::ScaleFromText(const QString &text)
 {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    // The typed bounds themselves are kept; float rounding must not push 0.3 below them.
-    if (!ok || !std::isfinite(v) || v < double(kScaleMin) - 1e-9 || v > double(kScaleMax) + 1e-9)
+    // Against the typed bounds as decimals: 0.3f is a hair above 0.3 and would turn 0.3 away.
+    if (!ok || !std::isfinite(v) || v < 0.3 || v > 2.0)
         return 1;
     return float(v);
 }

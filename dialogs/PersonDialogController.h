@@ -30,7 +30,6 @@ class PersonDialogController : public Component
 {
 public:
     static constexpr Color kNameRequiredColor{0.94509804f, 0.8235294f, 0.89411765f, 1};
-    static constexpr float kScaleMin = 0.3f, kScaleMax = 2.0f;
 
     struct IDList
     {

@@ -909,7 +909,7 @@
     </message>
     <message id="PersonClear">
         <source>Remove</source>
-        <translation>削除</translation>
+        <translation>画像を消す</translation>
     </message>
     <message id="PersonShape">
         <source>Picture shape</source>
