@@ -7,6 +7,7 @@
 #include "engine/Button.h"
 #include "engine/Dropdown.h"
 #include "engine/GameObject.h"
+#include "engine/ScrollView.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
 #include "engine/TextInput.h"
@@ -24,6 +25,9 @@ using namespace SettingsLook;
 using Dialog = PersonDialogController;
 
 constexpr qreal kWidth = 920;
+// From the name's top (y 795 from the body's centre) to the memo's bottom (-695).
+constexpr qreal kBodyTop = 795;
+constexpr qreal kBodyHeight = 1490;
 
 QString text(const char *key)
 {
@@ -163,36 +167,42 @@ void buildFamily(GameObject *canvas, Dialog *dialog)
 
 } // namespace
 
-// The banner shows below the card (up to 450 units of the reference screen's bottom) only when the
-// card leaves room; the card is as tall as its controls need.
+// The banner shows below the card (up to 450 units of the reference screen's bottom), so the card
+// sits above it and its controls scroll.
 GameObject *PersonDialogController::Make()
 {
     GameObject *root = Layer(EditorTags::DialogEditPerson, kDialogOrder);
-    GameObject *canvas = Card(QStringLiteral("PersonEditCanvas"), root, {1000, 1800}, {0, 40});
+    GameObject *canvas = Card(QStringLiteral("PersonEditCanvas"), root, {1000, 1440}, {0, 230});
     auto *dialog = canvas->AddComponent<PersonDialogController>();
     dialog->_isNew = Common::_dialogIsNew;
     if (Common::_dialogNode)
         dialog->_personId = Common::_dialogNode->nodeId();
 
-    Label(QStringLiteral("Title"), canvas, text("DialogPersonTitle"), {kWidth, 90}, {0, 840}, 48, UiTheme::text(),
+    Label(QStringLiteral("Title"), canvas, text("DialogPersonTitle"), {kWidth, 90}, {0, 660}, 48, UiTheme::text(),
           true);
+    ScrollView *view = ScrollView::Build(canvas, QStringLiteral("ScrollView"), {kWidth + 40, 1120}, kBodyHeight);
+    view->gameObject()->SetLocalPosition({0, 40});
+    view->SetAxes(false, true);
+    // The controls keep their places from the body's centre; the body hangs from the content's top.
+    GameObject *body = Place(QStringLiteral("Body"), view->content(), {kWidth, kBodyHeight}, {0, -kBodyTop});
+
     // Shows through round the input when the name check fails.
-    GameObject *back = Place(QStringLiteral("NameBackground"), canvas, {kWidth - 206, 114}, {115, 730});
+    GameObject *back = Place(QStringLiteral("NameBackground"), body, {kWidth - 206, 114}, {115, 730});
     dialog->_nameBackground = back->AddComponent<VectorShape>(ShapeType::Rectangle, Color::clear());
     dialog->_nameBackground->SetRoundness(44);
     dialog->_nameBackground->SetRaycastTarget(false);
-    dialog->_name = textRow(canvas, QStringLiteral("Name"), "DialogName", 730, [dialog] { dialog->Name_OnEndEdit(); });
+    dialog->_name = textRow(body, QStringLiteral("Name"), "DialogName", 730, [dialog] { dialog->Name_OnEndEdit(); });
     dialog->_nickname =
-        textRow(canvas, QStringLiteral("Nickname"), "PersonNickname", 620, [dialog] { dialog->Nickname_OnEndEdit(); });
-    buildPicture(canvas, dialog);
-    buildLook(canvas, dialog);
-    buildFamily(canvas, dialog);
-    caption(canvas, "PersonMemo", {-kWidth / 2 + 100, -470}, 200);
-    dialog->_memo = input(canvas, QStringLiteral("Memo"), {kWidth, 190}, {0, -590}, [dialog] { dialog->Memo_OnEndEdit(); },
+        textRow(body, QStringLiteral("Nickname"), "PersonNickname", 620, [dialog] { dialog->Nickname_OnEndEdit(); });
+    buildPicture(body, dialog);
+    buildLook(body, dialog);
+    buildFamily(body, dialog);
+    caption(body, "PersonMemo", {-kWidth / 2 + 100, -470}, 200);
+    dialog->_memo = input(body, QStringLiteral("Memo"), {kWidth, 190}, {0, -590}, [dialog] { dialog->Memo_OnEndEdit(); },
                           true);
-    TextButton(QStringLiteral("DeleteButton"), canvas, text("PersonDelete"), {360, 120}, {-230, -800},
+    TextButton(QStringLiteral("DeleteButton"), canvas, text("PersonDelete"), {360, 120}, {-230, -630},
                ButtonKind::Soft, [dialog] { dialog->Delete_OnClick(); });
-    TextButton(QStringLiteral("CloseButton"), canvas, text("DialogDone"), {360, 120}, {230, -800}, ButtonKind::Accent,
+    TextButton(QStringLiteral("CloseButton"), canvas, text("DialogDone"), {360, 120}, {230, -630}, ButtonKind::Accent,
                [dialog] { dialog->Close_OnClick(); });
     return root;
 }
