@@ -121,13 +121,30 @@ void PersonDialogController::Start()
         _memo->SetTextWithoutNotify(m_person.Memo);
     if (_displayType)
         _displayType->SetValueWithoutNotify(int(m_person.DisplayType));
-    if (_familyTreePart)
-        _familyTreePart->SetActive(_common->config().Mode == DiagramMode::FamilyTree);
+    if (_familyTreePart) {
+        const bool tree = _common->config().Mode == DiagramMode::FamilyTree;
+        _familyTreePart->SetActive(tree);
+        if (!tree)
+            closeFamilyGap();
+    }
     m_loading = false;
     _isChanged = false;
     if (_name)
         _name->Focus();
     showBanner(true);
+}
+
+void PersonDialogController::closeFamilyGap()
+{
+    // What lies below the hidden panel moves up into its place, and the scroll ends with the memo.
+    GameObject *body = _familyTreePart->parent();
+    const qreal gap = _familyTreePart->size().height();
+    const qreal bottom = _familyTreePart->localPosition().y() - gap / 2;
+    for (GameObject *o : body->children())
+        if (o->localPosition().y() < bottom)
+            o->SetLocalPosition(o->localPosition() + QPointF(0, gap));
+    if (GameObject *content = body->parent())
+        content->SetSize({content->size().width(), content->size().height() - gap});
 }
 
 void PersonDialogController::loadFamily(Dropdown *dropdown, std::vector<IDList> &list, const char *noneKey,

@@ -104,6 +104,7 @@ private:
     void apply(bool changes);
     void showPicture();
     void showScale();
+    void closeFamilyGap();
     void loadFamily(Dropdown *dropdown, std::vector<IDList> &list, const char *noneKey, const QString &id);
     void pickColor(Color Person::*field, VectorShape *swatch);
     void endText(TextInput *input, QString Person::*field);

@@ -916,8 +916,8 @@
         <translation>Picture shape</translation>
     </message>
     <message id="ShapeRectangle">
-        <source>Rounded rectangle</source>
-        <translation>Rounded rectangle</translation>
+        <source>Rounded</source>
+        <translation>Rounded</translation>
     </message>
     <message id="ShapeSquare">
         <source>Square</source>

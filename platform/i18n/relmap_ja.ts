@@ -916,7 +916,7 @@
         <translation>画像の形</translation>
     </message>
     <message id="ShapeRectangle">
-        <source>Rounded rectangle</source>
+        <source>Rounded</source>
         <translation>角丸四角</translation>
     </message>
     <message id="ShapeSquare">
