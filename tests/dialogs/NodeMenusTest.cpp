@@ -66,13 +66,6 @@ class NodeMenusTest : public DialogsFixture
 protected:
     DiagramEdits &edits() { return common()->edits(); }
 
-    QJsonObject Stored()
-    {
-        QString text, error;
-        EXPECT_TRUE(
-            JsonHelper::ToJson(GameObject::FindWithTag("ObjectsArea")->localPosition(), &text, &error));
-        return QJsonDocument::fromJson(text.toUtf8()).object();
-    }
     static QJsonObject ById(const QJsonObject &text, const char *list, const QString &id)
     {
         for (const QJsonValue &v : text[list].toArray())

@@ -43,13 +43,6 @@ class PersonDialogTest : public DialogsFixture
 protected:
     DiagramEdits &edits() { return common()->edits(); }
 
-    QJsonObject Stored()
-    {
-        QString text, error;
-        EXPECT_TRUE(
-            JsonHelper::ToJson(GameObject::FindWithTag("ObjectsArea")->localPosition(), &text, &error));
-        return QJsonDocument::fromJson(text.toUtf8()).object();
-    }
     QJsonObject Person(const char *id)
     {
         for (const QJsonValue &v : Stored()["Persons"].toArray())
