@@ -168,8 +168,15 @@ void PersonDialogController::apply(bool changes)
 {
     if (changes)
         _isChanged = true;
-    if (_common)
-        _common->edits().ChangeRecord(m_person);
+    if (!_common)
+        return;
+    _common->edits().ChangeRecord(m_person);
+    // A redrawn node shows itself; a new one stays hidden until its dialog closes.
+    if (_isNew)
+        if (GameObject *node = _common->edits().nodeOf(NodeKind::Person, _personId))
+            if (auto *c = node->GetComponent<PersonController>())
+                for (GameObject *layer : c->layers())
+                    layer->SetActive(false);
 }
 
 void PersonDialogController::showPicture()

@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 
 namespace relmap::test {
@@ -168,10 +169,19 @@ TEST_F(PersonDialogTest, ANewPersonGoesAtCloseUnlessSomethingCountedAsAChange)
         ASSERT_TRUE(d);
         const QString id = d->_personId;
         c.act(d);
+        Frames(2);
+        auto *node = edits().nodeOf(NodeKind::Person, id)->GetComponent<PersonController>();
+        for (GameObject *layer : node->layers())
+            EXPECT_FALSE(layer->activeSelf()) << "hidden while its dialog is up";
         ASSERT_TRUE(d->Close_OnClick());
         EXPECT_FALSE(MessageHelper::IsMsgCanvasOn());
         Frames(2);
-        EXPECT_EQ(bool(edits().nodeOf(NodeKind::Person, id)), c.kept);
+        GameObject *kept = edits().nodeOf(NodeKind::Person, id);
+        EXPECT_EQ(bool(kept), c.kept);
+        if (kept) {
+            const auto layers = kept->GetComponent<PersonController>()->layers();
+            EXPECT_TRUE(std::any_of(layers.begin(), layers.end(), [](GameObject *l) { return l->activeSelf(); }));
+        }
         EXPECT_EQ(edits().stack().count(), c.kept ? 1 : 0);
         if (c.kept) {
             ASSERT_TRUE(edits().Undo());
