@@ -11,6 +11,7 @@
 #include "dialogs/LinkNodeDialogs.h"
 #include "dialogs/NodeDialogStandIn.h"
 #include "dialogs/NodeMenus.h"
+#include "dialogs/PersonDialogController.h"
 #include "dialogs/PersonListView.h"
 #include "dialogs/PersonsListViewController.h"
 #include "dialogs/PicturePicker.h"
@@ -72,6 +73,7 @@ void DialogTemplates::Install(Common &common)
     common.dialogTemplates[EditorTags::DialogConfigDiagram] = ConfigDiagramDialog::Make;
     common.dialogTemplates[EditorTags::DialogBackground] = BackgroundDialogs::MakeBackground;
     LinkNodeDialogs::Install(common);
+    common.dialogTemplates[EditorTags::DialogEditPerson] = PersonDialogController::Make;
     NodeDialogStandIn::Install(common);
     // Last: which of its buttons are usable follows the templates installed.
     NodeMenus::Install(common);

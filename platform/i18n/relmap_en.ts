@@ -908,12 +908,12 @@
         <translation>Shape</translation>
     </message>
     <message id="ShapeRectangle">
-        <source>Rectangle</source>
-        <translation>Rectangle</translation>
-    </message>
-    <message id="ShapeSquare">
         <source>Rounded</source>
         <translation>Rounded</translation>
+    </message>
+    <message id="ShapeSquare">
+        <source>Square</source>
+        <translation>Square</translation>
     </message>
     <message id="ShapeCircle">
         <source>Circle</source>
@@ -990,6 +990,94 @@
     <message id="LinkDialogGroupArea">
         <source>Area colour</source>
         <translation>Area colour</translation>
+    </message>
+    <message id="PersonNickname">
+        <source>Nickname</source>
+        <translation>Nickname</translation>
+    </message>
+    <message id="PersonMemo">
+        <source>Memo</source>
+        <translation>Memo</translation>
+    </message>
+    <message id="PersonIcon">
+        <source>Icon</source>
+        <translation>Icon</translation>
+    </message>
+    <message id="PersonRotate">
+        <source>Rotate</source>
+        <translation>Rotate</translation>
+    </message>
+    <message id="PersonClear">
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message id="PersonShape">
+        <source>Picture shape</source>
+        <translation>Picture shape</translation>
+    </message>
+    <message id="PersonDisplay">
+        <source>Display</source>
+        <translation>Display</translation>
+    </message>
+    <message id="DisplayTextHorizontal">
+        <source>Name across</source>
+        <translation>Name across</translation>
+    </message>
+    <message id="DisplayTextVertical">
+        <source>Name down</source>
+        <translation>Name down</translation>
+    </message>
+    <message id="DisplayNameAndImage">
+        <source>Name and picture</source>
+        <translation>Name and picture</translation>
+    </message>
+    <message id="PersonSize">
+        <source>Size</source>
+        <translation>Size</translation>
+    </message>
+    <message id="PersonColors">
+        <source>Colours</source>
+        <translation>Colours</translation>
+    </message>
+    <message id="PersonBackColor">
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message id="PersonForeColor">
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message id="PersonFrame">
+        <source>Frame</source>
+        <translation>Frame</translation>
+    </message>
+    <message id="PersonSpouse">
+        <source>Spouse</source>
+        <translation>Spouse</translation>
+    </message>
+    <message id="PersonFather">
+        <source>Father</source>
+        <translation>Father</translation>
+    </message>
+    <message id="PersonMother">
+        <source>Mother</source>
+        <translation>Mother</translation>
+    </message>
+    <message id="ItemSpouse">
+        <source>(no spouse)</source>
+        <translation>(no spouse)</translation>
+    </message>
+    <message id="ItemFather">
+        <source>(no father)</source>
+        <translation>(no father)</translation>
+    </message>
+    <message id="ItemMother">
+        <source>(no mother)</source>
+        <translation>(no mother)</translation>
+    </message>
+    <message id="PersonDelete">
+        <source>Delete</source>
+        <translation>Delete</translation>
     </message>
 </context>
 </TS>

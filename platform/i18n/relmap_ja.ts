@@ -908,20 +908,20 @@
         <translation>形</translation>
     </message>
     <message id="ShapeRectangle">
-        <source>Rectangle</source>
-        <translation>長方形</translation>
+        <source>Rounded</source>
+        <translation>角丸四角</translation>
     </message>
     <message id="ShapeSquare">
-        <source>Rounded</source>
-        <translation>角丸</translation>
+        <source>Square</source>
+        <translation>四角</translation>
     </message>
     <message id="ShapeCircle">
         <source>Circle</source>
-        <translation>円</translation>
+        <translation>丸</translation>
     </message>
     <message id="ShapeTriangle">
         <source>Triangle</source>
-        <translation>三角形</translation>
+        <translation>三角</translation>
     </message>
     <message id="ShapeDiamond">
         <source>Diamond</source>
@@ -990,6 +990,94 @@
     <message id="LinkDialogGroupArea">
         <source>Area colour</source>
         <translation>範囲の色</translation>
+    </message>
+    <message id="PersonNickname">
+        <source>Nickname</source>
+        <translation>ニックネーム</translation>
+    </message>
+    <message id="PersonMemo">
+        <source>Memo</source>
+        <translation>メモ</translation>
+    </message>
+    <message id="PersonIcon">
+        <source>Icon</source>
+        <translation>アイコン</translation>
+    </message>
+    <message id="PersonRotate">
+        <source>Rotate</source>
+        <translation>回転</translation>
+    </message>
+    <message id="PersonClear">
+        <source>Remove</source>
+        <translation>画像を消す</translation>
+    </message>
+    <message id="PersonShape">
+        <source>Picture shape</source>
+        <translation>画像の形</translation>
+    </message>
+    <message id="PersonDisplay">
+        <source>Display</source>
+        <translation>表示</translation>
+    </message>
+    <message id="DisplayTextHorizontal">
+        <source>Name across</source>
+        <translation>名前（横書き）</translation>
+    </message>
+    <message id="DisplayTextVertical">
+        <source>Name down</source>
+        <translation>名前（縦書き）</translation>
+    </message>
+    <message id="DisplayNameAndImage">
+        <source>Name and picture</source>
+        <translation>名前と画像</translation>
+    </message>
+    <message id="PersonSize">
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message id="PersonColors">
+        <source>Colours</source>
+        <translation>色</translation>
+    </message>
+    <message id="PersonBackColor">
+        <source>Back</source>
+        <translation>背景</translation>
+    </message>
+    <message id="PersonForeColor">
+        <source>Text</source>
+        <translation>文字</translation>
+    </message>
+    <message id="PersonFrame">
+        <source>Frame</source>
+        <translation>枠</translation>
+    </message>
+    <message id="PersonSpouse">
+        <source>Spouse</source>
+        <translation>配偶者</translation>
+    </message>
+    <message id="PersonFather">
+        <source>Father</source>
+        <translation>父</translation>
+    </message>
+    <message id="PersonMother">
+        <source>Mother</source>
+        <translation>母</translation>
+    </message>
+    <message id="ItemSpouse">
+        <source>(no spouse)</source>
+        <translation>（配偶者なし）</translation>
+    </message>
+    <message id="ItemFather">
+        <source>(no father)</source>
+        <translation>（父なし）</translation>
+    </message>
+    <message id="ItemMother">
+        <source>(no mother)</source>
+        <translation>（母なし）</translation>
+    </message>
+    <message id="PersonDelete">
+        <source>Delete</source>
+        <translation>削除</translation>
     </message>
 </context>
 </TS>

@@ -11,7 +11,7 @@
 #include "dialogs/IconPickerController.h"
 #include "dialogs/ImageCropperDialog.h"
 #include "dialogs/ImageCropperHelper.h"
-#include "dialogs/NodeDialogStandIn.h"
+#include "dialogs/PersonDialogController.h"
 #include "dialogs/PersonListView.h"
 #include "dialogs/PersonsListViewController.h"
 #include "editor/EditorTags.h"
@@ -159,13 +159,13 @@ TEST_P(DialogScreenshotTest, TheNodeMenusFitTheScreen)
     tile->GetComponent<Button>()->Click();
     Frames(1);
     Shoot("node", EditorTags::DialogEditPerson, "PersonEditCanvas");
-    auto *standIn = GameObject::FindWithTag(EditorTags::DialogEditPerson)->GetComponent<NodeDialogStandIn>();
-    standIn->_nameInput->SetText("");
+    auto *standIn = PersonDialogController::Of(GameObject::FindWithTag(EditorTags::DialogEditPerson));
+    standIn->_name->SetText("");
     standIn->_isChanged = true;
     standIn->Close_OnClick();
     Shoot("node-name-required", "MsgCanvas", "MsgBox/Box");
     MessageHelper::SetMsgCanvasOn(false);
-    standIn->_nameInput->SetText("山田 花子 Hanako");
+    standIn->_name->SetText("山田 花子 Hanako");
     standIn->Close_OnClick();
     Frames(2);
     GameObject *person = common()->GetPersonObjects().back();

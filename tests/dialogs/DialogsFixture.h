@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogTemplates.h"
 #include "editor/Common.h"
+#include "editor/DiagramJson.h"
 #include "editor/GameController.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -10,6 +11,8 @@
 #include "platform/PrefsStore.h"
 #include "storage/ListCommon.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -87,6 +90,14 @@ protected:
             engine.Step();
     }
     Common *common() { return Common::Find(); }
+    // The open diagram's text as it would be saved now.
+    QJsonObject Stored()
+    {
+        QString text, error;
+        EXPECT_TRUE(
+            JsonHelper::ToJson(GameObject::FindWithTag("ObjectsArea")->localPosition(), &text, &error));
+        return QJsonDocument::fromJson(text.toUtf8()).object();
+    }
     void Tap(QPointF screen)
     {
         engine.input().MouseDown(0, screen);

@@ -2,6 +2,7 @@
 
 #include "dialogs/LinkNodeDialogs.h"
 #include "dialogs/NodeDialogStandIn.h"
+#include "dialogs/PersonDialogController.h"
 #include "dialogs/NodeMenus.h"
 #include "editor/DiagramEdits.h"
 #include "editor/DiagramJson.h"
@@ -26,6 +27,27 @@ using namespace relmap::test;
 
 namespace {
 
+// The person dialog or the stand-in for the other kinds, as the menu tests drive them.
+struct NodeDialog
+{
+    QString id;
+    bool isNew = false;
+    TextInput *name = nullptr;
+    std::function<bool()> close;
+
+    static NodeDialog Of(GameObject *dialog)
+    {
+        if (auto *person = PersonDialogController::Of(dialog))
+            return {person->_personId, person->_isNew, person->_name, [person] { return person->Close_OnClick(); }};
+        if (auto *d = dialog->GetComponent<LinkNodeDialog>())
+            return {d->_nodeId, d->_isNew, d->_name, [d] { return d->Close_OnClick(); }};
+        auto *standIn = dialog->GetComponent<NodeDialogStandIn>();
+        if (!standIn)
+            return {};
+        return {standIn->_nodeId, standIn->_isNew, standIn->_nameInput, [standIn] { return standIn->Close_OnClick(); }};
+    }
+};
+
 // p0 is the father of p1 and p2 and the spouse of p3; p4 stands apart. Relation r holds p0 and p1,
 // relation s p1 and p4; groups g and h both list p0, h twice.
 const char *kFamily = R"({"Config":{"CanvasSizeWidth":64,"CanvasSizeHeight":64,"Mode":1},
@@ -47,13 +69,6 @@ class NodeMenusTest : public DialogsFixture
 protected:
     DiagramEdits &edits() { return common()->edits(); }
 
-    QJsonObject Stored()
-    {
-        QString text, error;
-        EXPECT_TRUE(
-            JsonHelper::ToJson(GameObject::FindWithTag("ObjectsArea")->localPosition(), &text, &error));
-        return QJsonDocument::fromJson(text.toUtf8()).object();
-    }
     static QJsonObject ById(const QJsonObject &text, const char *list, const QString &id)
     {
         for (const QJsonValue &v : text[list].toArray())
@@ -100,22 +115,6 @@ protected:
         ASSERT_GT(buttons->childCount(), button);
         buttons->child(button)->GetComponent<Button>()->Click();
         Frames(1);
-    }
-    // What the tests need of any node dialog.
-    struct NodeDialogView
-    {
-        bool isNew;
-        QString id;
-        TextInput *name;
-        std::function<bool()> close;
-    };
-    static NodeDialogView ViewOf(GameObject *dialog)
-    {
-        if (auto *s = dialog->GetComponent<NodeDialogStandIn>())
-            return {s->_isNew, s->_nodeId, s->_nameInput, [s] { return s->Close_OnClick(); }};
-        auto *d = dialog->GetComponent<LinkNodeDialog>();
-        EXPECT_TRUE(d);
-        return {d->_isNew, d->_nodeId, d->_name, [d] { return d->Close_OnClick(); }};
     }
     GameObject *MenuTile(const char *name)
     {
@@ -257,7 +256,8 @@ TEST_F(NodeMenusTest, NewNodesAppearOffTheButtonHiddenSelectedAndInTheirDialog)
 
         GameObject *dialog = GameObject::FindWithTag(c.dialog);
         ASSERT_TRUE(dialog);
-        NodeDialogView standIn = ViewOf(dialog);
+        NodeDialog standIn = NodeDialog::Of(dialog);
+        ASSERT_TRUE(standIn.name);
         EXPECT_TRUE(standIn.isNew);
         GameObject *node = Node(c.kind, standIn.id);
         ASSERT_TRUE(node);
@@ -283,7 +283,7 @@ TEST_F(NodeMenusTest, NewNodesAppearOffTheButtonHiddenSelectedAndInTheirDialog)
         TapObject(tile);
         dialog = GameObject::FindWithTag(c.dialog);
         Frames(1);
-        standIn = ViewOf(dialog);
+        standIn = NodeDialog::Of(dialog);
         const QString id = standIn.id;
         standIn.name->SetText("Named");
         ASSERT_TRUE(standIn.close());
@@ -308,15 +308,16 @@ TEST_F(NodeMenusTest, EditingAnExistingNodeIsOneStepAndAnEmptyNameKeepsTheDialog
     GameObject *dialog = GameObject::FindWithTag(EditorTags::DialogEditPerson);
     ASSERT_TRUE(dialog);
     Frames(1);
-    auto *standIn = dialog->GetComponent<NodeDialogStandIn>();
-    auto *input = standIn->_nameInput;
+    auto *standIn = PersonDialogController::Of(dialog);
+    ASSERT_TRUE(standIn);
+    auto *input = standIn->_name;
     EXPECT_EQ(input->text(), "Person 1");
     EXPECT_FALSE(standIn->_isNew);
 
     input->SetText("");
     EXPECT_FALSE(standIn->Close_OnClick());
     EXPECT_TRUE(MessageHelper::IsMsgCanvasOn());
-    EXPECT_EQ(standIn->_nameBackground->color(), NodeDialogStandIn::kNameRequiredColor);
+    EXPECT_EQ(standIn->_nameBackground->color(), PersonDialogController::kNameRequiredColor);
     Answer(0);
     EXPECT_TRUE(GameObject::FindWithTag(EditorTags::DialogEditPerson)) << "the dialog stays open";
 
@@ -331,9 +332,7 @@ TEST_F(NodeMenusTest, EditingAnExistingNodeIsOneStepAndAnEmptyNameKeepsTheDialog
     Select(node);
     ShownButton(node, "MenuEdit")->GetComponent<Button>()->Click();
     Frames(1);
-    ASSERT_TRUE(GameObject::FindWithTag(EditorTags::DialogEditPerson)
-                    ->GetComponent<NodeDialogStandIn>()
-                    ->Close_OnClick());
+    ASSERT_TRUE(PersonDialogController::Of(GameObject::FindWithTag(EditorTags::DialogEditPerson))->Close_OnClick());
     Frames(2);
     EXPECT_EQ(edits().stack().count(), 1);
     EXPECT_TRUE(Node(NodeKind::Person, "p1"));

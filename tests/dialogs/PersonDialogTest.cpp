@@ -1,0 +1,280 @@
+#include "DialogsFixture.h"
+
+#include "dialogs/PersonDialogController.h"
+#include "editor/DiagramEdits.h"
+#include "editor/DiagramJson.h"
+#include "editor/EditorTags.h"
+#include "editor/PersonController.h"
+#include "engine/Button.h"
+#include "engine/Dropdown.h"
+#include "engine/Slider.h"
+#include "engine/TextInput.h"
+#include "engine/Toggle.h"
+#include "engine/VectorShape.h"
+#include "ui/MessageHelper.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cmath>
+
+namespace relmap::test {
+
+namespace {
+
+using Dialog = PersonDialogController;
+
+// p0 and p3 are spouses; p1 is unnamed; p2's father is p0. Mode 1 is a family tree.
+QString Family(int mode)
+{
+    return QStringLiteral(R"({"Config":{"CanvasSizeWidth":64,"CanvasSizeHeight":64,"Mode":%1},
+ "Persons":[
+  {"ID":"p0","Name":"Zero","ObjectScale":1,"x":-300,"y":400,"SpouseID":"p3"},
+  {"ID":"p1","Name":"","ObjectScale":1,"x":-300,"y":100},
+  {"ID":"p2","Name":"Two","ObjectScale":1.5,"x":0,"y":100,"FatherID":"p0","MotherID":"gone"},
+  {"ID":"p3","Name":"Three","ObjectScale":1,"x":300,"y":400,"SpouseID":"p0"},
+  {"ID":"p4","Name":"Four","ObjectScale":1,"x":300,"y":100}]})")
+        .arg(mode);
+}
+
+class PersonDialogTest : public DialogsFixture
+{
+protected:
+    DiagramEdits &edits() { return common()->edits(); }
+
+    QJsonObject Person(const char *id)
+    {
+        for (const QJsonValue &v : Stored()["Persons"].toArray())
+            if (v["ID"].toString() == QLatin1String(id))
+                return v.toObject();
+        return {};
+    }
+    // The dialog of an existing person, opened as its edit button does.
+    Dialog *Edit(const char *id)
+    {
+        GameObject *node = edits().nodeOf(NodeKind::Person, QString::fromLatin1(id));
+        EXPECT_TRUE(node);
+        if (!node)
+            return nullptr;
+        common()->ClearAllObjectsSelect();
+        node->GetComponent<NodeController>()->isSelected = true;
+        edits().BeginSession(QStringLiteral("edit person"));
+        Dialog *dialog = Dialog::Of(common()->OpenPersonDialog(false));
+        Frames(1);
+        return dialog;
+    }
+    Dialog *New()
+    {
+        engine.FindByPath("Canvas/MainMenu/NodeMenu/MenuPersonNew")->GetComponent<Button>()->Click();
+        Frames(1);
+        return Dialog::Of(GameObject::FindWithTag(EditorTags::DialogEditPerson));
+    }
+    static void Type(TextInput *input, const QString &text, Dialog *dialog, void (Dialog::*onEnd)())
+    {
+        input->SetText(text);
+        (dialog->*onEnd)();
+    }
+};
+
+} // namespace
+
+TEST(PersonDialogMath, TypedSizeKeepsTheBoundsAndGivesOneForTheRest)
+{
+    const std::pair<const char *, float> cases[] = {{"0.3", 0.3f}, {"2", 2.0f},  {"1.5", 1.5f}, {" 0.75 ", 0.75f},
+                                                    {"0.29", 1},   {"2.01", 1},  {"abc", 1},    {"", 1},
+                                                    {"-1", 1},     {"inf", 1},   {"nan", 1}};
+    for (const auto &[text, expected] : cases)
+        EXPECT_FLOAT_EQ(Dialog::ScaleFromText(QString::fromLatin1(text)), expected) << text;
+}
+
+TEST(PersonDialogMath, FamilyListSkipsTheEditedPersonAndNamesTheUnnamed)
+{
+    std::vector<relmap::Person> persons(3);
+    persons[0].ID = "a", persons[0].Name = "Ann";
+    persons[1].ID = "b";
+    persons[2].ID = "me", persons[2].Name = "Me";
+    const auto list = Dialog::makeDropdownList("(none)", "me", persons);
+    const std::vector<Dialog::IDList> expected = {{"", "(none)"}, {"a", "Ann"}, {"b", "(No Name)"}};
+    EXPECT_EQ(list, expected);
+    EXPECT_EQ(Dialog::findIndexFromDropdown(list, "b"), 2);
+    EXPECT_EQ(Dialog::findIndexFromDropdown(list, "gone"), 0);
+    EXPECT_EQ(Dialog::findIndexFromDropdown(list, ""), 0);
+    EXPECT_EQ(Dialog::findSelectIdFromDropdown(list, 1), "a");
+    EXPECT_EQ(Dialog::findSelectIdFromDropdown(list, 0), "");
+    EXPECT_EQ(Dialog::findSelectIdFromDropdown(list, -1), "");
+    EXPECT_EQ(Dialog::findSelectIdFromDropdown(list, 3), "");
+}
+
+TEST_F(PersonDialogTest, LoadsEveryControlAndOpeningAndClosingChangesNothing)
+{
+    Open(Family(1));
+    const QJsonObject before = Stored();
+    Dialog *d = Edit("p2");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->_name->text(), "Two");
+    EXPECT_EQ(d->_sizeInput->text(), "1.5");
+    EXPECT_DOUBLE_EQ(d->_sizeSlider->value(), 15);
+    EXPECT_EQ(d->_father->captionText(), "Zero");
+    EXPECT_EQ(d->_mother->value(), 0) << "an id that names no person shows the none entry";
+    EXPECT_EQ(d->_spouse->options().size(), 5) << "the none entry and every other person";
+    EXPECT_FALSE(d->_spouse->options().contains("Two"));
+    EXPECT_TRUE(d->_spouse->options().contains("(No Name)"));
+    EXPECT_TRUE(d->_familyTreePart->activeSelf());
+    EXPECT_FALSE(d->isChanged());
+    ASSERT_TRUE(d->Close_OnClick());
+    Frames(2);
+    EXPECT_EQ(Stored(), before);
+    EXPECT_FALSE(edits().canUndo());
+}
+
+TEST_F(PersonDialogTest, ACorrelationDiagramHidesTheFamilyAndKeepsItsLinks)
+{
+    Open(Family(0));
+    Dialog *d = Edit("p2");
+    ASSERT_TRUE(d);
+    EXPECT_FALSE(d->_familyTreePart->activeSelf());
+    Type(d->_name, "Renamed", d, &Dialog::Name_OnEndEdit);
+    ASSERT_TRUE(d->Close_OnClick());
+    Frames(2);
+    EXPECT_EQ(Person("p2")["FatherID"].toString(), "p0");
+    EXPECT_EQ(Person("p2")["MotherID"].toString(), "gone");
+}
+
+TEST_F(PersonDialogTest, ANewPersonGoesAtCloseUnlessSomethingCountedAsAChange)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(Dialog *)> act;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"closed at once", [](Dialog *) {}, false},
+        {"only the picture shape", [](Dialog *d) { d->_imageType->SetValue(2); }, false},
+        {"named", [](Dialog *d) { Type(d->_name, "New", d, &Dialog::Name_OnEndEdit); }, true},
+        {"framed and named",
+         [](Dialog *d) {
+             d->_isFrame->SetIsOn(!d->_isFrame->isOn());
+             Type(d->_name, "Framed", d, &Dialog::Name_OnEndEdit);
+         },
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(Family(1));
+        const QJsonObject before = Stored();
+        Dialog *d = New();
+        ASSERT_TRUE(d);
+        const QString id = d->_personId;
+        c.act(d);
+        Frames(2);
+        auto *node = edits().nodeOf(NodeKind::Person, id)->GetComponent<PersonController>();
+        for (GameObject *layer : node->layers())
+            EXPECT_FALSE(layer->activeSelf()) << "hidden while its dialog is up";
+        ASSERT_TRUE(d->Close_OnClick());
+        EXPECT_FALSE(MessageHelper::IsMsgCanvasOn());
+        Frames(2);
+        GameObject *kept = edits().nodeOf(NodeKind::Person, id);
+        EXPECT_EQ(bool(kept), c.kept);
+        if (kept) {
+            const auto layers = kept->GetComponent<PersonController>()->layers();
+            EXPECT_TRUE(std::any_of(layers.begin(), layers.end(), [](GameObject *l) { return l->activeSelf(); }));
+        }
+        EXPECT_EQ(edits().stack().count(), c.kept ? 1 : 0);
+        if (c.kept) {
+            ASSERT_TRUE(edits().Undo());
+            Frames(2);
+        }
+        EXPECT_EQ(Stored(), before);
+    }
+}
+
+TEST_F(PersonDialogTest, AChangedPersonWithoutANameKeepsTheDialogOpen)
+{
+    Open(Family(1));
+    Dialog *d = Edit("p1");
+    d->_isFrame->SetIsOn(!d->_isFrame->isOn());
+    EXPECT_FALSE(d->Close_OnClick());
+    EXPECT_TRUE(MessageHelper::IsMsgCanvasOn());
+    EXPECT_EQ(d->_nameBackground->color(), Dialog::kNameRequiredColor);
+    MessageHelper::SetMsgCanvasOn(false);
+    EXPECT_TRUE(GameObject::FindWithTag(EditorTags::DialogEditPerson));
+}
+
+TEST_F(PersonDialogTest, SizeControlsFollowEachOther)
+{
+    Open(Family(1));
+    Dialog *d = Edit("p4");
+    const std::pair<const char *, float> typed[] = {{"0.3", 0.3f}, {"2", 2}, {"0.29", 1}, {"abc", 1}};
+    for (const auto &[text, expected] : typed) {
+        Type(d->_sizeInput, text, d, &Dialog::ObjectScale_OnEndEdit);
+        EXPECT_FLOAT_EQ(d->person().ObjectScale, expected) << text;
+        EXPECT_NEAR(d->_sizeSlider->value(), std::round(expected * 10), 1e-9) << text;
+    }
+    d->_sizeSlider->SetValue(7);
+    EXPECT_FLOAT_EQ(d->person().ObjectScale, 0.7f);
+    EXPECT_EQ(d->_sizeInput->text(), "0.7");
+    ASSERT_TRUE(d->Close_OnClick());
+    Frames(2);
+    EXPECT_NEAR(Person("p4")["ObjectScale"].toDouble(), 0.7, 1e-6);
+    EXPECT_EQ(edits().stack().count(), 1) << "the whole session is one step";
+}
+
+TEST_F(PersonDialogTest, TheSpouseIsSettledOnBothSidesAndAThirdLinkIsLeft)
+{
+    Open(Family(1));
+    // p4 takes p0, whose spouse was p3: p0 names p4, p3 still names p0.
+    Dialog *d = Edit("p4");
+    d->_spouse->SetValue(Dialog::findIndexFromDropdown(d->_spouses, "p0"));
+    ASSERT_TRUE(d->Close_OnClick());
+    Frames(2);
+    EXPECT_EQ(Person("p4")["SpouseID"].toString(), "p0");
+    EXPECT_EQ(Person("p0")["SpouseID"].toString(), "p4");
+    EXPECT_EQ(Person("p3")["SpouseID"].toString(), "p0");
+    EXPECT_EQ(edits().stack().count(), 1);
+
+    // Cleared again: p0 is free.
+    d = Edit("p4");
+    d->_spouse->SetValue(0);
+    ASSERT_TRUE(d->Close_OnClick());
+    Frames(2);
+    EXPECT_EQ(Person("p4")["SpouseID"].toString(), "");
+    EXPECT_EQ(Person("p0")["SpouseID"].toString(), "");
+
+    // Both sides come back with one undo.
+    ASSERT_TRUE(edits().Undo());
+    Frames(2);
+    EXPECT_EQ(Person("p0")["SpouseID"].toString(), "p4");
+    EXPECT_EQ(Person("p4")["SpouseID"].toString(), "p0");
+}
+
+TEST_F(PersonDialogTest, PictureClearRotateAndDelete)
+{
+    Open(Family(1));
+    Dialog *d = Edit("p4");
+    auto picture = std::make_shared<Texture2D>(QImage(4, 2, QImage::Format_ARGB32));
+    d->Image_OnCropped(picture);
+    EXPECT_EQ(d->_imageButton->fillTexture(), picture);
+    d->ImageRotate_OnClick();
+    ASSERT_TRUE(d->person().Picture);
+    EXPECT_EQ(d->person().Picture->width(), 2);
+    d->Image_Clear();
+    EXPECT_FALSE(d->person().Picture);
+    EXPECT_EQ(d->_imageButton->fillTexture(), common()->defaultPersonPictureImage);
+    EXPECT_TRUE(d->isChanged());
+
+    d->Delete_OnClick();
+    EXPECT_TRUE(MessageHelper::IsMsgCanvasOn());
+    d->DeleteConfirmed();
+    MessageHelper::SetMsgCanvasOn(false);
+    Frames(2);
+    EXPECT_FALSE(edits().nodeOf(NodeKind::Person, "p4"));
+    EXPECT_FALSE(GameObject::FindWithTag(EditorTags::DialogEditPerson));
+    ASSERT_TRUE(edits().Undo());
+    Frames(2);
+    EXPECT_TRUE(edits().nodeOf(NodeKind::Person, "p4"));
+}
+
+} // namespace relmap::test
