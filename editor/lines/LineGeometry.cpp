@@ -47,17 +47,49 @@ QPointF getNotOrverlapPositon(QPointF s, QPointF e, float spriteWidth, float spr
     // Single precision, as the positions are stored.
     const float sx = float(s.x()), sy = float(s.y());
     const float dx = (float(e.x()) - sx) / float(kEndSteps), dy = (float(e.y()) - sy) / float(kEndSteps);
+    auto candidateAt = [&](int i) { return QPointF(dx * float(i) + sx, dy * float(i) + sy); };
+    auto probeAt = [&](int i) {
+        const QPointF c = candidateAt(i);
+        return QRectF(c.x() - spriteWidth / 2.0, c.y() - spriteHeight / 2.0, spriteWidth, spriteHeight);
+    };
+    auto cornerOf = [](const QRectF &probe, int k) {
+        return QPointF(k & 1 ? probe.right() : probe.left(), k & 2 ? probe.bottom() : probe.top());
+    };
+    auto inBox = [](QPointF c, const QRectF &box) {
+        return c.x() >= box.left() && c.x() <= box.right() && c.y() >= box.top() && c.y() <= box.bottom();
+    };
     QPointF candidate = s;
-    for (int i = 0; i < kEndSteps; ++i) {
-        candidate = QPointF(dx * float(i) + sx, dy * float(i) + sy);
-        const QRectF probe(candidate.x() - spriteWidth / 2.0, candidate.y() - spriteHeight / 2.0, spriteWidth,
-                           spriteHeight);
+    for (int i = 0; i < kEndSteps;) {
+        candidate = candidateAt(i);
+        const QRectF probe = probeAt(i);
         if (const BoxGrid::Span cells = BoxGrid::SpanOf(probe.adjusted(-1, -1, 1, 1)); !at || *at != cells) {
             boxes.InSpan(cells, near);
             at = cells;
         }
-        if (!isOverlapObject(near, probe))
+        const QRectF *hit = nullptr;
+        int corner = 0;
+        for (const QRectF &box : near) {
+            for (corner = 0; corner < 4 && !inBox(cornerOf(probe, corner), box); ++corner) {
+            }
+            if (corner < 4) {
+                hit = &box;
+                break;
+            }
+        }
+        if (!hit)
             return candidate;
+        // The candidates move monotonically in x and in y, rounding included, so a corner stays in a
+        // box from here up to the step it leaves it: every step before that overlaps too, and the
+        // walk goes on from there as it would have one step at a time.
+        const QRectF box = *hit;
+        int inside = i, outside = kEndSteps;
+        while (outside - inside > 1) {
+            const int mid = inside + (outside - inside) / 2;
+            (inBox(cornerOf(probeAt(mid), corner), box) ? inside : outside) = mid;
+        }
+        if (outside == kEndSteps)
+            return candidateAt(kEndSteps - 1);
+        i = outside;
     }
     return candidate;
 }

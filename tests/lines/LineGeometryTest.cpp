@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 using namespace relmap;
 using namespace relmap::LineControler::LineGeometry;
 
@@ -56,6 +59,40 @@ TEST(LineEndSearch, WalksOutOfEveryNodeThatCoversTheEnd)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ExpectNear(getNotOrverlapPositon(c.s, c.e, c.probe, c.probe, c.boxes), c.want);
+    }
+}
+
+// The walk one step at a time, every box looked at: the search skips steps, never the answer.
+QPointF StepByStep(QPointF s, QPointF e, float side, const std::vector<QRectF> &boxes)
+{
+    const float sx = float(s.x()), sy = float(s.y());
+    const float dx = (float(e.x()) - sx) / float(kEndSteps), dy = (float(e.y()) - sy) / float(kEndSteps);
+    QPointF c = s;
+    for (int i = 0; i < kEndSteps; ++i) {
+        c = QPointF(dx * float(i) + sx, dy * float(i) + sy);
+        if (!isOverlapObject(boxes, QRectF(c.x() - side / 2.0, c.y() - side / 2.0, side, side)))
+            return c;
+    }
+    return c;
+}
+
+TEST(LineEndSearch, EndsExactlyWhereTheWalkOfEveryStepEnds)
+{
+    std::mt19937 random(20);
+    auto coord = [&](double span) { return std::uniform_real_distribution<double>(-span, span)(random); };
+    for (int round = 0; round < 3000; ++round) {
+        // Nodes piled round the start, touching and overlapping, some exactly on a step.
+        std::vector<QRectF> boxes;
+        const int count = 1 + int(random() % 12);
+        for (int b = 0; b < count; ++b)
+            boxes.push_back(Box(round % 3 == 0 ? QPointF(std::round(coord(150)), std::round(coord(150)))
+                                               : QPointF(coord(300), coord(300)),
+                                10 + std::abs(coord(200)), 10 + std::abs(coord(200))));
+        const QPointF s = round % 5 == 0 ? QPointF(0, 0) : QPointF(coord(100), coord(100));
+        const QPointF e = round % 7 == 0 ? QPointF(s.x(), coord(600)) : QPointF(coord(600), coord(600));
+        const float side = round % 2 ? 0 : 34;
+        SCOPED_TRACE(round);
+        EXPECT_EQ(getNotOrverlapPositon(s, e, side, side, boxes), StepByStep(s, e, side, boxes));
     }
 }
 
