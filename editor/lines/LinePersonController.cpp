@@ -63,7 +63,9 @@ GameObject *findOrMakeLine(LineContext &ctx, GameObject *canvas, const QString &
 void drawLinePerson(LineContext &ctx, GameObject *canvas, GameObject *basePerson)
 {
     const Person *p = basePerson ? ctx.personOf(basePerson) : nullptr;
-    if (!p)
+    // A full redraw asks for a person once for itself and again for each of its kin; nothing moves
+    // in between, so the first draw is the one every later one would repeat.
+    if (!p || !ctx.FirstDrawInRedraw(basePerson))
         return;
     auto pointOf = [canvas](const GameObject *o) { return LineContext::CanvasPoint(o, canvas); };
     const QPointF at = pointOf(basePerson);
