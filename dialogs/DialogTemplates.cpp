@@ -9,7 +9,6 @@
 #include "dialogs/IconPickerController.h"
 #include "dialogs/IconPickerDialog.h"
 #include "dialogs/LinkNodeDialogs.h"
-#include "dialogs/NodeDialogStandIn.h"
 #include "dialogs/NodeMenus.h"
 #include "dialogs/PersonDialogController.h"
 #include "dialogs/PersonListView.h"
@@ -74,7 +73,6 @@ void DialogTemplates::Install(Common &common)
     common.dialogTemplates[EditorTags::DialogBackground] = BackgroundDialogs::MakeBackground;
     LinkNodeDialogs::Install(common);
     common.dialogTemplates[EditorTags::DialogEditPerson] = PersonDialogController::Make;
-    NodeDialogStandIn::Install(common);
     // Last: which of its buttons are usable follows the templates installed.
     NodeMenus::Install(common);
 }

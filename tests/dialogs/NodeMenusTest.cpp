@@ -1,7 +1,6 @@
 #include "DialogsFixture.h"
 
 #include "dialogs/LinkNodeDialogs.h"
-#include "dialogs/NodeDialogStandIn.h"
 #include "dialogs/PersonDialogController.h"
 #include "dialogs/NodeMenus.h"
 #include "editor/DiagramEdits.h"
@@ -27,7 +26,7 @@ using namespace relmap::test;
 
 namespace {
 
-// The person dialog or the stand-in for the other kinds, as the menu tests drive them.
+// The person dialog or a relation or group dialog, as the menu tests drive them.
 struct NodeDialog
 {
     QString id;
@@ -41,10 +40,7 @@ struct NodeDialog
             return {person->_personId, person->_isNew, person->_name, [person] { return person->Close_OnClick(); }};
         if (auto *d = dialog->GetComponent<LinkNodeDialog>())
             return {d->_nodeId, d->_isNew, d->_name, [d] { return d->Close_OnClick(); }};
-        auto *standIn = dialog->GetComponent<NodeDialogStandIn>();
-        if (!standIn)
-            return {};
-        return {standIn->_nodeId, standIn->_isNew, standIn->_nameInput, [standIn] { return standIn->Close_OnClick(); }};
+        return {};
     }
 };
 
@@ -256,10 +252,10 @@ TEST_F(NodeMenusTest, NewNodesAppearOffTheButtonHiddenSelectedAndInTheirDialog)
 
         GameObject *dialog = GameObject::FindWithTag(c.dialog);
         ASSERT_TRUE(dialog);
-        NodeDialog standIn = NodeDialog::Of(dialog);
-        ASSERT_TRUE(standIn.name);
-        EXPECT_TRUE(standIn.isNew);
-        GameObject *node = Node(c.kind, standIn.id);
+        NodeDialog opened = NodeDialog::Of(dialog);
+        ASSERT_TRUE(opened.name);
+        EXPECT_TRUE(opened.isNew);
+        GameObject *node = Node(c.kind, opened.id);
         ASSERT_TRUE(node);
         EXPECT_NEAR(node->position().x(), button.x() + c.offset.x(), 1e-3);
         EXPECT_NEAR(node->position().y(), button.y() + c.offset.y(), 1e-3);
@@ -273,9 +269,9 @@ TEST_F(NodeMenusTest, NewNodesAppearOffTheButtonHiddenSelectedAndInTheirDialog)
             EXPECT_FALSE(layer->activeSelf()) << "still hidden a frame later";
 
         // Closed at once: the node is gone and leaves no step.
-        ASSERT_TRUE(standIn.close());
+        ASSERT_TRUE(opened.close());
         Frames(4);
-        EXPECT_FALSE(Node(c.kind, standIn.id));
+        EXPECT_FALSE(Node(c.kind, opened.id));
         EXPECT_EQ(Stored(), before);
         EXPECT_FALSE(edits().canUndo());
 
@@ -283,10 +279,10 @@ TEST_F(NodeMenusTest, NewNodesAppearOffTheButtonHiddenSelectedAndInTheirDialog)
         TapObject(tile);
         dialog = GameObject::FindWithTag(c.dialog);
         Frames(1);
-        standIn = NodeDialog::Of(dialog);
-        const QString id = standIn.id;
-        standIn.name->SetText("Named");
-        ASSERT_TRUE(standIn.close());
+        opened = NodeDialog::Of(dialog);
+        const QString id = opened.id;
+        opened.name->SetText("Named");
+        ASSERT_TRUE(opened.close());
         Frames(4);
         node = Node(c.kind, id);
         ASSERT_TRUE(node);
@@ -308,21 +304,21 @@ TEST_F(NodeMenusTest, EditingAnExistingNodeIsOneStepAndAnEmptyNameKeepsTheDialog
     GameObject *dialog = GameObject::FindWithTag(EditorTags::DialogEditPerson);
     ASSERT_TRUE(dialog);
     Frames(1);
-    auto *standIn = PersonDialogController::Of(dialog);
-    ASSERT_TRUE(standIn);
-    auto *input = standIn->_name;
+    auto *opened = PersonDialogController::Of(dialog);
+    ASSERT_TRUE(opened);
+    auto *input = opened->_name;
     EXPECT_EQ(input->text(), "Person 1");
-    EXPECT_FALSE(standIn->_isNew);
+    EXPECT_FALSE(opened->_isNew);
 
     input->SetText("");
-    EXPECT_FALSE(standIn->Close_OnClick());
+    EXPECT_FALSE(opened->Close_OnClick());
     EXPECT_TRUE(MessageHelper::IsMsgCanvasOn());
-    EXPECT_EQ(standIn->_nameBackground->color(), PersonDialogController::kNameRequiredColor);
+    EXPECT_EQ(opened->_nameBackground->color(), PersonDialogController::kNameRequiredColor);
     Answer(0);
     EXPECT_TRUE(GameObject::FindWithTag(EditorTags::DialogEditPerson)) << "the dialog stays open";
 
     input->SetText("Renamed");
-    ASSERT_TRUE(standIn->Close_OnClick());
+    ASSERT_TRUE(opened->Close_OnClick());
     Frames(2);
     EXPECT_FALSE(GameObject::FindWithTag(EditorTags::DialogEditPerson));
     EXPECT_EQ(node->GetComponent<PersonController>()->person.Name, "Renamed");
