@@ -2,11 +2,8 @@
 
 #include "dialogs/ColorPickerController.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/IconPickerController.h"
-#include "dialogs/NodeMenus.h"
 #include "dialogs/PersonListView.h"
 #include "dialogs/PersonsListViewController.h"
-#include "dialogs/PicturePicker.h"
 #include "dialogs/SettingsLook.h"
 #include "editor/Common.h"
 #include "editor/DefaultPictures.h"
@@ -26,8 +23,6 @@
 #include "engine/VectorShape.h"
 #include "pictures/TextureHelper.h"
 #include "platform/Localization.h"
-#include "ui/BannerView.h"
-#include "ui/MessageHelper.h"
 
 #include <cmath>
 
@@ -44,12 +39,6 @@ constexpr qreal kPanelGap = 16;
 QString tr(const char *key)
 {
     return Localization::Text(QString::fromLatin1(key));
-}
-
-void showBanner(bool shown)
-{
-    if (BannerView *banner = GameController::_bannerView)
-        shown ? banner->Show() : banner->Hide();
 }
 
 QStringList texts(std::initializer_list<const char *> keys)
@@ -241,15 +230,6 @@ template <typename Dialog> Dialog *attach(const QString &tag, GameObject *&root)
 
 } // namespace
 
-float LinkNodeDialog::ParseScale(const QString &text)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v) || v < kMinScale - 1e-6 || v > kMaxScale + 1e-6)
-        return 1.0f;
-    return float(v);
-}
-
 void LinkNodeDialog::Start()
 {
     _common = Common::Find();
@@ -286,7 +266,7 @@ void LinkNodeDialog::Start()
     loadOwn();
     m_loading = false;
     _isChanged = false;
-    showBanner(true);
+    NodeDialogHelper::ShowBanner(true);
 }
 
 void LinkNodeDialog::apply(bool marksChanged)
@@ -390,20 +370,19 @@ void LinkNodeDialog::LineWidth_OnValueChanged(int index)
 
 void LinkNodeDialog::Image_OnClick()
 {
+    Image_OnPicture({});
+}
+
+void LinkNodeDialog::Image_OnPicture(const PicturePicker::Source &source)
+{
     if (!ready())
         return;
-    const int side = _common->edits().config().AdjustImageSize();
-    PicturePicker::ForNode(
-        _camvasTransform, side,
-        [this](const TexturePtr &picture) {
-            if (!picture)
-                return;
-            edit([&](auto &r) { r.Picture = picture; });
-            showPicture();
-            showBanner(true);
-            apply(true);
-        },
-        [] { showBanner(false); });
+    NodeDialogHelper::PickPicture(_camvasTransform, _common->edits().config().AdjustImageSize(), source,
+                                  [this](const TexturePtr &picture) {
+                                      edit([&](auto &r) { r.Picture = picture; });
+                                      showPicture();
+                                      apply(true);
+                                  });
 }
 
 void LinkNodeDialog::Image_Clear()
@@ -419,10 +398,7 @@ void LinkNodeDialog::ImageRotate_OnClick()
 {
     if (!ready())
         return;
-    edit([](auto &r) {
-        if (r.Picture)
-            r.Picture = TextureHelper::RotateTexture(r.Picture, true);
-    });
+    edit([](auto &r) { r.Picture = NodeDialogHelper::Rotated(r.Picture); });
     showPicture();
     apply(true);
 }
@@ -431,9 +407,7 @@ void LinkNodeDialog::MenuIcon_OnClick()
 {
     if (!ready())
         return;
-    IconPickerController::Open(*_common, [this](const TexturePtr &icon) {
-        if (!icon)
-            return;
+    NodeDialogHelper::PickIcon(*_common, [this](const TexturePtr &icon) {
         edit([&](auto &r) { r.Picture = TextureHelper::CopyPicture(icon); });
         showPicture();
         apply(true);
@@ -470,33 +444,11 @@ void LinkNodeDialog::Delete_OnClick()
 {
     if (!ready())
         return;
-    MessageHelper::Show(Localization::Text(QStringLiteral("MessageDelete")), tr("yes"), tr("no"),
-                        [this] {
-                            DiagramEdits *edits = _common ? &_common->edits() : nullptr;
-                            // A new node goes with its session and leaves no step; an old one's
-                            // deletion is the step, with what the dialog changed before it.
-                            if (_isNew && edits && edits->inSession()) {
-                                edits->RevertSession();
-                            } else {
-                                MenuNodeDelete::DeleteObject(_kind, _nodeId);
-                                if (edits)
-                                    edits->CommitSession();
-                            }
-                            closeDialog();
-                        },
-                        {});
-}
-
-bool LinkNodeDialog::validation()
-{
-    bool empty = false;
-    edit([&](auto &r) { empty = r.Name.isEmpty(); });
-    if (!empty)
-        return true;
-    if (_nameBackground)
-        _nameBackground->SetColor(kNameRequiredColor);
-    MessageHelper::Info(Localization::Text(QStringLiteral("MessageNameRequired")), QStringLiteral("OK"), {});
-    return false;
+    NodeDialogHelper::AskDelete([this] {
+        if (_common)
+            NodeDialogHelper::DeleteNode(_common->edits(), _isNew, _kind, _nodeId);
+        closeDialog();
+    });
 }
 
 bool LinkNodeDialog::Close_OnClick()
@@ -507,26 +459,21 @@ bool LinkNodeDialog::Close_OnClick()
     const NodeRecord before = m_record;
     if (collectPersons())
         _isChanged = true;
-    if (_isChanged && !validation()) {
+    QString name;
+    edit([&](auto &r) { name = r.Name; });
+    if (_isChanged && !NodeDialogHelper::NameGiven(name, _nameBackground)) {
         m_record = before;
         return false;
     }
     if (_common) {
         DiagramEdits &edits = _common->edits();
-        if (_isNew && !_isChanged) {
-            // Never touched: it goes as it came, and leaves no step behind.
-            if (edits.inSession())
-                edits.RevertSession();
-            else
-                edits.RemoveNode(_kind, _nodeId);
-        } else {
-            edits.ChangeRecord(m_record);
-            edits.CommitSession();
-            // A new node was hidden while its dialog was up.
+        const bool kept = NodeDialogHelper::EndSession(edits, _isNew, _isChanged, _kind, _nodeId,
+                                                       [&] { edits.ChangeRecord(m_record); });
+        // A new node was hidden while its dialog was up.
+        if (kept)
             if (GameObject *node = edits.nodeOf(_kind, _nodeId))
                 if (auto *c = node->GetComponent<NodeController>())
                     c->Render();
-        }
     }
     closeDialog();
     return true;
@@ -535,7 +482,7 @@ bool LinkNodeDialog::Close_OnClick()
 void LinkNodeDialog::closeDialog()
 {
     gameObject()->Destroy();
-    showBanner(false);
+    NodeDialogHelper::ShowBanner(false);
     GameController::_movingObject = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Color.h"
 #include "core/Texture2D.h"
+#include "dialogs/NodeDialogHelper.h"
 #include "editor/DiagramEdits.h"
 #include "engine/Component.h"
 
@@ -27,11 +28,10 @@ class VectorShape;
 class LinkNodeDialog : public Component
 {
 public:
-    static constexpr float kMinScale = 0.3f, kMaxScale = 2.0f;
-    static constexpr Color kNameRequiredColor{0.94509804f, 0.8235294f, 0.89411765f, 1};
+    static constexpr Color kNameRequiredColor = NodeDialogHelper::kNameRequiredColor;
 
     // The typed size: a number from 0.3 to 2 stands, anything else gives 1.
-    static float ParseScale(const QString &text);
+    static float ParseScale(const QString &text) { return NodeDialogHelper::ScaleFromText(text); }
 
     void Start() override;
 
@@ -44,6 +44,8 @@ public:
     void LineType_OnValueChanged(int index);
     void LineWidth_OnValueChanged(int index);
     void Image_OnClick();
+    // A picture dropped on the picture or its button, or pasted onto it, read as a picked one.
+    void Image_OnPicture(const PicturePicker::Source &source);
     void Image_Clear();
     void ImageRotate_OnClick();
     void MenuIcon_OnClick();
@@ -103,7 +105,6 @@ protected:
     bool m_loading = true;
 
 private:
-    bool validation();
     void closeDialog();
 };
 

@@ -43,11 +43,22 @@ void LoadImageFile::OpenFileDialog()
 
 void LoadImageFile::LoadImage(const QString &path)
 {
+    start([path] { return PictureImport::ReadFile(path); }, path);
+}
+
+void LoadImageFile::LoadBytes(const QByteArray &bytes)
+{
+    start([bytes] { return PictureImport::ReadBytes(bytes); },
+          QStringLiteral("from the clipboard (%1 bytes)").arg(bytes.size()));
+}
+
+void LoadImageFile::start(std::function<PictureImport::Result()> read, const QString &what)
+{
     if (isLoading())
         return;
-    m_path = path;
+    m_path = what;
     // Even a 48-megapixel photo is decoded scaled in well under a second, but that is many frames.
-    m_reading = std::async(std::launch::async, [path] { return PictureImport::ReadFile(path); });
+    m_reading = std::async(std::launch::async, std::move(read));
     m_busy = DialogLook::Layer(QStringLiteral("DialogPictureLoading"), ImageCropperDialog::kCropperOrder);
     DialogLook::BusyPill(m_busy, {0, 0});
 }
@@ -61,10 +72,10 @@ void LoadImageFile::Update()
     finish(std::move(result), m_path);
 }
 
-void LoadImageFile::finish(PictureImport::Result result, const QString &path)
+void LoadImageFile::finish(PictureImport::Result result, const QString &what)
 {
     if (!result.picture) {
-        qWarning().noquote() << "The picture" << path << "is not loaded:" << result.error;
+        qWarning().noquote() << "The picture" << what << "is not loaded:" << result.error;
         MessageHelper::Show(Localization::Text(QStringLiteral("MessagePictureUnreadable")), QStringLiteral("OK"), {});
         return;
     }

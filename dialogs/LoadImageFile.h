@@ -6,6 +6,7 @@
 #include "pictures/PictureImport.h"
 #include "platform/FileDialog.h"
 
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -28,13 +29,16 @@ public:
     void OpenFileDialog();
     // Ignored while a picture is being read.
     void LoadImage(const QString &path);
+    // A picture's file bytes (a pasted PNG or JPEG), read as a file would be.
+    void LoadBytes(const QByteArray &bytes);
     bool isLoading() const { return m_reading.valid(); }
 
     void Update() override;
     void OnDestroy() override;
 
 private:
-    void finish(PictureImport::Result result, const QString &path);
+    void start(std::function<PictureImport::Result()> read, const QString &what);
+    void finish(PictureImport::Result result, const QString &what);
     void stop();
 
     std::future<PictureImport::Result> m_reading;

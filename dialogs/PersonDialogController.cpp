@@ -3,9 +3,6 @@
 #include "dialogs/ColorPickerController.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DiagramSettingsMath.h"
-#include "dialogs/IconPickerController.h"
-#include "dialogs/NodeMenus.h"
-#include "dialogs/PicturePicker.h"
 #include "editor/Common.h"
 #include "editor/DiagramEdits.h"
 #include "editor/GameController.h"
@@ -18,25 +15,17 @@
 #include "engine/VectorShape.h"
 #include "pictures/TextureHelper.h"
 #include "platform/Localization.h"
-#include "ui/BannerView.h"
-#include "ui/MessageHelper.h"
 
-#include <cmath>
 #include <utility>
 
 namespace relmap {
 
 using DialogLook::ComponentAt;
+using NodeDialogHelper::ShowBanner;
 
 namespace {
 
 constexpr qreal kPictureRoundness = 18;
-
-void showBanner(bool shown)
-{
-    if (BannerView *banner = GameController::_bannerView)
-        shown ? banner->Show() : banner->Hide();
-}
 
 } // namespace
 
@@ -44,16 +33,6 @@ PersonDialogController *PersonDialogController::Of(GameObject *dialog)
 {
     GameObject *canvas = dialog ? dialog->Find(QStringLiteral("PersonEditCanvas")) : nullptr;
     return canvas ? canvas->GetComponent<PersonDialogController>() : nullptr;
-}
-
-float PersonDialogController::ScaleFromText(const QString &text)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    // Against the typed bounds as decimals: 0.3f is a hair above 0.3 and would turn 0.3 away.
-    if (!ok || !std::isfinite(v) || v < 0.3 || v > 2.0)
-        return 1;
-    return float(v);
 }
 
 std::vector<PersonDialogController::IDList>
@@ -131,7 +110,7 @@ void PersonDialogController::Start()
     _isChanged = false;
     if (_name)
         _name->Focus();
-    showBanner(true);
+    ShowBanner(true);
 }
 
 void PersonDialogController::closeFamilyGap()
@@ -313,12 +292,15 @@ void PersonDialogController::FrameColor_OnClick()
 
 void PersonDialogController::Image_OnClick()
 {
+    Image_OnPicture({});
+}
+
+void PersonDialogController::Image_OnPicture(const PicturePicker::Source &source)
+{
     if (!ready())
         return;
-    // The banner would cover the cropper; it comes back with the cut-out.
-    PicturePicker::ForNode(
-        gameObject(), _common->config().AdjustImageSize(), [this](const TexturePtr &cut) { Image_OnCropped(cut); },
-        [] { showBanner(false); });
+    NodeDialogHelper::PickPicture(gameObject(), _common->config().AdjustImageSize(), source,
+                                  [this](const TexturePtr &cut) { Image_OnCropped(cut); });
 }
 
 void PersonDialogController::Image_OnCropped(const TexturePtr &cropped)
@@ -327,7 +309,7 @@ void PersonDialogController::Image_OnCropped(const TexturePtr &cropped)
         return;
     m_person.Picture = cropped;
     showPicture();
-    showBanner(true);
+    ShowBanner(true);
     apply(true);
 }
 
@@ -344,8 +326,7 @@ void PersonDialogController::ImageRotate_OnClick()
 {
     if (!ready())
         return;
-    if (m_person.Picture)
-        m_person.Picture = TextureHelper::RotateTexture(m_person.Picture, true);
+    m_person.Picture = NodeDialogHelper::Rotated(m_person.Picture);
     showPicture();
     apply(true);
 }
@@ -354,7 +335,7 @@ void PersonDialogController::MenuIcon_OnClick()
 {
     if (!ready())
         return;
-    IconPickerController::Open(*_common, [this](const TexturePtr &icon) { Image_OnIcon(icon); });
+    NodeDialogHelper::PickIcon(*_common, [this](const TexturePtr &icon) { Image_OnIcon(icon); });
 }
 
 void PersonDialogController::Image_OnIcon(const TexturePtr &icon)
@@ -364,16 +345,6 @@ void PersonDialogController::Image_OnIcon(const TexturePtr &icon)
     m_person.Picture = icon;
     showPicture();
     apply(true);
-}
-
-bool PersonDialogController::validation()
-{
-    if (!m_person.Name.isEmpty())
-        return true;
-    if (_nameBackground)
-        _nameBackground->SetColor(kNameRequiredColor);
-    MessageHelper::Info(Localization::Text(QStringLiteral("MessageNameRequired")), QStringLiteral("OK"), {});
-    return false;
 }
 
 void PersonDialogController::settleSpouse()
@@ -400,21 +371,11 @@ bool PersonDialogController::Close_OnClick()
     Name_OnEndEdit();
     Nickname_OnEndEdit();
     Memo_OnEndEdit();
-    if (_isChanged && !validation())
+    if (_isChanged && !NodeDialogHelper::NameGiven(m_person.Name, _nameBackground))
         return false;
-    if (_common) {
-        DiagramEdits &edits = _common->edits();
-        if (_isNew && !_isChanged) {
-            // Never touched: it goes as it came, and leaves no step behind.
-            if (edits.inSession())
-                edits.RevertSession();
-            else
-                MenuNodeDelete::DeleteObject(NodeKind::Person, _personId);
-        } else {
-            settleSpouse();
-            edits.CommitSession();
-        }
-    }
+    if (_common)
+        NodeDialogHelper::EndSession(_common->edits(), _isNew, _isChanged, NodeKind::Person, _personId,
+                                     [this] { settleSpouse(); });
     deleteDialog();
     GameController::_movingObject = false;
     return true;
@@ -422,22 +383,13 @@ bool PersonDialogController::Close_OnClick()
 
 void PersonDialogController::Delete_OnClick()
 {
-    MessageHelper::Show(Localization::Text(QStringLiteral("MessageDelete")),
-                        Localization::Text(QStringLiteral("yes")), Localization::Text(QStringLiteral("no")),
-                        [this] { DeleteConfirmed(); }, {});
+    NodeDialogHelper::AskDelete([this] { DeleteConfirmed(); });
 }
 
 void PersonDialogController::DeleteConfirmed()
 {
-    if (_common) {
-        DiagramEdits &edits = _common->edits();
-        if (_isNew && edits.inSession()) {
-            edits.RevertSession();
-        } else {
-            MenuNodeDelete::DeleteObject(NodeKind::Person, _personId);
-            edits.CommitSession();
-        }
-    }
+    if (_common)
+        NodeDialogHelper::DeleteNode(_common->edits(), _isNew, NodeKind::Person, _personId);
     _common = nullptr;
     deleteDialog();
     GameController::_movingObject = false;
@@ -456,7 +408,7 @@ void PersonDialogController::deleteDialog()
         _common->RedrowLines();
     if (_camvasTransform)
         _camvasTransform->Destroy();
-    showBanner(false);
+    ShowBanner(false);
 }
 
 } // namespace relmap

@@ -2,6 +2,7 @@
 
 #include "core/Color.h"
 #include "core/Texture2D.h"
+#include "dialogs/NodeDialogHelper.h"
 #include "engine/Component.h"
 #include "model/Person.h"
 
@@ -29,7 +30,7 @@ class VectorShape;
 class PersonDialogController : public Component
 {
 public:
-    static constexpr Color kNameRequiredColor{0.94509804f, 0.8235294f, 0.89411765f, 1};
+    static constexpr Color kNameRequiredColor = NodeDialogHelper::kNameRequiredColor;
 
     struct IDList
     {
@@ -42,7 +43,7 @@ public:
     static PersonDialogController *Of(GameObject *dialog);
 
     // A typed size: a decimal from 0.3 to 2, anything else gives 1.
-    static float ScaleFromText(const QString &text);
+    static float ScaleFromText(const QString &text) { return NodeDialogHelper::ScaleFromText(text); }
     // The none entry, then every person but skipID in the given order, unnamed ones as "(No Name)".
     static std::vector<IDList> makeDropdownList(const QString &nonItemName, const QString &skipID,
                                                 const std::vector<Person> &persons);
@@ -66,6 +67,8 @@ public:
     void ForeColor_OnClick();
     void FrameColor_OnClick();
     void Image_OnClick();
+    // A picture dropped on the picture button or pasted onto it, read as a picked one.
+    void Image_OnPicture(const PicturePicker::Source &source);
     void Image_OnCropped(const TexturePtr &cropped);
     void Image_Clear();
     void ImageRotate_OnClick();
@@ -108,7 +111,6 @@ private:
     void loadFamily(Dropdown *dropdown, std::vector<IDList> &list, const char *noneKey, const QString &id);
     void pickColor(Color Person::*field, VectorShape *swatch);
     void endText(TextInput *input, QString Person::*field);
-    bool validation();
     void settleSpouse();
     void deleteDialog();
 

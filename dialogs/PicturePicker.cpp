@@ -27,7 +27,7 @@ QString sizeText(const TexturePtr &t)
 } // namespace
 
 void PicturePicker::PickAndCrop(GameObject *host, double minAspectRatio, double maxAspectRatio, Done done,
-                                std::function<void()> picked)
+                                std::function<void()> picked, const Source &source)
 {
     if (!host)
         return;
@@ -39,14 +39,20 @@ void PicturePicker::PickAndCrop(GameObject *host, double minAspectRatio, double 
         cropper->OnLoadedImage.Listen(done);
         cropper->Crop(picture, minAspectRatio, maxAspectRatio);
     });
-    loader->OpenFileDialog();
+    if (source.asksUser())
+        loader->OpenFileDialog();
+    else if (!source.path.isEmpty())
+        loader->LoadImage(source.path);
+    else
+        loader->LoadBytes(source.bytes);
 }
 
-void PicturePicker::ForNode(GameObject *host, int side, Done done, std::function<void()> picked)
+void PicturePicker::ForNode(GameObject *host, int side, Done done, std::function<void()> picked,
+                            const Source &source)
 {
     PickAndCrop(
         host, 1, 1, [side, done](const TexturePtr &cut) { done(PictureImport::ForNode(cut, side)); },
-        std::move(picked));
+        std::move(picked), source);
 }
 
 void PicturePicker::ForBackground(GameObject *host, Done done, std::function<void()> picked)

@@ -2,6 +2,9 @@
 
 #include "core/Texture2D.h"
 
+#include <QByteArray>
+#include <QString>
+
 #include <functional>
 
 namespace relmap {
@@ -18,11 +21,22 @@ namespace PicturePicker {
 
 using Done = std::function<void(const TexturePtr &)>;
 
+// Where the picture comes from: the file dialog (the default), a file dropped or pasted, or the
+// bytes of a pasted PNG or JPEG. All of them are read alike.
+struct Source
+{
+    QString path;
+    QByteArray bytes;
+    static Source File(const QString &path) { return {path, {}}; }
+    static Source Bytes(const QByteArray &bytes) { return {{}, bytes}; }
+    bool asksUser() const { return path.isEmpty() && bytes.isEmpty(); }
+};
+
 // Any cut-out with width / height between the two ratios (either order), at its selection's size.
 void PickAndCrop(GameObject *host, double minAspectRatio, double maxAspectRatio, Done done,
-                 std::function<void()> picked = {});
+                 std::function<void()> picked = {}, const Source &source = {});
 // A square cut-out resized to side x side (the diagram's picture size).
-void ForNode(GameObject *host, int side, Done done, std::function<void()> picked = {});
+void ForNode(GameObject *host, int side, Done done, std::function<void()> picked = {}, const Source &source = {});
 // A cut-out from square to twice as tall as wide, its longer side made 1024 pixels.
 void ForBackground(GameObject *host, Done done, std::function<void()> picked = {});
 
