@@ -2,6 +2,7 @@
 #include "app/ShellScenes.h"
 #include "cloud/screens/CloudScreens.h"
 #include "dialogs/DialogTemplates.h"
+#include "dialogs/PictureDrop.h"
 #include "engine/AutomationRunner.h"
 #include "engine/Engine.h"
 #include "engine/EngineView.h"
@@ -187,11 +188,13 @@ int main(int argc, char **argv)
     QObject::connect(&engine, &Engine::quitRequested, &app, &QApplication::quit, Qt::QueuedConnection);
 
     AppWindow view(engine, quit);
+    PictureDrop::Install(&view);
     if (!options.scriptFile.isEmpty()) {
         AutomationRunner runner(engine, &view);
         RegisterAppVerbs(runner);
         RegisterFileDialogVerbs(runner);
         DialogTemplates::RegisterVerbs(runner);
+        PictureDrop::RegisterVerbs(runner, &view);
         // A signal while the script runs ends it after the frame under way.
         const QMetaObject::Connection stop =
             QObject::connect(&engine, &Engine::quitRequested, &engine, [&runner] { runner.Stop(); });

@@ -4,6 +4,7 @@
 #include "dialogs/DialogLook.h"
 #include "dialogs/PersonListView.h"
 #include "dialogs/PersonsListViewController.h"
+#include "dialogs/PictureDropTarget.h"
 #include "dialogs/SettingsLook.h"
 #include "editor/Common.h"
 #include "editor/DefaultPictures.h"
@@ -120,6 +121,10 @@ Built buildCommon(LinkNodeDialog *d, GameObject *root, const char *canvasName, c
                    a.onClick);
         y -= 88;
     }
+    // The picture and the button that picks one both take a dropped or pasted picture.
+    for (const char *target : {"ImageButton", "PhotoButton"})
+        PictureDropTarget::Attach(picture->Find(QString::fromLatin1(target)),
+                                  [d](const PicturePicker::Source &s) { d->Image_OnPicture(s); });
     GameObject *frame = Place(QStringLiteral("Frame"), picture, {250, 90}, {335, -100});
     Label(QStringLiteral("ShapeCaption"), picture, tr("LinkDialogShape"), {250, 60}, {335, -20}, 32,
           UiTheme::textSoft());

@@ -1,5 +1,6 @@
 #include "dialogs/DialogLook.h"
 #include "dialogs/PersonDialogController.h"
+#include "dialogs/PictureDropTarget.h"
 #include "dialogs/SettingsLook.h"
 #include "editor/Common.h"
 #include "editor/EditorTags.h"
@@ -84,6 +85,7 @@ void buildPicture(GameObject *canvas, Dialog *dialog)
     auto *pick = buttonObject->AddComponent<Button>();
     pick->SetTargetGraphic(dialog->_imageButton);
     pick->AddListener([dialog] { dialog->Image_OnClick(); });
+    PictureDropTarget::Attach(buttonObject, [dialog](const PicturePicker::Source &s) { dialog->Image_OnPicture(s); });
 
     struct Action
     {
