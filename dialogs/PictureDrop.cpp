@@ -37,9 +37,12 @@ protected:
         case QEvent::Drop:
             return isView(watched) && drag(watched, static_cast<QDropEvent *>(event));
         case QEvent::DragLeave:
-            if (isView(watched))
-                highlight(nullptr);
-            return false;
+            if (!isView(watched) || !m_dragging)
+                return false;
+            // The view never saw this drag enter, so the leave is not its either.
+            m_dragging = false;
+            highlight(nullptr);
+            return true;
         case QEvent::KeyPress: {
             auto *key = static_cast<QKeyEvent *>(event);
             return key->matches(QKeySequence::Paste) && !key->isAutoRepeat() && reachesView(watched) && paste();
@@ -76,9 +79,16 @@ private:
         if (!source || !Engine::current())
             return false;
         PictureDropTarget *target = PictureDropTarget::At(screenOf(watched, event->position()));
-        if (event->type() == QEvent::DragEnter && !target && !PictureDropTarget::Uncovered())
-            return false; // no dialog takes pictures: what else the window does with files stands
+        if (event->type() == QEvent::DragEnter) {
+            // No dialog takes pictures: what else the window does with files stands.
+            if (!target && !PictureDropTarget::Uncovered())
+                return false;
+            m_dragging = true;
+        } else if (!m_dragging) {
+            return false;
+        }
         if (event->type() == QEvent::Drop) {
+            m_dragging = false;
             highlight(nullptr);
             if (target)
                 target->Take(*source);
@@ -109,6 +119,7 @@ private:
     }
 
     QPointer<QGraphicsView> m_view;
+    bool m_dragging = false; // a drag whose enter this filter took
 };
 
 // A point of a script: X Y in screen pixels (top-left origin) or an object target.
@@ -124,29 +135,54 @@ QString pointOf(const QStringList &args, QPointF *point)
     return okX && okY ? QString() : QStringLiteral("expected X Y or a target (@Path, #Tag, #Tag:N)");
 }
 
-// The drag a file manager makes: enter, one move and the drop, at one point of the viewport.
-bool dropFile(QGraphicsView *view, const QString &path, QPointF screen)
+// The drag a file manager makes: enter and move at one point of the viewport, then the drop, or
+// (held) nothing more until the next drag lets go of it.
+class ScriptDrag
 {
-    QWidget *viewport = view->viewport();
-    const QPoint at = view->mapFromScene(screen);
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
-    const Qt::DropActions actions = Qt::CopyAction | Qt::LinkAction;
-    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &move);
-    if (!move.isAccepted()) {
-        QDragLeaveEvent leave;
-        QApplication::sendEvent(viewport, &leave);
-        return false;
+public:
+    explicit ScriptDrag(QGraphicsView *view) : m_view(view) {}
+
+    bool Run(const QString &path, QPointF screen, bool hold)
+    {
+        leave();
+        QWidget *viewport = m_view->viewport();
+        const QPoint at = m_view->mapFromScene(screen);
+        m_data = std::make_unique<QMimeData>();
+        m_data->setUrls({QUrl::fromLocalFile(path)});
+        const Qt::DropActions actions = Qt::CopyAction | Qt::LinkAction;
+        QDragEnterEvent enter(at, actions, m_data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        if (!enter.isAccepted())
+            return false;
+        m_held = true;
+        QDragMoveEvent move(at, actions, m_data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        if (!move.isAccepted()) {
+            leave();
+            return false;
+        }
+        if (hold)
+            return true;
+        QDropEvent drop(at, actions, m_data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        m_held = false;
+        return drop.isAccepted();
     }
-    QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &drop);
-    return drop.isAccepted();
-}
+
+private:
+    void leave()
+    {
+        if (!m_held)
+            return;
+        QDragLeaveEvent leaving;
+        QApplication::sendEvent(m_view->viewport(), &leaving);
+        m_held = false;
+    }
+
+    QGraphicsView *m_view;
+    std::unique_ptr<QMimeData> m_data;
+    bool m_held = false;
+};
 
 } // namespace
 
@@ -157,14 +193,16 @@ void PictureDrop::Install(QGraphicsView *view)
 
 void PictureDrop::RegisterVerbs(AutomationRunner &runner, QGraphicsView *view)
 {
-    runner.RegisterVerb(QStringLiteral("drop"), [&runner, view](const AutomationCommand &c) {
-        if (c.args.size() < 2)
-            return QStringLiteral("drop: expected FILE and X Y or a target");
+    auto drag = std::make_shared<ScriptDrag>(view);
+    runner.RegisterVerb(QStringLiteral("drop"), [&runner, drag](const AutomationCommand &c) {
+        const bool hold = c.args.size() > 2 && c.args.last() == QLatin1String("hold");
+        const QStringList point = c.args.mid(1, c.args.size() - (hold ? 2 : 1));
         QPointF at;
-        if (QString e = pointOf(c.args.mid(1), &at); !e.isEmpty())
+        if (c.args.size() < 2)
+            return QStringLiteral("drop: expected FILE, X Y or a target, and an optional \"hold\"");
+        if (QString e = pointOf(point, &at); !e.isEmpty())
             return QStringLiteral("drop: ") + e;
-        const QString path = c.resolvePath(c.args[0]);
-        if (!dropFile(view, path, at))
+        if (!drag->Run(c.resolvePath(c.args[0]), at, hold))
             return QStringLiteral("drop: the window took no %1 there").arg(c.args[0]);
         runner.StepFrames(1);
         return QString();

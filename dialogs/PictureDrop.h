@@ -15,8 +15,8 @@ namespace PictureDrop {
 // Watches the view's drags and the keys that reach it or the inputs inside it, for the app's run.
 void Install(QGraphicsView *view);
 
-// `drop FILE P`: FILE dragged onto the window and dropped at P, as from a file manager (stops the
-// script when the window refuses it); `clipboard-image FILE`: the bytes of a .png or .jpg file on
+// `drop FILE P [hold]`: FILE dragged onto the window and dropped at P, as from a file manager (stops
+// the script when the window refuses it); with "hold" the drag stays over P until the next `drop`; `clipboard-image FILE`: the bytes of a .png or .jpg file on
 // the clipboard as that kind of picture, as a browser's "Copy image" does; `clipboard-file FILE`:
 // the file on the clipboard as a file manager's "Copy" does.
 void RegisterVerbs(AutomationRunner &runner, QGraphicsView *view);
