@@ -161,8 +161,11 @@ void buildFamily(GameObject *canvas, Dialog *dialog)
     qreal y = 110;
     for (const Entry &e : entries) {
         caption(part, e.key, {-kWidth / 2 + 100, y}, 200);
-        dialog->*e.field = dropdown(part, QString::fromLatin1(e.name), {}, {kWidth - 230, 90}, {115, y},
+        Dropdown *family = dropdown(part, QString::fromLatin1(e.name), {}, {kWidth - 230, 90}, {115, y},
                                     [dialog, f = e.onChange] { (dialog->*f)(); });
+        // A family tree may list thousands of persons.
+        family->SetFilterable(true, text("DropdownFilter"), text("DropdownNoMatch"));
+        dialog->*e.field = family;
         y -= 110;
     }
 }

@@ -8,11 +8,13 @@
 #include "engine/Image.h"
 #include "engine/ScrollView.h"
 #include "engine/Text.h"
+#include "engine/TextInput.h"
 #include "engine/UiGeometry.h"
 #include "engine/UiTheme.h"
 #include "engine/VectorShape.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace relmap {
 
@@ -38,6 +40,17 @@ public:
 private:
     Dropdown *m_owner;
 };
+
+// The form two texts are compared in: compatibility forms folded (full-width letters, half-width
+// kana), case folded, katakana as hiragana.
+QString folded(const QString &text)
+{
+    QString out = text.normalized(QString::NormalizationForm_KC).toCaseFolded();
+    for (QChar &c : out)
+        if (c.unicode() >= 0x30A1 && c.unicode() <= 0x30F6)
+            c = QChar(c.unicode() - 0x60);
+    return out;
+}
 
 } // namespace
 
@@ -125,6 +138,19 @@ void Dropdown::SetFontSize(qreal size)
     layout();
 }
 
+void Dropdown::SetFilterable(bool on, const QString &placeholder, const QString &noMatch)
+{
+    m_filterable = on;
+    m_placeholder = placeholder;
+    m_noMatch = noMatch;
+    Hide();
+}
+
+bool Dropdown::Matches(const QString &option, const QString &typed)
+{
+    return typed.isEmpty() || folded(option).contains(folded(typed));
+}
+
 bool Dropdown::usable() const
 {
     return m_interactable && CanvasGroup::IsInteractable(gameObject());
@@ -193,8 +219,9 @@ void Dropdown::Show()
     const qreal rowHeight = std::max<qreal>(1, topLeft.y() - bottomRight.y());
     const qreal padding = rowHeight * 0.15;
     const qreal gap = rowHeight * 0.12;
+    const qreal filterHeight = m_filterable ? rowHeight + padding : 0;
     const int shown = std::min<int>(int(m_options.size()), kMaxVisibleItems);
-    const qreal panelHeight = shown * rowHeight + 2 * padding;
+    const qreal panelHeight = filterHeight + shown * rowHeight + 2 * padding;
     const qreal below = bottomRight.y() - gap;
     const qreal bottomEdge = -area.height() / 2;
     // Open downwards when it fits, else upwards.
@@ -207,37 +234,124 @@ void Dropdown::Show()
     panelShape->SetRoundness(std::min<qreal>(rowHeight / 2, 28));
     panelShape->SetShadow(Color(0.08f, 0.12f, 0.24f, 0.18f), {0, -8}, 24);
 
-    ScrollView *scroll = ScrollView::Build(panel, QStringLiteral("List"), {width, panelHeight - 2 * padding},
-                                           m_options.size() * rowHeight);
-    scroll->gameObject()->SetLocalPosition({width / 2, -panelHeight / 2});
-    GameObject *content = scroll->content();
-    for (int i = 0; i < int(m_options.size()); ++i) {
-        GameObject *item = GameObject::Create(QStringLiteral("Item%1").arg(i), content);
-        item->SetRect({width - 2 * padding, rowHeight});
-        item->SetLocalPosition({0, -rowHeight * (i + 0.5)});
-        const bool chosen = i == m_value;
-        auto *back = item->AddComponent<VectorShape>(ShapeType::Rectangle,
-                                                     chosen ? UiTheme::accentSoft() : Color::clear());
-        back->SetRoundness(std::min<qreal>(rowHeight / 2, 22));
-        auto *button = item->AddComponent<Button>();
-        button->SetTargetGraphic(back);
-        button->SetTints(Color::white(), UiTheme::pressedTint(), UiTheme::disabledTint());
-        button->AddListener([this, i] {
-            Hide();
-            SetValue(i);
-        });
-        GameObject *label = GameObject::Create(QStringLiteral("Label"), item);
-        label->SetRect({width - 2 * padding - 2 * rowHeight * 0.3, rowHeight});
-        auto *text = label->AddComponent<Text>(
-            m_options[i],
-            std::min(m_fontSize * UiGeometry::PixelsPerUnit(gameObject()).y() / scale, rowHeight * 0.42));
-        text->SetWrap(false);
-        text->SetBold(chosen);
-        text->SetColor(chosen ? UiTheme::accent() : UiTheme::text());
+    m_rowHeight = rowHeight;
+    m_padding = padding;
+    m_itemFont = std::min(m_fontSize * UiGeometry::PixelsPerUnit(gameObject()).y() / scale, rowHeight * 0.42);
+    const qreal listHeight = panelHeight - 2 * padding - filterHeight;
+    m_scroll = ScrollView::Build(panel, QStringLiteral("List"), {width, listHeight}, 0);
+    m_scroll->gameObject()->SetLocalPosition({width / 2, -padding - filterHeight - listHeight / 2});
+    if (m_filterable) {
+        GameObject *filter = GameObject::Create(QStringLiteral("Filter"), panel);
+        filter->SetRect({width - 2 * padding, rowHeight});
+        filter->SetLocalPosition({width / 2, -padding - rowHeight / 2});
+        m_filter = filter->AddComponent<TextInput>();
+        m_filter->SetFontSize(m_itemFont);
+        m_filter->SetPlaceholder(m_placeholder);
+        m_filter->AddValueChangedListener([this](const QString &typed) { narrow(typed); });
+        GameObject *none = GameObject::Create(QStringLiteral("NoMatch"), m_scroll->gameObject());
+        none->SetRect({width - 4 * padding, rowHeight});
+        none->SetLocalPosition({0, listHeight / 2 - rowHeight / 2});
+        m_noMatchText = none->AddComponent<Text>(m_noMatch, m_itemFont);
+        m_noMatchText->SetColor(UiTheme::textSoft());
+        m_noMatchText->SetWrap(false);
+        none->SetActive(false);
     }
+    m_shown.resize(size_t(m_options.size()));
+    std::iota(m_shown.begin(), m_shown.end(), 0);
+    m_scroll->content()->SetSize({width, m_shown.size() * rowHeight});
+    m_scroll->AddScrolledListener([this](QPointF) { fillRows(); });
     // Show the chosen option.
-    scroll->SetOffset({0, std::max(0, m_value - shown / 2) * rowHeight});
+    m_scroll->SetOffset({0, std::max(0, m_value - shown / 2) * rowHeight});
+    fillRows();
+    if (m_filter)
+        m_filter->Focus();
     layout();
+}
+
+void Dropdown::narrow(const QString &typed)
+{
+    if (!m_list)
+        return;
+    m_shown.clear();
+    for (int i = 0; i < int(m_options.size()); ++i)
+        if (Matches(m_options[i], typed))
+            m_shown.push_back(i);
+    clearRows();
+    m_scroll->content()->SetSize({m_scroll->content()->size().width(), m_shown.size() * m_rowHeight});
+    m_scroll->SetOffset({0, 0});
+    fillRows();
+}
+
+void Dropdown::clearRows()
+{
+    for (const auto &[row, item] : m_rows)
+        item->Destroy();
+    m_rows.clear();
+}
+
+void Dropdown::fillRows()
+{
+    if (!m_scroll)
+        return;
+    size_t first = 0, last = m_shown.size();
+    if (m_shown.size() > size_t(kAllRowsUpTo)) {
+        const qreal offset = std::max<qreal>(0, m_scroll->offset().y());
+        const size_t margin = kMaxVisibleItems;
+        const size_t top = size_t(offset / m_rowHeight);
+        first = top > margin ? top - margin : 0;
+        last = std::min(m_shown.size(), top + kMaxVisibleItems + 1 + margin);
+    }
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (it->first < first || it->first >= last) {
+            it->second->Destroy();
+            it = m_rows.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (size_t row = first; row < last; ++row)
+        if (!m_rows.count(row))
+            m_rows[row] = makeRow(row);
+    if (m_noMatchText)
+        m_noMatchText->gameObject()->SetActive(m_shown.empty());
+}
+
+GameObject *Dropdown::makeRow(size_t row)
+{
+    GameObject *content = m_scroll->content();
+    const qreal width = content->size().width();
+    const qreal rowHeight = m_rowHeight, padding = m_padding;
+    const int i = m_shown[row];
+    GameObject *item = GameObject::Create(QStringLiteral("Item%1").arg(i), content);
+    item->SetRect({width - 2 * padding, rowHeight});
+    item->SetLocalPosition({0, -rowHeight * (qreal(row) + 0.5)});
+    const bool chosen = i == m_value;
+    auto *back = item->AddComponent<VectorShape>(ShapeType::Rectangle, chosen ? UiTheme::accentSoft() : Color::clear());
+    back->SetRoundness(std::min<qreal>(rowHeight / 2, 22));
+    auto *button = item->AddComponent<Button>();
+    button->SetTargetGraphic(back);
+    button->SetTints(Color::white(), UiTheme::pressedTint(), UiTheme::disabledTint());
+    button->AddListener([this, i] {
+        Hide();
+        SetValue(i);
+    });
+    GameObject *label = GameObject::Create(QStringLiteral("Label"), item);
+    label->SetRect({width - 2 * padding - 2 * rowHeight * 0.3, rowHeight});
+    auto *text = label->AddComponent<Text>(m_options[i], m_itemFont);
+    text->SetWrap(false);
+    text->SetBold(chosen);
+    text->SetColor(chosen ? UiTheme::accent() : UiTheme::text());
+    return item;
+}
+
+void Dropdown::listGone()
+{
+    m_list = nullptr;
+    m_filter = nullptr;
+    m_scroll = nullptr;
+    m_noMatchText = nullptr;
+    m_shown.clear();
+    m_rows.clear();
 }
 
 void Dropdown::Hide()
@@ -246,6 +360,11 @@ void Dropdown::Hide()
         return;
     GameObject *list = m_list;
     m_list = nullptr;
+    m_filter = nullptr;
+    m_scroll = nullptr;
+    m_noMatchText = nullptr;
+    m_shown.clear();
+    m_rows.clear();
     if (auto *blocker = list->Find(QStringLiteral("Blocker")))
         if (auto *b = blocker->GetComponent<DropdownBlocker>())
             b->Forget();

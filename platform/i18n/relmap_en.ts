@@ -1079,5 +1079,13 @@
         <source>Delete</source>
         <translation>Delete</translation>
     </message>
+    <message id="DropdownFilter">
+        <source>Type to narrow</source>
+        <translation>Type to narrow</translation>
+    </message>
+    <message id="DropdownNoMatch">
+        <source>No one matches</source>
+        <translation>No one matches</translation>
+    </message>
 </context>
 </TS>

@@ -1079,5 +1079,13 @@
         <source>Delete</source>
         <translation>削除</translation>
     </message>
+    <message id="DropdownFilter">
+        <source>Type to narrow</source>
+        <translation>入力して絞り込み</translation>
+    </message>
+    <message id="DropdownNoMatch">
+        <source>No one matches</source>
+        <translation>該当する人はいません</translation>
+    </message>
 </context>
 </TS>
