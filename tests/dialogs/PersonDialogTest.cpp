@@ -129,6 +129,54 @@ TEST_F(PersonDialogTest, LoadsEveryControlAndOpeningAndClosingChangesNothing)
     EXPECT_FALSE(edits().canUndo());
 }
 
+// Typing into a family dropdown's list narrows it; the entry tapped among the narrowed ones names the
+// right person, also one of two unnamed ones, and clearing the text brings every entry back.
+TEST_F(PersonDialogTest, FamilyDropdownsNarrowToWhatIsTypedAndSetTheChosenPerson)
+{
+    Open(QStringLiteral(R"({"Config":{"CanvasSizeWidth":64,"CanvasSizeHeight":64,"Mode":1},"Persons":[
+  {"ID":"k","Name":"山田 花子","ObjectScale":1,"x":-300,"y":400},
+  {"ID":"u1","Name":"","ObjectScale":1,"x":-300,"y":100},
+  {"ID":"me","Name":"Me","ObjectScale":1,"x":0,"y":100},
+  {"ID":"t","Name":"ヤマダ 太郎","ObjectScale":1,"x":300,"y":400},
+  {"ID":"u2","Name":"","ObjectScale":1,"x":300,"y":100}]})"));
+    Dialog *d = Edit("me");
+    ASSERT_TRUE(d);
+    const QStringList all = d->_father->options();
+    auto choose = [this](Dropdown *dropdown, const QString &typed, int row) {
+        dropdown->Show();
+        Frames(1);
+        EXPECT_TRUE(dropdown->filterInput()) << "family dropdowns take a filter";
+        if (!dropdown->filterInput())
+            return std::vector<int>();
+        dropdown->filterInput()->SetText(typed);
+        Frames(1);
+        const std::vector<int> shown = dropdown->shownOptions();
+        if (row < int(shown.size()))
+            dropdown->list()
+                ->Find(QStringLiteral("Panel/List/Viewport/Content/Item%1").arg(shown[size_t(row)]))
+                ->GetComponent<Button>()
+                ->Click();
+        return shown;
+    };
+    EXPECT_EQ(choose(d->_father, QStringLiteral("やまだ"), 0).size(), 1u) << "katakana found by hiragana";
+    EXPECT_EQ(d->person().FatherID, "t");
+    EXPECT_EQ(choose(d->_mother, QStringLiteral("no name"), 1).size(), 2u);
+    EXPECT_EQ(d->person().MotherID, "u2");
+    EXPECT_EQ(choose(d->_spouse, QStringLiteral("花子"), 0).size(), 1u);
+    EXPECT_EQ(d->person().SpouseID, "k");
+
+    d->_father->Show();
+    Frames(1);
+    d->_father->filterInput()->SetText(QStringLiteral("zz"));
+    d->_father->filterInput()->SetText(QString());
+    EXPECT_EQ(d->_father->shownOptions().size(), size_t(all.size()));
+    d->_father->Hide();
+    EXPECT_EQ(d->_father->options(), all) << "the entries and their order stay";
+    ASSERT_TRUE(d->Close_OnClick());
+    Frames(2);
+    EXPECT_EQ(Person("k")["SpouseID"].toString(), "me");
+}
+
 TEST_F(PersonDialogTest, ACorrelationDiagramHidesTheFamilyAndKeepsItsLinks)
 {
     Open(Family(0));

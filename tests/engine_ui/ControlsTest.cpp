@@ -8,6 +8,7 @@
 #include "engine/ScrollView.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
+#include "engine/TextInput.h"
 #include "engine/Toggle.h"
 #include "engine/VectorShape.h"
 
@@ -234,6 +235,103 @@ TEST_F(ControlsTest, DropdownOpensAListAndPicksByTap)
     EXPECT_EQ(dropdown->value(), 1);
     frames(1);
     EXPECT_EQ(engine.FindByPath("DropdownList"), nullptr);
+}
+
+TEST(DropdownMatchTest, TypedTextIsFoundWhateverItsCaseWidthOrKana)
+{
+    struct Case
+    {
+        const char *option, *typed;
+        bool found;
+    };
+    const Case cases[] = {
+        {"Yamada Hanako", "hana", true},    {"Yamada Hanako", "HANAKO", true},
+        {"Yamada Hanako", "hanako yamada", false},
+        {"ＡＢＣ商事", "abc", true},        // full-width letters
+        {"ﾔﾏﾀﾞ", "ヤマダ", true},           // half-width katakana
+        {"ヤマダ", "やまだ", true},         // katakana against hiragana
+        {"山田 花子", "花子", true},        {"山田 花子", "田中", false},
+        {"(No Name)", "no name", true},     {"anything", "", true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Dropdown::Matches(QString::fromUtf8(c.option), QString::fromUtf8(c.typed)), c.found)
+            << c.option << " / " << c.typed;
+}
+
+// Typing into the open list's filter narrows it in place; the rows keep their options' names and
+// indices, so a narrowed choice (one of two alike entries among them) sets the right value.
+TEST_F(ControlsTest, FilterableDropdownNarrowsAsTypedAndClearsBack)
+{
+    GameObject *o = make("Dropdown", {600, 110}, {0, 300});
+    auto *dropdown = o->AddComponent<Dropdown>(QStringList{"(none)", "山田 花子", "(No Name)", "Tanaka Ichiro",
+                                                            "山本 太郎", "(No Name)", "Yamada Taro"});
+    dropdown->SetFilterable(true, "Type to narrow", "No one");
+    std::vector<int> picks;
+    dropdown->AddListener([&picks](int v) { picks.push_back(v); });
+    const QString content = "@DropdownList/Panel/List/Viewport/Content/";
+
+    run("tap @UI/Dropdown\n");
+    ASSERT_TRUE(dropdown->filterInput());
+    EXPECT_TRUE(dropdown->filterInput()->isFocused());
+    EXPECT_EQ(dropdown->shownOptions().size(), 7u);
+    run("type 山\n");
+    EXPECT_EQ(dropdown->shownOptions(), (std::vector<int>{1, 4}));
+    EXPECT_FALSE(engine.FindByPath("DropdownList/Panel/List/Viewport/Content/Item2"));
+    run("tap " + content + "Item4\n");
+    EXPECT_EQ(dropdown->value(), 4);
+    EXPECT_FALSE(dropdown->isExpanded());
+
+    run("tap @UI/Dropdown\ntype no name\n");
+    EXPECT_EQ(dropdown->shownOptions(), (std::vector<int>{2, 5}));
+    run("tap " + content + "Item5\n");
+    EXPECT_EQ(dropdown->value(), 5);
+    EXPECT_EQ(picks, (std::vector<int>{4, 5}));
+
+    run("tap @UI/Dropdown\ntype zzz\n");
+    EXPECT_TRUE(dropdown->shownOptions().empty());
+    EXPECT_TRUE(engine.FindByPath("DropdownList/Panel/List/NoMatch")->activeInHierarchy());
+    run("key Backspace\nkey Backspace\nkey Backspace\n");
+    EXPECT_EQ(dropdown->shownOptions().size(), 7u);
+    EXPECT_FALSE(engine.FindByPath("DropdownList/Panel/List/NoMatch")->activeInHierarchy());
+    run("tap 20 20\n");
+    EXPECT_EQ(dropdown->value(), 5) << "closing narrowed changes nothing";
+
+    // Not asked for, the list is as it always was.
+    dropdown->SetFilterable(false);
+    run("tap @UI/Dropdown\n");
+    EXPECT_FALSE(dropdown->filterInput());
+    EXPECT_FALSE(engine.FindByPath("DropdownList/Panel/Filter"));
+}
+
+// 2,000 options: only the rows in view (and a few round them) exist, following the scroll, and a
+// narrowed list starts at its first match.
+TEST_F(ControlsTest, LongDropdownMakesTheRowsInViewOnly)
+{
+    QStringList options;
+    for (int i = 0; i < 2000; ++i)
+        options << QStringLiteral("Person %1").arg(i);
+    GameObject *o = make("Dropdown", {600, 110}, {0, 300});
+    auto *dropdown = o->AddComponent<Dropdown>(options);
+    dropdown->SetFilterable(true);
+    dropdown->SetValueWithoutNotify(1000);
+    dropdown->Show();
+    frames(1);
+    GameObject *content = engine.FindByPath("DropdownList/Panel/List/Viewport/Content");
+    ASSERT_TRUE(content);
+    EXPECT_LT(content->childCount(), 30);
+    EXPECT_TRUE(content->Find("Item1000")) << "the chosen one is in view";
+    auto *scroll = engine.FindByPath("DropdownList/Panel/List")->GetComponent<ScrollView>();
+    scroll->SetOffset(scroll->maxOffset());
+    frames(1);
+    EXPECT_TRUE(content->Find("Item1999"));
+    EXPECT_FALSE(content->Find("Item1000"));
+    EXPECT_LT(content->childCount(), 30);
+
+    dropdown->filterInput()->SetText("99");
+    frames(1);
+    EXPECT_EQ(dropdown->shownOptions().size(), 38u); // 99, 199, ..., 1999, 990 .. 998 and 1990 .. 1998
+    EXPECT_TRUE(content->Find("Item99"));
+    EXPECT_EQ(scroll->offset().y(), 0);
 }
 
 TEST_F(ControlsTest, DropdownDestroyedWhileOpenTakesItsListAlong)
