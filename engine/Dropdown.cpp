@@ -79,6 +79,7 @@ void Dropdown::OnDestroy()
 void Dropdown::SetOptions(const QStringList &options)
 {
     m_options = options;
+    m_folded.clear();
     Hide();
     // Keep the index in range of the new options without telling anyone: the owner set them.
     m_value = std::clamp(m_value, 0, std::max<int>(0, int(m_options.size()) - 1));
@@ -272,9 +273,16 @@ void Dropdown::narrow(const QString &typed)
 {
     if (!m_list)
         return;
+    // Folded once per list: a keystroke in a list of thousands compares only.
+    if (m_folded.size() != size_t(m_options.size())) {
+        m_folded.clear();
+        for (const QString &option : m_options)
+            m_folded.push_back(folded(option));
+    }
+    const QString wanted = folded(typed);
     m_shown.clear();
     for (int i = 0; i < int(m_options.size()); ++i)
-        if (Matches(m_options[i], typed))
+        if (m_folded[size_t(i)].contains(wanted))
             m_shown.push_back(i);
     clearRows();
     m_scroll->content()->SetSize({m_scroll->content()->size().width(), m_shown.size() * m_rowHeight});

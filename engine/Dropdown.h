@@ -97,6 +97,7 @@ private:
     ScrollView *m_scroll = nullptr;
     Text *m_noMatchText = nullptr;
     std::vector<int> m_shown;
+    std::vector<QString> m_folded; // the options as Matches compares them, made on the first narrowing
     std::map<size_t, GameObject *> m_rows; // by place among the shown options
     qreal m_rowHeight = 0, m_padding = 0, m_itemFont = 0;
 };
