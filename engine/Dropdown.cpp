@@ -367,12 +367,7 @@ void Dropdown::Hide()
     if (!m_list)
         return;
     GameObject *list = m_list;
-    m_list = nullptr;
-    m_filter = nullptr;
-    m_scroll = nullptr;
-    m_noMatchText = nullptr;
-    m_shown.clear();
-    m_rows.clear();
+    listGone();
     if (auto *blocker = list->Find(QStringLiteral("Blocker")))
         if (auto *b = blocker->GetComponent<DropdownBlocker>())
             b->Forget();

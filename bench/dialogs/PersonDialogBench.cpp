@@ -1,7 +1,7 @@
 // The person dialog in a family tree of many persons: the tap on a person's edit button to the first
 // frame drawn with the open dialog (three family dropdowns of every other person), a family dropdown
 // opened, and a letter typed into its filter.
-#include "dialogs/DialogTemplates.h"
+#include "bench/dialogs/EditorOnScreen.h"
 #include "dialogs/PersonDialogController.h"
 #include "editor/Common.h"
 #include "editor/DiagramEdits.h"
@@ -45,30 +45,9 @@ QString familyText(int persons)
         .arg(items.join(u','));
 }
 
-struct Editor
+struct Editor : bench::EditorOnScreen
 {
-    Engine engine{QSize(1080, 1920)};
-    EngineView view{engine};
-
-    explicit Editor(int persons)
-    {
-        DialogTemplates::RegisterDiagramScene(engine);
-        ListCommon::Reset();
-        auto d = std::make_shared<Diagram>();
-        d->DiagramJson = familyText(persons);
-        ListCommon::_Diagrams = DiagramList{d};
-        ListCommon::_SelectDiagramID = d->ID;
-        view.resize(Engine::kReferenceScreen);
-        view.show();
-        engine.LoadScene(QStringLiteral("Diagram"));
-        for (int i = 0; i < 5; ++i)
-            frame();
-    }
-    void frame()
-    {
-        engine.Step();
-        QApplication::processEvents();
-    }
+    explicit Editor(int persons) : EditorOnScreen(familyText(persons)) {}
     GameObject *editButton(const QString &id)
     {
         Common *common = Common::Find();

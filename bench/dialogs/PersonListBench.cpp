@@ -1,6 +1,7 @@
 // The person list of the relation and group dialogs in the editor with many persons: opening it
 // (the list built, filled and the next frame drawn as the window draws) and a frame of a finger
 // scrolling it.
+#include "bench/dialogs/EditorOnScreen.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogOcclusion.h"
 #include "dialogs/DialogTemplates.h"
@@ -36,30 +37,9 @@ QString diagramText(int persons)
         .arg(items.join(u','));
 }
 
-struct Editor
+struct Editor : bench::EditorOnScreen
 {
-    Engine engine{QSize(1080, 1920)};
-    EngineView view{engine};
-
-    explicit Editor(int persons)
-    {
-        DialogTemplates::RegisterDiagramScene(engine);
-        ListCommon::Reset();
-        auto d = std::make_shared<Diagram>();
-        d->DiagramJson = diagramText(persons);
-        ListCommon::_Diagrams = DiagramList{d};
-        ListCommon::_SelectDiagramID = d->ID;
-        view.resize(Engine::kReferenceScreen);
-        view.show();
-        engine.LoadScene(QStringLiteral("Diagram"));
-        for (int i = 0; i < 5; ++i)
-            frame();
-    }
-    void frame()
-    {
-        engine.Step();
-        QApplication::processEvents();
-    }
+    explicit Editor(int persons) : EditorOnScreen(diagramText(persons)) {}
     // The list as a dialog holds it, every tenth person ticked.
     // With madeUp, 2,000 made-up persons instead of the diagram's.
     PersonsListViewController *openList(GameObject **root, bool madeUp = false)
