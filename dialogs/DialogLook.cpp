@@ -17,6 +17,19 @@ namespace {
 constexpr Color kGuard{0.06f, 0.08f, 0.14f, 0.45f};
 }
 
+QString Localized(const char *key)
+{
+    return Localization::Text(QString::fromLatin1(key));
+}
+
+QStringList Localized(std::initializer_list<const char *> keys)
+{
+    QStringList out;
+    for (const char *k : keys)
+        out << Localized(k);
+    return out;
+}
+
 GameObject *Layer(const QString &tag, int sortingOrder)
 {
     GameObject *root = GameObject::Create(tag);

@@ -7,7 +7,10 @@
 #include <QSizeF>
 #include <QString>
 
+#include <QStringList>
+
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace relmap {
@@ -25,6 +28,10 @@ constexpr int kPickerOrder = 60;
 constexpr qreal kCardRadius = 40;
 
 enum class ButtonKind { Accent, Soft };
+
+// The localised texts of keys.
+QString Localized(const char *key);
+QStringList Localized(std::initializer_list<const char *> keys);
 
 // A root layer named and tagged `tag` with its guard.
 GameObject *Layer(const QString &tag, int sortingOrder);

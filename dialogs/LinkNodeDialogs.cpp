@@ -37,19 +37,6 @@ using namespace SettingsLook;
 constexpr qreal kWidth = 920;
 constexpr qreal kPanelGap = 16;
 
-QString tr(const char *key)
-{
-    return Localization::Text(QString::fromLatin1(key));
-}
-
-QStringList texts(std::initializer_list<const char *> keys)
-{
-    QStringList out;
-    for (const char *k : keys)
-        out << tr(k);
-    return out;
-}
-
 Dropdown *dropdown(GameObject *row, const QString &name, const QStringList &options,
                    std::function<void(int)> on, qreal x = 230)
 {
@@ -77,7 +64,7 @@ Built buildCommon(LinkNodeDialog *d, GameObject *root, const char *canvasName, c
     // Above the bottom banner the dialog shows.
     GameObject *canvas = Card(QString::fromLatin1(canvasName), root, {1000, 1400}, {0, 230});
     d->_camvasTransform = canvas;
-    Label(QStringLiteral("Title"), canvas, tr(titleKey), {kWidth, 80}, {0, 650}, 46, UiTheme::text(), true);
+    Label(QStringLiteral("Title"), canvas, Localized(titleKey), {kWidth, 80}, {0, 650}, 46, UiTheme::text(), true);
     ScrollView *view = ScrollView::Build(canvas, QStringLiteral("ScrollView"), {kWidth + 40, 560}, 0);
     view->gameObject()->SetLocalPosition({0, 330});
     view->SetAxes(false, true);
@@ -117,7 +104,7 @@ Built buildCommon(LinkNodeDialog *d, GameObject *root, const char *canvasName, c
     };
     qreal y = 120;
     for (const Action &a : actions) {
-        TextButton(QString::fromLatin1(a.name), picture, tr(a.key), {330, 76}, {5, y}, ButtonKind::Soft,
+        TextButton(QString::fromLatin1(a.name), picture, Localized(a.key), {330, 76}, {5, y}, ButtonKind::Soft,
                    a.onClick);
         y -= 88;
     }
@@ -126,21 +113,20 @@ Built buildCommon(LinkNodeDialog *d, GameObject *root, const char *canvasName, c
         PictureDropTarget::Attach(picture->Find(QString::fromLatin1(target)),
                                   [d](const PicturePicker::Source &s) { d->Image_OnPicture(s); });
     GameObject *frame = Place(QStringLiteral("Frame"), picture, {250, 90}, {335, -100});
-    Label(QStringLiteral("ShapeCaption"), picture, tr("LinkDialogShape"), {250, 60}, {335, -20}, 32,
+    Label(QStringLiteral("ShapeCaption"), picture, Localized("LinkDialogShape"), {250, 60}, {335, -20}, 32,
           UiTheme::textSoft());
     d->_imageType =
         Place(QStringLiteral("ImageType"), frame, {250, 90}, {0, 0})
-            ->AddComponent<Dropdown>(texts({"ShapeRectangle", "ShapeSquare", "ShapeCircle", "ShapeTriangle",
-                                            "ShapeDiamond", "ShapePentagon", "ShapeHexagon", "ShapeStar"}));
+            ->AddComponent<Dropdown>(NodeDialogHelper::PictureShapeNames());
     d->_imageType->SetFontSize(34);
     d->_imageType->AddListener([d](int i) { d->ImageType_OnValueChanged(i); });
 
     GameObject *display =
         Row(content, QStringLiteral("DisplayType"), QStringLiteral("LinkDialogDisplayType"), 0);
-    QStringList displayNames = texts(
+    QStringList displayNames = Localized(
         {"DisplayStringHorizontal", "DisplayStringVertical", "DisplayImageOnly", "DisplayImageAndString"});
     if (d->_kind == NodeKind::Relation)
-        displayNames << tr("DisplayStringAndImage");
+        displayNames << Localized("DisplayStringAndImage");
     d->_displayType = dropdown(display, QStringLiteral("DisplayType"), displayNames,
                                [d](int i) { d->DisplayType_OnValueChanged(i); });
 
@@ -177,20 +163,20 @@ GameObject *buildLines(LinkNodeDialog *d, GameObject *content, qreal height)
     GameObject *lines =
         Row(content, QStringLiteral("LinePanel"), QStringLiteral("LinkDialogLines"), 0, {kWidth, height});
     qreal y = height / 2 - 150;
-    Label(QStringLiteral("CaptionLineColor"), lines, tr("SettingsLineColor"), {400, 80}, {-250, y}, 36,
+    Label(QStringLiteral("CaptionLineColor"), lines, Localized("SettingsLineColor"), {400, 80}, {-250, y}, 36,
           UiTheme::textSoft(), false, Qt::AlignLeft | Qt::AlignVCenter);
     d->_lineColor = swatchOf(ColorSwatch(
         lines, QStringLiteral("LineColor"), [d] { d->LineColor_OnClick(); }, 230));
     lines->Find(QStringLiteral("LineColor"))->SetLocalPosition({340, y});
     y -= 100;
-    Label(QStringLiteral("CaptionLineType"), lines, tr("SettingsLineType"), {400, 80}, {-250, y}, 36,
+    Label(QStringLiteral("CaptionLineType"), lines, Localized("SettingsLineType"), {400, 80}, {-250, y}, 36,
           UiTheme::textSoft(), false, Qt::AlignLeft | Qt::AlignVCenter);
     d->_lineType = dropdown(lines, QStringLiteral("LineType"),
-                            texts({"LineTypeStraight", "LineTypeDash", "LineTypeDash2"}),
+                            Localized({"LineTypeStraight", "LineTypeDash", "LineTypeDash2"}),
                             [d](int i) { d->LineType_OnValueChanged(i); });
     d->_lineType->gameObject()->SetLocalPosition({230, y});
     y -= 100;
-    Label(QStringLiteral("CaptionLineWidth"), lines, tr("SettingsLineWidth"), {400, 80}, {-250, y}, 36,
+    Label(QStringLiteral("CaptionLineWidth"), lines, Localized("SettingsLineWidth"), {400, 80}, {-250, y}, 36,
           UiTheme::textSoft(), false, Qt::AlignLeft | Qt::AlignVCenter);
     QStringList widths;
     for (int w = 1; w <= 10; ++w)
@@ -214,12 +200,12 @@ void stack(GameObject *content)
 
 void buildBottom(LinkNodeDialog *d, GameObject *canvas)
 {
-    Label(QStringLiteral("PersonListCaption"), canvas, tr("PersonListTitle"), {kWidth, 56}, {0, 20}, 32,
+    Label(QStringLiteral("PersonListCaption"), canvas, Localized("PersonListTitle"), {kWidth, 56}, {0, 20}, 32,
           UiTheme::textSoft(), true, Qt::AlignLeft | Qt::AlignVCenter);
     d->_personList = PersonListView::Build(canvas, {kWidth, 500}, {0, -250});
-    TextButton(QStringLiteral("DeleteButton"), canvas, tr("ItemDelete"), {400, 90}, {-230, -615},
+    TextButton(QStringLiteral("DeleteButton"), canvas, Localized("ItemDelete"), {400, 90}, {-230, -615},
                ButtonKind::Soft, [d] { d->Delete_OnClick(); });
-    TextButton(QStringLiteral("CloseButton"), canvas, tr("Close"), {400, 90}, {230, -615}, ButtonKind::Accent,
+    TextButton(QStringLiteral("CloseButton"), canvas, Localized("Close"), {400, 90}, {230, -615}, ButtonKind::Accent,
                [d] { d->Close_OnClick(); });
 }
 
@@ -502,10 +488,10 @@ GameObject *RelationDialogController::Make()
     const Built b =
         buildCommon(d, root, "RelationEditCanvas", "DialogRelationTitle", "BackColor", "ForeColor");
     GameObject *lines = buildLines(d, b.content, 540);
-    Label(QStringLiteral("CaptionLineArrow"), lines, tr("LinkDialogArrow"), {400, 80}, {-250, -190}, 36,
+    Label(QStringLiteral("CaptionLineArrow"), lines, Localized("LinkDialogArrow"), {400, 80}, {-250, -190}, 36,
           UiTheme::textSoft(), false, Qt::AlignLeft | Qt::AlignVCenter);
     d->_lineArrow = dropdown(lines, QStringLiteral("LineArrow"),
-                             texts({"ArrowNothing", "ArrowStart", "ArrowEnd", "ArrowBoth"}),
+                             Localized({"ArrowNothing", "ArrowStart", "ArrowEnd", "ArrowBoth"}),
                              [d](int i) { d->LineArrow_OnValueChanged(i); });
     d->_lineArrow->gameObject()->SetLocalPosition({230, -190});
     GameObject *each =

@@ -1,5 +1,6 @@
 #include "dialogs/NodeDialogHelper.h"
 
+#include "dialogs/DialogLook.h"
 #include "dialogs/IconPickerController.h"
 #include "editor/Common.h"
 #include "editor/DiagramEdits.h"
@@ -18,6 +19,12 @@ void NodeDialogHelper::ShowBanner(bool shown)
 {
     if (BannerView *banner = GameController::_bannerView)
         shown ? banner->Show() : banner->Hide();
+}
+
+QStringList NodeDialogHelper::PictureShapeNames()
+{
+    return DialogLook::Localized({"ShapeRectangle", "ShapeSquare", "ShapeCircle", "ShapeTriangle", "ShapeDiamond",
+                                  "ShapePentagon", "ShapeHexagon", "ShapeStar"});
 }
 
 float NodeDialogHelper::ScaleFromText(const QString &text)

@@ -6,6 +6,7 @@
 #include "editor/EditChange.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -24,6 +25,9 @@ namespace NodeDialogHelper {
 constexpr Color kNameRequiredColor{0.94509804f, 0.8235294f, 0.89411765f, 1};
 
 void ShowBanner(bool shown);
+
+// The picture shapes' names, in the order of their values.
+QStringList PictureShapeNames();
 
 // A typed size: a decimal from 0.3 to 2, anything else gives 1.
 float ScaleFromText(const QString &text);

@@ -30,22 +30,9 @@ constexpr qreal kWidth = 920;
 constexpr qreal kBodyTop = 795;
 constexpr qreal kBodyHeight = 1490;
 
-QString text(const char *key)
-{
-    return Localization::Text(QString::fromLatin1(key));
-}
-
-QStringList texts(std::initializer_list<const char *> keys)
-{
-    QStringList out;
-    for (const char *k : keys)
-        out << text(k);
-    return out;
-}
-
 Text *caption(GameObject *panel, const char *key, QPointF at, qreal width)
 {
-    Text *t = Label(QStringLiteral("Caption") + QString::fromLatin1(key), panel, text(key), {width, 70}, at, 34,
+    Text *t = Label(QStringLiteral("Caption") + QString::fromLatin1(key), panel, Localized(key), {width, 70}, at, 34,
                     UiTheme::textSoft(), false, Qt::AlignLeft | Qt::AlignVCenter);
     t->SetFitWidth(true, 22);
     return t;
@@ -99,14 +86,13 @@ void buildPicture(GameObject *canvas, Dialog *dialog)
     };
     qreal y = 72;
     for (const Action &a : actions) {
-        TextButton(QString::fromLatin1(a.name), panel, text(a.key), {290, 64}, {-70, y}, ButtonKind::Soft, a.onClick);
+        TextButton(QString::fromLatin1(a.name), panel, Localized(a.key), {290, 64}, {-70, y}, ButtonKind::Soft, a.onClick);
         y -= 72;
     }
     GameObject *frame = Place(QStringLiteral("Frame"), panel, {300, 250}, {300, 0});
     caption(frame, "PersonShape", {0, 60}, 300);
     dialog->_imageType = dropdown(frame, QStringLiteral("ImageType"),
-                                  texts({"ShapeRectangle", "ShapeSquare", "ShapeCircle", "ShapeTriangle",
-                                         "ShapeDiamond", "ShapePentagon", "ShapeHexagon", "ShapeStar"}),
+                                  NodeDialogHelper::PictureShapeNames(),
                                   {300, 90}, {0, -30}, [dialog] { dialog->ImageType_OnValueChanged(); });
 }
 
@@ -115,7 +101,7 @@ void buildLook(GameObject *canvas, Dialog *dialog)
     GameObject *display = Row(canvas, QStringLiteral("DisplayType"), QStringLiteral("PersonDisplay"), 280);
     dialog->_displayType =
         dropdown(display, QStringLiteral("DisplayType"),
-                 texts({"DisplayTextHorizontal", "DisplayTextVertical", "DisplayImageOnly", "DisplayNameAndImage"}),
+                 Localized({"DisplayTextHorizontal", "DisplayTextVertical", "DisplayImageOnly", "DisplayNameAndImage"}),
                  {480, 90}, {210, 0}, [dialog] { dialog->DisplayType_OnValueChanged(); });
 
     GameObject *size = Row(canvas, QStringLiteral("SizePanel"), QStringLiteral("PersonSize"), 170);
@@ -164,7 +150,7 @@ void buildFamily(GameObject *canvas, Dialog *dialog)
         Dropdown *family = dropdown(part, QString::fromLatin1(e.name), {}, {kWidth - 230, 90}, {115, y},
                                     [dialog, f = e.onChange] { (dialog->*f)(); });
         // A family tree may list thousands of persons.
-        family->SetFilterable(true, text("DropdownFilter"), text("DropdownNoMatch"));
+        family->SetFilterable(true, Localized("DropdownFilter"), Localized("DropdownNoMatch"));
         dialog->*e.field = family;
         y -= 110;
     }
@@ -183,7 +169,7 @@ GameObject *PersonDialogController::Make()
     if (Common::_dialogNode)
         dialog->_personId = Common::_dialogNode->nodeId();
 
-    Label(QStringLiteral("Title"), canvas, text("DialogPersonTitle"), {kWidth, 90}, {0, 660}, 48, UiTheme::text(),
+    Label(QStringLiteral("Title"), canvas, Localized("DialogPersonTitle"), {kWidth, 90}, {0, 660}, 48, UiTheme::text(),
           true);
     ScrollView *view = ScrollView::Build(canvas, QStringLiteral("ScrollView"), {kWidth + 40, 1120}, kBodyHeight);
     view->gameObject()->SetLocalPosition({0, 40});
@@ -205,9 +191,9 @@ GameObject *PersonDialogController::Make()
     caption(body, "PersonMemo", {-kWidth / 2 + 100, -470}, 200);
     dialog->_memo = input(body, QStringLiteral("Memo"), {kWidth, 190}, {0, -590}, [dialog] { dialog->Memo_OnEndEdit(); },
                           true);
-    TextButton(QStringLiteral("DeleteButton"), canvas, text("PersonDelete"), {360, 120}, {-230, -630},
+    TextButton(QStringLiteral("DeleteButton"), canvas, Localized("PersonDelete"), {360, 120}, {-230, -630},
                ButtonKind::Soft, [dialog] { dialog->Delete_OnClick(); });
-    TextButton(QStringLiteral("CloseButton"), canvas, text("DialogDone"), {360, 120}, {230, -630}, ButtonKind::Accent,
+    TextButton(QStringLiteral("CloseButton"), canvas, Localized("DialogDone"), {360, 120}, {230, -630}, ButtonKind::Accent,
                [dialog] { dialog->Close_OnClick(); });
     return root;
 }
