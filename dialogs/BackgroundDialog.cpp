@@ -2,6 +2,7 @@
 
 #include "dialogs/BackgroundDialogController.h"
 #include "dialogs/DialogLook.h"
+#include "dialogs/PictureDropTarget.h"
 #include "dialogs/SettingsLook.h"
 #include "editor/Common.h"
 #include "editor/EditorTags.h"
@@ -71,6 +72,9 @@ GameObject *BackgroundDialogs::MakeBackground()
                    {230, y}, ButtonKind::Soft, a.onClick);
         y -= 100;
     }
+    for (const char *target : {"ImageButton", "PhotoButton"})
+        PictureDropTarget::Attach(picture->Find(QString::fromLatin1(target)),
+                                  [dialog](const PicturePicker::Source &s) { dialog->Image_OnPicture(s); });
 
     GameObject *alpha = Row(canvas, QStringLiteral("AlphaPanel"), QStringLiteral("BackgroundAlpha"), -135);
     GameObject *sliderObject = Place(QStringLiteral("AlphaSlider"), alpha, {420, 70}, {90, 0});

@@ -138,6 +138,11 @@ void BackgroundDialogController::BackColor_OnClick()
 
 void BackgroundDialogController::Image_OnClick()
 {
+    Image_OnPicture({});
+}
+
+void BackgroundDialogController::Image_OnPicture(const PicturePicker::Source &source)
+{
     if (m_loading || !m_session.open())
         return;
     // The banner would cover the cropper; it comes back with the cut-out.
@@ -146,7 +151,8 @@ void BackgroundDialogController::Image_OnClick()
         [] {
             if (GameController::_bannerView)
                 GameController::_bannerView->Hide();
-        });
+        },
+        source);
 }
 
 void BackgroundDialogController::Image_OnCropped(const TexturePtr &cropped)

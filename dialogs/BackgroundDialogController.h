@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/BackgroundOtherDialogController.h"
+#include "dialogs/PicturePicker.h"
 #include "dialogs/SettingsSession.h"
 #include "engine/Component.h"
 #include "model/Config.h"
@@ -41,6 +42,8 @@ public:
     void BackColor_OnClick();
     // A photo picked, turned upright and cropped (from square to twice as tall as wide).
     void Image_OnClick();
+    // A picture dropped on the background or its Photo button, or pasted onto it, read as a picked one.
+    void Image_OnPicture(const PicturePicker::Source &source);
     // The cut-out the cropper delivers: 1024 on its longer side becomes the background.
     void Image_OnCropped(const TexturePtr &cropped);
     void Image_Clear();

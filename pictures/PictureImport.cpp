@@ -130,6 +130,9 @@ PictureImport::Result PictureImport::ReadFile(const QString &path, int maxSide)
 
 PictureImport::Result PictureImport::ReadBytes(const QByteArray &bytes, int maxSide)
 {
+    // As for a file: pasted bytes come from outside too.
+    if (bytes.size() > kMaxFileBytes)
+        return {nullptr, QStringLiteral("The picture is too large (%1 bytes).").arg(bytes.size())};
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

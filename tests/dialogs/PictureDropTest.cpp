@@ -151,6 +151,22 @@ TEST_F(PictureDropTest, ARelationsPictureAndPhotoButtonTakeDrops)
     EXPECT_EQ(PictureDropTarget::Uncovered(), nullptr) << "gone with its dialog";
 }
 
+// The background dialog's picture and Photo button take drops too.
+TEST_F(PictureDropTest, TheBackgroundsPictureAndPhotoButtonTakeDrops)
+{
+    Open(PersonsText(2));
+    GameObject *dialog = common()->OpenBackgroundDialog();
+    Frames(2);
+    ASSERT_TRUE(dialog);
+    GameObject *panel = dialog->Find("BackgroundCanvas/ImagePanel");
+    ASSERT_TRUE(panel);
+    for (const char *name : {"ImageButton", "PhotoButton"}) {
+        GameObject *o = panel->Find(QString::fromLatin1(name));
+        EXPECT_EQ(PictureDropTarget::At(Centre(o)), o->GetComponent<PictureDropTarget>()) << name;
+    }
+    EXPECT_EQ(PictureDropTarget::At(Centre(panel->Find("RotateButton"))), nullptr);
+}
+
 } // namespace
 
 } // namespace relmap::test
