@@ -129,6 +129,13 @@ QString AutomationRunner::execute(const AutomationCommand &c)
         StepFrames(1);
         return {};
     }
+    if (v == "preedit" || v == "commit") {
+        if (c.rest.isEmpty())
+            return v + QStringLiteral(": expected the text");
+        m_events.InputMethod(v == "preedit" ? c.rest : QString(), v == "commit" ? c.rest : QString());
+        StepFrames(1);
+        return {};
+    }
     if (v == "key") {
         if (c.args.size() != 1 || !m_events.Key(c.args[0]))
             return QStringLiteral(

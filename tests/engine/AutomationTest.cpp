@@ -202,6 +202,7 @@ TEST_F(AutomationTest, StopsAtTheFirstBadLine)
         {"drag #Button 10", "line 1: drag: expected TARGET DX DY [FRAMES]"},
         {"key Hyper",
          "line 1: key: expected one of Return, Enter, Tab, Backspace, Escape, Delete, Left, Right, or a shortcut such as Ctrl+Z"},
+        {"commit", "line 1: commit: expected the text"},
         {"expect @UI/Panel/Label Clicked 9", "line 1: expect: @UI/Panel/Label shows \"\", not \"Clicked 9\""},
     };
     for (const Case &c : cases) {

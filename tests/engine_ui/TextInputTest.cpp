@@ -182,6 +182,15 @@ TEST_F(TextInputTest, InputMethodPreeditAndCommitReachTheInputThroughTheView)
     }
 }
 
+TEST_F(TextInputTest, ScriptsTypeThroughTheInputMethod)
+{
+    TextInput *input = makeInput(false);
+    run("tap @UI/Input\npreedit やまだ\n");
+    EXPECT_EQ(input->text(), QString());
+    run("commit 山田\nkey Return\n");
+    EXPECT_EQ(ended, QStringList{"山田"});
+}
+
 TEST_F(TextInputTest, PreeditShowsUnderlinedWhetherOrNotTheInputMethodSaysSo)
 {
     struct Case
