@@ -2,6 +2,7 @@
 #include "tests/pictures/PictureFixtures.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -9,6 +10,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -82,6 +85,92 @@ TEST(PersonDialogAppTest, ANewPersonWithPhotoAndSpouseIsStored)
     const QImage shot(dir.filePath("person-reopened.png"));
     EXPECT_TRUE(red(shot.pixelColor(button.right() - button.width() / 10, button.top() + button.height() / 30)));
     EXPECT_FALSE(red(shot.pixelColor(button.left() + button.width() / 10, button.top() + button.height() / 30)));
+}
+
+// The diagram text of each stored diagram by its title, as relmap-cli shows it.
+std::map<QString, QJsonObject> shownByTitle(const QString &data, const QString &workDir)
+{
+    std::map<QString, QJsonObject> out;
+    for (const QString &id : run(RELMAP_CLI, {"--data-dir", data, "ids"}, workDir).out.split('\n', Qt::SkipEmptyParts)) {
+        const auto shown = run(RELMAP_CLI, {"--data-dir", data, "show", id}, workDir);
+        EXPECT_EQ(shown.code, 0) << shown.err.toStdString();
+        const QJsonObject text = QJsonDocument::fromJson(shown.out.toUtf8())["DiagramJson"].toObject();
+        out[text["Config"]["Title"].toString()] = text;
+    }
+    return out;
+}
+
+std::map<QString, QJsonObject> byName(const QJsonArray &records)
+{
+    std::map<QString, QJsonObject> out;
+    for (const QJsonValue &r : records)
+        out[r["Name"].toString()] = r.toObject();
+    return out;
+}
+
+QSize pictureSize(const QJsonObject &record)
+{
+    return QImage::fromData(QByteArray::fromBase64(record["PictureBase64"].toString().toLatin1())).size();
+}
+
+// From an empty store, through the screens alone: a family tree of three with a photo and icons, and a
+// correlation diagram of two persons, a relation and a group; both are stored as built.
+TEST(PersonDialogAppTest, ANewcomerBuildsAFamilyTreeAndACorrelationDiagramInTheApp)
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath("data");
+    write(dir.filePath("photo.jpg"),
+          relmap::test::WithExifOrientation(relmap::test::Encoded(relmap::test::CornerMarked(1024, 768), "jpeg"), 6));
+    ASSERT_TRUE(QFile::copy(RELMAP_TEST_DATA "/newcomer.txt", dir.filePath("newcomer.txt")));
+    const auto app = run(RELMAP_APP,
+                         {"--headless", "--lang", "en", "--data-dir", data, "--script", dir.filePath("newcomer.txt")},
+                         dir.path());
+    ASSERT_EQ(app.code, 0) << app.err.toStdString();
+    // Kept beside the other screenshots of the dialogs, to be looked at.
+    for (const char *shot : {"tree", "diagram", "list"}) {
+        const QString to = QDir::current().filePath(QString("dialogs-newcomer-%1.png").arg(shot));
+        QFile::remove(to);
+        EXPECT_TRUE(QFile::copy(dir.filePath(QString("%1.png").arg(shot)), to)) << shot;
+    }
+
+    auto diagrams = shownByTitle(data, dir.path());
+    ASSERT_EQ(diagrams.size(), 2u);
+    const QJsonObject tree = diagrams[QStringLiteral("山田家")];
+    EXPECT_EQ(tree["Config"]["Mode"].toInt(), 1);
+    auto family = byName(tree["Persons"].toArray());
+    ASSERT_EQ(family.size(), 3u);
+    const QJsonObject taro = family[QStringLiteral("山田 太郎")], hanako = family[QStringLiteral("花子")],
+                      ichiro = family[QStringLiteral("一郎")];
+    EXPECT_EQ(taro["SpouseID"].toString(), hanako["ID"].toString());
+    EXPECT_EQ(hanako["SpouseID"].toString(), taro["ID"].toString());
+    EXPECT_EQ(ichiro["FatherID"].toString(), taro["ID"].toString());
+    EXPECT_EQ(ichiro["MotherID"].toString(), hanako["ID"].toString());
+    EXPECT_EQ(pictureSize(taro), QSize(512, 512)) << "the photo, at the diagram's picture size";
+    EXPECT_EQ(pictureSize(hanako), QSize(256, 256)) << "an icon, as the picker holds it";
+    EXPECT_EQ(pictureSize(ichiro), QSize(256, 256));
+
+    const QJsonObject club = diagrams[QStringLiteral("Book club")];
+    EXPECT_EQ(club["Config"]["Mode"].toInt(), 0);
+    auto members = byName(club["Persons"].toArray());
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(pictureSize(members["Anna"]), QSize(256, 256));
+    EXPECT_EQ(pictureSize(members["Ben"]), QSize(512, 512));
+    const QStringList both{members["Anna"]["ID"].toString(), members["Ben"]["ID"].toString()};
+    ASSERT_EQ(club["Relations"].toArray().size(), 1);
+    const QJsonObject friends = club["Relations"][0].toObject();
+    EXPECT_EQ(friends["Name"].toString(), "friends");
+    EXPECT_EQ(friends["ArrowType"].toInt(), 3) << "arrows at both ends";
+    QStringList ends;
+    for (const QJsonValue &end : friends["Persons"].toArray())
+        ends << end["PersonID"].toString();
+    EXPECT_EQ(ends, both);
+    ASSERT_EQ(club["Groups"].toArray().size(), 1);
+    const QJsonObject group = club["Groups"][0].toObject();
+    EXPECT_EQ(group["Name"].toString(), "Book club");
+    QStringList ids;
+    for (const QJsonValue &id : group["personIDs"].toArray())
+        ids << id.toString();
+    EXPECT_EQ(ids, both);
 }
 
 } // namespace
