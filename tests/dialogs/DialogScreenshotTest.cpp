@@ -291,14 +291,8 @@ TEST_P(DialogScreenshotTest, TheNodeDialogsFitAndScrollToEveryControl)
     };
     for (const Kind &k : kinds) {
         SCOPED_TRACE(k.name);
-        common()->ClearAllObjectsSelect();
-        common()->edits().nodeOf(k.kind, k.id)->GetComponent<NodeController>()->isSelected = true;
-        common()->edits().BeginSession(QStringLiteral("edit"));
-        GameObject *root = k.kind == NodeKind::Person     ? common()->OpenPersonDialog(false)
-                           : k.kind == NodeKind::Relation ? common()->OpenRelationDialog(false)
-                                                          : common()->OpenGroupDialog(false);
+        GameObject *root = OpenNodeDialog(k.kind, k.id);
         ASSERT_TRUE(root);
-        Frames(1);
         GameObject *card = root->Find(QString::fromLatin1(k.card));
         auto *scroll = card->Find("ScrollView")->GetComponent<ScrollView>();
         const QRectF viewport = *scroll->viewport()->screenRect();

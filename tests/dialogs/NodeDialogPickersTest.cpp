@@ -58,18 +58,6 @@ protected:
         return GameObject::FindWithTag(ImageCropperDialog::kTag);
     }
 
-    // The node's dialog, opened as its edit button does.
-    GameObject *Edit(NodeKind kind, const QString &id)
-    {
-        common()->ClearAllObjectsSelect();
-        common()->edits().nodeOf(kind, id)->GetComponent<NodeController>()->isSelected = true;
-        common()->edits().BeginSession(QStringLiteral("edit"));
-        GameObject *root = kind == NodeKind::Person     ? common()->OpenPersonDialog(false)
-                           : kind == NodeKind::Relation ? common()->OpenRelationDialog(false)
-                                                        : common()->OpenGroupDialog(false);
-        Frames(1);
-        return root;
-    }
     NodeRecord Record(NodeKind kind, const QString &id) { return *common()->edits().recordOf(kind, id); }
     static bool IsChanged(GameObject *root)
     {
@@ -103,7 +91,7 @@ TEST_F(NodeDialogPickersTest, TheBannerShowsWithTheDialogAndHidesForThePictureAn
         SCOPED_TRACE(k.name);
         Open(kNodes);
         banner.Hide();
-        GameObject *root = Edit(k.kind, k.id);
+        GameObject *root = OpenNodeDialog(k.kind, k.id);
         ASSERT_TRUE(root);
         auto *person = k.kind == NodeKind::Person ? PersonDialogController::Of(root) : nullptr;
         auto *link = person ? nullptr : root->GetComponent<LinkNodeDialog>();
@@ -180,7 +168,7 @@ TEST_F(NodeDialogPickersTest, EachColourButtonStoresThePickedColourInItsOwnField
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Open(kNodes);
-        GameObject *root = Edit(c.kind, c.id);
+        GameObject *root = OpenNodeDialog(c.kind, c.id);
         ASSERT_TRUE(root);
         const NodeRecord before = Record(c.kind, c.id);
         c.click(root);
@@ -212,7 +200,7 @@ TEST_F(NodeDialogPickersTest, TheChosenIconBecomesThePictureUnresized)
     for (const auto &[kind, id] : nodes) {
         SCOPED_TRACE(id);
         Open(kNodes);
-        GameObject *root = Edit(kind, id);
+        GameObject *root = OpenNodeDialog(kind, id);
         ASSERT_TRUE(root);
         auto *person = PersonDialogController::Of(root);
         person ? person->MenuIcon_OnClick() : root->GetComponent<LinkNodeDialog>()->MenuIcon_OnClick();

@@ -24,6 +24,17 @@ void write(const QString &file, const QByteArray &bytes)
     f.write(bytes);
 }
 
+// The script of the test data run through the app on that data folder, with the photo it picks: a
+// 1024 x 768 JPEG whose top left corner is marked, recorded as turned a quarter (EXIF orientation 6).
+relmap::test::ProgramRun runWithPhoto(const QTemporaryDir &dir, const QString &data, const char *script)
+{
+    write(dir.filePath("photo.jpg"),
+          relmap::test::WithExifOrientation(relmap::test::Encoded(relmap::test::CornerMarked(1024, 768), "jpeg"), 6));
+    EXPECT_TRUE(QFile::copy(QString(RELMAP_TEST_DATA "/") + script, dir.filePath(script)));
+    return run(RELMAP_APP, {"--headless", "--lang", "en", "--data-dir", data, "--script", dir.filePath(script)},
+               dir.path());
+}
+
 // The real app: a new person named through the input method, given a photo recorded as turned a
 // quarter through the file dialog and the cropper and a spouse, closed, undone, redone and reopened;
 // the store then holds the person, the picture upright at the diagram's picture size and the spouse on
@@ -38,13 +49,7 @@ TEST(PersonDialogAppTest, ANewPersonWithPhotoAndSpouseIsStored)
     ASSERT_TRUE(tree.contains("\"Mode\": 0"));
     write(dir.filePath("tree.json"), tree.replace("\"Mode\": 0", "\"Mode\": 1"));
     ASSERT_EQ(run(RELMAP_CLI, {"--data-dir", data, "import", dir.filePath("tree.json")}, dir.path()).code, 0);
-    write(dir.filePath("photo.jpg"),
-          relmap::test::WithExifOrientation(relmap::test::Encoded(relmap::test::CornerMarked(1024, 768), "jpeg"), 6));
-    ASSERT_TRUE(QFile::copy(RELMAP_TEST_DATA "/person-dialog.txt", dir.filePath("person-dialog.txt")));
-
-    const auto app = run(RELMAP_APP,
-                         {"--headless", "--lang", "en", "--data-dir", data, "--script", dir.filePath("person-dialog.txt")},
-                         dir.path());
+    const auto app = runWithPhoto(dir, data, "person-dialog.txt");
     ASSERT_EQ(app.code, 0) << app.err.toStdString();
 
     // What a user would look at: the record as relmap-cli shows it, the diagram text in place.
@@ -119,12 +124,7 @@ TEST(PersonDialogAppTest, ANewcomerBuildsAFamilyTreeAndACorrelationDiagramInTheA
 {
     QTemporaryDir dir;
     const QString data = dir.filePath("data");
-    write(dir.filePath("photo.jpg"),
-          relmap::test::WithExifOrientation(relmap::test::Encoded(relmap::test::CornerMarked(1024, 768), "jpeg"), 6));
-    ASSERT_TRUE(QFile::copy(RELMAP_TEST_DATA "/newcomer.txt", dir.filePath("newcomer.txt")));
-    const auto app = run(RELMAP_APP,
-                         {"--headless", "--lang", "en", "--data-dir", data, "--script", dir.filePath("newcomer.txt")},
-                         dir.path());
+    const auto app = runWithPhoto(dir, data, "newcomer.txt");
     ASSERT_EQ(app.code, 0) << app.err.toStdString();
     // Kept beside the other screenshots of the dialogs, to be looked at.
     for (const char *shot : {"tree", "diagram", "list"}) {
