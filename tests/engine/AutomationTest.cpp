@@ -203,6 +203,7 @@ TEST_F(AutomationTest, StopsAtTheFirstBadLine)
         {"key Hyper",
          "line 1: key: expected one of Return, Enter, Tab, Backspace, Escape, Delete, Left, Right, or a shortcut such as Ctrl+Z"},
         {"commit", "line 1: commit: expected the text"},
+        {"wait-gone @UI/Panel/Label 0.05", "line 1: wait-gone: @UI/Panel/Label still there after 0.05 s"},
         {"expect @UI/Panel/Label Clicked 9", "line 1: expect: @UI/Panel/Label shows \"\", not \"Clicked 9\""},
     };
     for (const Case &c : cases) {
