@@ -14,7 +14,8 @@ ScrollIndicator *ScrollIndicator::Attach(ScrollView *view)
 {
     auto *indicator = view->gameObject()->AddComponent<ScrollIndicator>();
     indicator->m_view = view;
-    indicator->m_bar = DialogLook::Place(QStringLiteral("ScrollIndicator"), view->gameObject(), {kWidth, kMinLength}, {});
+    indicator->m_bar =
+        DialogLook::Place(QStringLiteral("ScrollIndicator"), view->gameObject(), {kWidth, kMinLength}, {});
     Color color = UiTheme::textSoft();
     color.a = 0.45f;
     auto *shape = indicator->m_bar->AddComponent<VectorShape>(ShapeType::Rectangle, color);

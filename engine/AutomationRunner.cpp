@@ -335,7 +335,8 @@ QString AutomationRunner::waitFor(const AutomationCommand &c, bool present)
     bool ok = true;
     if (c.args.isEmpty() || c.args.size() > 2 || (c.args.size() == 2 && ((seconds = c.args[1].toDouble(&ok)), !ok)) ||
         seconds <= 0)
-        return c.verb + QStringLiteral(": expected a target (@Path, #Tag, #Tag:N) and an optional number of seconds");
+        return c.verb +
+               QStringLiteral(": expected a target (@Path, #Tag, #Tag:N) and an optional number of seconds");
     // Work on other threads (ads, the network) and work spread over frames by real time (loading
     // pictures) takes real time: frames go on, with short real pauses, until the target is on screen
     // (or gone).
@@ -347,8 +348,9 @@ QString AutomationRunner::waitFor(const AutomationCommand &c, bool present)
         if ((o && o->activeInHierarchy()) == present || m_quit)
             return {};
         if (clock.elapsed() > seconds * 1000)
-            return present ? QStringLiteral("wait-for: %1 did not appear within %2 s").arg(c.args[0]).arg(seconds)
-                           : QStringLiteral("wait-gone: %1 still there after %2 s").arg(c.args[0]).arg(seconds);
+            return present
+                       ? QStringLiteral("wait-for: %1 did not appear within %2 s").arg(c.args[0]).arg(seconds)
+                       : QStringLiteral("wait-gone: %1 still there after %2 s").arg(c.args[0]).arg(seconds);
         StepFrames(1);
         QThread::msleep(5);
     }

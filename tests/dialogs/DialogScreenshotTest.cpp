@@ -9,16 +9,16 @@
 #include "dialogs/DialogLook.h"
 #include "dialogs/HelpDiagramController.h"
 #include "dialogs/IconPickerController.h"
-#include "dialogs/LinkNodeDialogs.h"
 #include "dialogs/ImageCropperDialog.h"
 #include "dialogs/ImageCropperHelper.h"
+#include "dialogs/LinkNodeDialogs.h"
 #include "dialogs/PersonDialogController.h"
 #include "dialogs/PersonListView.h"
 #include "dialogs/PersonsListViewController.h"
+#include "editor/DiagramEdits.h"
 #include "editor/EditorTags.h"
 #include "editor/NodeController.h"
 #include "engine/Button.h"
-#include "editor/DiagramEdits.h"
 #include "engine/Dropdown.h"
 #include "engine/ScrollView.h"
 #include "engine/Slider.h"
@@ -265,10 +265,12 @@ QString NodeDialogsDiagram()
    "Persons":[{"PersonID":"c","ArrowType":1},{"PersonID":"e","ArrowType":3}]}],
  "Groups":[{"ID":"g","Name":"山田家","ObjectScale":1,"personIDs":["a","b","c"]}]})")
         .arg(QString::fromLatin1(png.toBase64()))
-        .replace(QStringLiteral(R"("ObjectScale")"),
-                 QStringLiteral(R"("BackColor":{"r":1,"g":0.95,"b":0.85,"a":1},"ForeColor":{"r":0.1,"g":0.1,"b":0.2,"a":1},)"
-                                R"("FrameColor":{"r":0.5,"g":0.5,"b":0.5,"a":1},"LineColor":{"r":0.3,"g":0.4,"b":0.8,"a":1},)"
-                                R"("GroupBackColor":{"r":0.8,"g":0.9,"b":1,"a":0.5},"IsFrame":true,"ObjectScale")"));
+        .replace(
+            QStringLiteral(R"("ObjectScale")"),
+            QStringLiteral(
+                R"("BackColor":{"r":1,"g":0.95,"b":0.85,"a":1},"ForeColor":{"r":0.1,"g":0.1,"b":0.2,"a":1},)"
+                R"("FrameColor":{"r":0.5,"g":0.5,"b":0.5,"a":1},"LineColor":{"r":0.3,"g":0.4,"b":0.8,"a":1},)"
+                R"("GroupBackColor":{"r":0.8,"g":0.9,"b":1,"a":0.5},"IsFrame":true,"ObjectScale")"));
 }
 
 // The dialog of each kind of node, as its edit button opens it: on the screen, and every control in

@@ -85,7 +85,8 @@ TEST_F(NodeDialogPickersTest, TheBannerShowsWithTheDialogAndHidesForThePictureAn
         NodeKind kind;
         const char *id;
     };
-    const Kind kinds[] = {{"person", NodeKind::Person, "p"}, {"relation", NodeKind::Relation, "r"},
+    const Kind kinds[] = {{"person", NodeKind::Person, "p"},
+                          {"relation", NodeKind::Relation, "r"},
                           {"group", NodeKind::Group, "g"}};
     for (const Kind &k : kinds) {
         SCOPED_TRACE(k.name);
@@ -123,11 +124,15 @@ TEST_F(NodeDialogPickersTest, TheBannerShowsWithTheDialogAndHidesForThePictureAn
 TEST_F(NodeDialogPickersTest, EachColourButtonStoresThePickedColourInItsOwnField)
 {
     using Field = std::function<Color(const NodeRecord &)>;
-    const auto person = [](Color Person::*f) -> Field { return [f](const NodeRecord &r) { return std::get<Person>(r).*f; }; };
+    const auto person = [](Color Person::*f) -> Field {
+        return [f](const NodeRecord &r) { return std::get<Person>(r).*f; };
+    };
     const auto relation = [](Color Relation::*f) -> Field {
         return [f](const NodeRecord &r) { return std::get<Relation>(r).*f; };
     };
-    const auto group = [](Color Group::*f) -> Field { return [f](const NodeRecord &r) { return std::get<Group>(r).*f; }; };
+    const auto group = [](Color Group::*f) -> Field {
+        return [f](const NodeRecord &r) { return std::get<Group>(r).*f; };
+    };
     const auto onPerson = [](void (PersonDialogController::*click)()) {
         return [click](GameObject *root) { (PersonDialogController::Of(root)->*click)(); };
     };
@@ -157,13 +162,17 @@ TEST_F(NodeDialogPickersTest, EachColourButtonStoresThePickedColourInItsOwnField
          relation(&Relation::FrameColor)},
         {"relation line", NodeKind::Relation, "r", link(&LinkNodeDialog::LineColor_OnClick),
          relation(&Relation::LineColor)},
-        {"group back", NodeKind::Group, "g", link(&LinkNodeDialog::BackColor_OnClick), group(&Group::BackColor)},
-        {"group text", NodeKind::Group, "g", link(&LinkNodeDialog::ForeColor_OnClick), group(&Group::ForeColor)},
-        {"group frame", NodeKind::Group, "g", link(&LinkNodeDialog::FrameColor_OnClick), group(&Group::FrameColor)},
+        {"group back", NodeKind::Group, "g", link(&LinkNodeDialog::BackColor_OnClick),
+         group(&Group::BackColor)},
+        {"group text", NodeKind::Group, "g", link(&LinkNodeDialog::ForeColor_OnClick),
+         group(&Group::ForeColor)},
+        {"group frame", NodeKind::Group, "g", link(&LinkNodeDialog::FrameColor_OnClick),
+         group(&Group::FrameColor)},
         {"group area", NodeKind::Group, "g",
          [](GameObject *root) { root->GetComponent<GroupDialogController>()->GroupBackColor_OnClick(); },
          group(&Group::GroupBackColor)},
-        {"group outline", NodeKind::Group, "g", link(&LinkNodeDialog::LineColor_OnClick), group(&Group::LineColor)},
+        {"group outline", NodeKind::Group, "g", link(&LinkNodeDialog::LineColor_OnClick),
+         group(&Group::LineColor)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

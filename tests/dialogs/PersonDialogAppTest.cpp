@@ -29,9 +29,11 @@ void write(const QString &file, const QByteArray &bytes)
 relmap::test::ProgramRun runWithPhoto(const QTemporaryDir &dir, const QString &data, const char *script)
 {
     write(dir.filePath("photo.jpg"),
-          relmap::test::WithExifOrientation(relmap::test::Encoded(relmap::test::CornerMarked(1024, 768), "jpeg"), 6));
+          relmap::test::WithExifOrientation(
+              relmap::test::Encoded(relmap::test::CornerMarked(1024, 768), "jpeg"), 6));
     EXPECT_TRUE(QFile::copy(QString(RELMAP_TEST_DATA "/") + script, dir.filePath(script)));
-    return run(RELMAP_APP, {"--headless", "--lang", "en", "--data-dir", data, "--script", dir.filePath(script)},
+    return run(RELMAP_APP,
+               {"--headless", "--lang", "en", "--data-dir", data, "--script", dir.filePath(script)},
                dir.path());
 }
 
@@ -88,15 +90,18 @@ TEST(PersonDialogAppTest, ANewPersonWithPhotoAndSpouseIsStored)
         }
     ASSERT_FALSE(button.isEmpty());
     const QImage shot(dir.filePath("person-reopened.png"));
-    EXPECT_TRUE(red(shot.pixelColor(button.right() - button.width() / 10, button.top() + button.height() / 30)));
-    EXPECT_FALSE(red(shot.pixelColor(button.left() + button.width() / 10, button.top() + button.height() / 30)));
+    EXPECT_TRUE(
+        red(shot.pixelColor(button.right() - button.width() / 10, button.top() + button.height() / 30)));
+    EXPECT_FALSE(
+        red(shot.pixelColor(button.left() + button.width() / 10, button.top() + button.height() / 30)));
 }
 
 // The diagram text of each stored diagram by its title, as relmap-cli shows it.
 std::map<QString, QJsonObject> shownByTitle(const QString &data, const QString &workDir)
 {
     std::map<QString, QJsonObject> out;
-    for (const QString &id : run(RELMAP_CLI, {"--data-dir", data, "ids"}, workDir).out.split('\n', Qt::SkipEmptyParts)) {
+    for (const QString &id :
+         run(RELMAP_CLI, {"--data-dir", data, "ids"}, workDir).out.split('\n', Qt::SkipEmptyParts)) {
         const auto shown = run(RELMAP_CLI, {"--data-dir", data, "show", id}, workDir);
         EXPECT_EQ(shown.code, 0) << shown.err.toStdString();
         const QJsonObject text = QJsonDocument::fromJson(shown.out.toUtf8())["DiagramJson"].toObject();
