@@ -5,6 +5,7 @@
 #include "dialogs/PersonListView.h"
 #include "dialogs/PersonsListViewController.h"
 #include "dialogs/PictureDropTarget.h"
+#include "dialogs/ScrollIndicator.h"
 #include "dialogs/SettingsLook.h"
 #include "editor/Common.h"
 #include "editor/DefaultPictures.h"
@@ -68,6 +69,7 @@ Built buildCommon(LinkNodeDialog *d, GameObject *root, const char *canvasName, c
     ScrollView *view = ScrollView::Build(canvas, QStringLiteral("ScrollView"), {kWidth + 40, 560}, 0);
     view->gameObject()->SetLocalPosition({0, 330});
     view->SetAxes(false, true);
+    ScrollIndicator::Attach(view);
     GameObject *content = view->content();
 
     GameObject *name =

@@ -1,6 +1,7 @@
 #include "dialogs/DialogLook.h"
 #include "dialogs/PersonDialogController.h"
 #include "dialogs/PictureDropTarget.h"
+#include "dialogs/ScrollIndicator.h"
 #include "dialogs/SettingsLook.h"
 #include "editor/Common.h"
 #include "editor/EditorTags.h"
@@ -174,6 +175,7 @@ GameObject *PersonDialogController::Make()
     ScrollView *view = ScrollView::Build(canvas, QStringLiteral("ScrollView"), {kWidth + 40, 1120}, kBodyHeight);
     view->gameObject()->SetLocalPosition({0, 40});
     view->SetAxes(false, true);
+    ScrollIndicator::Attach(view);
     // The controls keep their places from the body's centre; the body hangs from the content's top.
     GameObject *body = Place(QStringLiteral("Body"), view->content(), {kWidth, kBodyHeight}, {0, -kBodyTop});
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -90,6 +91,13 @@ void AutomationEvents::Text(const QString &text)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(target, &release);
     }
+}
+
+void AutomationEvents::InputMethod(const QString &preedit, const QString &commit)
+{
+    QInputMethodEvent event(preedit, {{QInputMethodEvent::Cursor, int(preedit.size()), 1, {}}});
+    event.setCommitString(commit);
+    QApplication::sendEvent(m_view, &event);
 }
 
 bool AutomationEvents::Key(const QString &name)

@@ -24,6 +24,9 @@ public:
     // Touch points by id; a pinch uses two ids at once.
     void Touch(const std::vector<std::pair<int, QPointF>> &points, Phase phase);
     void Text(const QString &text);
+    // What a desktop input method sends, to the view as the window's focus widget: a preedit (shown,
+    // not yet typed) or a commit (typed, ending the preedit).
+    void InputMethod(const QString &preedit, const QString &commit);
     // false for an unknown key name.
     bool Key(const QString &name);
 

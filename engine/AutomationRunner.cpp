@@ -129,6 +129,13 @@ QString AutomationRunner::execute(const AutomationCommand &c)
         StepFrames(1);
         return {};
     }
+    if (v == "preedit" || v == "commit") {
+        if (c.rest.isEmpty())
+            return v + QStringLiteral(": expected the text");
+        m_events.InputMethod(v == "preedit" ? c.rest : QString(), v == "commit" ? c.rest : QString());
+        StepFrames(1);
+        return {};
+    }
     if (v == "key") {
         if (c.args.size() != 1 || !m_events.Key(c.args[0]))
             return QStringLiteral(
@@ -152,8 +159,8 @@ QString AutomationRunner::execute(const AutomationCommand &c)
         return dump(c);
     if (v == "expect" || v == "expect-gone")
         return expect(c, v == "expect");
-    if (v == "wait-for")
-        return waitFor(c);
+    if (v == "wait-for" || v == "wait-gone")
+        return waitFor(c, v == "wait-for");
     if (v == "quit") {
         m_quit = true;
         m_engine.Quit();
@@ -322,24 +329,28 @@ QString AutomationRunner::expect(const AutomationCommand &c, bool present)
     return QStringLiteral("expect: %1 shows no text").arg(c.args[0]);
 }
 
-QString AutomationRunner::waitFor(const AutomationCommand &c)
+QString AutomationRunner::waitFor(const AutomationCommand &c, bool present)
 {
     double seconds = 10.0;
     bool ok = true;
     if (c.args.isEmpty() || c.args.size() > 2 || (c.args.size() == 2 && ((seconds = c.args[1].toDouble(&ok)), !ok)) ||
         seconds <= 0)
-        return QStringLiteral("wait-for: expected a target (@Path, #Tag, #Tag:N) and an optional number of seconds");
-    // Work on other threads (ads, the network) takes real time: frames go on, with short real pauses,
-    // until the target is on screen.
+        return c.verb +
+               QStringLiteral(": expected a target (@Path, #Tag, #Tag:N) and an optional number of seconds");
+    // Work on other threads (ads, the network) and work spread over frames by real time (loading
+    // pictures) takes real time: frames go on, with short real pauses, until the target is on screen
+    // (or gone).
     QElapsedTimer clock;
     clock.start();
     for (;;) {
         QString error;
         GameObject *o = SceneDump::ResolveTarget(m_engine, c.args[0], &error);
-        if ((o && o->activeInHierarchy()) || m_quit)
+        if ((o && o->activeInHierarchy()) == present || m_quit)
             return {};
         if (clock.elapsed() > seconds * 1000)
-            return QStringLiteral("wait-for: %1 did not appear within %2 s").arg(c.args[0]).arg(seconds);
+            return present
+                       ? QStringLiteral("wait-for: %1 did not appear within %2 s").arg(c.args[0]).arg(seconds)
+                       : QStringLiteral("wait-gone: %1 still there after %2 s").arg(c.args[0]).arg(seconds);
         StepFrames(1);
         QThread::msleep(5);
     }

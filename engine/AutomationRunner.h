@@ -64,7 +64,7 @@ private:
     QString screenshot(const AutomationCommand &c);
     QString dump(const AutomationCommand &c);
     QString expect(const AutomationCommand &c, bool present);
-    QString waitFor(const AutomationCommand &c);
+    QString waitFor(const AutomationCommand &c, bool present);
 
     Engine &m_engine;
     QGraphicsView *m_view;

@@ -9,10 +9,12 @@
 #include <QFocusEvent>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
+#include <QInputMethodEvent>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
+#include <QTextCharFormat>
 
 #include <algorithm>
 
@@ -32,8 +34,32 @@ protected:
     void focusInEvent(QFocusEvent *event) override
     {
         QGraphicsProxyWidget::focusInEvent(event);
+        // A tap focuses only the proxy. Keys still find the widget, but the proxy hands input
+        // method events only to a focused widget: without this, preedit and commits would be lost.
+        if (QWidget *w = widget(); w && !w->focusWidget())
+            w->setFocus(event->reason());
         if (onFocusIn)
             onFocusIn();
+    }
+    void inputMethodEvent(QInputMethodEvent *event) override
+    {
+        // Some input methods send a bare preedit, which would read as text already typed.
+        const auto attributes = event->attributes();
+        const bool formatted = std::any_of(attributes.begin(), attributes.end(), [](const auto &a) {
+            return a.type == QInputMethodEvent::TextFormat;
+        });
+        if (event->preeditString().isEmpty() || formatted) {
+            QGraphicsProxyWidget::inputMethodEvent(event);
+            return;
+        }
+        QTextCharFormat underline;
+        underline.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+        auto underlined = attributes;
+        underlined.append({QInputMethodEvent::TextFormat, 0, int(event->preeditString().size()), underline});
+        QInputMethodEvent copy(event->preeditString(), underlined);
+        copy.setCommitString(event->commitString(), event->replacementStart(), event->replacementLength());
+        QGraphicsProxyWidget::inputMethodEvent(&copy);
+        event->setAccepted(copy.isAccepted());
     }
     void focusOutEvent(QFocusEvent *event) override
     {
@@ -262,11 +288,15 @@ void TextInput::changed()
         m_plain->setTextCursor(cursor);
         return;
     }
+    const QString now = text();
+    // A multi-line input also reports changes of the preedit, which leave the text as it was.
+    if (now == m_notified)
+        return;
+    m_notified = now;
     if (m_silent)
         return;
     if (isFocused())
         m_editing = true;
-    const QString now = text();
     const auto handlers = m_valueChanged;
     for (const auto &h : handlers)
         h(now);

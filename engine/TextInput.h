@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Graphic.h"
+#include "engine/PointerHandler.h"
 
 #include <functional>
 #include <vector>
@@ -15,8 +16,9 @@ namespace relmap {
 // Text entry in the object's rect: a real Qt line edit (or, multi-line, a plain text edit) in the
 // scene, so typing, selection, the clipboard and input methods work as everywhere. End-edit handlers
 // run with the text when editing ends (Return on a single line, or the input losing focus); change
-// handlers run on every change, also for SetText, but not for SetTextWithoutNotify.
-class TextInput : public Graphic
+// handlers run on every change, also for SetText, but not for SetTextWithoutNotify. A drag that starts
+// on the input selects its text and does not move what holds it (a scroll view).
+class TextInput : public Graphic, public PointerHandler
 {
 public:
     enum class ContentType { Standard, IntegerNumber, DecimalNumber, Email, Password };
@@ -47,6 +49,9 @@ public:
 
     std::optional<QString> dumpText() const override { return text(); }
 
+    bool WantsPress() const override { return false; }
+    bool WantsDrag() const override { return true; }
+
 protected:
     void apply(const QRectF &rect) override;
 
@@ -65,6 +70,7 @@ private:
     int m_limit = 0;
     qreal m_fontSize = 40;
     QRectF m_rect;
+    QString m_notified; // the text the change handlers last heard of
     std::vector<std::function<void(const QString &)>> m_endEdit;
     std::vector<std::function<void(const QString &)>> m_valueChanged;
 };

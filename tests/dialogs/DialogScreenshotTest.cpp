@@ -11,22 +11,27 @@
 #include "dialogs/IconPickerController.h"
 #include "dialogs/ImageCropperDialog.h"
 #include "dialogs/ImageCropperHelper.h"
+#include "dialogs/LinkNodeDialogs.h"
 #include "dialogs/PersonDialogController.h"
 #include "dialogs/PersonListView.h"
 #include "dialogs/PersonsListViewController.h"
+#include "editor/DiagramEdits.h"
 #include "editor/EditorTags.h"
 #include "editor/NodeController.h"
 #include "engine/Button.h"
-#include "editor/DiagramEdits.h"
 #include "engine/Dropdown.h"
 #include "engine/ScrollView.h"
+#include "engine/Slider.h"
 #include "engine/Text.h"
 #include "engine/TextInput.h"
+#include "engine/Toggle.h"
 #include "platform/Localization.h"
 #include "ui/MessageHelper.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 
 using namespace relmap;
 using namespace relmap::test;
@@ -159,14 +164,14 @@ TEST_P(DialogScreenshotTest, TheNodeMenusFitTheScreen)
     tile->GetComponent<Button>()->Click();
     Frames(1);
     Shoot("node", EditorTags::DialogEditPerson, "PersonEditCanvas");
-    auto *standIn = PersonDialogController::Of(GameObject::FindWithTag(EditorTags::DialogEditPerson));
-    standIn->_name->SetText("");
-    standIn->_isChanged = true;
-    standIn->Close_OnClick();
+    auto *dialog = PersonDialogController::Of(GameObject::FindWithTag(EditorTags::DialogEditPerson));
+    dialog->_name->SetText("");
+    dialog->_isChanged = true;
+    dialog->Close_OnClick();
     Shoot("node-name-required", "MsgCanvas", "MsgBox/Box");
     MessageHelper::SetMsgCanvasOn(false);
-    standIn->_name->SetText("山田 花子 Hanako");
-    standIn->Close_OnClick();
+    dialog->_name->SetText("山田 花子 Hanako");
+    dialog->Close_OnClick();
     Frames(2);
     GameObject *person = common()->GetPersonObjects().back();
     common()->ClearAllObjectsSelect();
@@ -234,6 +239,100 @@ TEST_P(DialogScreenshotTest, SettingsBackgroundsAndDiagramsOnThem)
         const QSize screen = GetParam().size;
         EXPECT_TRUE(engine.RenderToImage().save(QDir::current().filePath(
             QString("dialogs-canvas-%1-%2x%3-%4.png").arg(c.Title).arg(screen.width()).arg(screen.height()).arg(language))));
+    }
+}
+
+// A family tree with a photo, a spouse and parents, a relation with per-person arrows and a group.
+QString NodeDialogsDiagram()
+{
+    QImage photo(256, 256, QImage::Format_RGB32);
+    photo.fill(QColor(70, 130, 190));
+    QPainter(&photo).fillRect(64, 40, 128, 216, QColor(240, 200, 160));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "PNG");
+    return QStringLiteral(R"({"Config":{"CanvasSizeWidth":64,"CanvasSizeHeight":64,"Mode":1},
+ "Persons":[
+  {"ID":"a","Name":"山田 太郎","Nickname":"たろう","Memo":"1950年 東京生まれ。\nBorn in Tokyo.",
+   "PictureBase64":"%1","ObjectScale":1.2,"x":-300,"y":500,"SpouseID":"b"},
+  {"ID":"b","Name":"Hanako Yamada","ObjectScale":1,"x":0,"y":500,"SpouseID":"a"},
+  {"ID":"c","Name":"山田 一郎","ObjectScale":1,"x":-300,"y":150,"FatherID":"a","MotherID":"b"},
+  {"ID":"d","Name":"","ObjectScale":1,"x":0,"y":150},
+  {"ID":"e","Name":"Chloé Martin","ObjectScale":1,"x":300,"y":150}],
+ "Relations":[
+  {"ID":"r","Name":"幼なじみ","ObjectScale":1,"IsEachArrow":true,"ArrowType":2,"x":300,"y":500,
+   "Persons":[{"PersonID":"c","ArrowType":1},{"PersonID":"e","ArrowType":3}]}],
+ "Groups":[{"ID":"g","Name":"山田家","ObjectScale":1,"personIDs":["a","b","c"]}]})")
+        .arg(QString::fromLatin1(png.toBase64()))
+        .replace(
+            QStringLiteral(R"("ObjectScale")"),
+            QStringLiteral(
+                R"("BackColor":{"r":1,"g":0.95,"b":0.85,"a":1},"ForeColor":{"r":0.1,"g":0.1,"b":0.2,"a":1},)"
+                R"("FrameColor":{"r":0.5,"g":0.5,"b":0.5,"a":1},"LineColor":{"r":0.3,"g":0.4,"b":0.8,"a":1},)"
+                R"("GroupBackColor":{"r":0.8,"g":0.9,"b":1,"a":0.5},"IsFrame":true,"ObjectScale")"));
+}
+
+// The dialog of each kind of node, as its edit button opens it: on the screen, and every control in
+// its scroll view within reach (in view at the top or once scrolled to the end).
+TEST_P(DialogScreenshotTest, TheNodeDialogsFitAndScrollToEveryControl)
+{
+    Open(NodeDialogsDiagram());
+    struct Kind
+    {
+        const char *name;
+        NodeKind kind;
+        const char *id;
+        QString tag;
+        const char *card;
+    };
+    const Kind kinds[] = {
+        {"person", NodeKind::Person, "a", EditorTags::DialogEditPerson, "PersonEditCanvas"},
+        {"relation", NodeKind::Relation, "r", EditorTags::DialogEditRelation, "RelationEditCanvas"},
+        {"group", NodeKind::Group, "g", EditorTags::DialogEditGroup, "GroupEditCanvas"},
+    };
+    for (const Kind &k : kinds) {
+        SCOPED_TRACE(k.name);
+        GameObject *root = OpenNodeDialog(k.kind, k.id);
+        ASSERT_TRUE(root);
+        GameObject *card = root->Find(QString::fromLatin1(k.card));
+        auto *scroll = card->Find("ScrollView")->GetComponent<ScrollView>();
+        const QRectF viewport = *scroll->viewport()->screenRect();
+        // The controls of the scroll view, where they are before it scrolls (screen rects, y down).
+        std::vector<std::pair<GameObject *, QRectF>> controls;
+        std::function<void(GameObject *)> collect = [&](GameObject *o) {
+            if (!o->activeInHierarchy())
+                return;
+            if ((o->GetComponent<TextInput>() || o->GetComponent<Dropdown>() || o->GetComponent<Slider>() ||
+                 o->GetComponent<Toggle>() || o->GetComponent<Button>()) &&
+                o->screenRect())
+                controls.emplace_back(o, *o->screenRect());
+            for (int i = 0; i < o->childCount(); ++i)
+                collect(o->child(i));
+        };
+        collect(scroll->content());
+        ASSERT_FALSE(controls.empty());
+        Shoot(k.name, k.tag, k.card);
+        const qreal shift = scroll->maxOffset().y();
+        scroll->SetVerticalNormalizedPosition(0);
+        Shoot(QString::fromLatin1(k.name) + "-end", k.tag, k.card);
+        for (const auto &[control, atTop] : controls) {
+            // Scrolled by o (0 to the end), the control spans its top - o to its bottom - o, y down.
+            const qreal least = std::max<qreal>(0, atTop.bottom() - viewport.bottom());
+            const qreal most = std::min<qreal>(shift, atTop.top() - viewport.top());
+            EXPECT_LE(least, most + 0.5)
+                << control->name().toStdString() << " at " << atTop.top() << ".." << atTop.bottom() << " in "
+                << viewport.top() << ".." << viewport.bottom() << ", scrolled by " << shift;
+        }
+        // What the scroll shows at its end is what the offset says: the last control in view.
+        EXPECT_TRUE(viewport.contains(*controls.back().first->screenRect()))
+            << controls.back().first->name().toStdString();
+        if (k.kind == NodeKind::Person)
+            PersonDialogController::Of(root)->Close_OnClick();
+        else
+            root->GetComponent<LinkNodeDialog>()->Close_OnClick();
+        Frames(2);
+        ASSERT_FALSE(GameObject::FindWithTag(k.tag));
     }
 }
 

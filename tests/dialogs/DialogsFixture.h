@@ -2,8 +2,10 @@
 
 #include "dialogs/DialogTemplates.h"
 #include "editor/Common.h"
+#include "editor/DiagramEdits.h"
 #include "editor/DiagramJson.h"
 #include "editor/GameController.h"
+#include "editor/NodeController.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/InputState.h"
@@ -104,6 +106,22 @@ protected:
         engine.Step();
         engine.input().MouseUp(0, screen);
         engine.Step();
+    }
+    // The dialog of an existing node as its edit button opens it (selected, in an edit session), or none.
+    GameObject *OpenNodeDialog(NodeKind kind, const QString &id)
+    {
+        GameObject *node = common()->edits().nodeOf(kind, id);
+        EXPECT_TRUE(node) << id.toStdString();
+        if (!node)
+            return nullptr;
+        common()->ClearAllObjectsSelect();
+        node->GetComponent<NodeController>()->isSelected = true;
+        common()->edits().BeginSession(QStringLiteral("edit"));
+        GameObject *root = kind == NodeKind::Person     ? common()->OpenPersonDialog(false)
+                           : kind == NodeKind::Relation ? common()->OpenRelationDialog(false)
+                                                        : common()->OpenGroupDialog(false);
+        Frames(1);
+        return root;
     }
     // Taps the centre of an object's screen rect (screen pixels, y up).
     void TapObject(GameObject *o)

@@ -19,8 +19,8 @@ using namespace relmap::test;
 
 namespace {
 
-// r joins p0 (arrow at its start) and p2 (both arrows) with one arrow for all; q has no name; g lists
-// p1 and a person no longer there; e has no name.
+// r joins p0 (arrow at its start) and p2 (both arrows) with one arrow for all; q has no name and an
+// end at a person no longer there; g lists p1 and a person no longer there; e has no name.
 const char *kDiagram = R"({"Config":{"CanvasSizeWidth":64,"CanvasSizeHeight":64},
  "Persons":[
   {"ID":"p0","Name":"Zero","ObjectScale":1,"x":-300,"y":400},
@@ -29,7 +29,8 @@ const char *kDiagram = R"({"Config":{"CanvasSizeWidth":64,"CanvasSizeHeight":64}
  "Relations":[
   {"ID":"r","Name":"knows","ObjectScale":1.5,"LineWidth":3,"ArrowType":2,"x":0,"y":200,
    "Persons":[{"PersonID":"p0","ArrowType":1},{"PersonID":"p2","ArrowType":3}]},
-  {"ID":"q","Name":"","ObjectScale":1,"x":0,"y":0,"Persons":[{"PersonID":"p1"},{"PersonID":"p2"}]}],
+  {"ID":"q","Name":"","ObjectScale":1,"x":0,"y":0,
+   "Persons":[{"PersonID":"p1"},{"PersonID":"gone"},{"PersonID":"p2"}]}],
  "Groups":[
   {"ID":"g","Name":"G","ObjectScale":1,"personIDs":["p1","gone"]},
   {"ID":"e","Name":"","ObjectScale":1,"personIDs":["p0"]}]})";
@@ -195,10 +196,16 @@ TEST_F(LinkNodeDialogsTest, AnEmptyNameKeepsTheDialogOpenAndTheEndsUntouched)
     EXPECT_EQ(d->_nameBackground->color(), LinkNodeDialog::kNameRequiredColor);
     ASSERT_NO_FATAL_FAILURE(AnswerOk());
     EXPECT_TRUE(GameObject::FindWithTag(EditorTags::DialogEditRelation));
-    EXPECT_EQ(StoredRelation("q").Persons.size(), 2);
+    const auto ends = [this] {
+        QStringList ids;
+        for (const RelationPerson &end : StoredRelation("q").Persons)
+            ids << end.PersonID;
+        return ids;
+    };
+    EXPECT_EQ(ends(), QStringList({"p1", "gone", "p2"}));
     d->_name->SetText("named");
     ASSERT_TRUE(d->Close_OnClick());
-    EXPECT_EQ(StoredRelation("q").Persons.size(), 3) << "the same ticks collected again";
+    EXPECT_EQ(ends(), QStringList({"p0", "p1", "p2"})) << "the same ticks again; the missing person dropped";
 }
 
 TEST_F(LinkNodeDialogsTest, NewNodesUntouchedGoAndNamedStayWithoutMembers)
