@@ -109,10 +109,8 @@ void BackgroundController::UpdateBackground()
         _nowBackgroundAlpha = config.BackgroundAlpha;
         _nowIsRepeat = config.IsRepeat;
     }
-    DelayMethod(1, [this] {
-        if (_common)
-            _common->RedrowLines();
-    });
+    if (_common)
+        _common->RedrawLinesIn(1);
 }
 
 void BackgroundController::UpdateBackgroundPosition(QPointF position)

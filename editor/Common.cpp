@@ -277,6 +277,22 @@ void Common::RedrowLines()
     m_lineDrawer->RedrawFinished();
 }
 
+void Common::RedrawLinesIn(int frames)
+{
+    if (frames <= 0)
+        return RedrowLines();
+    const long long due = Time::frameCount() + frames;
+    ++m_dueRedraws[due];
+    DelayMethod(frames, [this, due] {
+        const auto it = m_dueRedraws.find(due);
+        if (it != m_dueRedraws.end() && --it->second > 0)
+            return;
+        if (it != m_dueRedraws.end())
+            m_dueRedraws.erase(it);
+        RedrowLines();
+    });
+}
+
 void Common::RefreshLines(GameObject *node, bool flag)
 {
     if (!m_lineDrawer || !node)
@@ -331,7 +347,7 @@ void Common::Update()
         g->RenderGroup();
     // Label nodes place their parts a frame after they are drawn and their boxes follow on the next:
     // lines measured sooner would keep clear of where the parts were.
-    DelayMethod(2, [this] { RedrowLines(); });
+    RedrawLinesIn(2);
 }
 
 } // namespace relmap

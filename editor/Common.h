@@ -106,6 +106,11 @@ public:
     bool IsOpenedDialog() const;
 
     void RedrowLines();
+    // RedrowLines after the given frames. Requests due in the same frame make one redraw, run where
+    // the last of them stands: each would destroy what the one before it drew.
+    void RedrawLinesIn(int frames);
+    // Whether a requested redraw has not run yet.
+    bool isRedrawDue() const { return !m_dueRedraws.empty(); }
     void destroyAllLine();
     void RefreshLines(GameObject *node, bool flag);
     // Redraws the lines an edit can have changed; the result is what RedrowLines would draw.
@@ -127,6 +132,8 @@ private:
     Config m_config;
     std::unique_ptr<LineDrawer> m_lineDrawer;
     std::unique_ptr<DiagramEdits> m_edits;
+    // Requested redraws not yet run, by the frame they are due in.
+    std::map<long long, int> m_dueRedraws;
     mutable long long m_dialogFrame = -1;
     mutable bool m_dialogOpen = false;
 };

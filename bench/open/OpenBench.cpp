@@ -28,11 +28,32 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 using namespace relmap;
 
 namespace {
+
+// With OPEN_BENCH_PERF_CTL naming perf's control fifo (perf record -D -1 --control fifo:FILE), only
+// the opens themselves are recorded, not the diagram's making or the list's; with OPEN_BENCH_PERF_FRAME
+// as well, only that frame of each open (the tap's frame is 0).
+void Profile(bool on, int frame = -1)
+{
+    static const int only = qEnvironmentVariableIsSet("OPEN_BENCH_PERF_FRAME")
+                                ? qEnvironmentVariableIntValue("OPEN_BENCH_PERF_FRAME")
+                                : -1;
+    if (frame != only)
+        return;
+    static FILE *control = [] {
+        const QByteArray path = qgetenv("OPEN_BENCH_PERF_CTL");
+        return path.isEmpty() ? nullptr : std::fopen(path.constData(), "w");
+    }();
+    if (control) {
+        std::fputs(on ? "enable\n" : "disable\n", control);
+        std::fflush(control);
+    }
+}
 
 // A photo-like 256-pixel picture: shading and noise, so its PNG is as large as a photo's.
 QString Photo(int seed)
@@ -175,10 +196,16 @@ struct App
 
     static int lineCount() { return int(GameObject::FindGameObjectsWithTag(QStringLiteral("Line")).size()); }
 
-    // Taps the first row and steps frames, each painted, until the editor has drawn its lines.
-    // Returns the milliseconds from the tap to the end of that frame's paint, and the frames taken;
-    // each frame's milliseconds go to frameMs.
-    std::pair<double, int> open(int expectedLines, std::vector<double> *frameMs = nullptr)
+    struct Opened
+    {
+        double ms = 0; // from the tap to the end of the first fully drawn frame's paint
+        int frames = 0;
+        double settledMs = 0; // until no redraw the open asked for is left to run
+    };
+
+    // Taps the first row and steps frames, each painted, until the editor has drawn its lines, then
+    // until it has nothing left to draw; each frame's milliseconds up to the first go to frameMs.
+    Opened open(int expectedLines, std::vector<double> *frameMs = nullptr)
     {
         GameObject *row = ListGameController::Instance()->listView()->rowAt(0);
         const QRectF rect = row->Find(QStringLiteral("Button"))->screenRect().value();
@@ -188,18 +215,24 @@ struct App
         engine.input().MouseDown(0, tap);
         frame();
         engine.input().MouseUp(0, tap);
-        int frames = 1;
-        for (;; ++frames) {
+        Opened opened;
+        for (opened.frames = 1;; ++opened.frames) {
             QElapsedTimer f;
             f.start();
+            Profile(true, opened.frames);
             frame();
+            Profile(false, opened.frames);
             if (frameMs)
                 frameMs->push_back(f.nsecsElapsed() / 1e6);
             Common *common = Common::Find();
             if (common && !common->isForceUpdate && lineCount() >= expectedLines && lineCount() > 0)
                 break;
         }
-        return {t.nsecsElapsed() / 1e6, frames};
+        opened.ms = t.nsecsElapsed() / 1e6;
+        for (Common *common = Common::Find(); common && (common->isForceUpdate || common->isRedrawDue());)
+            frame();
+        opened.settledMs = t.nsecsElapsed() / 1e6;
+        return opened;
     }
 };
 
@@ -217,21 +250,32 @@ void BM_Open(benchmark::State &state)
 {
     App app(int(state.range(0)), int(state.range(1)), int(state.range(2)), state.range(3) != 0);
     const int lines = SettledLines(app);
-    std::vector<double> ms, frameMs;
+    std::vector<double> ms, settledMs, frameMs;
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         app.showList();
         state.ResumeTiming();
         frameMs.clear();
-        const auto [took, count] = app.open(lines, &frameMs);
-        ms.push_back(took);
-        frames = count;
-        state.SetIterationTime(took / 1e3);
+        Profile(true);
+        const App::Opened opened = app.open(lines, &frameMs);
+        Profile(false);
+        ms.push_back(opened.ms);
+        settledMs.push_back(opened.settledMs);
+        frames = opened.frames;
+        state.SetIterationTime(opened.ms / 1e3);
     }
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["worst_ms"] = ms.back();
+    std::sort(settledMs.begin(), settledMs.end());
+    state.counters["settled_median_ms"] = settledMs[settledMs.size() / 2];
+    if (qEnvironmentVariableIsSet("OPEN_BENCH_FRAMES")) {
+        QStringList each;
+        for (double f : frameMs)
+            each << QString::number(f, 'f', 1);
+        std::fprintf(stderr, "frames of the last open, in order (ms): %s\n", qPrintable(each.join(' ')));
+    }
     // Where the last open's time went: the two longest frames (reading the diagram, drawing the lines).
     std::sort(frameMs.rbegin(), frameMs.rend());
     state.counters["longest_frame_ms"] = frameMs[0];
@@ -240,9 +284,11 @@ void BM_Open(benchmark::State &state)
     state.counters["lines"] = lines;
     state.SetLabel(state.range(3) ? "photos" : "no photos");
 }
+// 1,667 relations of 2, 3 and 4 ends in turn are 5,000 relation lines.
 BENCHMARK(BM_Open)
     ->Args({2000, 1000, 50, 0})
     ->Args({300, 200, 20, 1})
+    ->Args({5000, 1667, 0, 0})
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
