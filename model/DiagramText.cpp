@@ -2,6 +2,7 @@
 
 #include "model/CompactJson.h"
 #include "model/JsonRecordReader.h"
+#include "model/SimdRecordReader.h"
 
 #include <type_traits>
 
@@ -82,22 +83,22 @@ private:
     CompactJson &m_out;
 };
 
-// The ends of a relation, read with messages that name their relation.
-class RecordReader : public JsonRecordReader
+// The ends of a relation, read with messages that name their relation. Base is the reader of
+// either parsed form.
+template <typename Base> class RecordReader : public Base
 {
 public:
-    RecordReader(const Json &object, QString where)
-        : JsonRecordReader(object, where), m_where(std::move(where))
-    {
-    }
+    using Json = typename Base::Json;
+
+    RecordReader(const Json &object, QString where) : Base(object, where), m_where(std::move(where)) {}
     template <typename List, typename FieldsFn> void objects(const char *key, List &out, FieldsFn fields)
     {
-        JsonRecordReader::objects(key, [&](const Json &element, int index) {
+        Base::objects(key, [&](const Json &element, int index) {
             RecordReader in(element, QStringLiteral("%1, end %2,").arg(m_where).arg(index + 1));
             typename List::value_type record;
             fields(in, record);
             if (!in.ok())
-                return adoptError(in.error());
+                return this->adoptError(in.error());
             out.append(std::move(record));
         });
     }
@@ -199,18 +200,54 @@ template <typename F, typename R> void GroupFields(F &f, R &g)
 }
 
 // Reads each element of a list member as one record with its own reader, so messages name it.
-template <typename Record, typename FieldsFn>
-void ReadList(JsonRecordReader &in, const char *key, const char *kind, QList<Record> &out, FieldsFn fields)
+template <typename Base, typename Record, typename FieldsFn>
+void ReadList(Base &in, const char *key, const char *kind, QList<Record> &out, FieldsFn fields)
 {
-    in.objects(key, [&](const Json &element, int index) {
-        RecordReader recordIn(element,
-                              QStringLiteral("The diagram's %1 %2").arg(QLatin1String(kind)).arg(index + 1));
+    in.objects(key, [&](const typename Base::Json &element, int index) {
+        RecordReader<Base> recordIn(
+            element, QStringLiteral("The diagram's %1 %2").arg(QLatin1String(kind)).arg(index + 1));
         Record record;
         fields(recordIn, record);
         if (!recordIn.ok())
             return in.adoptError(recordIn.error());
         out.append(std::move(record));
     });
+}
+
+// The records of a parsed text, or the first error.
+template <typename Base> bool ReadRecords(const typename Base::Json &root, MyDiagram *diagram, QString *error)
+{
+    using Reader = RecordReader<Base>;
+    Base in(root, QStringLiteral("The diagram text"));
+    if (in.ok()) {
+        if (const auto *config = in.member("Config")) {
+            Reader configIn(*config, QStringLiteral("The diagram's \"Config\""));
+            ConfigFields(configIn, diagram->Config);
+            if (!configIn.ok())
+                in.adoptError(configIn.error());
+        }
+    }
+    ReadList(in, "Persons", "person", diagram->Persons, [](Reader &f, MyPerson &p) { PersonFields(f, p); });
+    ReadList(in, "Relations", "relation", diagram->Relations,
+             [](Reader &f, MyRelation &r) { RelationFields(f, r); });
+    ReadList(in, "Groups", "group", diagram->Groups, [](Reader &f, MyGroup &g) { GroupFields(f, g); });
+    if (!in.ok() && error)
+        *error = in.error();
+    return in.ok();
+}
+
+bool NotJson(QString *error)
+{
+    if (error)
+        *error = QStringLiteral("The diagram text is not valid JSON.");
+    return false;
+}
+
+// nlohmann's parser skips a byte-order mark at the start; simdjson's does not.
+std::string_view WithoutMark(std::string_view utf8)
+{
+    constexpr std::string_view mark("\xEF\xBB\xBF");
+    return utf8.starts_with(mark) ? utf8.substr(mark.size()) : utf8;
 }
 
 } // namespace
@@ -245,32 +282,30 @@ QString DiagramText::Write(const MyDiagram &diagram)
 
 bool DiagramText::Read(const QString &text, MyDiagram *diagram, QString *error)
 {
-    auto setError = [&](const QString &message) {
-        if (error)
-            *error = message;
+    // simdjson reads a large text (40 MB of pictures) many times faster than nlohmann, which goes a
+    // character at a time. It refuses a few texts nlohmann takes (integers past 64 bits, a NUL ending
+    // the text, nesting past its depth): every text simdjson refuses is judged by nlohmann.
+    const QByteArray utf8 = text.toUtf8();
+    const std::string_view body = WithoutMark(std::string_view(utf8.constData(), size_t(utf8.size())));
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.parse(simdjson::padded_string(body)).get(root) != simdjson::SUCCESS)
+        return ReadWithTree(text, diagram, error);
+    MyDiagram result;
+    if (!ReadRecords<SimdRecordReader>(root, &result, error))
         return false;
-    };
+    *diagram = std::move(result);
+    return true;
+}
+
+bool DiagramText::ReadWithTree(const QString &text, MyDiagram *diagram, QString *error)
+{
     const Json j = Json::parse(text.toStdString(), nullptr, false);
     if (j.is_discarded())
-        return setError(QStringLiteral("The diagram text is not valid JSON."));
-
+        return NotJson(error);
     MyDiagram result;
-    JsonRecordReader in(j, QStringLiteral("The diagram text"));
-    if (in.ok()) {
-        if (const auto it = j.find("Config"); it != j.end() && !it->is_null()) {
-            RecordReader configIn(*it, QStringLiteral("The diagram's \"Config\""));
-            ConfigFields(configIn, result.Config);
-            if (!configIn.ok())
-                in.adoptError(configIn.error());
-        }
-    }
-    ReadList(in, "Persons", "person", result.Persons,
-             [](RecordReader &f, MyPerson &p) { PersonFields(f, p); });
-    ReadList(in, "Relations", "relation", result.Relations,
-             [](RecordReader &f, MyRelation &r) { RelationFields(f, r); });
-    ReadList(in, "Groups", "group", result.Groups, [](RecordReader &f, MyGroup &g) { GroupFields(f, g); });
-    if (!in.ok())
-        return setError(in.error());
+    if (!ReadRecords<JsonRecordReader>(j, &result, error))
+        return false;
     *diagram = std::move(result);
     return true;
 }

@@ -7,17 +7,57 @@
 
 namespace relmap {
 
-JsonRecordReader::JsonRecordReader(const Json &object, QString where)
-    : m_object(object), m_where(std::move(where))
-{
-    if (!m_object.is_object())
-        fail(QStringLiteral("is not a JSON object"));
-}
-
-void JsonRecordReader::fail(const QString &message)
+void RecordReaderBase::fail(const QString &message)
 {
     if (m_error.isEmpty())
         m_error = m_where.isEmpty() ? message : m_where + QLatin1Char(' ') + message;
+}
+
+void RecordReaderBase::wrongForm(const char *key, const char *form)
+{
+    fail(QStringLiteral("member \"%1\" is not %2").arg(QLatin1String(key), QLatin1String(form)));
+}
+
+QString RecordReaderBase::channelsWhere(const char *key) const
+{
+    return m_where.isEmpty() ? QString::fromLatin1(key) : m_where + QStringLiteral(" \"") + key + '"';
+}
+
+void RecordReaderBase::wholeNumber(const char *key, const Number &number, int &out)
+{
+    constexpr auto low = std::numeric_limits<int>::min();
+    constexpr auto high = std::numeric_limits<int>::max();
+    switch (number.form) {
+    case Number::Unsigned:
+        if (number.large > std::uint64_t(high))
+            return wrongForm(key, "a 32-bit whole number");
+        out = int(number.large);
+        return;
+    case Number::Signed:
+        if (number.whole < low || number.whole > high)
+            return wrongForm(key, "a 32-bit whole number");
+        out = int(number.whole);
+        return;
+    case Number::Decimal:
+        if (number.decimal != std::trunc(number.decimal) || number.decimal < low || number.decimal > high)
+            return wrongForm(key, "a 32-bit whole number");
+        out = int(number.decimal);
+        return;
+    }
+}
+
+void RecordReaderBase::singlePrecision(const char *key, double number, float &out)
+{
+    if (!std::isfinite(number) || std::fabs(number) > double(std::numeric_limits<float>::max()))
+        return wrongForm(key, "a single-precision number");
+    out = float(number);
+}
+
+JsonRecordReader::JsonRecordReader(const Json &object, QString where)
+    : RecordReaderBase(std::move(where)), m_object(object)
+{
+    if (!m_object.is_object())
+        fail(QStringLiteral("is not a JSON object"));
 }
 
 const JsonRecordReader::Json *JsonRecordReader::member(const char *key)
@@ -28,11 +68,6 @@ const JsonRecordReader::Json *JsonRecordReader::member(const char *key)
     if (it == m_object.end() || it->is_null())
         return nullptr;
     return &*it;
-}
-
-void JsonRecordReader::wrongForm(const char *key, const char *form)
-{
-    fail(QStringLiteral("member \"%1\" is not %2").arg(QLatin1String(key), QLatin1String(form)));
 }
 
 void JsonRecordReader::text(const char *key, QString &out)
@@ -54,23 +89,17 @@ void JsonRecordReader::integer(const char *key, int &out)
         return;
     if (!value->is_number())
         return wrongForm(key, "a number");
-    const double number = value->is_number_float() ? value->get<double>() : 0.0;
+    Number number;
     if (value->is_number_unsigned()) {
-        const auto u = value->get<std::uint64_t>();
-        if (u > std::uint64_t(std::numeric_limits<int>::max()))
-            return wrongForm(key, "a 32-bit whole number");
-        out = int(u);
+        number.form = Number::Unsigned;
+        number.large = value->get<std::uint64_t>();
     } else if (value->is_number_integer()) {
-        const auto i = value->get<std::int64_t>();
-        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
-            return wrongForm(key, "a 32-bit whole number");
-        out = int(i);
+        number.whole = value->get<std::int64_t>();
     } else {
-        if (number != std::trunc(number) || number < std::numeric_limits<int>::min() ||
-            number > std::numeric_limits<int>::max())
-            return wrongForm(key, "a 32-bit whole number");
-        out = int(number);
+        number.form = Number::Decimal;
+        number.decimal = value->get<double>();
     }
+    wholeNumber(key, number, out);
 }
 
 void JsonRecordReader::decimal(const char *key, float &out)
@@ -81,10 +110,7 @@ void JsonRecordReader::decimal(const char *key, float &out)
         return;
     if (!value->is_number())
         return wrongForm(key, "a number");
-    const double number = value->get<double>();
-    if (!std::isfinite(number) || std::fabs(number) > double(std::numeric_limits<float>::max()))
-        return wrongForm(key, "a single-precision number");
-    out = float(number);
+    singlePrecision(key, value->get<double>(), out);
 }
 
 void JsonRecordReader::flag(const char *key, bool &out)
@@ -106,8 +132,7 @@ void JsonRecordReader::color(const char *key, Color &out)
         return;
     if (!value->is_object())
         return wrongForm(key, "a colour object");
-    JsonRecordReader channels(*value, m_where.isEmpty() ? QString::fromLatin1(key)
-                                                        : m_where + QStringLiteral(" \"") + key + '"');
+    JsonRecordReader channels(*value, channelsWhere(key));
     channels.decimal("r", out.r);
     channels.decimal("g", out.g);
     channels.decimal("b", out.b);

@@ -7,25 +7,60 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <type_traits>
 
 namespace relmap {
 
+// What the record readers share: the first error, kept with the record's place, and the checks that
+// turn a number of the text into a record field.
+class RecordReaderBase
+{
+public:
+    bool ok() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+
+    // Records a failure at this record (message prefixed with its place) or one of a nested record.
+    void fail(const QString &message);
+    void adoptError(const QString &message)
+    {
+        if (m_error.isEmpty())
+            m_error = message;
+    }
+
+protected:
+    explicit RecordReaderBase(QString where) : m_where(std::move(where)) {}
+
+    // A number as the text wrote it: a whole number, unsigned past the signed range, or a decimal.
+    struct Number
+    {
+        enum Form { Signed, Unsigned, Decimal } form = Signed;
+        std::int64_t whole = 0;
+        std::uint64_t large = 0;
+        double decimal = 0;
+    };
+    void wholeNumber(const char *key, const Number &number, int &out);
+    void singlePrecision(const char *key, double number, float &out);
+    void wrongForm(const char *key, const char *form);
+    // The place of a colour member's channels in messages.
+    QString channelsWhere(const char *key) const;
+
+    QString m_where;
+    QString m_error;
+};
+
 // Reads the members of one JSON object into plain record fields the way the engine's record reader
 // does: by name, absent (or null) members at the zero value of their form, unknown members ignored.
 // A member of the wrong form is an error; the first error is kept and later reads do nothing, so a
 // caller reads all fields and checks ok() once.
-class JsonRecordReader
+class JsonRecordReader : public RecordReaderBase
 {
 public:
     using Json = nlohmann::ordered_json;
 
     // where names the record in messages ("person 3").
     JsonRecordReader(const Json &object, QString where);
-
-    bool ok() const { return m_error.isEmpty(); }
-    QString error() const { return m_error; }
 
     void text(const char *key, QString &out);
     void integer(const char *key, int &out);
@@ -45,22 +80,11 @@ public:
 
     // Calls each(element object, index) for each member of an array of objects; absent means none.
     void objects(const char *key, const std::function<void(const Json &, int)> &each);
-
-    // Records a failure at this record (message prefixed with its place) or one of a nested record.
-    void fail(const QString &message);
-    void adoptError(const QString &message)
-    {
-        if (m_error.isEmpty())
-            m_error = message;
-    }
+    // The member when it is there and not null, whatever its form.
+    const Json *member(const char *key);
 
 private:
-    const Json *member(const char *key);
-    void wrongForm(const char *key, const char *form);
-
     const Json &m_object;
-    QString m_where;
-    QString m_error;
 };
 
 // Writing helpers for the same forms.

@@ -10,7 +10,36 @@
 
 namespace relmap {
 
-MsgBox::MsgBox() = default;
+namespace {
+
+// Every box alive: a walk over the scene to find the one box costs tens of milliseconds once a
+// diagram holds tens of thousands of objects.
+std::vector<MsgBox *> &LiveBoxes()
+{
+    static std::vector<MsgBox *> boxes;
+    return boxes;
+}
+
+// Whether the object is in its scene: neither it nor a parent is being destroyed.
+bool InScene(const GameObject *o)
+{
+    for (; o; o = o->parent())
+        if (o->isDestroyed())
+            return false;
+    return true;
+}
+
+} // namespace
+
+MsgBox::MsgBox()
+{
+    LiveBoxes().push_back(this);
+}
+
+MsgBox::~MsgBox()
+{
+    std::erase(LiveBoxes(), this);
+}
 
 MsgBox *MsgBox::Find()
 {
@@ -18,8 +47,8 @@ MsgBox *MsgBox::Find()
     if (!engine)
         return nullptr;
     std::vector<MsgBox *> boxes;
-    for (GameObject *o : engine->objectsInSceneOrder())
-        for (MsgBox *box : o->GetComponents<MsgBox>())
+    for (MsgBox *box : LiveBoxes())
+        if (box->gameObject() && &box->engine() == engine && InScene(box->gameObject()))
             boxes.push_back(box);
     if (boxes.size() > 1) {
         qCritical().noquote() << "MsgBox must be only one.";

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Color.h"
-#include "engine/Component.h"
 #include "core/Texture2D.h"
+#include "engine/Component.h"
 #include "ui/MsgBoxButton.h"
 
 #include <array>
@@ -27,6 +27,7 @@ public:
                                                       std::function<void()> onPress)>;
 
     MsgBox();
+    ~MsgBox() override;
 
     // Set by the layout.
     GameObject *Guard = nullptr;

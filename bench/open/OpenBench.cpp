@@ -204,7 +204,8 @@ struct App
     };
 
     // Taps the first row and steps frames, each painted, until the editor has drawn its lines, then
-    // until it has nothing left to draw; each frame's milliseconds up to the first go to frameMs.
+    // until it has nothing left to draw; the milliseconds of each frame to the first full one go to
+    // frameMs, the tap's first.
     Opened open(int expectedLines, std::vector<double> *frameMs = nullptr)
     {
         GameObject *row = ListGameController::Instance()->listView()->rowAt(0);
@@ -213,7 +214,11 @@ struct App
         QElapsedTimer t;
         t.start();
         engine.input().MouseDown(0, tap);
+        Profile(true, 0);
         frame();
+        Profile(false, 0);
+        if (frameMs)
+            frameMs->push_back(t.nsecsElapsed() / 1e6);
         engine.input().MouseUp(0, tap);
         Opened opened;
         for (opened.frames = 1;; ++opened.frames) {

@@ -1,0 +1,167 @@
+#include "model/SimdRecordReader.h"
+
+#include <string_view>
+
+namespace relmap {
+
+using simdjson::dom::element_type;
+
+namespace {
+
+QString ToQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+bool IsNumber(element_type type)
+{
+    return type == element_type::INT64 || type == element_type::UINT64 || type == element_type::DOUBLE;
+}
+
+// As a double, the way nlohmann converts each of its number forms.
+double AsDouble(const simdjson::dom::element &value)
+{
+    switch (value.type()) {
+    case element_type::INT64:
+        return double(int64_t(value));
+    case element_type::UINT64:
+        return double(uint64_t(value));
+    default:
+        return double(value);
+    }
+}
+
+} // namespace
+
+SimdRecordReader::SimdRecordReader(Json object, QString where)
+    : RecordReaderBase(std::move(where)), m_object(object)
+{
+    if (!m_object.is_object())
+        fail(QStringLiteral("is not a JSON object"));
+}
+
+const SimdRecordReader::Json *SimdRecordReader::member(const char *key)
+{
+    if (!ok())
+        return nullptr;
+    const std::string_view name(key);
+    bool found = false;
+    for (const auto field : simdjson::dom::object(m_object)) {
+        if (field.key == name) {
+            m_member = field.value;
+            found = true;
+        }
+    }
+    if (!found || m_member.is_null())
+        return nullptr;
+    return &m_member;
+}
+
+void SimdRecordReader::text(const char *key, QString &out)
+{
+    out.clear();
+    const Json *value = member(key);
+    if (!value)
+        return;
+    if (!value->is_string())
+        return wrongForm(key, "a text");
+    out = ToQString(std::string_view(*value));
+}
+
+void SimdRecordReader::integer(const char *key, int &out)
+{
+    out = 0;
+    const Json *value = member(key);
+    if (!value)
+        return;
+    if (!IsNumber(value->type()))
+        return wrongForm(key, "a number");
+    Number number;
+    switch (value->type()) {
+    case element_type::INT64:
+        number.whole = int64_t(*value);
+        break;
+    case element_type::UINT64:
+        number.form = Number::Unsigned;
+        number.large = uint64_t(*value);
+        break;
+    default:
+        number.form = Number::Decimal;
+        number.decimal = double(*value);
+        break;
+    }
+    wholeNumber(key, number, out);
+}
+
+void SimdRecordReader::decimal(const char *key, float &out)
+{
+    out = 0.0f;
+    const Json *value = member(key);
+    if (!value)
+        return;
+    if (!IsNumber(value->type()))
+        return wrongForm(key, "a number");
+    singlePrecision(key, AsDouble(*value), out);
+}
+
+void SimdRecordReader::flag(const char *key, bool &out)
+{
+    out = false;
+    const Json *value = member(key);
+    if (!value)
+        return;
+    if (!value->is_bool())
+        return wrongForm(key, "true or false");
+    out = bool(*value);
+}
+
+void SimdRecordReader::color(const char *key, Color &out)
+{
+    out = Color::clear();
+    const Json *value = member(key);
+    if (!value)
+        return;
+    if (!value->is_object())
+        return wrongForm(key, "a colour object");
+    SimdRecordReader channels(*value, channelsWhere(key));
+    channels.decimal("r", out.r);
+    channels.decimal("g", out.g);
+    channels.decimal("b", out.b);
+    channels.decimal("a", out.a);
+    if (!channels.ok())
+        m_error = channels.error();
+}
+
+void SimdRecordReader::texts(const char *key, QStringList &out)
+{
+    out.clear();
+    const Json *value = member(key);
+    if (!value)
+        return;
+    if (!value->is_array())
+        return wrongForm(key, "a list");
+    const simdjson::dom::array list(*value);
+    out.reserve(qsizetype(list.size()));
+    for (const Json element : list) {
+        if (!element.is_string())
+            return wrongForm(key, "a list of texts");
+        out.append(ToQString(std::string_view(element)));
+    }
+}
+
+void SimdRecordReader::objects(const char *key, const std::function<void(const Json &, int)> &each)
+{
+    const Json *value = member(key);
+    if (!value)
+        return;
+    if (!value->is_array())
+        return wrongForm(key, "a list");
+    int index = 0;
+    for (const Json element : simdjson::dom::array(*value)) {
+        if (!ok())
+            return;
+        each(element, index++);
+    }
+}
+
+} // namespace relmap

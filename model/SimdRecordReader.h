@@ -1,0 +1,45 @@
+#pragma once
+
+#include "model/JsonRecordReader.h"
+
+#include <simdjson.h>
+
+namespace relmap {
+
+// JsonRecordReader's reads over simdjson's parsed document: the same values and the same messages,
+// for a text that both parsers accept. A member named twice counts by its last value, as nlohmann's
+// tree keeps it.
+class SimdRecordReader : public RecordReaderBase
+{
+public:
+    using Json = simdjson::dom::element;
+
+    SimdRecordReader(Json object, QString where);
+
+    void text(const char *key, QString &out);
+    void integer(const char *key, int &out);
+    void decimal(const char *key, float &out);
+    void flag(const char *key, bool &out);
+    void color(const char *key, Color &out);
+    void texts(const char *key, QStringList &out);
+
+    template <typename Enum>
+    requires std::is_enum_v<Enum>
+    void enumeration(const char *key, Enum &out)
+    {
+        int value = 0;
+        integer(key, value);
+        out = Enum(value);
+    }
+
+    void objects(const char *key, const std::function<void(const Json &, int)> &each);
+    // The member when it is there and not null, whatever its form; the value stays valid until the
+    // next call.
+    const Json *member(const char *key);
+
+private:
+    Json m_object;
+    Json m_member;
+};
+
+} // namespace relmap
