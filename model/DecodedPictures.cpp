@@ -18,9 +18,16 @@ DecodedPictures::DecodedPictures(const MyDiagram &diagram)
 {
     std::vector<const QString *> texts;
     const auto add = [&](const QString &text) {
-        if (text.isEmpty() || m_index.contains(text))
+        const Place place{text.constData(), text.size()};
+        if (text.isEmpty() || m_byData.contains(place))
             return;
+        const auto it = m_index.constFind(text);
+        if (it != m_index.constEnd()) {
+            m_byData.insert(place, *it);
+            return;
+        }
         m_index.insert(text, qsizetype(texts.size()));
+        m_byData.insert(place, qsizetype(texts.size()));
         texts.push_back(&text);
     };
     add(diagram.Config.BackgroundBase64);
@@ -50,10 +57,15 @@ DecodedPictures::DecodedPictures(const MyDiagram &diagram)
 
 bool DecodedPictures::Take(const QString &text, TexturePtr *picture, QString *error) const
 {
-    const auto it = m_index.constFind(text);
-    if (it == m_index.constEnd())
+    qsizetype index = -1;
+    if (const auto byData = m_byData.constFind(Place{text.constData(), text.size()});
+        byData != m_byData.constEnd())
+        index = *byData;
+    else if (const auto it = m_index.constFind(text); it != m_index.constEnd())
+        index = *it;
+    if (index < 0)
         return JsonHelper::Base64StringToPicture(text, picture, error);
-    const Result &r = m_results[size_t(*it)];
+    const Result &r = m_results[size_t(index)];
     *picture = r.picture;
     if (!r.picture && error)
         *error = r.error;

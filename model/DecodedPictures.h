@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 namespace relmap {
@@ -32,6 +33,10 @@ private:
         QString error;
     };
     QHash<QString, qsizetype> m_index;
+    // The same, by where a text's characters are: texts read as one shared string are found without
+    // hashing or comparing a picture's hundred kilobytes.
+    using Place = std::pair<const QChar *, qsizetype>;
+    QHash<Place, qsizetype> m_byData;
     std::vector<Result> m_results;
 };
 

@@ -292,7 +292,8 @@ bool DiagramText::Read(const QString &text, MyDiagram *diagram, QString *error)
     if (parser.parse(simdjson::padded_string(body)).get(root) != simdjson::SUCCESS)
         return ReadWithTree(text, diagram, error);
     MyDiagram result;
-    if (!ReadRecords<SimdRecordReader>(root, &result, error))
+    SharedTexts texts;
+    if (!ReadRecords<SimdRecordReader>({root, &texts}, &result, error))
         return false;
     *diagram = std::move(result);
     return true;

@@ -13,6 +13,9 @@ QString ToQString(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// Shorter texts are names and identifiers: not worth a look-up.
+constexpr size_t kSharedLength = 1024;
+
 bool IsNumber(element_type type)
 {
     return type == element_type::INT64 || type == element_type::UINT64 || type == element_type::DOUBLE;
@@ -33,10 +36,20 @@ double AsDouble(const simdjson::dom::element &value)
 
 } // namespace
 
+QString SharedTexts::get(std::string_view utf8)
+{
+    if (utf8.size() < kSharedLength)
+        return ToQString(utf8);
+    const auto [it, added] = m_texts.try_emplace(utf8);
+    if (added)
+        it->second = ToQString(utf8);
+    return it->second;
+}
+
 SimdRecordReader::SimdRecordReader(Json object, QString where)
     : RecordReaderBase(std::move(where)), m_object(object)
 {
-    if (!m_object.is_object())
+    if (!m_object.element.is_object())
         fail(QStringLiteral("is not a JSON object"));
 }
 
@@ -46,13 +59,13 @@ const SimdRecordReader::Json *SimdRecordReader::member(const char *key)
         return nullptr;
     const std::string_view name(key);
     bool found = false;
-    for (const auto field : simdjson::dom::object(m_object)) {
+    for (const auto field : simdjson::dom::object(m_object.element)) {
         if (field.key == name) {
-            m_member = field.value;
+            m_member = {field.value, m_object.texts};
             found = true;
         }
     }
-    if (!found || m_member.is_null())
+    if (!found || m_member.element.is_null())
         return nullptr;
     return &m_member;
 }
@@ -63,9 +76,10 @@ void SimdRecordReader::text(const char *key, QString &out)
     const Json *value = member(key);
     if (!value)
         return;
-    if (!value->is_string())
+    if (!value->element.is_string())
         return wrongForm(key, "a text");
-    out = ToQString(std::string_view(*value));
+    const std::string_view utf8(value->element);
+    out = value->texts ? value->texts->get(utf8) : ToQString(utf8);
 }
 
 void SimdRecordReader::integer(const char *key, int &out)
@@ -74,20 +88,21 @@ void SimdRecordReader::integer(const char *key, int &out)
     const Json *value = member(key);
     if (!value)
         return;
-    if (!IsNumber(value->type()))
+    const simdjson::dom::element &element = value->element;
+    if (!IsNumber(element.type()))
         return wrongForm(key, "a number");
     Number number;
-    switch (value->type()) {
+    switch (element.type()) {
     case element_type::INT64:
-        number.whole = int64_t(*value);
+        number.whole = int64_t(element);
         break;
     case element_type::UINT64:
         number.form = Number::Unsigned;
-        number.large = uint64_t(*value);
+        number.large = uint64_t(element);
         break;
     default:
         number.form = Number::Decimal;
-        number.decimal = double(*value);
+        number.decimal = double(element);
         break;
     }
     wholeNumber(key, number, out);
@@ -99,9 +114,9 @@ void SimdRecordReader::decimal(const char *key, float &out)
     const Json *value = member(key);
     if (!value)
         return;
-    if (!IsNumber(value->type()))
+    if (!IsNumber(value->element.type()))
         return wrongForm(key, "a number");
-    singlePrecision(key, AsDouble(*value), out);
+    singlePrecision(key, AsDouble(value->element), out);
 }
 
 void SimdRecordReader::flag(const char *key, bool &out)
@@ -110,9 +125,9 @@ void SimdRecordReader::flag(const char *key, bool &out)
     const Json *value = member(key);
     if (!value)
         return;
-    if (!value->is_bool())
+    if (!value->element.is_bool())
         return wrongForm(key, "true or false");
-    out = bool(*value);
+    out = bool(value->element);
 }
 
 void SimdRecordReader::color(const char *key, Color &out)
@@ -121,7 +136,7 @@ void SimdRecordReader::color(const char *key, Color &out)
     const Json *value = member(key);
     if (!value)
         return;
-    if (!value->is_object())
+    if (!value->element.is_object())
         return wrongForm(key, "a colour object");
     SimdRecordReader channels(*value, channelsWhere(key));
     channels.decimal("r", out.r);
@@ -138,11 +153,11 @@ void SimdRecordReader::texts(const char *key, QStringList &out)
     const Json *value = member(key);
     if (!value)
         return;
-    if (!value->is_array())
+    if (!value->element.is_array())
         return wrongForm(key, "a list");
-    const simdjson::dom::array list(*value);
+    const simdjson::dom::array list(value->element);
     out.reserve(qsizetype(list.size()));
-    for (const Json element : list) {
+    for (const simdjson::dom::element element : list) {
         if (!element.is_string())
             return wrongForm(key, "a list of texts");
         out.append(ToQString(std::string_view(element)));
@@ -154,13 +169,14 @@ void SimdRecordReader::objects(const char *key, const std::function<void(const J
     const Json *value = member(key);
     if (!value)
         return;
-    if (!value->is_array())
+    if (!value->element.is_array())
         return wrongForm(key, "a list");
+    const SimdValue list = *value;
     int index = 0;
-    for (const Json element : simdjson::dom::array(*value)) {
+    for (const simdjson::dom::element element : simdjson::dom::array(list.element)) {
         if (!ok())
             return;
-        each(element, index++);
+        each({element, list.texts}, index++);
     }
 }
 

@@ -4,7 +4,28 @@
 
 #include <simdjson.h>
 
+#include <string_view>
+#include <unordered_map>
+
 namespace relmap {
+
+// Equal long texts of one document read as one shared QString: a diagram's photos repeat, and
+// the pictures decoded ahead are then found by where their text is, not by comparing it.
+class SharedTexts
+{
+public:
+    QString get(std::string_view utf8);
+
+private:
+    std::unordered_map<std::string_view, QString> m_texts;
+};
+
+// A value of simdjson's parsed document, with the texts its document shares.
+struct SimdValue
+{
+    simdjson::dom::element element;
+    SharedTexts *texts = nullptr;
+};
 
 // JsonRecordReader's reads over simdjson's parsed document: the same values and the same messages,
 // for a text that both parsers accept. A member named twice counts by its last value, as nlohmann's
@@ -12,7 +33,7 @@ namespace relmap {
 class SimdRecordReader : public RecordReaderBase
 {
 public:
-    using Json = simdjson::dom::element;
+    using Json = SimdValue;
 
     SimdRecordReader(Json object, QString where);
 
