@@ -54,7 +54,7 @@ void RecordReaderBase::singlePrecision(const char *key, double number, float &ou
 }
 
 JsonRecordReader::JsonRecordReader(const Json &object, QString where)
-    : RecordReaderBase(std::move(where)), m_object(object)
+    : RecordFieldReader(std::move(where)), m_object(object)
 {
     if (!m_object.is_object())
         fail(QStringLiteral("is not a JSON object"));
@@ -122,23 +122,6 @@ void JsonRecordReader::flag(const char *key, bool &out)
     if (!value->is_boolean())
         return wrongForm(key, "true or false");
     out = value->get<bool>();
-}
-
-void JsonRecordReader::color(const char *key, Color &out)
-{
-    out = Color::clear();
-    const Json *value = member(key);
-    if (!value)
-        return;
-    if (!value->is_object())
-        return wrongForm(key, "a colour object");
-    JsonRecordReader channels(*value, channelsWhere(key));
-    channels.decimal("r", out.r);
-    channels.decimal("g", out.g);
-    channels.decimal("b", out.b);
-    channels.decimal("a", out.a);
-    if (!channels.ok())
-        m_error = channels.error();
 }
 
 void JsonRecordReader::texts(const char *key, QStringList &out)

@@ -50,33 +50,62 @@ protected:
     QString m_error;
 };
 
+// The reads both record readers make from their own: Derived has member(key), decimal() and
+// integer(), and IsObject(value).
+template <typename Derived> class RecordFieldReader : public RecordReaderBase
+{
+public:
+    template <typename Enum>
+    requires std::is_enum_v<Enum>
+    void enumeration(const char *key, Enum &out)
+    {
+        int value = 0;
+        self().integer(key, value);
+        out = Enum(value);
+    }
+
+    void color(const char *key, Color &out)
+    {
+        out = Color::clear();
+        const auto *value = self().member(key);
+        if (!value)
+            return;
+        if (!Derived::IsObject(*value))
+            return wrongForm(key, "a colour object");
+        Derived channels(*value, channelsWhere(key));
+        channels.decimal("r", out.r);
+        channels.decimal("g", out.g);
+        channels.decimal("b", out.b);
+        channels.decimal("a", out.a);
+        if (!channels.ok())
+            m_error = channels.error();
+    }
+
+protected:
+    using RecordReaderBase::RecordReaderBase;
+
+private:
+    Derived &self() { return static_cast<Derived &>(*this); }
+};
+
 // Reads the members of one JSON object into plain record fields the way the engine's record reader
 // does: by name, absent (or null) members at the zero value of their form, unknown members ignored.
 // A member of the wrong form is an error; the first error is kept and later reads do nothing, so a
 // caller reads all fields and checks ok() once.
-class JsonRecordReader : public RecordReaderBase
+class JsonRecordReader : public RecordFieldReader<JsonRecordReader>
 {
 public:
     using Json = nlohmann::ordered_json;
 
     // where names the record in messages ("person 3").
     JsonRecordReader(const Json &object, QString where);
+    static bool IsObject(const Json &value) { return value.is_object(); }
 
     void text(const char *key, QString &out);
     void integer(const char *key, int &out);
     void decimal(const char *key, float &out);
     void flag(const char *key, bool &out);
-    void color(const char *key, Color &out);
     void texts(const char *key, QStringList &out);
-
-    template <typename Enum>
-    requires std::is_enum_v<Enum>
-    void enumeration(const char *key, Enum &out)
-    {
-        int value = 0;
-        integer(key, value);
-        out = Enum(value);
-    }
 
     // Calls each(element object, index) for each member of an array of objects; absent means none.
     void objects(const char *key, const std::function<void(const Json &, int)> &each);

@@ -47,7 +47,7 @@ QString SharedTexts::get(std::string_view utf8)
 }
 
 SimdRecordReader::SimdRecordReader(Json object, QString where)
-    : RecordReaderBase(std::move(where)), m_object(object)
+    : RecordFieldReader(std::move(where)), m_object(object)
 {
     if (!m_object.element.is_object())
         fail(QStringLiteral("is not a JSON object"));
@@ -128,23 +128,6 @@ void SimdRecordReader::flag(const char *key, bool &out)
     if (!value->element.is_bool())
         return wrongForm(key, "true or false");
     out = bool(value->element);
-}
-
-void SimdRecordReader::color(const char *key, Color &out)
-{
-    out = Color::clear();
-    const Json *value = member(key);
-    if (!value)
-        return;
-    if (!value->element.is_object())
-        return wrongForm(key, "a colour object");
-    SimdRecordReader channels(*value, channelsWhere(key));
-    channels.decimal("r", out.r);
-    channels.decimal("g", out.g);
-    channels.decimal("b", out.b);
-    channels.decimal("a", out.a);
-    if (!channels.ok())
-        m_error = channels.error();
 }
 
 void SimdRecordReader::texts(const char *key, QStringList &out)

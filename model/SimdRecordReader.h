@@ -30,28 +30,19 @@ struct SimdValue
 // JsonRecordReader's reads over simdjson's parsed document: the same values and the same messages,
 // for a text that both parsers accept. A member named twice counts by its last value, as nlohmann's
 // tree keeps it.
-class SimdRecordReader : public RecordReaderBase
+class SimdRecordReader : public RecordFieldReader<SimdRecordReader>
 {
 public:
     using Json = SimdValue;
 
     SimdRecordReader(Json object, QString where);
+    static bool IsObject(const Json &value) { return value.element.is_object(); }
 
     void text(const char *key, QString &out);
     void integer(const char *key, int &out);
     void decimal(const char *key, float &out);
     void flag(const char *key, bool &out);
-    void color(const char *key, Color &out);
     void texts(const char *key, QStringList &out);
-
-    template <typename Enum>
-    requires std::is_enum_v<Enum>
-    void enumeration(const char *key, Enum &out)
-    {
-        int value = 0;
-        integer(key, value);
-        out = Enum(value);
-    }
 
     void objects(const char *key, const std::function<void(const Json &, int)> &each);
     // The member when it is there and not null, whatever its form; the value stays valid until the
