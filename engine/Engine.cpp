@@ -406,21 +406,24 @@ void Engine::runDue(bool endOfFrame)
 
 // --- destruction and scenes ---------------------------------------------------------------------
 
-void Engine::queueGraphicSync(Graphic *graphic)
+size_t Engine::queueGraphicSync(Graphic *graphic)
 {
     m_graphicSyncs.push_back(graphic);
+    return m_graphicSyncs.size() - 1;
 }
 
-void Engine::forgetGraphicSync(Graphic *graphic)
+void Engine::forgetGraphicSync(size_t slot)
 {
-    std::erase(m_graphicSyncs, graphic);
+    // Emptied rather than erased: thousands of lines freed in one frame would each shift the queue.
+    m_graphicSyncs[slot] = nullptr;
 }
 
 void Engine::syncGraphics()
 {
     // A sync may change another rect and queue more; those follow in the same pass.
     for (size_t i = 0; i < m_graphicSyncs.size(); ++i)
-        m_graphicSyncs[i]->sync();
+        if (Graphic *graphic = m_graphicSyncs[i])
+            graphic->sync();
     m_graphicSyncs.clear();
     // After every drawing has followed its object, the culling bounds are measured once each.
     updateQueuedBounds();

@@ -120,8 +120,8 @@ private:
     std::unique_ptr<GameObject> release(GameObject *object);
     void releaseAll(const std::vector<GameObject *> &objects);
     friend class Graphic;
-    void queueGraphicSync(Graphic *graphic);
-    void forgetGraphicSync(Graphic *graphic);
+    size_t queueGraphicSync(Graphic *graphic); // the slot, valid until the queue is synced
+    void forgetGraphicSync(size_t slot);
     void syncGraphics();
     void updateQueuedBounds();
     void queueBoundsUpdate(GameObject *object);

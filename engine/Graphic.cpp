@@ -16,7 +16,7 @@ Graphic::Graphic()
 Graphic::~Graphic()
 {
     if (m_syncQueued)
-        engine().forgetGraphicSync(this);
+        engine().forgetGraphicSync(m_syncSlot);
     delete m_item;
 }
 
@@ -25,7 +25,7 @@ void Graphic::queueSync()
     if (m_syncQueued)
         return;
     m_syncQueued = true;
-    engine().queueGraphicSync(this);
+    m_syncSlot = engine().queueGraphicSync(this);
 }
 
 void Graphic::adopt(QGraphicsItem *item)

@@ -62,6 +62,7 @@ private:
     QRectF m_lastRect;
     bool m_lastEnabled = true;
     bool m_syncQueued = false;
+    size_t m_syncSlot = 0;
 };
 
 } // namespace relmap
