@@ -8,6 +8,7 @@
 #include "editor/PersonController.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/EngineView.h"
 #include "engine/GameObject.h"
 #include "engine/InputState.h"
 #include "storage/ListCommon.h"
@@ -49,7 +50,8 @@ QString DiagramText(int persons, int relations, int groups)
         const QPointF p = at(i);
         items << QStringLiteral(
                      R"({"ID":"%1","Name":"Person %2","SpouseID":"%3","FatherID":"%4","MotherID":"%5",)"
-                     R"("BackColor":{"r":1,"g":1,"b":1,"a":1},"ObjectScale":1,"x":%6,"y":%7})")
+                     R"("BackColor":{"r":1,"g":1,"b":1,"a":1},"ForeColor":{"r":0,"g":0,"b":0,"a":1},"ObjectScale":1,)"
+                     R"("x":%6,"y":%7})")
                      .arg(id(i), QString::number(i), spouse, father, mother)
                      .arg(p.x())
                      .arg(p.y());
@@ -188,17 +190,15 @@ BENCHMARK(BM_DragLines)
     ->Unit(benchmark::kMillisecond);
 
 // The whole frame (every node's update and the lines) while the finger drags the person; with the
-// third argument 1 also painted as the window paints it (1080 x 1920, antialiased, only what changed).
+// third argument 1 also painted by the window's own view (1080 x 1920, only what changed). The fourth
+// is the number of groups, the fifth the zoom in tenths (2 shows the whole default canvas and more).
 void BM_DragFrame(benchmark::State &state)
 {
-    Editor editor(int(state.range(0)), int(state.range(1)), 20);
-    std::unique_ptr<QGraphicsView> view;
+    Editor editor(int(state.range(0)), int(state.range(1)), int(state.range(3)));
+    std::unique_ptr<EngineView> view;
     if (state.range(2)) {
-        view = std::make_unique<QGraphicsView>(editor.engine.scene());
-        view->setViewportUpdateMode(QGraphicsView::SmartViewportUpdate); // as the window does
-        view->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        view->setFixedSize(1080, 1920);
-        view->setSceneRect(0, 0, 1080, 1920);
+        view = std::make_unique<EngineView>(editor.engine);
+        view->resize(Engine::kReferenceScreen);
         view->show();
     }
     auto frame = [&] {
@@ -209,11 +209,18 @@ void BM_DragFrame(benchmark::State &state)
     Common *common = editor.common();
     GameObject *node = common->GetPersonObjectByID(kTarget);
     node->GetComponent<PersonController>()->isSelected = true;
-    // The canvas panned so the dragged person and its neighbours are on screen.
-    GameObject::FindWithTag(QStringLiteral("Background"))
-        ->GetComponent<BackgroundController>()
-        ->UpdateBackgroundPosition(-node->localPosition());
-    for (int k = 0; k < 3; ++k)
+    auto *background =
+        GameObject::FindWithTag(QStringLiteral("Background"))->GetComponent<BackgroundController>();
+    const double zoom = state.range(4) / 10.0;
+    if (zoom != 1) {
+        common->config().DisplayScale = float(zoom);
+        background->UpdateBackground();
+    }
+    // The canvas panned so the dragged person and its neighbours are on screen; zoomed out, the person
+    // (the diagram's top left corner) near the screen's, so the diagram fills the screen.
+    const QPointF corner = zoom < 1 ? QPointF(-400, 600) : QPointF();
+    background->UpdateBackgroundPosition(corner - node->localPosition() * zoom);
+    for (int k = 0; k < 6; ++k)
         frame();
     const QPointF start = editor.engine.camera().WorldToScreenPoint(node->position());
     editor.engine.input().MouseDown(0, start);
@@ -242,12 +249,16 @@ void BM_DragFrame(benchmark::State &state)
         view->grab().save(qEnvironmentVariable("LINES_BENCH_SHOT"));
     state.counters["median_ms"] = Median(ms);
     state.counters["worst_ms"] = *std::max_element(ms.begin(), ms.end());
+    state.counters["lines"] = double(GameObject::FindGameObjectsWithTag(QStringLiteral("Line")).size());
 }
 BENCHMARK(BM_DragFrame)
-    ->Args({300, 200, 0})
-    ->Args({2000, 1000, 0})
-    ->Args({300, 200, 1})
-    ->Args({2000, 1000, 1})
+    ->Args({300, 200, 0, 20, 10})
+    ->Args({2000, 1000, 0, 20, 10})
+    ->Args({300, 200, 1, 20, 10})
+    ->Args({2000, 1000, 1, 50, 10})
+    ->Args({2000, 1000, 1, 50, 2})
+    // About 5,000 relation lines (relations of two to four ends) besides the family lines.
+    ->Args({5000, 1667, 1, 50, 10})
     ->UseManualTime()
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
