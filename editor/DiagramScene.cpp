@@ -117,8 +117,10 @@ void buildCanvas()
 
     GameObject *lines = GameObject::Create(EditorTags::LinesArea);
     lines->SetTag(EditorTags::LinesArea);
+    lines->ChunkChildren();
     GameObject *objects = GameObject::Create(EditorTags::ObjectsArea);
     objects->SetTag(EditorTags::ObjectsArea);
+    objects->ChunkChildren();
 }
 
 void buildHeader(GameObject *canvas)

@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/Canvas.h"
+#include "engine/ChildChunks.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
@@ -104,9 +105,11 @@ void Engine::adopt(std::unique_ptr<GameObject> object, GameObject *parent, int i
     index = index < 0 ? int(list.size()) : std::min(index, int(list.size()));
     list.insert(list.begin() + index, std::move(object));
     ++m_structureVersion;
-    if (auto *canvas = raw->GetComponent<Canvas>())
+    auto *canvas = raw->GetComponent<Canvas>();
+    const bool chunked = !canvas && parent && parent->m_chunks;
+    if (canvas)
         canvas->attachToLayer();
-    else
+    else if (!chunked)
         raw->m_node->setParentItem(parent ? static_cast<QGraphicsItem *>(parent->m_node) : m_worldRoot);
     if (parent) {
         if (parent->m_destroyed)
@@ -115,6 +118,9 @@ void Engine::adopt(std::unique_ptr<GameObject> object, GameObject *parent, int i
     } else {
         restackRoots();
     }
+    // Filed by its stacking key, which restack has just given it.
+    if (chunked)
+        parent->m_chunks->Place(index);
     raw->SetActive(raw->m_activeSelf);
     raw->applyTransform();
 }
@@ -129,6 +135,7 @@ std::unique_ptr<GameObject> Engine::release(GameObject *object)
     std::unique_ptr<GameObject> owned = std::move(*it);
     list.erase(it);
     ++m_structureVersion;
+    ChildChunks::Touch(object->m_node);
     // The siblings keep their stacking keys: a gap changes no order.
     if (!object->m_parent)
         restackRoots();
@@ -427,6 +434,20 @@ void Engine::syncGraphics()
     m_graphicSyncs.clear();
     // After every drawing has followed its object, the culling bounds are measured once each.
     updateQueuedBounds();
+    std::vector<ChildChunks *> settles;
+    settles.swap(m_chunkSettles);
+    for (ChildChunks *chunks : settles)
+        chunks->Settle();
+}
+
+void Engine::queueChunkSettle(ChildChunks *chunks)
+{
+    m_chunkSettles.push_back(chunks);
+}
+
+void Engine::forgetChunkSettle(ChildChunks *chunks)
+{
+    std::erase(m_chunkSettles, chunks);
 }
 
 void Engine::updateQueuedBounds()

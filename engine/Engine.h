@@ -25,6 +25,7 @@ class QGraphicsScene;
 namespace relmap {
 
 class Canvas;
+class ChildChunks;
 class Component;
 class GameObject;
 class Graphic;
@@ -120,6 +121,9 @@ private:
     std::unique_ptr<GameObject> release(GameObject *object);
     void releaseAll(const std::vector<GameObject *> &objects);
     friend class Graphic;
+    friend class ChildChunks;
+    void queueChunkSettle(ChildChunks *chunks);
+    void forgetChunkSettle(ChildChunks *chunks);
     size_t queueGraphicSync(Graphic *graphic); // the slot, valid until the queue is synced
     void forgetGraphicSync(size_t slot);
     void syncGraphics();
@@ -155,6 +159,7 @@ private:
     PointerDispatcher m_pointer{*this};
     // Declared before the roots so it outlives every object's teardown.
     QHash<QString, std::vector<GameObject *>> m_tagged;
+    std::vector<ChildChunks *> m_chunkSettles;
     std::vector<std::unique_ptr<GameObject>> m_roots;
     std::vector<GameObject *> m_destroyedObjects;
     std::vector<Component *> m_destroyedComponents;

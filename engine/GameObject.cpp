@@ -2,6 +2,7 @@
 
 #include "engine/BoxCollider2D.h"
 #include "engine/Canvas.h"
+#include "engine/ChildChunks.h"
 #include "engine/Engine.h"
 #include "engine/NodeItem.h"
 
@@ -56,6 +57,8 @@ GameObject::~GameObject()
         m_children.pop_back();
     while (!m_components.empty())
         m_components.pop_back();
+    m_chunks.reset();
+    ChildChunks::Touch(m_node);
     delete m_node;
 }
 
@@ -64,8 +67,10 @@ void GameObject::SetActive(bool active)
     const bool shownBefore = m_node->isVisible();
     m_activeSelf = active;
     m_node->setVisible(active && !m_destroyed);
-    if (m_parent && shownBefore != m_node->isVisible())
+    if (m_parent && shownBefore != m_node->isVisible()) {
         m_parent->MarkDrawBoundsDirty();
+        ChildChunks::Touch(m_node);
+    }
     refreshActiveInHierarchy();
 }
 
@@ -175,6 +180,8 @@ void GameObject::SetSiblingIndex(int index)
         m_parent->restack(size_t(index));
     else
         m_engine->restackRoots();
+    if (m_parent && m_parent->m_chunks && !GetComponent<Canvas>())
+        m_parent->m_chunks->Place(index);
 }
 
 void GameObject::restack(size_t from)
@@ -320,6 +327,7 @@ QPointF GameObject::anchorOffset() const
 void GameObject::applyTransform()
 {
     m_node->setTransform(localTransform());
+    ChildChunks::Touch(m_node);
     if (m_parent)
         m_parent->MarkDrawBoundsDirty();
 }
@@ -332,6 +340,16 @@ void GameObject::SetCullsSubtree(bool culls)
     m_node->SetCulling(culls);
     if (culls)
         MarkDrawBoundsDirty();
+}
+
+void GameObject::ChunkChildren()
+{
+    if (m_chunks)
+        return;
+    m_chunks = std::make_unique<ChildChunks>(*this);
+    for (int i = 0; i < childCount(); ++i)
+        if (!m_children[size_t(i)]->GetComponent<Canvas>())
+            m_chunks->Place(i);
 }
 
 void GameObject::MarkDrawBoundsDirty()

@@ -14,6 +14,7 @@
 
 namespace relmap {
 
+class ChildChunks;
 class Engine;
 class NodeItem;
 
@@ -112,6 +113,9 @@ public:
     void SetCullsSubtree(bool culls);
     bool cullsSubtree() const { return m_cullsSubtree; }
     void MarkDrawBoundsDirty();
+    // Files the children's items in chunks that the screen tests as one (ChildChunks): for an object
+    // of thousands of culling children that draws nothing itself.
+    void ChunkChildren();
     // For pointer queries: whether nothing below a culling subtree can be hit at this scene point.
     bool cullsHitAt(QPointF scenePoint) const;
 
@@ -165,6 +169,7 @@ private:
     qreal m_stackKey = 0.0;
     bool m_cullsSubtree = false;
     bool m_boundsQueued = false;
+    std::unique_ptr<ChildChunks> m_chunks;
     QRectF m_hitBounds; // local; what a pointer query can find below, kept with the culling bounds
 };
 

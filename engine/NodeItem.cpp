@@ -1,5 +1,7 @@
 #include "engine/NodeItem.h"
 
+#include "engine/ChildChunks.h"
+
 namespace relmap {
 
 NodeItem::NodeItem(GameObject *owner, QGraphicsItem *parent) : QGraphicsItem(parent), m_owner(owner)
@@ -16,6 +18,7 @@ void NodeItem::SetCulling(bool on)
              (on ? ItemContainsChildrenInShape : ItemHasNoContents));
     if (!on)
         SetSubtreeBounds({});
+    ChildChunks::Touch(this);
 }
 
 void NodeItem::SetSubtreeBounds(const QRectF &bounds)
@@ -24,6 +27,7 @@ void NodeItem::SetSubtreeBounds(const QRectF &bounds)
         return;
     prepareGeometryChange();
     m_bounds = bounds;
+    ChildChunks::Touch(this);
 }
 
 RootItem::RootItem()

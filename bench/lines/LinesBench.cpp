@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGraphicsView>
+#include <QPaintEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -48,13 +49,14 @@ QString DiagramText(int persons, int relations, int groups)
             mother = id(parent + 1);
         }
         const QPointF p = at(i);
-        items << QStringLiteral(
-                     R"({"ID":"%1","Name":"Person %2","SpouseID":"%3","FatherID":"%4","MotherID":"%5",)"
-                     R"("BackColor":{"r":1,"g":1,"b":1,"a":1},"ForeColor":{"r":0,"g":0,"b":0,"a":1},"ObjectScale":1,)"
-                     R"("x":%6,"y":%7})")
-                     .arg(id(i), QString::number(i), spouse, father, mother)
-                     .arg(p.x())
-                     .arg(p.y());
+        items
+            << QStringLiteral(
+                   R"({"ID":"%1","Name":"Person %2","SpouseID":"%3","FatherID":"%4","MotherID":"%5",)"
+                   R"("BackColor":{"r":1,"g":1,"b":1,"a":1},"ForeColor":{"r":0,"g":0,"b":0,"a":1},"ObjectScale":1,)"
+                   R"("x":%6,"y":%7})")
+                   .arg(id(i), QString::number(i), spouse, father, mother)
+                   .arg(p.x())
+                   .arg(p.y());
     }
     QStringList rels;
     for (int r = 0; r < relations; ++r) {
@@ -113,6 +115,29 @@ struct Editor
             engine.Step();
     }
     Common *common() { return Common::Find(); }
+};
+
+// The share of the window each paint covers, to tell a slow paint from a large one.
+class PaintedArea : public QObject
+{
+public:
+    explicit PaintedArea(QWidget *viewport) : m_viewport(viewport) { viewport->installEventFilter(this); }
+    std::vector<double> shares;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            double area = 0;
+            for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
+                area += double(r.width()) * r.height();
+            shares.push_back(area / (double(m_viewport->width()) * m_viewport->height()));
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_viewport;
 };
 
 double Median(std::vector<double> v)
@@ -196,15 +221,21 @@ void BM_DragFrame(benchmark::State &state)
 {
     Editor editor(int(state.range(0)), int(state.range(1)), int(state.range(3)));
     std::unique_ptr<EngineView> view;
+    std::unique_ptr<PaintedArea> painted;
     if (state.range(2)) {
         view = std::make_unique<EngineView>(editor.engine);
         view->resize(Engine::kReferenceScreen);
         view->show();
     }
+    std::vector<double> paintMs;
     auto frame = [&] {
         editor.engine.Step();
-        if (view)
+        if (view) {
+            QElapsedTimer p;
+            p.start();
             QApplication::processEvents();
+            paintMs.push_back(p.nsecsElapsed() / 1e6);
+        }
     };
     Common *common = editor.common();
     GameObject *node = common->GetPersonObjectByID(kTarget);
@@ -222,10 +253,13 @@ void BM_DragFrame(benchmark::State &state)
     background->UpdateBackgroundPosition(corner - node->localPosition() * zoom);
     for (int k = 0; k < 6; ++k)
         frame();
+    if (view)
+        painted = std::make_unique<PaintedArea>(view->viewport());
     const QPointF start = editor.engine.camera().WorldToScreenPoint(node->position());
     editor.engine.input().MouseDown(0, start);
     frame();
     std::vector<double> ms;
+    paintMs.clear();
     int i = 0;
     for (auto _ : state) {
         editor.engine.input().MouseMove(start + QPointF((i % 60) * 4, (i % 30) * 3 + 1));
@@ -250,6 +284,10 @@ void BM_DragFrame(benchmark::State &state)
     state.counters["median_ms"] = Median(ms);
     state.counters["worst_ms"] = *std::max_element(ms.begin(), ms.end());
     state.counters["lines"] = double(GameObject::FindGameObjectsWithTag(QStringLiteral("Line")).size());
+    if (painted && !painted->shares.empty())
+        state.counters["painted_share"] = Median(painted->shares);
+    if (!paintMs.empty())
+        state.counters["paint_median_ms"] = Median(paintMs);
 }
 BENCHMARK(BM_DragFrame)
     ->Args({300, 200, 0, 20, 10})

@@ -1,16 +1,21 @@
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Engine.h"
+#include "engine/EngineView.h"
 #include "engine/GameObject.h"
 #include "engine/NodeItem.h"
 #include "engine/YUpFlip.h"
 
+#include <QApplication>
 #include <QBrush>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
 #include <QPen>
 #include <QPixmap>
+#include <QScreen>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace relmap;
 
@@ -101,6 +106,97 @@ TEST_F(RenderTest, CanvasOrderDecidesWhatIsOnTop)
     EXPECT_EQ(engine.RenderToImage().pixelColor(50, 50), QColor(Qt::blue));
     canvas->SetSortingOrder(-1);
     EXPECT_EQ(engine.RenderToImage().pixelColor(50, 50), QColor(Qt::red));
+}
+
+// Children filed in chunks draw in the order and at the places plain children do after every kind of
+// change, and the window's repaint of what changed shows what a whole repaint shows.
+TEST_F(RenderTest, ChunkedChildrenDrawAsPlainChildrenDo)
+{
+    auto build = [](const char *name, bool chunked) {
+        GameObject *area = GameObject::Create(name);
+        if (chunked)
+            area->ChunkChildren();
+        for (int i = 0; i < 600; ++i) {
+            GameObject *c = GameObject::CreateCulling(QString::number(i), area);
+            c->SetRect({140, 140});
+            // Rows of neighbours that overlap, as a diagram's are, so each chunk holds a band.
+            c->SetLocalPosition({(i % 10) * 100 - 480.0, 900 - (i / 10) * 30.0});
+            fill(c, QColor::fromHsv((i * 29) % 360, 200, 255));
+        }
+        return area;
+    };
+    GameObject *chunked = build("Chunked", true);
+    GameObject *plain = build("Plain", false);
+    plain->SetActive(false);
+    EngineView view(engine);
+    view.resize(engine.screenSize());
+    view.show();
+    auto frame = [&] {
+        engine.Step();
+        QApplication::processEvents();
+    };
+    frame();
+
+    struct Change
+    {
+        const char *what;
+        std::function<void(GameObject *)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"moved across the screen",
+         [](GameObject *a) {
+             a->child(10)->SetLocalPosition({400, 800});
+             a->child(300)->SetLocalPosition({-450, -850});
+         }},
+        {"moved back",
+         [](GameObject *a) {
+             a->child(10)->SetLocalPosition({0, 0});
+         }},
+        {"brought to the front", [](GameObject *a) { a->child(5)->SetAsLastSibling(); }},
+        {"sent to the back", [](GameObject *a) { a->child(590)->SetAsFirstSibling(); }},
+        {"hidden", [](GameObject *a) { a->child(20)->SetActive(false); }},
+        {"shown again and moved",
+         [](GameObject *a) {
+             a->child(20)->SetActive(true);
+             a->child(20)->SetLocalPosition({300, -300});
+         }},
+        {"freed",
+         [](GameObject *a) {
+             const auto doomed = a->children();
+             for (size_t i = 100; i < 400; ++i)
+                 doomed[i]->Destroy();
+         }},
+        {"made and put in the middle",
+         [](GameObject *a) {
+             for (int i = 0; i < 200; ++i) {
+                 GameObject *c = GameObject::CreateCulling(QStringLiteral("new"), a);
+                 c->SetRect({200, 60});
+                 c->SetLocalPosition({(i * 71) % 1000 - 500.0, (i * 31) % 1800 - 900.0});
+                 fill(c, QColor::fromHsv((i * 43) % 360, 255, 160));
+                 c->SetSiblingIndex(40 + i);
+             }
+         }},
+        {"all moved",
+         [](GameObject *a) {
+             for (GameObject *c : a->children())
+                 c->SetLocalPosition(c->localPosition() + QPointF(35, -20));
+         }},
+    };
+    for (const Change &change : changes) {
+        change.apply(chunked);
+        change.apply(plain);
+        frame();
+        const QImage repainted = view.screen()->grabWindow(view.winId()).toImage();
+        EXPECT_EQ(repainted, view.grab().toImage()) << change.what;
+        const QImage shot = engine.RenderToImage();
+        chunked->SetActive(false);
+        plain->SetActive(true);
+        const QImage ref = engine.RenderToImage();
+        EXPECT_EQ(shot, ref) << change.what;
+        plain->SetActive(false);
+        chunked->SetActive(true);
+        frame();
+    }
 }
 
 } // namespace
