@@ -4,6 +4,7 @@
 #include "engine/PictureFill.h"
 #include "engine/YUpFlip.h"
 
+#include <QGraphicsScene>
 #include <QPainter>
 
 #include <cmath>
@@ -19,13 +20,61 @@ void ImageItem::SetRect(const QRectF &rect)
 {
     if (rect == m_rect)
         return;
+    if (m_edgeRepaints && scene() && !m_tile.isValid() && !m_preserveAspect && oneColour()) {
+        // Qt's repaint of the old and the new bounds would cover the whole fill.
+        const QRectF from = YDownRect(m_rect.normalized());
+        m_rect = rect;
+        repaintStrips(from, YDownRect(m_rect.normalized()));
+        return;
+    }
     prepareGeometryChange();
     m_rect = rect;
     update();
 }
 
+bool ImageItem::oneColour()
+{
+    if (m_pixmap.isNull())
+        return true;
+    const Texture2D *t = m_pixmap.texture().get();
+    if (t != m_checkedTexture) {
+        m_checkedTexture = t;
+        // Only small pictures are looked at: a one-coloured fill is a tiny one stretched.
+        const QImage &image = t->image();
+        m_checkedOneColour = image.width() * image.height() <= 64 * 64 && !image.isNull();
+        for (int y = 0; m_checkedOneColour && y < image.height(); ++y)
+            for (int x = 0; m_checkedOneColour && x < image.width(); ++x)
+                m_checkedOneColour = image.pixel(x, y) == image.pixel(0, 0);
+    }
+    return m_checkedOneColour;
+}
+
+void ImageItem::repaintStrips(const QRectF &from, const QRectF &to) const
+{
+    // Each pixel of a one-coloured fill depends on the edges it lies on only: a moved edge changes
+    // the strip between its two places, over the length of both.
+    const QRectF both = from | to;
+    const QTransform toScene = sceneTransform();
+    auto strip = [&](const QRectF &r) { scene()->update(toScene.mapRect(r).adjusted(-2, -2, 2, 2)); };
+    if (from.left() != to.left())
+        strip(QRectF(QPointF(std::min(from.left(), to.left()), both.top()),
+                     QPointF(std::max(from.left(), to.left()), both.bottom())));
+    if (from.right() != to.right())
+        strip(QRectF(QPointF(std::min(from.right(), to.right()), both.top()),
+                     QPointF(std::max(from.right(), to.right()), both.bottom())));
+    if (from.top() != to.top())
+        strip(QRectF(QPointF(both.left(), std::min(from.top(), to.top())),
+                     QPointF(both.right(), std::max(from.top(), to.top()))));
+    if (from.bottom() != to.bottom())
+        strip(QRectF(QPointF(both.left(), std::min(from.bottom(), to.bottom())),
+                     QPointF(both.right(), std::max(from.bottom(), to.bottom()))));
+}
+
 void ImageItem::SetTexture(TexturePtr texture, Color tint)
 {
+    // Set again with every sync of its graphic; the same picture must not repaint the whole rect.
+    if (texture == m_pixmap.texture() && tint == m_tint)
+        return;
     m_tint = tint;
     m_pixmap.SetSource(std::move(texture), tint);
     update();
@@ -95,6 +144,18 @@ void ImageItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
         return;
     }
     const QRectF target = YDownRect(drawnRect());
+    if (!PaintCull::DrawsVectors(painter) && painter->worldTransform().type() <= QTransform::TxScale &&
+        oneColour()) {
+        // One colour stretched: its own pixels tiled on the device are the very pixels a smoothed
+        // stretch gives, without sampling the picture for each pixel of a fill as large as a group's.
+        const QRectF device = painter->worldTransform().mapRect(target);
+        const QPixmap &pixmap = m_pixmap.FullPixmap();
+        painter->save();
+        painter->resetTransform();
+        painter->fillRect(device, QBrush(pixmap));
+        painter->restore();
+        return;
+    }
     // A vector file keeps the picture at its own resolution, whatever size it is shown at.
     const QPixmap &pixmap = PaintCull::DrawsVectors(painter)
                                 ? m_pixmap.FullPixmap()

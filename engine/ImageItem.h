@@ -23,6 +23,9 @@ public:
     void SetPreserveAspect(bool preserve);
     // Tiles of that size in local units; an empty size draws the picture once.
     void SetTileSize(QSizeF tile);
+    // While the picture is of one colour, a new rect repaints the strips it adds or takes away, not
+    // the whole rect: for large fills whose edges move (group frames).
+    void SetEdgeRepaints(bool on) { m_edgeRepaints = on; }
 
     // Where the picture lands, in y-up local units.
     QRectF drawnRect() const;
@@ -31,11 +34,17 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 
 private:
+    bool oneColour();
+    void repaintStrips(const QRectF &from, const QRectF &to) const;
+
     QRectF m_rect;
     Color m_tint = Color::white();
     ScaledPixmapCache m_pixmap;
     bool m_preserveAspect = false;
     QSizeF m_tile;
+    bool m_edgeRepaints = false;
+    const Texture2D *m_checkedTexture = nullptr;
+    bool m_checkedOneColour = false;
 };
 
 } // namespace relmap

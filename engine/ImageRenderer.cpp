@@ -50,6 +50,11 @@ void ImageRenderer::SetDrawSize(std::optional<QSizeF> size)
     Refresh();
 }
 
+void ImageRenderer::SetEdgeRepaints(bool on)
+{
+    m_item->SetEdgeRepaints(on);
+}
+
 void ImageRenderer::SetFlip(bool x, bool y)
 {
     m_flipX = x;

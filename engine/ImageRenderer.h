@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Graphic.h"
 #include "core/Texture2D.h"
+#include "engine/Graphic.h"
 
 #include <optional>
 
@@ -21,6 +21,8 @@ public:
     std::optional<QSizeF> drawSize() const { return m_drawSize; }
     void SetDrawSize(std::optional<QSizeF> size);
     void SetFlip(bool x, bool y);
+    // See ImageItem::SetEdgeRepaints.
+    void SetEdgeRepaints(bool on);
     // The rect drawn, in local y-up units.
     QRectF drawnRect() const;
 

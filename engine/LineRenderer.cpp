@@ -44,6 +44,11 @@ QPointF LineRenderer::GetPosition(int index) const
     return index >= 0 && index < m_points.size() ? m_points[index] : QPointF();
 }
 
+void LineRenderer::SetEdgeRepaints(bool on)
+{
+    m_item->SetEdgeRepaints(on);
+}
+
 void LineRenderer::SetPositions(const QPolygonF &points)
 {
     m_points = points;

@@ -46,6 +46,8 @@ public:
     const LineMaterial &material() const { return m_material; }
     void SetMaterial(const LineMaterial &material);
     void SetMainTextureScale(QPointF scale);
+    // See PolylineItem::SetEdgeRepaints.
+    void SetEdgeRepaints(bool on);
 
 protected:
     void apply(const QRectF &rect) override;

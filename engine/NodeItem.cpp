@@ -25,7 +25,8 @@ void NodeItem::SetSubtreeBounds(const QRectF &bounds)
 {
     if (bounds == m_bounds)
         return;
-    prepareGeometryChange();
+    if (!m_quietBounds)
+        prepareGeometryChange();
     m_bounds = bounds;
     ChildChunks::Touch(this);
 }

@@ -24,10 +24,14 @@ public:
     // paint of a region that misses them skips the subtree without visiting its items.
     void SetCulling(bool on);
     void SetSubtreeBounds(const QRectF &bounds);
+    // When every part below repaints what it changes itself (edge repaints), new bounds need no
+    // repaint of the old and the new ones, which would cover everything inside.
+    void SetQuietBounds(bool on) { m_quietBounds = on; }
 
 private:
     GameObject *m_owner;
     QRectF m_bounds;
+    bool m_quietBounds = false;
 };
 
 // A transform-only item for the layer roots (world, canvases).

@@ -5,6 +5,7 @@
 #include "engine/PaintCull.h"
 #include "engine/PictureFill.h"
 
+#include <QGraphicsScene>
 #include <QPainter>
 
 #include <QtMath>
@@ -25,12 +26,38 @@ void PolylineItem::SetPoints(const QPolygonF &points)
 {
     if (points == m_points)
         return;
+    if (m_edgeRepaints && scene()) {
+        // Nothing but the bands changes on screen; Qt's repaint of the old and new bounds would
+        // cover the whole area inside.
+        const QPolygonF old = m_points;
+        m_points = points;
+        m_bounds = measuredBounds();
+        repaintBands(old);
+        repaintBands(m_points);
+        return;
+    }
     m_points = points;
     rebuild();
 }
 
+void PolylineItem::repaintBands(const QPolygonF &points) const
+{
+    const qreal r = reach();
+    const QTransform toScene = sceneTransform();
+    for (qsizetype i = 1; i < points.size(); ++i)
+        scene()->update(toScene.mapRect(QRectF(points[i - 1], points[i]).normalized().adjusted(-r, -r, r, r))
+                            .adjusted(-2, -2, 2, 2));
+}
+
 void PolylineItem::SetStyle(const PolylineStyle &style)
 {
+    // Set again with every sync of its object; an unchanged style must not repaint the whole line.
+    if (style.startWidth == m_style.startWidth && style.endWidth == m_style.endWidth &&
+        style.startColor == m_style.startColor && style.endColor == m_style.endColor &&
+        style.roundJoins == m_style.roundJoins && style.roundCaps == m_style.roundCaps &&
+        style.dashPattern == m_style.dashPattern && style.texture == m_style.texture &&
+        style.textureMode == m_style.textureMode && style.tileLength == m_style.tileLength)
+        return;
     m_style = style;
     // The texture takes the start colour; per-vertex colours only shade untextured lines.
     m_texture.SetSource(style.texture, style.startColor);
@@ -40,10 +67,20 @@ void PolylineItem::SetStyle(const PolylineStyle &style)
 void PolylineItem::rebuild()
 {
     prepareGeometryChange();
-    // Miter joins may reach out further than half the width.
-    const qreal reach = std::max(m_style.startWidth, m_style.endWidth) * (m_style.roundJoins ? 0.5 : 2.0) + 1;
-    m_bounds = m_points.boundingRect().adjusted(-reach, -reach, reach, reach);
+    m_bounds = measuredBounds();
     update();
+}
+
+qreal PolylineItem::reach() const
+{
+    // Miter joins may reach out further than half the width.
+    return std::max(m_style.startWidth, m_style.endWidth) * (m_style.roundJoins ? 0.5 : 2.0) + 1;
+}
+
+QRectF PolylineItem::measuredBounds() const
+{
+    const qreal r = reach();
+    return m_points.boundingRect().adjusted(-r, -r, r, r);
 }
 
 bool PolylineItem::uniform() const

@@ -40,6 +40,9 @@ public:
 
     void SetPoints(const QPolygonF &points);
     void SetStyle(const PolylineStyle &style);
+    // New points repaint bands along the old and the new segments, not the whole bounds: for long
+    // outlines round an area that stays as it is (group frames).
+    void SetEdgeRepaints(bool on) { m_edgeRepaints = on; }
     const QPolygonF &points() const { return m_points; }
     const PolylineStyle &style() const { return m_style; }
 
@@ -48,6 +51,9 @@ public:
 
 private:
     void rebuild();
+    QRectF measuredBounds() const;
+    qreal reach() const;
+    void repaintBands(const QPolygonF &points) const;
     bool uniform() const;
     QPen pen(qreal width, Color color) const;
     void paintTextured(QPainter *painter);
@@ -56,6 +62,7 @@ private:
     PolylineStyle m_style;
     ScaledPixmapCache m_texture;
     QRectF m_bounds;
+    bool m_edgeRepaints = false;
 };
 
 } // namespace relmap

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QGraphicsView>
 #include <QPaintEvent>
+#include <QScreen>
 
 #include <benchmark/benchmark.h>
 
@@ -280,7 +281,8 @@ void BM_DragFrame(benchmark::State &state)
         state.counters["itemsAt_ms"] = q.nsecsElapsed() / 1e6 / 20;
     }
     if (view && qEnvironmentVariableIsSet("LINES_BENCH_SHOT"))
-        view->grab().save(qEnvironmentVariable("LINES_BENCH_SHOT"));
+        // What the window shows after the drag's repaints of what changed, not a whole repaint.
+        view->screen()->grabWindow(view->winId()).save(qEnvironmentVariable("LINES_BENCH_SHOT"));
     state.counters["median_ms"] = Median(ms);
     state.counters["worst_ms"] = *std::max_element(ms.begin(), ms.end());
     state.counters["lines"] = double(GameObject::FindGameObjectsWithTag(QStringLiteral("Line")).size());

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/ImageRenderer.h"
 #include "engine/LineRenderer.h"
+#include "engine/NodeItem.h"
 
 #include <optional>
 
@@ -239,6 +240,12 @@ void SetFrameFill(GameObject *line, const QRectF &frame, Color groupBackColor, c
         fill = line->AddComponent<ImageRenderer>(assets.objectFrame);
         // Below the frame's own stroke.
         fill->SetSortingOrder(-1);
+        // A frame wider than the screen follows a dragged member every frame: only the strips its
+        // edges sweep are painted again, not everything inside it.
+        fill->SetEdgeRepaints(true);
+        if (auto *outline = line->GetComponent<LineRenderer>())
+            outline->SetEdgeRepaints(true);
+        line->nodeItem()->SetQuietBounds(true);
     }
     // The line object sits at the canvas origin: the fill is its rect, placed by the pivot.
     const QSizeF size = frame.size();

@@ -3,6 +3,8 @@
 #include "engine/Engine.h"
 #include "engine/EngineView.h"
 #include "engine/GameObject.h"
+#include "engine/ImageRenderer.h"
+#include "engine/LineRenderer.h"
 #include "engine/NodeItem.h"
 #include "engine/YUpFlip.h"
 
@@ -196,6 +198,82 @@ TEST_F(RenderTest, ChunkedChildrenDrawAsPlainChildrenDo)
         plain->SetActive(false);
         chunked->SetActive(true);
         frame();
+    }
+}
+
+// A frame whose outline and fill repaint only the strips their edges sweep leaves on screen what a
+// whole repaint shows, whichever edges move, with a plain or a dashed outline.
+TEST_F(RenderTest, FramesThatRepaintTheirEdgesShowWhatAWholeRepaintShows)
+{
+    GameObject *below = GameObject::Create("Below");
+    below->SetRect({1080, 1920});
+    fill(below, QColor(40, 60, 80));
+    for (int i = 0; i < 40; ++i) {
+        GameObject *spot = GameObject::Create("Spot", below);
+        spot->SetRect({90, 90});
+        spot->SetLocalPosition({(i % 8) * 130 - 450.0, 800 - (i / 8) * 400.0});
+        fill(spot, QColor::fromHsv(i * 9, 255, 255));
+    }
+    QImage white(8, 8, QImage::Format_ARGB32_Premultiplied);
+    white.fill(Qt::white);
+    QImage dash(40, 40, QImage::Format_ARGB32_Premultiplied);
+    dash.fill(Qt::transparent);
+    for (int y = 16; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            dash.setPixelColor(x, y, Qt::white);
+    EngineView view(engine);
+    view.resize(engine.screenSize());
+    view.show();
+
+    struct Outline
+    {
+        const char *what;
+        TexturePtr texture;
+    };
+    for (const Outline &outline :
+         {Outline{"plain", nullptr}, Outline{"dashed", Texture2D::FromImage(dash)}}) {
+        GameObject *frame = GameObject::CreateCulling("Frame");
+        auto *line = frame->AddComponent<LineRenderer>();
+        // Six pixels wide on this small screen, wider than the fill's strips.
+        line->SetWidth(60);
+        line->SetNumCornerVertices(5);
+        line->SetColors(Color(1, 0.8f, 0.2f, 1), Color(1, 0.8f, 0.2f, 1));
+        if (outline.texture) {
+            line->SetMaterial({QStringLiteral("Dash"), outline.texture, {1.0 / 30, 1}, {}});
+            line->SetTextureMode(LineRenderer::TextureMode::Tile);
+        }
+        auto *area =
+            frame->AddComponent<ImageRenderer>(Texture2D::FromImage(white), Color(0.3f, 0.6f, 1, 0.3f));
+        area->SetSortingOrder(-1);
+        area->SetEdgeRepaints(true);
+        line->SetEdgeRepaints(true);
+        frame->nodeItem()->SetQuietBounds(true);
+        auto place = [&](QRectF r) {
+            line->SetPositions(
+                QPolygonF({r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft(), r.topLeft()}));
+            frame->SetRect(r.size(), {-r.left() / r.width(), -r.top() / r.height()});
+        };
+        place({-300, -200, 600, 400});
+        engine.Step();
+        QApplication::processEvents();
+        const QRectF rects[] = {
+            {-300, -200, 640, 400},           // the right edge out
+            {-260, -200, 600, 400},           // the left edge in, the right one back
+            {-260, -260, 600, 520},           // top and bottom out
+            {-100, -50, 150, 120},            // all four in, far
+            {-500, -900, 1000, 1700},         // all four out, past the screen
+            {-500.5, -900.25, 998.7, 1700.3}, // off whole units
+        };
+        for (const QRectF &r : rects) {
+            place(r);
+            engine.Step();
+            QApplication::processEvents();
+            EXPECT_EQ(view.screen()->grabWindow(view.winId()).toImage(), view.grab().toImage())
+                << outline.what << " " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        }
+        frame->Destroy();
+        engine.Step();
+        QApplication::processEvents();
     }
 }
 
