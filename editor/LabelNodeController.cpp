@@ -15,6 +15,9 @@ GameObject *LabelNodeController::layer() const
 
 GameObject *LabelNodeController::mainPart() const
 {
+    // Asked every frame for the hit boxes: the parts bound once, not two look-ups by path.
+    if (_frame)
+        return look().place == PicturePlace::Alone ? _picture : _frame;
     GameObject *l = layer();
     return l ? l->Find(look().place == PicturePlace::Alone ? QStringLiteral("Image")
                                                            : QStringLiteral("ObjectFrame"))
