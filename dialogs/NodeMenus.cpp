@@ -121,21 +121,22 @@ std::optional<QPointF> worldCentre(const GameObject *button)
     return Camera::main().ScreenToWorldPoint({r->center().x(), height - r->center().y()});
 }
 
-// A node's edit and delete buttons: each layer of the node has its own pair.
-template <typename Edit, typename Delete> GameObject *withButtons(GameObject *node, NodeKind kind)
+// A node's edit and delete buttons: each layer of the node has its own pair, built on first need.
+template <typename Edit, typename Delete> GameObject *withButtons(GameObject *node, NodeKind)
 {
-    if (!node)
+    auto *controller = node ? node->GetComponent<NodeController>() : nullptr;
+    if (!controller)
         return node;
-    for (const QString &layer : layersOf(kind)) {
-        if (GameObject *edit = node->Find(layer + QStringLiteral("/MenuEdit"))) {
+    controller->OnMenuButtonsBuilt([](GameObject *edit, GameObject *del) {
+        if (edit) {
             auto *menu = edit->AddComponent<Edit>();
             edit->AddComponent<Button>()->AddListener([menu] { menu->OnClick(); });
         }
-        if (GameObject *del = node->Find(layer + QStringLiteral("/MenuDelete"))) {
+        if (del) {
             auto *menu = del->AddComponent<Delete>();
             del->AddComponent<Button>()->AddListener([menu] { menu->OnClick(); });
         }
-    }
+    });
     return node;
 }
 

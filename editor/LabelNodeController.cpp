@@ -32,8 +32,7 @@ void LabelNodeController::bind()
     _frame = l->Find(QStringLiteral("ObjectFrame"));
     _label = l->Find(QStringLiteral("ObjectFrame/Label"));
     _picture = l->Find(QStringLiteral("Image"));
-    _menuEdit = l->Find(QStringLiteral("MenuEdit"));
-    _menuDelete = l->Find(QStringLiteral("MenuDelete"));
+    bindButtons(false);
 }
 
 void LabelNodeController::Start()
@@ -48,9 +47,9 @@ void LabelNodeController::Start()
 
 void LabelNodeController::RenderLabelNode()
 {
-    if (!_frame || !_menuEdit)
+    if (!_frame)
         bind();
-    if (!_frame || !_menuEdit)
+    if (!_frame)
         return;
     GameObject *l = layer();
     m_rendered = true;
@@ -83,7 +82,7 @@ void LabelNodeController::placeParts()
 void LabelNodeController::updateHitBoxes(const LabelNodeLook &shown)
 {
     const PicturePlace place = shown.place;
-    UpdateHitBoxes(mainPart(), shown.vertical, _menuEdit, _menuDelete);
+    UpdateHitBoxes(mainPart(), shown.vertical, m_menuEdit, m_menuDelete);
     if ((place != PicturePlace::Above && place != PicturePlace::Below) || !_frame)
         return;
     // Label and picture together.
@@ -97,8 +96,10 @@ void LabelNodeController::updateHitBoxes(const LabelNodeLook &shown)
 
 void LabelNodeController::Update()
 {
-    if (!_common || _common->IsOpenedDialog() || !_frame || !_menuEdit)
+    if (!_common || _common->IsOpenedDialog() || !_frame)
         return;
+    if (isSelected)
+        bindButtons(true);
     const float displayScale = _config->DisplayScale;
     const LabelNodeLook shown = look();
     const SelectionInputs inputs{isSelected,       displayScale,    shown.isFrame,
@@ -108,7 +109,7 @@ void LabelNodeController::Update()
         m_selectionApplied = inputs;
     }
     const float b = ButtonScale(displayScale, shown.objectScale);
-    for (GameObject *button : {_menuEdit, _menuDelete})
+    for (GameObject *button : {m_menuEdit, m_menuDelete})
         if (button) {
             if (button->activeSelf() != isSelected)
                 button->SetActive(isSelected);

@@ -22,6 +22,9 @@ public:
 protected:
     explicit LabelNodeController(QString layerName) : m_layerName(std::move(layerName)) {}
 
+    GameObject *buttonsLayer() override { return layer(); }
+    qreal buttonsTop() const override { return 70; }
+
     virtual LabelNodeLook look() const = 0;
     virtual bool draggable() const = 0;
 

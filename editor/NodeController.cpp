@@ -3,6 +3,7 @@
 #include "editor/Common.h"
 #include "editor/DiagramEdits.h"
 #include "editor/GameController.h"
+#include "editor/NodeTemplates.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -42,6 +43,43 @@ BoxCollider2D *NodeController::findHitBox(int index) const
     for (size_t i = boxes.size(); i <= size_t(index); ++i)
         added = gameObject()->AddComponent<BoxCollider2D>(QSizeF(0, 0));
     return added;
+}
+
+GameObject *NodeController::menuEdit()
+{
+    bindButtons(true);
+    return m_menuEdit;
+}
+
+GameObject *NodeController::menuDelete()
+{
+    bindButtons(true);
+    return m_menuDelete;
+}
+
+void NodeController::OnMenuButtonsBuilt(ButtonsHook hook)
+{
+    m_buttonsHook = std::move(hook);
+    for (GameObject *layer : layers())
+        if (GameObject *edit = layer ? layer->Find(QStringLiteral("MenuEdit")) : nullptr)
+            m_buttonsHook(edit, layer->Find(QStringLiteral("MenuDelete")));
+}
+
+void NodeController::bindButtons(bool build)
+{
+    GameObject *layer = buttonsLayer();
+    if (!layer || (layer == m_buttonsOf && (m_menuEdit || !build)))
+        return;
+    m_buttonsOf = layer;
+    m_menuEdit = layer->Find(QStringLiteral("MenuEdit"));
+    m_menuDelete = layer->Find(QStringLiteral("MenuDelete"));
+    if (m_menuEdit || !build)
+        return;
+    NodeTemplates::AddMenuButtons(layer, buttonsTop());
+    m_menuEdit = layer->Find(QStringLiteral("MenuEdit"));
+    m_menuDelete = layer->Find(QStringLiteral("MenuDelete"));
+    if (m_buttonsHook)
+        m_buttonsHook(m_menuEdit, m_menuDelete);
 }
 
 void NodeController::Start()

@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace relmap {
@@ -43,12 +44,19 @@ public:
     static constexpr float kMaxDrawnScale = 10;
     static float DrawnScale(float objectScale);
 
+    // The edit and delete buttons of the layout shown. Most nodes are never selected, so the
+    // buttons are built when first asked for or when the node is first shown selected.
+    GameObject *menuEdit();
+    GameObject *menuDelete();
+    // Runs for each pair of buttons the node has and for each built later: the menus attach their
+    // actions to the buttons here.
+    using ButtonsHook = std::function<void(GameObject *edit, GameObject *del)>;
+    void OnMenuButtonsBuilt(ButtonsHook hook);
+
     // The parts of the layout shown, bound by the node kind, and the template's own scale.
     GameObject *_frame = nullptr;
     GameObject *_label = nullptr;
     GameObject *_picture = nullptr;
-    GameObject *_menuEdit = nullptr;
-    GameObject *_menuDelete = nullptr;
     QPointF _localScale{1, 1};
 
 protected:
@@ -61,6 +69,15 @@ protected:
     // A press starts a drag only on this node, not on a menu or dialog above it.
     bool PressIsOnThisNode(QPointF worldPoint) const;
 
+    // The layer whose buttons are shown and how far above its centre they sit.
+    virtual GameObject *buttonsLayer() = 0;
+    virtual qreal buttonsTop() const = 0;
+    // Binds the buttons of the layer shown, building them first if build.
+    void bindButtons(bool build);
+
+    // The bound buttons; null while not built.
+    GameObject *m_menuEdit = nullptr;
+    GameObject *m_menuDelete = nullptr;
     Common *_common = nullptr;
     Config *_config = nullptr;
     float _vecTapX = 0;
@@ -73,6 +90,8 @@ private:
     void endDrag();
     bool m_dragging = false;
     QPointF m_pressedAt;
+    GameObject *m_buttonsOf = nullptr;
+    ButtonsHook m_buttonsHook;
     // The node's boxes never change once made; every frame asks for them.
     mutable BoxCollider2D *m_boxes[3] = {};
 };

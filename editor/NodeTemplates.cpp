@@ -40,7 +40,9 @@ GameObject *text(const QString &name, GameObject *parent, QSizeF size, QPointF p
     return o;
 }
 
-void menuButtons(GameObject *layer, qreal top)
+} // namespace
+
+void NodeTemplates::AddMenuButtons(GameObject *layer, qreal top)
 {
     const Color colors[] = {{0.27f, 0.50f, 0.72f, 1}, {0.85f, 0.33f, 0.33f, 1}};
     const QString glyphs[] = {QStringLiteral("✎"), QStringLiteral("✕")};
@@ -55,6 +57,8 @@ void menuButtons(GameObject *layer, qreal top)
         button->SetActive(false);
     }
 }
+
+namespace {
 
 GameObject *layer(const QString &name, GameObject *root)
 {
@@ -81,29 +85,32 @@ void labelLayer(GameObject *node, const QString &name, Color fill)
     GameObject *frame = shape(QStringLiteral("ObjectFrame"), l, {240, 80}, {0, 0}, fill);
     text(QStringLiteral("Label"), frame, {224, 70}, {0, 0}, 36, true);
     shape(QStringLiteral("Image"), l, {140, 140}, {0, 0}, Color::white())->SetActive(false);
-    menuButtons(l, 70);
 }
 
 } // namespace
 
+void NodeTemplates::AddPersonDetailed(GameObject *layer)
+{
+    shape(QStringLiteral("ObjectFrame"), layer, {300, 380}, {0, 0}, Color::white());
+    shape(QStringLiteral("Image"), layer, {240, 240}, {0, 45}, Color::white());
+    text(QStringLiteral("Name"), layer, {280, 60}, {0, -115}, 40, true);
+    text(QStringLiteral("Nickname"), layer, {280, 40}, {0, -160}, 30, false);
+}
+
+void NodeTemplates::AddPersonSmall(GameObject *layer)
+{
+    GameObject *frame = shape(QStringLiteral("ObjectFrame"), layer, {260, 90}, {0, 0}, Color::white());
+    text(QStringLiteral("Label"), frame, {244, 80}, {0, 0}, 40, true);
+    shape(QStringLiteral("Image"), layer, {180, 180}, {0, 0}, Color::white())->SetActive(false);
+}
+
 GameObject *NodeTemplates::MakePersonNode(GameObject *parent)
 {
     GameObject *node = root(EditorTags::Person, parent);
-
-    GameObject *detailed = layer(QStringLiteral("PersonCanvas"), node);
-    shape(QStringLiteral("ObjectFrame"), detailed, {300, 380}, {0, 0}, Color::white());
-    shape(QStringLiteral("Image"), detailed, {240, 240}, {0, 45}, Color::white());
-    text(QStringLiteral("Name"), detailed, {280, 60}, {0, -115}, 40, true);
-    text(QStringLiteral("Nickname"), detailed, {280, 40}, {0, -160}, 30, false);
-    menuButtons(detailed, 190);
-    detailed->SetActive(false);
-
-    GameObject *small = layer(QStringLiteral("PersonMinCanvas"), node);
-    GameObject *frame = shape(QStringLiteral("ObjectFrame"), small, {260, 90}, {0, 0}, Color::white());
-    text(QStringLiteral("Label"), frame, {244, 80}, {0, 0}, 40, true);
-    shape(QStringLiteral("Image"), small, {180, 180}, {0, 0}, Color::white())->SetActive(false);
-    menuButtons(small, 90);
-
+    // Both layers exist from the start (bring-to-front orders them); what they hold is built by the
+    // controller when the record first shows that layout.
+    layer(QStringLiteral("PersonCanvas"), node)->SetActive(false);
+    layer(QStringLiteral("PersonMinCanvas"), node);
     node->AddComponent<PersonController>();
     return node;
 }

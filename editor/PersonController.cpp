@@ -2,6 +2,7 @@
 
 #include "editor/Common.h"
 #include "editor/NodeParts.h"
+#include "editor/NodeTemplates.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
@@ -22,25 +23,42 @@ std::vector<GameObject *> PersonController::layers() const
             gameObject()->Find(QStringLiteral("PersonMinCanvas"))};
 }
 
+GameObject *PersonController::layoutLayer(bool small) const
+{
+    GameObject *layer =
+        gameObject()->Find(small ? QStringLiteral("PersonMinCanvas") : QStringLiteral("PersonCanvas"));
+    if (layer && layer->childCount() == 0) {
+        if (small)
+            NodeTemplates::AddPersonSmall(layer);
+        else
+            NodeTemplates::AddPersonDetailed(layer);
+    }
+    return layer;
+}
+
 GameObject *PersonController::mainPart() const
 {
     // Asked every frame for the hit boxes; the template's parts stay for the node's life.
-    if (m_mainFor == person.DisplayType)
+    if (m_mainFor == person.DisplayType && m_main)
         return m_main;
-    switch (person.DisplayType) {
-    case PersonDisplayType::StringHorizontal:
-    case PersonDisplayType::StringVertical:
-        m_main = gameObject()->Find(QStringLiteral("PersonMinCanvas/ObjectFrame"));
-        break;
-    case PersonDisplayType::ImageOnly:
-        m_main = gameObject()->Find(QStringLiteral("PersonMinCanvas/Image"));
-        break;
-    default:
-        m_main = gameObject()->Find(QStringLiteral("PersonCanvas/ObjectFrame"));
-        break;
-    }
+    const bool small = IsSmallLayout(person.DisplayType);
+    GameObject *layer = layoutLayer(small);
+    if (!layer)
+        return nullptr;
+    m_main = layer->Find(person.DisplayType == PersonDisplayType::ImageOnly ? QStringLiteral("Image")
+                                                                            : QStringLiteral("ObjectFrame"));
     m_mainFor = person.DisplayType;
     return m_main;
+}
+
+GameObject *PersonController::buttonsLayer()
+{
+    return layoutLayer(IsSmallLayout(person.DisplayType));
+}
+
+qreal PersonController::buttonsTop() const
+{
+    return IsSmallLayout(person.DisplayType) ? 90 : 190;
 }
 
 void PersonController::Start()
@@ -52,20 +70,17 @@ void PersonController::Start()
 
 void PersonController::ReloadPublicObjects(bool isFirst)
 {
-    GameObject *root = gameObject();
     const bool small = IsSmallLayout(person.DisplayType);
-    GameObject *layer =
-        root->Find(small ? QStringLiteral("PersonMinCanvas") : QStringLiteral("PersonCanvas"));
+    GameObject *layer = layoutLayer(small);
     GameObject *other =
-        root->Find(small ? QStringLiteral("PersonCanvas") : QStringLiteral("PersonMinCanvas"));
+        gameObject()->Find(small ? QStringLiteral("PersonCanvas") : QStringLiteral("PersonMinCanvas"));
     if (!layer)
         return;
     _frame = layer->Find(QStringLiteral("ObjectFrame"));
     _label = layer->Find(small ? QStringLiteral("ObjectFrame/Label") : QStringLiteral("Name"));
     _picture = layer->Find(QStringLiteral("Image"));
     _nickname = small ? nullptr : layer->Find(QStringLiteral("Nickname"));
-    _menuEdit = layer->Find(QStringLiteral("MenuEdit"));
-    _menuDelete = layer->Find(QStringLiteral("MenuDelete"));
+    bindButtons(false);
     m_shownLook.reset();
     if (!isFirst) {
         layer->SetActive(true);
@@ -82,7 +97,7 @@ void PersonController::Render()
 
 void PersonController::RenderPerson()
 {
-    if (!_frame || !_menuEdit)
+    if (!_frame)
         return;
     // Rendering sets fills and roundness that the selection display then replaces.
     m_shownLook.reset();
@@ -147,8 +162,8 @@ void PersonController::Update()
     const float s = DrawnScale(person.ObjectScale);
     const QPointF scale(_localScale.x() * s, _localScale.y() * s);
     gameObject()->SetLocalScale(scale);
-    UpdateHitBoxes(mainPart(), person.DisplayType == PersonDisplayType::StringVertical, _menuEdit,
-                   _menuDelete);
+    UpdateHitBoxes(mainPart(), person.DisplayType == PersonDisplayType::StringVertical, m_menuEdit,
+                   m_menuDelete);
 }
 
 void PersonController::ApplyOutline(VectorShape *shape, bool asPicture)
@@ -166,13 +181,15 @@ void PersonController::ApplyOutline(VectorShape *shape, bool asPicture)
 
 void PersonController::UpdateSelectionDisplay()
 {
-    if (!_frame || !_menuEdit)
+    if (!_frame)
         return;
+    if (isSelected)
+        bindButtons(true);
     const SelectionLook look{isSelected,         _config->DisplayScale,
                              DrawnScale(person.ObjectScale), person.BackColor,
                              person.FrameColor,  person.IsFrame,
                              person.ImageType,   _frame,
-                             _picture,           _menuEdit};
+                             _picture,           m_menuEdit};
     if (m_shownLook == look)
         return;
     m_shownLook = look;
@@ -183,20 +200,19 @@ void PersonController::UpdateSelectionDisplay()
     if (!isSelected) {
         if (frame)
             frame->SetColor(person.BackColor);
-        _menuEdit->SetActive(false);
-        if (_menuDelete)
-            _menuDelete->SetActive(false);
+        for (GameObject *button : {m_menuEdit, m_menuDelete})
+            if (button)
+                button->SetActive(false);
         editHitBox()->SetEnabled(false);
         deleteHitBox()->SetEnabled(false);
         return;
     }
     const float b = ButtonScale(_config->DisplayScale, DrawnScale(person.ObjectScale));
-    _menuEdit->SetActive(true);
-    _menuEdit->SetLocalScale({b, b});
-    if (_menuDelete) {
-        _menuDelete->SetActive(true);
-        _menuDelete->SetLocalScale({b, b});
-    }
+    for (GameObject *button : {m_menuEdit, m_menuDelete})
+        if (button) {
+            button->SetActive(true);
+            button->SetLocalScale({b, b});
+        }
     bodyHitBox()->SetEnabled(true);
     editHitBox()->SetEnabled(true);
     deleteHitBox()->SetEnabled(true);

@@ -37,6 +37,10 @@ public:
 
     GameObject *_nickname = nullptr;
 
+protected:
+    GameObject *buttonsLayer() override;
+    qreal buttonsTop() const override;
+
 private:
     // What the selection display is drawn from; an unchanged look is not applied again.
     struct SelectionLook
@@ -55,6 +59,8 @@ private:
     void RenderSmall();
     void RenderDetailed();
     void renderPicture();
+    // The layer of the layout, its parts built the first time it is asked for.
+    GameObject *layoutLayer(bool small) const;
 
     std::optional<SelectionLook> m_shownLook;
     // The main part of the display type it was looked up for.

@@ -336,6 +336,42 @@ TEST_F(NodeMenusTest, EditingAnExistingNodeIsOneStepAndAnEmptyNameKeepsTheDialog
     EXPECT_EQ(node->GetComponent<PersonController>()->person.Name, "Person 1");
 }
 
+TEST_F(NodeMenusTest, ButtonsAndLayoutsBuiltOnFirstNeedStillAct)
+{
+    Open(PersonsText(2));
+    GameObject *node = Node(NodeKind::Person, "p1");
+    auto *person = node->GetComponent<PersonController>();
+    // An unselected node holds no buttons, and a person only the layout it shows.
+    EXPECT_FALSE(node->Find("PersonMinCanvas/MenuEdit"));
+    EXPECT_EQ(node->Find("PersonCanvas")->childCount(), 0);
+    // Each layout's pair is built when it is first shown selected, and gets the menus' actions.
+    for (PersonDisplayType type : {PersonDisplayType::NameAndImage, PersonDisplayType::StringHorizontal,
+                                   PersonDisplayType::NameAndImage}) {
+        person->person.DisplayType = type;
+        common()->isForceUpdate = true;
+        Frames(1);
+        Select(node);
+        GameObject *edit = ShownButton(node, "MenuEdit");
+        ASSERT_TRUE(edit) << int(type);
+        EXPECT_EQ(person->menuEdit(), edit);
+        ASSERT_TRUE(edit->GetComponent<Button>()) << int(type);
+        edit->GetComponent<Button>()->Click();
+        auto *dialog = PersonDialogController::Of(GameObject::FindWithTag(EditorTags::DialogEditPerson));
+        ASSERT_TRUE(dialog) << int(type);
+        Frames(1);
+        EXPECT_EQ(dialog->_name->text(), "Person 1");
+        ASSERT_TRUE(dialog->Close_OnClick());
+        Frames(2);
+        GameObject *del = ShownButton(node, "MenuDelete");
+        ASSERT_TRUE(del && del->GetComponent<Button>()) << int(type);
+        del->GetComponent<Button>()->Click();
+        ASSERT_TRUE(MessageHelper::IsMsgCanvasOn()) << int(type);
+        Answer(1);
+        EXPECT_TRUE(Node(NodeKind::Person, "p1"));
+    }
+    EXPECT_EQ(edits().stack().count(), 0);
+}
+
 TEST_F(NodeMenusTest, MenuButtonsOpenTheirDialogsAndFitTheScreen)
 {
     for (QSize screen : {QSize(1080, 1920), QSize(720, 1280)}) {

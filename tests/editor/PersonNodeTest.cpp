@@ -50,7 +50,7 @@ TEST_F(PersonNode, OutlineFollowsSelectionFrameFlagAndBackColour)
         if (c.selected) {
             EXPECT_EQ(Shape(p->_frame)->outlineColor(), PersonController::kSelectedOutline);
         }
-        EXPECT_EQ(p->_menuEdit->activeSelf(), c.selected);
+        EXPECT_EQ(p->menuEdit()->activeSelf(), c.selected);
         EXPECT_EQ(p->editHitBox()->enabled(), c.selected);
         EXPECT_TRUE(p->bodyHitBox()->enabled());
     }
@@ -92,7 +92,7 @@ TEST_F(PersonNode, ButtonsKeepTheirScreenSize)
     p->isSelected = true;
     common()->config().DisplayScale = 0.25f;
     Frames(1);
-    EXPECT_EQ(p->_menuEdit->localScale(), QPointF(2, 2));
+    EXPECT_EQ(p->menuEdit()->localScale(), QPointF(2, 2));
     EXPECT_EQ(p->gameObject()->localScale(), QPointF(2, 2));
 }
 

@@ -56,7 +56,7 @@ TEST_F(Touch, TheEditButtonOfTheSelectedNodeKeepsItSelected)
     Tap(Screen({200, 0}));
     ASSERT_TRUE(P("high")->isSelected);
     Frames(1);
-    GameObject *edit = P("high")->_menuEdit;
+    GameObject *edit = P("high")->menuEdit();
     ASSERT_TRUE(edit->activeSelf());
     Tap(Screen(edit->position()));
     EXPECT_TRUE(P("high")->isSelected);

@@ -142,7 +142,7 @@ TEST_F(LabelNodes, RelationsAreDraggedWithTheirOwnLinesGroupsAreNot)
     common()->ClearAllObjectsSelect();
     Tap(onGroup);
     ASSERT_TRUE(g->isSelected);
-    EXPECT_TRUE(g->_menuEdit->activeSelf());
+    EXPECT_TRUE(g->menuEdit()->activeSelf());
     engine.input().MouseDown(0, onGroup);
     Frames(1);
     engine.input().MouseMove(onGroup + QPointF(60, 60));
