@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_map>
 
 namespace relmap {
 
@@ -182,6 +183,29 @@ void GameObject::SetSiblingIndex(int index)
         m_engine->restackRoots();
     if (m_parent && m_parent->m_chunks && !GetComponent<Canvas>())
         m_parent->m_chunks->Place(index);
+}
+
+void GameObject::ReorderChildren(const std::vector<GameObject *> &order)
+{
+    std::unordered_map<const GameObject *, size_t> rank;
+    rank.reserve(order.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        if (!order[k] || order[k]->m_parent != this || !rank.emplace(order[k], k).second)
+            return;
+    std::vector<size_t> places;
+    std::vector<std::unique_ptr<GameObject>> moved(order.size());
+    places.reserve(order.size());
+    for (size_t i = 0; i < m_children.size(); ++i)
+        if (const auto it = rank.find(m_children[i].get()); it != rank.end()) {
+            places.push_back(i);
+            moved[it->second] = std::move(m_children[i]);
+        }
+    if (places.empty())
+        return;
+    for (size_t k = 0; k < places.size(); ++k)
+        m_children[places[k]] = std::move(moved[k]);
+    ++m_engine->m_structureVersion;
+    restack(places.front());
 }
 
 void GameObject::restack(size_t from)

@@ -66,6 +66,10 @@ public:
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling() { SetSiblingIndex(INT_MAX); }
+    // Puts these children, in this order, into the places they hold among the children; the others
+    // keep theirs. One pass for all, where SetSiblingIndex takes one per child. Ignored unless each
+    // is a child, listed once.
+    void ReorderChildren(const std::vector<GameObject *> &order);
     // Path of names below this object ("A/B/C"); destroyed objects are not found, inactive ones are.
     GameObject *Find(const QString &path) const;
     // Names from the scene root, "Root/Child/Leaf".

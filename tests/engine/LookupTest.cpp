@@ -176,6 +176,24 @@ TEST(StackingTest, DrawOrderFollowsSiblingOrderThroughChurn)
             live.erase(live.begin() + long(at));
         }
         live[next(unsigned(live.size()))]->SetAsLastSibling();
+        if (round % 50 == 25) { // some children swapped among their own places, in one pass
+            std::vector<GameObject *> order;
+            for (GameObject *o : live)
+                if (next(3) == 0)
+                    order.push_back(o);
+            std::reverse(order.begin(), order.end());
+            const auto before = area->children();
+            area->ReorderChildren(order);
+            const auto after = area->children();
+            auto isListed = [&order](GameObject *o) { return std::find(order.begin(), order.end(), o) != order.end(); };
+            std::vector<GameObject *> listed;
+            for (size_t i = 0; i < after.size(); ++i)
+                if (isListed(after[i]))
+                    listed.push_back(after[i]);
+                else
+                    ASSERT_EQ(after[i], before[i]) << "round " << round << " at " << i;
+            ASSERT_EQ(listed, order) << "round " << round;
+        }
         if (round % 100 == 99 && round < 200) { // later, nothing renumbers but the key limit
             live[next(unsigned(live.size()))]->SetSiblingIndex(int(next(unsigned(live.size()))));
             live[next(unsigned(live.size()))]->SetAsFirstSibling();
