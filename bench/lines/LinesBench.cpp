@@ -156,21 +156,33 @@ double FullRedrawMs(Editor &editor, int times)
         editor.common()->RedrowLines();
         ms.push_back(t.nsecsElapsed() / 1e6);
         editor.engine.Step(); // frees the old lines
+        QApplication::processEvents();
     }
     return Median(ms);
 }
 
+// The redraw itself, and the frame after it with the events the window's loop then handles: what
+// the redraw left to the engine and Qt (old lines freed, new items polished) the user waits for too.
 void BM_FullRedraw(benchmark::State &state)
 {
     Editor editor(int(state.range(0)), int(state.range(1)), 20);
+    QApplication::processEvents();
+    std::vector<double> redraw, next;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
         editor.common()->RedrowLines();
-        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        redraw.push_back(t.nsecsElapsed() / 1e6);
+        state.SetIterationTime(redraw.back() / 1e3);
+        t.restart();
         editor.engine.Step();
+        QApplication::processEvents();
+        next.push_back(t.nsecsElapsed() / 1e6);
     }
     state.counters["lines"] = double(GameObject::FindGameObjectsWithTag(QStringLiteral("Line")).size());
+    state.counters["median_ms"] = Median(redraw);
+    state.counters["next_frame_ms"] = Median(next);
+    state.counters["next_frame_worst_ms"] = *std::max_element(next.begin(), next.end());
 }
 BENCHMARK(BM_FullRedraw)
     ->Args({300, 200})
