@@ -263,11 +263,12 @@ void Common::destroyAllLine()
 
 void Common::RedrowLines()
 {
-    destroyAllLine();
-    if (!m_lineDrawer)
+    if (!m_lineDrawer) {
+        destroyAllLine();
         return;
-    m_lineDrawer->RedrawStarted();
+    }
     GameObject *lines = linesArea();
+    m_lineDrawer->RedrawStarted(lines);
     for (GameObject *o : GetPersonObjects())
         m_lineDrawer->RefreshLinesPerson(lines, o, true);
     for (GameObject *o : GetRelationObjects())

@@ -148,8 +148,8 @@ public:
     virtual void RefreshLinesGroup(GameObject *linesArea, GameObject *node, bool flag) = 0;
     // The group frames that follow a person node after it moved.
     virtual void RefreshGroupFramesOf(GameObject *linesArea, GameObject *person, bool flag) = 0;
-    // Every line was just destroyed for a full redraw.
-    virtual void RedrawStarted() {}
+    // A full redraw begins: the lines drawn so far are the drawer's to reuse or free.
+    virtual void RedrawStarted(GameObject *linesArea) = 0;
     // The lines an edit touched drawn anew, as a full redraw would draw them.
     virtual void RedrawTouched(GameObject *linesArea, const LineTouch &touch) = 0;
     // Nodes were added or removed, or a relation's ends or a group's members may have changed.

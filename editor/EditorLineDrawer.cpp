@@ -191,12 +191,24 @@ void EditorLineDrawer::remeasure(GameObject *node)
     }
 }
 
-void EditorLineDrawer::RedrawStarted()
+void EditorLineDrawer::RedrawStarted(GameObject *linesArea)
 {
-    // A full redraw follows every change of the diagram as a whole: take the nodes anew.
+    // A full redraw follows every change of the diagram as a whole: take the nodes anew. The boxes
+    // kept when they all stayed: the lines drawn among them need no new end searches.
+    LineControler::BoxGrid was = std::move(m_state.boxes);
     m_state = State();
+    if (State &s = const_cast<State &>(state()); s.boxes.boxes() == was.boxes())
+        s.boxes = std::move(was);
+    m_index.BeginReuse(linesArea);
     BeginRedraw();
     noteDrawnBoxes();
+}
+
+void EditorLineDrawer::RedrawFinished()
+{
+    for (GameObject *line : m_index.EndReuse())
+        LineHelper::SettleTaken(line);
+    EndRedraw();
 }
 
 void EditorLineDrawer::NodesChanged()

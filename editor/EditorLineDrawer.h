@@ -33,10 +33,10 @@ public:
     void RefreshLinesRelation(GameObject *linesArea, GameObject *node, bool flag) override;
     void RefreshLinesGroup(GameObject *linesArea, GameObject *node, bool flag) override;
     void RefreshGroupFramesOf(GameObject *linesArea, GameObject *person, bool flag) override;
-    void RedrawStarted() override;
+    void RedrawStarted(GameObject *linesArea) override;
     void RedrawTouched(GameObject *linesArea, const LineTouch &touch) override;
     void NodesChanged() override;
-    void RedrawFinished() override { EndRedraw(); }
+    void RedrawFinished() override;
 
     // LineContext
     const Config &config() const override { return m_common.config(); }

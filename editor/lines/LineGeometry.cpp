@@ -101,6 +101,12 @@ QRectF SearchStrip(QPointF s, QPointF e, float probe)
     return QRectF(s, e).normalized().adjusted(-m, -m, m, m);
 }
 
+QRectF CornerSearchStrip(QPointF s, QPointF e, float startProbe, float endProbe)
+{
+    const qreal m = (s.y() - e.y()) * 0.5 + e.y();
+    return SearchStrip(s, QPointF(s.x(), m), startProbe) | SearchStrip(e, QPointF(e.x(), m), endProbe);
+}
+
 QPolygonF CornerPath(QPointF s, QPointF e, float startProbe, float endProbe, const BoxGrid &boxes)
 {
     const qreal m = (s.y() - e.y()) * 0.5 + e.y();

@@ -42,6 +42,8 @@ QRectF SearchStrip(QPointF s, QPointF e, float probe);
 // in. Ends whose heights differ by less than 5 after walking out are joined at the middle height.
 // Each end is walked out with a probe of that side (0: a point, for an end without arrow head).
 QPolygonF CornerPath(QPointF s, QPointF e, float startProbe, float endProbe, const BoxGrid &boxes);
+// Every point the end searches of that path can look at.
+QRectF CornerSearchStrip(QPointF s, QPointF e, float startProbe, float endProbe);
 
 // Closed rectangle: upper left, upper right, lower right, lower left, upper left.
 QPolygonF SquarePath(const QRectF &frame);

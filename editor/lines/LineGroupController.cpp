@@ -11,11 +11,20 @@
 
 namespace relmap::LineControler::LineGroupController {
 
+namespace {
+
+auto matches(const QString &groupID, const QStringList &members)
+{
+    return [&](const MyLine &r) {
+        return r.type == MyLineType::Group && r.baseID == groupID && r.SequenceEqualPersons(members);
+    };
+}
+
+} // namespace
+
 GameObject *findLine(GameObject *canvas, const QString &groupID, const QStringList &members, LineIndex *index)
 {
-    return LineHelper::FirstLine(canvas, index, {groupID}, [&](const MyLine &r) {
-        return r.type == MyLineType::Group && r.baseID == groupID && r.SequenceEqualPersons(members);
-    });
+    return LineHelper::FirstLine(canvas, index, {groupID}, matches(groupID, members));
 }
 
 GameObject *findOrMakeLine(LineContext &ctx, GameObject *canvas, const Group &g)
@@ -23,7 +32,8 @@ GameObject *findOrMakeLine(LineContext &ctx, GameObject *canvas, const Group &g)
     GameObject *line = findLine(canvas, g.ID, g.personIDs, ctx.lineIndex());
     const bool made = !line;
     if (made)
-        line = LineHelper::MakeAndAdjustLineObject(canvas, g.LineType, ctx.lineAssets());
+        line = LineHelper::TakeOrMakeLine(canvas, ctx.lineIndex(), {g.ID}, matches(g.ID, g.personIDs),
+                                          g.LineType, ctx.lineAssets());
     LineHelper::record(line)->UpdateLineGroup(g.ID, g.personIDs, g);
     if (LineIndex *index = ctx.lineIndex(); index && made)
         index->Added(canvas, line);

@@ -18,6 +18,15 @@ namespace {
 const QString kStartArrow = QStringLiteral("StartArrow");
 const QString kEndArrow = QStringLiteral("EndArrow");
 
+// The heads are a line's first two children (setArrowSprite): Find would split a path and walk names.
+GameObject *arrowOf(const GameObject *line, int which)
+{
+    const QString &name = which == 0 ? kStartArrow : kEndArrow;
+    if (GameObject *c = line->child(which); c && !c->isDestroyed() && c->name() == name)
+        return c;
+    return line->Find(name);
+}
+
 GameObject *makeLine(GameObject *tf, const QString &name, const LineMaterial &material, bool tiled,
                      const LineAssets &assets)
 {
@@ -62,6 +71,8 @@ void noteReach(MyLine *rec, QPointF start, QPointF end, float displayScale)
 
 void setPoints(GameObject *line, const QPolygonF &points)
 {
+    if (MyLine *rec = record(line))
+        rec->awaitsDraw = false;
     placeOnCanvas(line);
     if (LineRenderer *r = renderer(line); r && r->positions() != points)
         r->SetPositions(points);
@@ -70,8 +81,8 @@ void setPoints(GameObject *line, const QPolygonF &points)
 void tintArrows(GameObject *line)
 {
     const MyLine *rec = record(line);
-    for (const QString &name : {kStartArrow, kEndArrow})
-        if (GameObject *arrow = line->Find(name))
+    for (int which : {0, 1})
+        if (GameObject *arrow = arrowOf(line, which))
             if (auto *image = arrow->GetComponentInChildren<ImageRenderer>(true);
                 image && rec && image->color() != rec->lineColor)
                 image->SetColor(rec->lineColor);
@@ -121,12 +132,40 @@ GameObject *FirstLine(GameObject *canvas, LineIndex *index, const std::vector<QS
             GameObject *line = e.second;
             if (line->isDestroyed() || !line->activeSelf())
                 continue;
-            if (const MyLine *r = record(line); r && match(*r)) {
+            if (const MyLine *r = record(line); r && index->Sees(*r) && match(*r)) {
                 best = e;
                 break;
             }
         }
     return best ? best->second : nullptr;
+}
+
+GameObject *TakeOrMakeLine(GameObject *tf, LineIndex *index, const std::vector<QString> &baseIDs,
+                           const std::function<bool(const MyLine &)> &match, LineType lt,
+                           const LineAssets &assets)
+{
+    GameObject *line = index ? index->TakeSpare(baseIDs, match, lt) : nullptr;
+    if (!line)
+        return MakeAndAdjustLineObject(tf, lt, assets);
+    // Drawn again as a new line would be, unless what it was drawn from shows nothing changed; what it
+    // shows stays until then, so a line drawn where it was costs no repaint.
+    record(line)->awaitsDraw = true;
+    return line;
+}
+
+void SettleTaken(GameObject *line)
+{
+    MyLine *rec = record(line);
+    if (!rec || !rec->awaitsDraw)
+        return;
+    rec->awaitsDraw = false;
+    rec->reach = {};
+    rec->drawnFrom.reset();
+    for (int which : {0, 1})
+        if (GameObject *arrow = arrowOf(line, which); arrow && arrow->activeSelf())
+            arrow->SetActive(false);
+    if (LineRenderer *r = renderer(line); r && r->positionCount() > 0)
+        r->SetPositions({});
 }
 
 GameObject *MakeAndAdjustLineObject(GameObject *tf, LineType lt, const LineAssets &assets)
@@ -144,14 +183,18 @@ GameObject *MakeAndAdjustLineObject(GameObject *tf, LineType lt, const LineAsset
 
 GameObject *MakeLineObject(GameObject *tf, const LineAssets &assets)
 {
-    return makeLine(tf, kSolidName, assets.lineDefault, false, assets);
+    GameObject *line = makeLine(tf, kSolidName, assets.lineDefault, false, assets);
+    record(line)->look = LineType::Straight;
+    return line;
 }
 
 GameObject *MakeLineDashObject(GameObject *tf, int pattern, const LineAssets &assets)
 {
     LineMaterial material = pattern == 2 ? assets.lineDash2 : assets.lineDash1;
     material.name = kDashMaterialName;
-    return makeLine(tf, kDashName, material, true, assets);
+    GameObject *line = makeLine(tf, kDashName, material, true, assets);
+    record(line)->look = pattern == 2 ? LineType::DashLine2 : LineType::DashLine;
+    return line;
 }
 
 void setArrowSprite(GameObject *parent, const LineAssets &assets)
@@ -203,8 +246,8 @@ void DrawLineStraight(GameObject *line, QPointF start, QPointF end, const BoxGri
     noteReach(rec, start, end, displayScale);
     const auto [startShown, endShown] = LineGeometry::isDsipArrow(rec ? rec->arrowType : ArrowType::Nothing);
     placeOnCanvas(line);
-    const QPointF s = adjustArrowPoint(line->Find(kStartArrow), start, end, startShown, avoid, displayScale);
-    const QPointF e = adjustArrowPoint(line->Find(kEndArrow), end, s, endShown, avoid, displayScale);
+    const QPointF s = adjustArrowPoint(arrowOf(line, 0), start, end, startShown, avoid, displayScale);
+    const QPointF e = adjustArrowPoint(arrowOf(line, 1), end, s, endShown, avoid, displayScale);
     tintArrows(line);
     setPoints(line, QPolygonF({s, e}));
 }
@@ -219,16 +262,16 @@ void DrawLineCorner(GameObject *line, QPointF start, QPointF end, const BoxGrid 
         LineGeometry::CornerPath(start, end, startShown ? LineGeometry::kArrowProbeSide * ds : 0,
                                  endShown ? LineGeometry::kArrowProbeSide * ds : 0, avoid);
     placeOnCanvas(line);
-    adjustArrowPoint(line->Find(kStartArrow), path[0], path[1], startShown, {}, ds);
-    adjustArrowPoint(line->Find(kEndArrow), path[3], path[2], endShown, {}, ds);
+    adjustArrowPoint(arrowOf(line, 0), path[0], path[1], startShown, {}, ds);
+    adjustArrowPoint(arrowOf(line, 1), path[3], path[2], endShown, {}, ds);
     tintArrows(line);
     setPoints(line, path);
 }
 
 void DrawLineSquare(GameObject *line, const QRectF &frame)
 {
-    for (const QString &name : {kStartArrow, kEndArrow})
-        if (GameObject *arrow = line->Find(name); arrow && arrow->activeSelf())
+    for (int which : {0, 1})
+        if (GameObject *arrow = arrowOf(line, which); arrow && arrow->activeSelf())
             arrow->SetActive(false);
     setPoints(line, LineGeometry::SquarePath(frame));
 }

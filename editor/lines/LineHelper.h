@@ -36,6 +36,13 @@ GameObject *MakeAndAdjustLineObject(GameObject *tf, LineType lt, const LineAsset
 GameObject *MakeLineObject(GameObject *tf, const LineAssets &assets);
 GameObject *MakeLineDashObject(GameObject *tf, int pattern, const LineAssets &assets);
 void setArrowSprite(GameObject *parent, const LineAssets &assets);
+// As MakeAndAdjustLineObject, but during a full redraw the index's spare of this look that FirstLine
+// would find when it has one (its record is then written and it is filed by the caller, as a new line is).
+GameObject *TakeOrMakeLine(GameObject *tf, LineIndex *index, const std::vector<QString> &baseIDs,
+                           const std::function<bool(const MyLine &)> &match, LineType lt,
+                           const LineAssets &assets);
+// A spare taken back that its redraw did not draw is left as a new line is: drawing nothing.
+void SettleTaken(GameObject *line);
 
 // Width (before the dash widening) and colour; a dashed object is widened and its tiles rescaled.
 void UpdateLineProperty(GameObject *line, Color color, float width);

@@ -41,15 +41,17 @@ template <typename F> void forKeys(const MyLine &r, F &&f)
             f(*id, false);
 }
 
-void file(LineIndex::Tables &t, const std::shared_ptr<LineIndex::Tables> &shared, GameObject *line)
+void fileAt(LineIndex::Tables &t, const std::shared_ptr<LineIndex::Tables> &shared, GameObject *line,
+            long long serial)
 {
     const MyLine *r = LineHelper::record(line);
     if (!r)
         return;
-    const LineIndex::Entry e{t.next++, line};
+    const LineIndex::Entry e{serial, line};
     if (auto *entry = line->GetComponent<LineIndexEntry>())
-        entry->Destroy();
-    line->AddComponent<LineIndexEntry>(shared, e.first);
+        entry->Rebind(shared, e.first);
+    else
+        line->AddComponent<LineIndexEntry>(shared, e.first);
     t.all.emplace(e.first, line);
     forKeys(*r, [&](const QString &id, bool isBase) {
         auto &bucket = isBase ? t.base[id] : t.kin[id];
@@ -57,6 +59,12 @@ void file(LineIndex::Tables &t, const std::shared_ptr<LineIndex::Tables> &shared
         if (bucket.empty() || bucket.back().second != line)
             bucket.push_back(e);
     });
+}
+
+void file(LineIndex::Tables &t, const std::shared_ptr<LineIndex::Tables> &shared, GameObject *line)
+{
+    if (LineHelper::record(line))
+        fileAt(t, shared, line, t.next++);
 }
 
 } // namespace
@@ -90,8 +98,17 @@ void LineIndex::sync(GameObject *canvas)
 
 void LineIndex::rescan(GameObject *canvas)
 {
-    // Entries of the old tables must no longer reach them: fresh tables, fresh entries.
-    const int rescans = m_tables->rescans + 1;
+    // The places in scene order are numbered anew: a redraw under way puts its lines in order at its end.
+    if (m_reuse)
+        m_reuse->inOrder = false;
+    ++m_tables->rescans;
+    refile(canvas);
+}
+
+void LineIndex::refile(GameObject *canvas)
+{
+    // Entries of the old tables must no longer reach them: fresh tables, entries bound to them.
+    const int rescans = m_tables->rescans;
     m_tables = std::make_shared<Tables>();
     Tables &t = *m_tables;
     t.canvas = canvas;
@@ -103,6 +120,102 @@ void LineIndex::rescan(GameObject *canvas)
     for (GameObject *o : canvas->children())
         if (o->CompareTag(LineHelper::kLineTag))
             file(t, m_tables, o);
+}
+
+void LineIndex::BeginReuse(GameObject *canvas)
+{
+    if (m_reuse)
+        EndReuse();
+    sync(canvas);
+    ++m_redraws;
+    m_reuse.emplace();
+    m_reuse->canvas = canvas;
+}
+
+bool LineIndex::Sees(const MyLine &r) const
+{
+    return !m_reuse || r.redraw == m_redraws;
+}
+
+GameObject *LineIndex::TakeSpare(const std::vector<QString> &keys, const std::function<bool(const MyLine &)> &match,
+                                 LineType look)
+{
+    if (!m_reuse)
+        return nullptr;
+    const Tables &t = *m_tables;
+    std::optional<Entry> best;
+    for (const QString &id : keys) {
+        const auto it = t.base.constFind(id);
+        if (it == t.base.constEnd())
+            continue;
+        for (const Entry &e : *it) {
+            if (best && best->first < e.first)
+                break;
+            GameObject *line = e.second;
+            if (line->isDestroyed() || !line->activeSelf())
+                continue;
+            if (const MyLine *r = LineHelper::record(line); r && r->redraw != m_redraws && r->look == look && match(*r)) {
+                best = e;
+                break;
+            }
+        }
+    }
+    if (!best)
+        return nullptr;
+    GameObject *line = best->second;
+    m_reuse->pending = line;
+    m_reuse->pendingKeys.clear();
+    forKeys(*LineHelper::record(line), [this](const QString &id, bool isBase) { m_reuse->pendingKeys.emplace_back(id, isBase); });
+    m_reuse->taken.push_back(line);
+    return line;
+}
+
+void LineIndex::fileAgain(GameObject *line, long long serial)
+{
+    // The record may name its ends the other way round now (the other spouse drew it first).
+    std::vector<std::pair<QString, bool>> keys;
+    const MyLine *r = LineHelper::record(line);
+    forKeys(*r, [&keys](const QString &id, bool isBase) { keys.emplace_back(id, isBase); });
+    if (keys == m_reuse->pendingKeys)
+        return;
+    Tables &t = *m_tables;
+    for (const auto &[id, isBase] : m_reuse->pendingKeys) {
+        auto &table = isBase ? t.base : t.kin;
+        if (auto it = table.find(id); it != table.end()) {
+            erase(*it, serial);
+            if (it->empty())
+                table.erase(it);
+        }
+    }
+    for (const auto &[id, isBase] : keys) {
+        auto &bucket = isBase ? t.base[id] : t.kin[id];
+        const Entry e{serial, line};
+        const auto at = std::lower_bound(bucket.begin(), bucket.end(), e,
+                                         [](const Entry &a, const Entry &b) { return a.first < b.first; });
+        if (at == bucket.end() || at->second != line)
+            bucket.insert(at, e);
+    }
+}
+
+std::vector<GameObject *> LineIndex::EndReuse()
+{
+    if (!m_reuse)
+        return {};
+    Reuse r = std::move(*m_reuse);
+    m_reuse.reset();
+    // Destroyed lines stay listed until they are freed, which keeps the count right.
+    for (const auto &[serial, line] : m_tables->all)
+        if (const MyLine *rec = LineHelper::record(line);
+            rec && rec->redraw != m_redraws && !line->isDestroyed() && line->activeSelf())
+            line->Destroy();
+    GameObject *canvas = r.canvas;
+    if (!canvas || canvas->isDestroyed() || r.inOrder)
+        return r.taken;
+    // A redraw from no lines makes them in the order they were drawn now.
+    std::erase_if(r.claimed, [canvas](const GameObject *o) { return o->parent() != canvas; });
+    canvas->ReorderChildren(r.claimed);
+    refile(canvas);
+    return r.taken;
 }
 
 QString LineIndex::EndKey(const QString &relationID, const QString &personID)
@@ -132,6 +245,21 @@ void LineIndex::Added(GameObject *canvas, GameObject *line)
 {
     if (!line || line->parent() != canvas)
         return;
+    if (m_reuse) {
+        m_reuse->claimed.push_back(line);
+        if (MyLine *r = LineHelper::record(line))
+            r->redraw = m_redraws;
+        auto *entry = line->GetComponent<LineIndexEntry>();
+        if (const auto listed = entry ? m_tables->all.find(entry->serial()) : m_tables->all.end();
+            line == std::exchange(m_reuse->pending, nullptr) && canvas == m_tables->canvas &&
+            listed != m_tables->all.end() && listed->second == line) {
+            // Counted and listed already, with its place in scene order.
+            m_reuse->Claim(entry->serial());
+            fileAgain(line, entry->serial());
+            return;
+        }
+        m_reuse->Claim(m_tables->next);
+    }
     Tables &t = *m_tables;
     // A scan of the area would find the new line itself.
     if (canvas != t.canvas || canvas->childCount() != t.children + 1) {

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "model/Enumerations.h"
+
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace relmap {
 
 class GameObject;
+class MyLine;
 
 namespace LineControler {
 
@@ -36,8 +41,24 @@ public:
     static QString EndKey(const QString &relationID, const QString &personID);
     // Tree lines whose spouse, father or mother is id, in scene order.
     const std::vector<Entry> &pointingAt(GameObject *canvas, const QString &id);
-    // A line just made below canvas, its record written.
+    // A line just made below canvas, or a spare just taken back, its record written.
     void Added(GameObject *canvas, GameObject *line);
+
+    // A full redraw draws every line of canvas again. Making and freeing thousands of line objects
+    // costs more than drawing them, so the lines drawn so far become spares: look-ups no longer see
+    // them (Sees), and the redraw takes back a spare drawn for the same ends with the same look in
+    // place of making a line (TakeSpare), filing it again through Added.
+    void BeginReuse(GameObject *canvas);
+    // The first spare in scene order filed under one of these keys whose record matches, made with
+    // this look; none outside a redraw.
+    GameObject *TakeSpare(const std::vector<QString> &keys, const std::function<bool(const MyLine &)> &match,
+                          LineType look);
+    // Whether look-ups see this line: during a redraw only the lines it drew.
+    bool Sees(const MyLine &r) const;
+    // Ends the redraw: spares not taken back are destroyed, and the lines of the redraw put in the
+    // order a redraw from no lines gives them (the order they were made or taken in). Returns the
+    // spares taken back.
+    std::vector<GameObject *> EndReuse();
 
     // Every indexed line, in scene order (for checks against a scan of the area).
     std::vector<GameObject *> lines() const;
@@ -52,8 +73,29 @@ public:
 private:
     void sync(GameObject *canvas);
     void rescan(GameObject *canvas);
+    // Fresh tables holding every line below canvas, in scene order.
+    void refile(GameObject *canvas);
+    void fileAgain(GameObject *line, long long serial);
 
+    struct Reuse
+    {
+        GameObject *canvas = nullptr;
+        std::vector<GameObject *> claimed, taken;
+        // Taken, not filed again yet, and the keys it was filed under.
+        GameObject *pending = nullptr;
+        std::vector<std::pair<QString, bool>> pendingKeys;
+        // Whether the lines were made or taken in scene order so far.
+        bool inOrder = true;
+        long long last = -1;
+        void Claim(long long serial)
+        {
+            inOrder = inOrder && serial > last;
+            last = serial;
+        }
+    };
+    unsigned long long m_redraws = 0;
     std::shared_ptr<Tables> m_tables;
+    std::optional<Reuse> m_reuse;
 };
 
 } // namespace LineControler

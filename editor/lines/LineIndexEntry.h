@@ -17,6 +17,12 @@ public:
     {
     }
     long long serial() const { return m_serial; }
+    // Filed anew, in these tables or fresh ones.
+    void Rebind(std::weak_ptr<LineIndex::Tables> tables, long long serial)
+    {
+        m_tables = std::move(tables);
+        m_serial = serial;
+    }
     void OnDestroy() override;
 
 private:

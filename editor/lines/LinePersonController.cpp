@@ -21,7 +21,20 @@ namespace {
 void drawTreeLine(LineContext &ctx, GameObject *canvas, GameObject *line, QPointF from, QPointF to)
 {
     const Config &config = ctx.config();
-    LineHelper::DrawLineCorner(line, from, to, ctx.avoidBoxes(canvas), config.DisplayScale);
+    const BoxGrid &boxes = ctx.avoidBoxes(canvas);
+    MyLine *rec = LineHelper::record(line);
+    // A line whose ends stayed and whose search strips no box moved into or out of comes out the same.
+    const MyLine::DrawnFrom drawn{from, to, rec->arrowType, rec->lineColor, config.DisplayScale};
+    const auto [startShown, endShown] = LineGeometry::isDsipArrow(rec->arrowType);
+    const float probe = LineGeometry::kArrowProbeSide * config.DisplayScale;
+    if (rec->drawnFrom != drawn ||
+        boxes.MovedSince(rec->drawnAt, LineGeometry::CornerSearchStrip(from, to, startShown ? probe : 0,
+                                                                       endShown ? probe : 0))) {
+        LineHelper::DrawLineCorner(line, from, to, boxes, config.DisplayScale);
+        rec->drawnFrom = drawn;
+    }
+    rec->drawnAt = boxes.stamp();
+    rec->awaitsDraw = false;
 }
 
 GameObject *treeLine(LineContext &ctx, GameObject *canvas, const QString &base, const QString &spouse,
@@ -34,17 +47,23 @@ GameObject *treeLine(LineContext &ctx, GameObject *canvas, const QString &base, 
     return line;
 }
 
+// The line of a couple, either spouse first, or of a child and its parents.
+auto matches(const QString &baseID, const QString &spouseID, const QString &fatherID, const QString &motherID)
+{
+    return [&](const MyLine &r) {
+        if (r.type != MyLineType::Person || r.fatherID != fatherID || r.motherID != motherID)
+            return false;
+        return (r.baseID == baseID && r.spouseID == spouseID) ||
+               (r.baseID == spouseID && r.spouseID == baseID);
+    };
+}
+
 } // namespace
 
 GameObject *findLine(GameObject *canvas, const QString &baseID, const QString &spouseID,
                      const QString &fatherID, const QString &motherID, LineIndex *index)
 {
-    return LineHelper::FirstLine(canvas, index, {baseID, spouseID}, [&](const MyLine &r) {
-        if (r.type != MyLineType::Person || r.fatherID != fatherID || r.motherID != motherID)
-            return false;
-        return (r.baseID == baseID && r.spouseID == spouseID) ||
-               (r.baseID == spouseID && r.spouseID == baseID);
-    });
+    return LineHelper::FirstLine(canvas, index, {baseID, spouseID}, matches(baseID, spouseID, fatherID, motherID));
 }
 
 GameObject *findOrMakeLine(LineContext &ctx, GameObject *canvas, const QString &baseID,
@@ -53,7 +72,9 @@ GameObject *findOrMakeLine(LineContext &ctx, GameObject *canvas, const QString &
     if (GameObject *line = findLine(canvas, baseID, spouseID, fatherID, motherID, ctx.lineIndex()))
         return line;
     GameObject *line =
-        LineHelper::MakeAndAdjustLineObject(canvas, ctx.config().TreeLineType, ctx.lineAssets());
+        LineHelper::TakeOrMakeLine(canvas, ctx.lineIndex(), {baseID, spouseID},
+                                   matches(baseID, spouseID, fatherID, motherID), ctx.config().TreeLineType,
+                                   ctx.lineAssets());
     LineHelper::record(line)->UpdateLinePerson(baseID, spouseID, fatherID, motherID);
     if (LineIndex *index = ctx.lineIndex())
         index->Added(canvas, line);
@@ -112,7 +133,8 @@ void RefreshLinesPerson(LineContext &ctx, GameObject *canvas, GameObject *basePe
     }
     for (GameObject *line : pointing) {
         const MyLine *r = LineHelper::record(line);
-        if (!r || id.isEmpty() || line->isDestroyed() || !line->activeSelf())
+        if (!r || id.isEmpty() || line->isDestroyed() || !line->activeSelf() ||
+            (ctx.lineIndex() && !ctx.lineIndex()->Sees(*r)))
             continue;
         if (r->spouseID == id || r->fatherID == id || r->motherID == id)
             ctx.RefreshLines(ctx.personNodeByID(r->baseID), false);

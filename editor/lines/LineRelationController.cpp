@@ -13,11 +13,21 @@
 
 namespace relmap::LineControler::LineRelationController {
 
+namespace {
+
+auto matches(const QString &relationID, const QString &personID)
+{
+    return [&](const MyLine &r) {
+        return r.type == MyLineType::Relation && r.baseID == relationID && r.personID == personID;
+    };
+}
+
+} // namespace
+
 GameObject *findLine(GameObject *canvas, const QString &relationID, const QString &personID, LineIndex *index)
 {
-    return LineHelper::FirstLine(canvas, index, {LineIndex::EndKey(relationID, personID)}, [&](const MyLine &r) {
-        return r.type == MyLineType::Relation && r.baseID == relationID && r.personID == personID;
-    });
+    return LineHelper::FirstLine(canvas, index, {LineIndex::EndKey(relationID, personID)},
+                                 matches(relationID, personID));
 }
 
 GameObject *findOrMakeLine(LineContext &ctx, GameObject *canvas, const Relation &r, const QString &personID,
@@ -26,7 +36,8 @@ GameObject *findOrMakeLine(LineContext &ctx, GameObject *canvas, const Relation 
     GameObject *line = findLine(canvas, r.ID, personID, ctx.lineIndex());
     const bool made = !line;
     if (made)
-        line = LineHelper::MakeAndAdjustLineObject(canvas, r.LineType, ctx.lineAssets());
+        line = LineHelper::TakeOrMakeLine(canvas, ctx.lineIndex(), {LineIndex::EndKey(r.ID, personID)},
+                                          matches(r.ID, personID), r.LineType, ctx.lineAssets());
     LineHelper::record(line)->UpdateLineRelation(r.ID, personID, r, arrowType);
     if (LineIndex *index = ctx.lineIndex(); index && made)
         index->Added(canvas, line);
@@ -71,6 +82,7 @@ void drawLineRelation(LineContext &ctx, GameObject *canvas, GameObject *baseRela
             rec->drawnFrom = from;
         }
         rec->drawnAt = boxes.stamp();
+        rec->awaitsDraw = false;
     }
 }
 

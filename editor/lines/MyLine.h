@@ -55,6 +55,12 @@ public:
     };
     std::optional<DrawnFrom> drawnFrom;
     LineControler::BoxGrid::Stamp drawnAt;
+    // The look the object was made with (a record's line type may change later; the object keeps it).
+    relmap::LineType look = relmap::LineType::Straight;
+    // Taken back by a full redraw and not drawn again yet.
+    bool awaitsDraw = false;
+    // The full redraw that made it or took it back last (LineIndex).
+    unsigned long long redraw = 0;
 };
 
 } // namespace relmap

@@ -58,9 +58,10 @@ protected:
         return text;
     }
 
-    std::multimap<std::string, DrawnLine> Lines()
+    // Every line shown, in drawing order, by what it joins.
+    std::vector<std::pair<std::string, DrawnLine>> Drawn()
     {
-        std::multimap<std::string, DrawnLine> out;
+        std::vector<std::pair<std::string, DrawnLine>> out;
         for (GameObject *l : LineHelper::liveLines(GameObject::FindWithTag("LinesArea"))) {
             const MyLine *r = LineHelper::record(l);
             const LineRenderer *ren = LineHelper::renderer(l);
@@ -72,9 +73,14 @@ protected:
                                     .arg(int(r->type))
                                     .arg(r->baseID, r->spouseID, r->fatherID, r->motherID, r->personID,
                                          r->personIDs.join(','));
-            out.emplace(key.toStdString(), d);
+            out.emplace_back(key.toStdString(), d);
         }
         return out;
+    }
+    std::multimap<std::string, DrawnLine> Lines()
+    {
+        const auto drawn = Drawn();
+        return {drawn.begin(), drawn.end()};
     }
 
     static std::string Describe(const DrawnLine &d)
@@ -96,7 +102,18 @@ protected:
         }
         const auto touched = Lines();
         common()->RedrowLines();
-        const auto full = Lines();
+        // That redraw took back the lines drawn before: one from no lines must draw the same lines
+        // in the same order.
+        const auto reused = Drawn();
+        common()->destroyAllLine();
+        common()->RedrowLines();
+        const auto fresh = Drawn();
+        EXPECT_EQ(reused.size(), fresh.size()) << when;
+        for (size_t i = 0; i < std::min(reused.size(), fresh.size()); ++i)
+            EXPECT_TRUE(reused[i].first == fresh[i].first && reused[i].second == fresh[i].second)
+                << when << ": line " << i << " " << reused[i].first << Describe(reused[i].second)
+                << " from no lines: " << fresh[i].first << Describe(fresh[i].second);
+        const std::multimap<std::string, DrawnLine> full(fresh.begin(), fresh.end());
         EXPECT_EQ(touched.size(), full.size()) << when;
         for (const auto &[key, d] : full) {
             auto [from, to] = touched.equal_range(key);

@@ -159,6 +159,8 @@ TEST_F(KeptLines, APanMovesTheLinesWhereAFullRedrawPutsThem)
             EXPECT_NEAR(d.world[0].y() - before.at(key).world[0].y(), moved.y(), 1e-3);
         }
 
+        // From no lines: a redraw that takes them back could keep a wrong line as it is.
+        common()->destroyAllLine();
         common()->RedrowLines();
         engine.Step();
         const auto redrawn = Snapshot();
@@ -274,6 +276,7 @@ TEST_F(KeptLines, ADragLeavesEveryRelationLineWhereAFullRedrawPutsIt)
         R"("Persons":[{"PersonID":"a"},{"PersonID":"b"},{"PersonID":"c"},{"PersonID":"d"}]}]})"));
     auto expectLikeAFullRedraw = [&](const char *when) {
         const auto dragged = Snapshot();
+        common()->destroyAllLine();
         common()->RedrowLines();
         const auto redrawn = Snapshot();
         ASSERT_EQ(dragged.size(), redrawn.size()) << when;
@@ -300,4 +303,74 @@ TEST_F(KeptLines, ADragLeavesEveryRelationLineWhereAFullRedrawPutsIt)
         expectLikeAFullRedraw("after a drag");
     }
     EXPECT_NE(Screen(a->position()), start);
+}
+
+// A full redraw takes back the line objects drawn before instead of freeing and making thousands of
+// them; what it leaves must be what a redraw from no lines draws, line by line and in drawing order,
+// also when nodes went, looks changed or the zoom did.
+TEST_F(KeptLines, AFullRedrawTakesBackItsLinesAndDrawsWhatOneFromNoLinesDraws)
+{
+    auto inOrder = [&] {
+        std::vector<std::pair<std::string, Drawn>> out;
+        for (GameObject *l : LineHelper::liveLines(area())) {
+            Drawn d{l, l->localToWorld().map(LineHelper::renderer(l)->positions()), {}};
+            for (const char *name : {"StartArrow", "EndArrow"})
+                if (GameObject *a = l->Find(name); a->activeSelf())
+                    d.arrows.push_back(a->position());
+            out.emplace_back(Key(l), d);
+        }
+        return out;
+    };
+    auto expectAsFromNoLines = [&](const char *when) {
+        const auto reused = inOrder();
+        common()->destroyAllLine();
+        common()->RedrowLines();
+        const auto fresh = inOrder();
+        ASSERT_EQ(reused.size(), fresh.size()) << when;
+        for (size_t i = 0; i < fresh.size(); ++i) {
+            EXPECT_EQ(reused[i].first, fresh[i].first) << when << " at " << i;
+            EXPECT_EQ(reused[i].second.world, fresh[i].second.world) << when << " " << fresh[i].first;
+            EXPECT_EQ(reused[i].second.arrows, fresh[i].second.arrows) << when << " " << fresh[i].first;
+            EXPECT_EQ(LineHelper::isDashed(reused[i].second.line), LineHelper::isDashed(fresh[i].second.line))
+                << when << " " << fresh[i].first;
+        }
+        engine.Step();
+        ExpectAgreesWithFullScan(when);
+    };
+    for (const char *file : {"correlation.json", "family-tree.json"}) {
+        SCOPED_TRACE(file);
+        Open(Data(file));
+        const auto before = inOrder();
+        const int children = area()->childCount();
+        common()->RedrowLines();
+        engine.Step();
+        const auto again = inOrder();
+        ASSERT_EQ(again.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(again[i].second.line, before[i].second.line) << "kept " << before[i].first;
+        EXPECT_EQ(area()->childCount(), children) << "nothing made or freed";
+        ExpectAgreesWithFullScan("after a redraw of the same lines");
+
+        // A person gone behind the records' back: its spouse still names it and keeps a line that
+        // joins nothing, the child lines name one parent only.
+        common()->GetPersonObjects()[1]->Destroy();
+        common()->RedrowLines();
+        expectAsFromNoLines("after a node went");
+
+        common()->config().TreeLineType = LineType::DashLine;
+        if (auto relations = common()->GetRelations(); !relations.empty()) {
+            Relation dashed = relations.front()->relation;
+            dashed.LineType = LineType::DashLine2;
+            ASSERT_TRUE(common()->edits().ChangeRecord(dashed));
+            Frames(3);
+        }
+        common()->RedrowLines();
+        expectAsFromNoLines("after the looks changed");
+
+        auto *bg = GameObject::FindWithTag("Background")->GetComponent<BackgroundController>();
+        common()->config().DisplayScale = 0.7f;
+        bg->UpdateBackground();
+        Frames(2);
+        expectAsFromNoLines("after a zoom");
+    }
 }
