@@ -166,7 +166,6 @@ GameObject *LineIndex::TakeSpare(const std::vector<QString> &keys, const std::fu
     m_reuse->pending = line;
     m_reuse->pendingKeys.clear();
     forKeys(*LineHelper::record(line), [this](const QString &id, bool isBase) { m_reuse->pendingKeys.emplace_back(id, isBase); });
-    m_reuse->taken.push_back(line);
     return line;
 }
 
@@ -203,19 +202,23 @@ std::vector<GameObject *> LineIndex::EndReuse()
         return {};
     Reuse r = std::move(*m_reuse);
     m_reuse.reset();
+    std::vector<GameObject *> undrawn;
     // Destroyed lines stay listed until they are freed, which keeps the count right.
     for (const auto &[serial, line] : m_tables->all)
-        if (const MyLine *rec = LineHelper::record(line);
-            rec && rec->redraw != m_redraws && !line->isDestroyed() && line->activeSelf())
-            line->Destroy();
+        if (MyLine *rec = LineHelper::record(line); rec && !line->isDestroyed() && line->activeSelf()) {
+            if (rec->redraw != m_redraws)
+                line->Destroy();
+            else if (rec->awaitsDraw)
+                undrawn.push_back(line);
+        }
     GameObject *canvas = r.canvas;
     if (!canvas || canvas->isDestroyed() || r.inOrder)
-        return r.taken;
+        return undrawn;
     // A redraw from no lines makes them in the order they were drawn now.
     std::erase_if(r.claimed, [canvas](const GameObject *o) { return o->parent() != canvas; });
     canvas->ReorderChildren(r.claimed);
     refile(canvas);
-    return r.taken;
+    return undrawn;
 }
 
 QString LineIndex::EndKey(const QString &relationID, const QString &personID)

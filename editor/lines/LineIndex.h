@@ -57,7 +57,7 @@ public:
     bool Sees(const MyLine &r) const;
     // Ends the redraw: spares not taken back are destroyed, and the lines of the redraw put in the
     // order a redraw from no lines gives them (the order they were made or taken in). Returns the
-    // spares taken back.
+    // spares taken back that wait to be drawn still (MyLine::awaitsDraw).
     std::vector<GameObject *> EndReuse();
 
     // Every indexed line, in scene order (for checks against a scan of the area).
@@ -80,7 +80,7 @@ private:
     struct Reuse
     {
         GameObject *canvas = nullptr;
-        std::vector<GameObject *> claimed, taken;
+        std::vector<GameObject *> claimed;
         // Taken, not filed again yet, and the keys it was filed under.
         GameObject *pending = nullptr;
         std::vector<std::pair<QString, bool>> pendingKeys;
