@@ -163,12 +163,17 @@ double FullRedrawMs(Editor &editor, int times)
 
 // The redraw itself, and the frame after it with the events the window's loop then handles: what
 // the redraw left to the engine and Qt (old lines freed, new items polished) the user waits for too.
+// With a third argument 1 the zoom the lines are drawn at changes before each redraw, so that no
+// line comes out as it was and every end is searched again.
 void BM_FullRedraw(benchmark::State &state)
 {
     Editor editor(int(state.range(0)), int(state.range(1)), 20);
     QApplication::processEvents();
     std::vector<double> redraw, next;
+    int i = 0;
     for (auto _ : state) {
+        if (state.range(2))
+            editor.common()->config().DisplayScale = ++i % 2 ? 0.95f : 1.0f;
         QElapsedTimer t;
         t.start();
         editor.common()->RedrowLines();
@@ -185,8 +190,9 @@ void BM_FullRedraw(benchmark::State &state)
     state.counters["next_frame_worst_ms"] = *std::max_element(next.begin(), next.end());
 }
 BENCHMARK(BM_FullRedraw)
-    ->Args({300, 200})
-    ->Args({2000, 1000})
+    ->Args({300, 200, 0})
+    ->Args({2000, 1000, 0})
+    ->Args({2000, 1000, 1})
     ->UseManualTime()
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
