@@ -265,13 +265,18 @@ TEST_F(KeptLines, AFullRedrawDrawsRepeatedRequestsOnceWithTheSameResult)
     }
 }
 
-// A drag redraws only the relation lines that the moved node can change; the others must be where a
-// full redraw puts them, also when the node is moved into their way and out again.
+// A drag redraws only the relation and tree lines that the moved node can change; the others must be
+// where a full redraw puts them, also when the node is moved into their way and out again (right
+// above b, into the end walk of the line from b's parents, whose ends stay).
 TEST_F(KeptLines, ADragLeavesEveryRelationLineWhereAFullRedrawPutsIt)
 {
     Open(QStringLiteral(
-        R"({"Persons":[{"ID":"a","ObjectScale":1,"x":-500,"y":350},{"ID":"b","ObjectScale":1,"x":450,"y":0},)"
-        R"({"ID":"c","ObjectScale":1,"x":0,"y":600},{"ID":"d","ObjectScale":1,"x":-400,"y":-500}],)"
+        R"({"Persons":[{"ID":"a","ObjectScale":1,"x":-500,"y":350},)"
+        R"({"ID":"b","ObjectScale":1,"x":450,"y":0,"FatherID":"f","MotherID":"m"},)"
+        R"({"ID":"c","ObjectScale":1,"x":0,"y":600,"FatherID":"a","MotherID":"b"},)"
+        R"({"ID":"d","ObjectScale":1,"x":-400,"y":-500},)"
+        R"({"ID":"f","ObjectScale":1,"x":250,"y":700,"SpouseID":"m"},)"
+        R"({"ID":"m","ObjectScale":1,"x":650,"y":700,"SpouseID":"f"}],)"
         R"("Relations":[{"ID":"r","ObjectScale":1,"ArrowType":3,"LineWidth":1,"x":0,"y":0,)"
         R"("Persons":[{"PersonID":"a"},{"PersonID":"b"},{"PersonID":"c"},{"PersonID":"d"}]}]})"));
     auto expectLikeAFullRedraw = [&](const char *when) {
@@ -288,7 +293,7 @@ TEST_F(KeptLines, ADragLeavesEveryRelationLineWhereAFullRedrawPutsIt)
     GameObject *a = common()->GetPersonObjectByID("a");
     const QPointF start = Screen(a->position());
     // Into the strip of the line to b, right beside the relation, then on past it and back out.
-    const QPointF path[] = {Screen({150, 0}), Screen({300, 40}), Screen({-300, 300})};
+    const QPointF path[] = {Screen({150, 0}), Screen({300, 40}), Screen({450, 90}), Screen({-300, 300})};
     for (const QPointF &to : path) {
         const QPointF from = Screen(a->position());
         Tap(from);
