@@ -50,16 +50,24 @@ protected:
     EditorLineDrawer *drawer() { return dynamic_cast<EditorLineDrawer *>(common()->lineDrawer()); }
     GameObject *area() { return GameObject::FindWithTag("LinesArea"); }
 
-    std::map<std::string, Drawn> Snapshot()
+    // Every line shown, in drawing order.
+    std::vector<std::pair<std::string, Drawn>> InOrder()
     {
-        std::map<std::string, Drawn> out;
+        std::vector<std::pair<std::string, Drawn>> out;
         for (GameObject *l : LineHelper::liveLines(area())) {
             Drawn d{l, l->localToWorld().map(LineHelper::renderer(l)->positions()), {}};
             for (const char *name : {"StartArrow", "EndArrow"})
                 if (GameObject *a = l->Find(name); a->activeSelf())
                     d.arrows.push_back(a->position());
-            out[Key(l)] = d;
+            out.emplace_back(Key(l), d);
         }
+        return out;
+    }
+    std::map<std::string, Drawn> Snapshot()
+    {
+        std::map<std::string, Drawn> out;
+        for (auto &[key, d] : InOrder())
+            out[key] = d;
         return out;
     }
     void ExpectAgreesWithFullScan(const char *when)
@@ -315,22 +323,11 @@ TEST_F(KeptLines, ADragLeavesEveryRelationLineWhereAFullRedrawPutsIt)
 // also when nodes went, looks changed or the zoom did.
 TEST_F(KeptLines, AFullRedrawTakesBackItsLinesAndDrawsWhatOneFromNoLinesDraws)
 {
-    auto inOrder = [&] {
-        std::vector<std::pair<std::string, Drawn>> out;
-        for (GameObject *l : LineHelper::liveLines(area())) {
-            Drawn d{l, l->localToWorld().map(LineHelper::renderer(l)->positions()), {}};
-            for (const char *name : {"StartArrow", "EndArrow"})
-                if (GameObject *a = l->Find(name); a->activeSelf())
-                    d.arrows.push_back(a->position());
-            out.emplace_back(Key(l), d);
-        }
-        return out;
-    };
     auto expectAsFromNoLines = [&](const char *when) {
-        const auto reused = inOrder();
+        const auto reused = InOrder();
         common()->destroyAllLine();
         common()->RedrowLines();
-        const auto fresh = inOrder();
+        const auto fresh = InOrder();
         ASSERT_EQ(reused.size(), fresh.size()) << when;
         for (size_t i = 0; i < fresh.size(); ++i) {
             EXPECT_EQ(reused[i].first, fresh[i].first) << when << " at " << i;
@@ -345,11 +342,11 @@ TEST_F(KeptLines, AFullRedrawTakesBackItsLinesAndDrawsWhatOneFromNoLinesDraws)
     for (const char *file : {"correlation.json", "family-tree.json"}) {
         SCOPED_TRACE(file);
         Open(Data(file));
-        const auto before = inOrder();
+        const auto before = InOrder();
         const int children = area()->childCount();
         common()->RedrowLines();
         engine.Step();
-        const auto again = inOrder();
+        const auto again = InOrder();
         ASSERT_EQ(again.size(), before.size());
         for (size_t i = 0; i < before.size(); ++i)
             EXPECT_EQ(again[i].second.line, before[i].second.line) << "kept " << before[i].first;
