@@ -137,8 +137,8 @@ bool LineIndex::Sees(const MyLine &r) const
     return !m_reuse || r.redraw == m_redraws;
 }
 
-GameObject *LineIndex::TakeSpare(const std::vector<QString> &keys, const std::function<bool(const MyLine &)> &match,
-                                 LineType look)
+GameObject *LineIndex::TakeSpare(const std::vector<QString> &keys,
+                                 const std::function<bool(const MyLine &)> &match, LineType look)
 {
     if (!m_reuse)
         return nullptr;
@@ -154,7 +154,8 @@ GameObject *LineIndex::TakeSpare(const std::vector<QString> &keys, const std::fu
             GameObject *line = e.second;
             if (line->isDestroyed() || !line->activeSelf())
                 continue;
-            if (const MyLine *r = LineHelper::record(line); r && r->redraw != m_redraws && r->look == look && match(*r)) {
+            if (const MyLine *r = LineHelper::record(line);
+                r && r->redraw != m_redraws && r->look == look && match(*r)) {
                 best = e;
                 break;
             }
@@ -165,7 +166,8 @@ GameObject *LineIndex::TakeSpare(const std::vector<QString> &keys, const std::fu
     GameObject *line = best->second;
     m_reuse->pending = line;
     m_reuse->pendingKeys.clear();
-    forKeys(*LineHelper::record(line), [this](const QString &id, bool isBase) { m_reuse->pendingKeys.emplace_back(id, isBase); });
+    forKeys(*LineHelper::record(line),
+            [this](const QString &id, bool isBase) { m_reuse->pendingKeys.emplace_back(id, isBase); });
     return line;
 }
 

@@ -63,7 +63,8 @@ auto matches(const QString &baseID, const QString &spouseID, const QString &fath
 GameObject *findLine(GameObject *canvas, const QString &baseID, const QString &spouseID,
                      const QString &fatherID, const QString &motherID, LineIndex *index)
 {
-    return LineHelper::FirstLine(canvas, index, {baseID, spouseID}, matches(baseID, spouseID, fatherID, motherID));
+    return LineHelper::FirstLine(canvas, index, {baseID, spouseID},
+                                 matches(baseID, spouseID, fatherID, motherID));
 }
 
 GameObject *findOrMakeLine(LineContext &ctx, GameObject *canvas, const QString &baseID,
@@ -71,10 +72,9 @@ GameObject *findOrMakeLine(LineContext &ctx, GameObject *canvas, const QString &
 {
     if (GameObject *line = findLine(canvas, baseID, spouseID, fatherID, motherID, ctx.lineIndex()))
         return line;
-    GameObject *line =
-        LineHelper::TakeOrMakeLine(canvas, ctx.lineIndex(), {baseID, spouseID},
-                                   matches(baseID, spouseID, fatherID, motherID), ctx.config().TreeLineType,
-                                   ctx.lineAssets());
+    GameObject *line = LineHelper::TakeOrMakeLine(canvas, ctx.lineIndex(), {baseID, spouseID},
+                                                  matches(baseID, spouseID, fatherID, motherID),
+                                                  ctx.config().TreeLineType, ctx.lineAssets());
     LineHelper::record(line)->UpdateLinePerson(baseID, spouseID, fatherID, motherID);
     if (LineIndex *index = ctx.lineIndex())
         index->Added(canvas, line);

@@ -185,7 +185,9 @@ TEST(StackingTest, DrawOrderFollowsSiblingOrderThroughChurn)
             const auto before = area->children();
             area->ReorderChildren(order);
             const auto after = area->children();
-            auto isListed = [&order](GameObject *o) { return std::find(order.begin(), order.end(), o) != order.end(); };
+            auto isListed = [&order](GameObject *o) {
+                return std::find(order.begin(), order.end(), o) != order.end();
+            };
             std::vector<GameObject *> listed;
             for (size_t i = 0; i < after.size(); ++i)
                 if (isListed(after[i]))
