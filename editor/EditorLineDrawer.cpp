@@ -163,13 +163,17 @@ const EditorLineDrawer::State &EditorLineDrawer::state() const
     const long long frame = Time::frameCount();
     // Nodes added during the frame show in the count at once; everything else is looked at once
     // per frame.
-    const bool countHolds =
-        s.area && !s.area->isDestroyed() && size_t(s.area->childCount()) == s.nodes.size();
+    const bool countHolds = !s.stale && s.area && !s.area->isDestroyed() &&
+                            size_t(s.area->childCount()) == s.nodes.size();
     if (countHolds && s.checkedFrame == frame)
         return s;
     if (!countHolds || !stillHolds(s)) {
+        LineControler::BoxGrid was = std::move(s.boxes);
         m_state = scan();
         ++m_rebuilds;
+        // Lines drawn among boxes that all stayed need no new end searches.
+        if (m_state.boxes.boxes() == was.boxes())
+            m_state.boxes = std::move(was);
     }
     m_state.checkedFrame = frame;
     return m_state;
@@ -193,12 +197,10 @@ void EditorLineDrawer::remeasure(GameObject *node)
 
 void EditorLineDrawer::RedrawStarted(GameObject *linesArea)
 {
-    // A full redraw follows every change of the diagram as a whole: take the nodes anew. The boxes
-    // kept when they all stayed: the lines drawn among them need no new end searches.
-    LineControler::BoxGrid was = std::move(m_state.boxes);
-    m_state = State();
-    if (State &s = const_cast<State &>(state()); s.boxes.boxes() == was.boxes())
-        s.boxes = std::move(was);
+    // The kept nodes, checked against the objects area now: the redraw may follow moves made earlier
+    // in this frame. Records change only through the edits, which say so (NodesChanged).
+    m_state.checkedFrame = -1;
+    state();
     m_index.BeginReuse(linesArea);
     BeginRedraw();
     noteDrawnBoxes();
@@ -213,7 +215,7 @@ void EditorLineDrawer::RedrawFinished()
 
 void EditorLineDrawer::NodesChanged()
 {
-    m_state = State();
+    m_state.stale = true;
 }
 
 void EditorLineDrawer::noteDrawnBoxes()

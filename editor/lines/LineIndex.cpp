@@ -165,20 +165,23 @@ GameObject *LineIndex::TakeSpare(const std::vector<QString> &keys,
         return nullptr;
     GameObject *line = best->second;
     m_reuse->pending = line;
+    m_reuse->pendingSerial = best->first;
+    m_reuse->pendingIn = m_tables.get();
     m_reuse->pendingKeys.clear();
-    forKeys(*LineHelper::record(line),
-            [this](const QString &id, bool isBase) { m_reuse->pendingKeys.emplace_back(id, isBase); });
+    // Only a couple's line can come back with its keys changed: named the other way round.
+    if (const MyLine *r = LineHelper::record(line); r->type == MyLineType::Person)
+        forKeys(*r, [this](const QString &id, bool isBase) { m_reuse->pendingKeys.emplace_back(id, isBase); });
     return line;
 }
 
 void LineIndex::fileAgain(GameObject *line, long long serial)
 {
-    // The record may name its ends the other way round now (the other spouse drew it first).
-    std::vector<std::pair<QString, bool>> keys;
+    // The other spouse may have drawn it first: named the other way round, filed under the other base.
     const MyLine *r = LineHelper::record(line);
-    forKeys(*r, [&keys](const QString &id, bool isBase) { keys.emplace_back(id, isBase); });
-    if (keys == m_reuse->pendingKeys)
+    if (m_reuse->pendingKeys.empty() || r->baseID == m_reuse->pendingKeys.front().first)
         return;
+    std::vector<std::pair<QString, bool>> keys;
+    forKeys(*r, [&keys](const QString &id, bool isBase) { keys.emplace_back(id, isBase); });
     Tables &t = *m_tables;
     for (const auto &[id, isBase] : m_reuse->pendingKeys) {
         auto &table = isBase ? t.base : t.kin;
@@ -205,15 +208,25 @@ std::vector<GameObject *> LineIndex::EndReuse()
     Reuse r = std::move(*m_reuse);
     m_reuse.reset();
     std::vector<GameObject *> undrawn;
+    GameObject *canvas = r.canvas;
     // Destroyed lines stay listed until they are freed, which keeps the count right.
-    for (const auto &[serial, line] : m_tables->all)
-        if (MyLine *rec = LineHelper::record(line); rec && !line->isDestroyed() && line->activeSelf()) {
+    auto settle = [&](GameObject *line) {
+        if (MyLine *rec = LineHelper::record(line); rec && line->activeSelf() && !line->isDestroyed()) {
             if (rec->redraw != m_redraws)
                 line->Destroy();
             else if (rec->awaitsDraw)
                 undrawn.push_back(line);
         }
-    GameObject *canvas = r.canvas;
+    };
+    // The area's own list is one array: quicker to walk than the index's tree.
+    if (canvas && canvas == m_tables->canvas && !canvas->isDestroyed()) {
+        for (GameObject *o : canvas->children())
+            if (o->CompareTag(LineHelper::kLineTag))
+                settle(o);
+    } else {
+        for (const auto &[serial, line] : m_tables->all)
+            settle(line);
+    }
     if (!canvas || canvas->isDestroyed() || r.inOrder)
         return undrawn;
     // A redraw from no lines makes them in the order they were drawn now.
@@ -254,13 +267,11 @@ void LineIndex::Added(GameObject *canvas, GameObject *line)
         m_reuse->claimed.push_back(line);
         if (MyLine *r = LineHelper::record(line))
             r->redraw = m_redraws;
-        auto *entry = line->GetComponent<LineIndexEntry>();
-        if (const auto listed = entry ? m_tables->all.find(entry->serial()) : m_tables->all.end();
-            line == std::exchange(m_reuse->pending, nullptr) && canvas == m_tables->canvas &&
-            listed != m_tables->all.end() && listed->second == line) {
+        if (line == std::exchange(m_reuse->pending, nullptr) && m_tables.get() == m_reuse->pendingIn &&
+            canvas == m_tables->canvas) {
             // Counted and listed already, with its place in scene order.
-            m_reuse->Claim(entry->serial());
-            fileAgain(line, entry->serial());
+            m_reuse->Claim(m_reuse->pendingSerial);
+            fileAgain(line, m_reuse->pendingSerial);
             return;
         }
         m_reuse->Claim(m_tables->next);

@@ -81,8 +81,10 @@ private:
     {
         GameObject *canvas = nullptr;
         std::vector<GameObject *> claimed;
-        // Taken, not filed again yet, and the keys it was filed under.
+        // Taken, not filed again yet: where and under which keys it is filed.
         GameObject *pending = nullptr;
+        long long pendingSerial = -1;
+        const Tables *pendingIn = nullptr;
         std::vector<std::pair<QString, bool>> pendingKeys;
         // Whether the lines were made or taken in scene order so far.
         bool inOrder = true;
