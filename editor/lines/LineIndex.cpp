@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace relmap::LineControler {
 
@@ -21,6 +22,25 @@ struct LineIndex::Tables
     QHash<QString, std::vector<Entry>> base, kin;
     // Serial -> line, for the lines still listed.
     std::map<long long, GameObject *> all;
+};
+
+struct LineIndex::Reuse
+{
+    GameObject *canvas = nullptr;
+    std::vector<GameObject *> claimed;
+    // Taken, not filed again yet: where and under which keys it is filed.
+    GameObject *pending = nullptr;
+    long long pendingSerial = -1;
+    const Tables *pendingIn = nullptr;
+    std::vector<std::pair<QString, bool>> pendingKeys;
+    // Whether the lines were made or taken in scene order so far.
+    bool inOrder = true;
+    long long last = -1;
+    void Claim(long long serial)
+    {
+        inOrder = inOrder && serial > last;
+        last = serial;
+    }
 };
 
 namespace {
@@ -128,7 +148,7 @@ void LineIndex::BeginReuse(GameObject *canvas)
         EndReuse();
     sync(canvas);
     ++m_redraws;
-    m_reuse.emplace();
+    m_reuse = std::make_unique<Reuse>();
     m_reuse->canvas = canvas;
 }
 

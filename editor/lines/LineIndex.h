@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -77,27 +76,11 @@ private:
     void refile(GameObject *canvas);
     void fileAgain(GameObject *line, long long serial);
 
-    struct Reuse
-    {
-        GameObject *canvas = nullptr;
-        std::vector<GameObject *> claimed;
-        // Taken, not filed again yet: where and under which keys it is filed.
-        GameObject *pending = nullptr;
-        long long pendingSerial = -1;
-        const Tables *pendingIn = nullptr;
-        std::vector<std::pair<QString, bool>> pendingKeys;
-        // Whether the lines were made or taken in scene order so far.
-        bool inOrder = true;
-        long long last = -1;
-        void Claim(long long serial)
-        {
-            inOrder = inOrder && serial > last;
-            last = serial;
-        }
-    };
+    // What a full redraw under way keeps (BeginReuse to EndReuse).
+    struct Reuse;
     unsigned long long m_redraws = 0;
     std::shared_ptr<Tables> m_tables;
-    std::optional<Reuse> m_reuse;
+    std::unique_ptr<Reuse> m_reuse;
 };
 
 } // namespace LineControler
