@@ -28,7 +28,7 @@ public:
     void RefreshLinesRelation(GameObject *, GameObject *, bool) override {}
     void RefreshLinesGroup(GameObject *, GameObject *, bool) override {}
     void RefreshGroupFramesOf(GameObject *, GameObject *, bool) override {}
-    void RedrawStarted() override { log->push_back({Time::frameCount(), {}}); }
+    void RedrawStarted(GameObject *) override { log->push_back({Time::frameCount(), {}}); }
     void RedrawTouched(GameObject *, const LineTouch &) override {}
 };
 
