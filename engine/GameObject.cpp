@@ -206,6 +206,11 @@ void GameObject::ReorderChildren(const std::vector<GameObject *> &order)
         m_children[places[k]] = std::move(moved[k]);
     ++m_engine->m_structureVersion;
     restack(places.front());
+    // Each moved child joins the chunk of its new neighbours, front to back, as a single move does.
+    if (m_chunks)
+        for (size_t place : places)
+            if (!m_children[place]->GetComponent<Canvas>())
+                m_chunks->Place(int(place));
 }
 
 void GameObject::restack(size_t from)

@@ -156,6 +156,14 @@ TEST_F(RenderTest, ChunkedChildrenDrawAsPlainChildrenDo)
          }},
         {"brought to the front", [](GameObject *a) { a->child(5)->SetAsLastSibling(); }},
         {"sent to the back", [](GameObject *a) { a->child(590)->SetAsFirstSibling(); }},
+        {"reordered in one pass",
+         [](GameObject *a) {
+             std::vector<GameObject *> order;
+             for (int i = 0; i < a->childCount(); i += 3)
+                 order.push_back(a->child(i));
+             std::reverse(order.begin(), order.end());
+             a->ReorderChildren(order);
+         }},
         {"hidden", [](GameObject *a) { a->child(20)->SetActive(false); }},
         {"shown again and moved",
          [](GameObject *a) {
