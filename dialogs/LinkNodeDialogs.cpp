@@ -15,7 +15,6 @@
 #include "editor/RelationController.h"
 #include "engine/Dropdown.h"
 #include "engine/GameObject.h"
-#include "engine/Image.h"
 #include "engine/ScrollView.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
@@ -84,14 +83,9 @@ Built buildCommon(LinkNodeDialog *d, GameObject *root, const char *canvasName, c
 
     GameObject *picture =
         Row(content, QStringLiteral("ImagePanel"), QStringLiteral("LinkDialogPicture"), 0, {kWidth, 420});
-    auto *ground = Place(QStringLiteral("ImageGround"), picture, {250, 250}, {-300, -30})
-                       ->AddComponent<VectorShape>(ShapeType::Rectangle, UiTheme::page());
-    ground->SetRoundness(18);
-    ground->SetOutline(UiTheme::border(), 3);
-    ground->SetRaycastTarget(false);
-    d->_imageButton =
-        Place(QStringLiteral("ImageButton"), picture, {230, 230}, {-300, -30})->AddComponent<Image>();
-    d->_imageButton->SetPreserveAspect(true);
+    d->_imageButton = Place(QStringLiteral("ImageButton"), picture, {250, 250}, {-300, -30})
+                          ->AddComponent<VectorShape>(ShapeType::Rectangle, Color::white());
+    d->_imageButton->SetOutline(UiTheme::border(), 3);
     d->_imageButton->SetRaycastTarget(false);
     struct Action
     {
@@ -276,7 +270,10 @@ void LinkNodeDialog::showPicture()
         return;
     TexturePtr picture;
     edit([&](auto &r) { picture = r.Picture; });
-    _imageButton->SetTexture(picture ? picture : DefaultPictures::NoImage());
+    _imageButton->SetFillTexture(picture ? picture : DefaultPictures::NoImage());
+    int shape = 0;
+    edit([&](auto &r) { shape = int(r.ImageType); });
+    TextureHelper::UpdateShapeImageType(_imageButton, shape, NodeDialogHelper::kPictureRoundness);
 }
 
 void LinkNodeDialog::showScale()
@@ -326,6 +323,7 @@ void LinkNodeDialog::ImageType_OnValueChanged(int index)
     if (!ready())
         return;
     edit([&](auto &r) { r.ImageType = relmap::ImageType(index); });
+    showPicture();
     apply(false);
 }
 

@@ -14,7 +14,6 @@ namespace relmap {
 
 class Dropdown;
 class GameObject;
-class Image;
 class NodeController;
 class PersonsListViewController;
 class Slider;
@@ -71,7 +70,7 @@ public:
 
     TextInput *_name = nullptr, *_sizeInput = nullptr;
     VectorShape *_nameBackground = nullptr;
-    Image *_imageButton = nullptr;
+    VectorShape *_imageButton = nullptr;
     Dropdown *_imageType = nullptr, *_displayType = nullptr, *_lineType = nullptr, *_lineWidth = nullptr;
     Slider *_sizeSlider = nullptr;
     Toggle *_isFrame = nullptr;

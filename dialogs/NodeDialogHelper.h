@@ -24,6 +24,9 @@ namespace NodeDialogHelper {
 // The name input's surround after a failed name check.
 constexpr Color kNameRequiredColor{0.94509804f, 0.8235294f, 0.89411765f, 1};
 
+// A dialog's picture takes the node's shape with rounder corners than the node's own.
+constexpr qreal kPictureRoundness = 18;
+
 void ShowBanner(bool shown);
 
 // The picture shapes' names, in the order of their values.

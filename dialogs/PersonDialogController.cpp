@@ -23,12 +23,6 @@ namespace relmap {
 using DialogLook::ComponentAt;
 using NodeDialogHelper::ShowBanner;
 
-namespace {
-
-constexpr qreal kPictureRoundness = 18;
-
-} // namespace
-
 PersonDialogController *PersonDialogController::Of(GameObject *dialog)
 {
     GameObject *canvas = dialog ? dialog->Find(QStringLiteral("PersonEditCanvas")) : nullptr;
@@ -163,7 +157,8 @@ void PersonDialogController::showPicture()
     if (!_imageButton)
         return;
     _imageButton->SetFillTexture(m_person.ApplyPicture(_common ? _common->defaultPersonPictureImage : nullptr));
-    TextureHelper::UpdateShapeImageType(_imageButton, int(m_person.ImageType), kPictureRoundness);
+    TextureHelper::UpdateShapeImageType(_imageButton, int(m_person.ImageType),
+                                        NodeDialogHelper::kPictureRoundness);
 }
 
 void PersonDialogController::showScale()

@@ -8,6 +8,8 @@
 #include "editor/EditorTags.h"
 #include "editor/NodeController.h"
 #include "engine/Button.h"
+#include "engine/Dropdown.h"
+#include "engine/VectorShape.h"
 #include "platform/FileDialog.h"
 #include "tests/pictures/PictureFixtures.h"
 #include "ui/BannerView.h"
@@ -230,6 +232,41 @@ TEST_F(NodeDialogPickersTest, TheChosenIconBecomesThePictureUnresized)
         EXPECT_EQ(picture->width(), icon->width());
         EXPECT_NE(picture->width(), common()->config().AdjustImageSize());
         EXPECT_EQ(picture->EncodeToPNG(), icon->EncodeToPNG());
+        ASSERT_TRUE(Close(root));
+        Frames(2);
+    }
+}
+
+// The shape chosen for the picture shows on the dialog's picture at once, with the dialog's rounder
+// corners, and counts as no change of its own.
+TEST_F(NodeDialogPickersTest, ThePictureTakesTheChosenShape)
+{
+    const std::pair<int, ShapeType> shapes[] = {{0, ShapeType::Rectangle}, {1, ShapeType::Rectangle},
+                                                {2, ShapeType::Ellipse},   {3, ShapeType::Triangle},
+                                                {4, ShapeType::Diamond},   {5, ShapeType::Pentagon},
+                                                {6, ShapeType::Hexagon},   {7, ShapeType::Star}};
+    const std::pair<NodeKind, const char *> nodes[] = {
+        {NodeKind::Person, "p"}, {NodeKind::Relation, "r"}, {NodeKind::Group, "g"}};
+    for (const auto &[kind, id] : nodes) {
+        SCOPED_TRACE(id);
+        Open(kNodes);
+        GameObject *root = OpenNodeDialog(kind, id);
+        ASSERT_TRUE(root);
+        auto *person = PersonDialogController::Of(root);
+        auto *link = root->GetComponent<LinkNodeDialog>();
+        Dropdown *dropdown = person ? person->_imageType : link->_imageType;
+        VectorShape *picture = person ? person->_imageButton : link->_imageButton;
+        ASSERT_TRUE(dropdown && picture);
+        for (const auto &[index, type] : shapes) {
+            SCOPED_TRACE(index);
+            dropdown->SetValue(index);
+            Frames(1);
+            EXPECT_EQ(picture->shapeType(), type);
+            EXPECT_EQ(picture->roundness(), index == 1 ? 0 : NodeDialogHelper::kPictureRoundness);
+            const NodeRecord after = Record(kind, id);
+            EXPECT_EQ(std::visit([](const auto &r) { return int(r.ImageType); }, after), index);
+        }
+        EXPECT_FALSE(IsChanged(root));
         ASSERT_TRUE(Close(root));
         Frames(2);
     }
