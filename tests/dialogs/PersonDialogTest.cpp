@@ -1,5 +1,6 @@
 #include "DialogsFixture.h"
 
+#include "dialogs/LinkNodeDialogs.h"
 #include "dialogs/PersonDialogController.h"
 #include "editor/DiagramEdits.h"
 #include "editor/DiagramJson.h"
@@ -127,6 +128,31 @@ TEST_F(PersonDialogTest, LoadsEveryControlAndOpeningAndClosingChangesNothing)
     Frames(2);
     EXPECT_EQ(Stored(), before);
     EXPECT_FALSE(edits().canUndo());
+}
+
+// A stored size between the slider's steps (the slider moves in tenths) is shown and kept as it is
+// by every node dialog: filling the slider must not round the record.
+TEST_F(PersonDialogTest, ASizeBetweenTheSlidersStepsSurvivesOpeningAndClosing)
+{
+    const std::pair<NodeKind, const char *> nodes[] = {
+        {NodeKind::Person, "p"}, {NodeKind::Relation, "r"}, {NodeKind::Group, "g"}};
+    for (const auto &[kind, id] : nodes) {
+        SCOPED_TRACE(id);
+        Open(QStringLiteral(R"({"Config":{"CanvasSizeWidth":64,"CanvasSizeHeight":64},
+ "Persons":[{"ID":"p","Name":"P","ObjectScale":1.55}],
+ "Relations":[{"ID":"r","Name":"R","ObjectScale":1.55,"y":300}],
+ "Groups":[{"ID":"g","Name":"G","ObjectScale":1.55,"personIDs":["p"]}]})"));
+        const QJsonObject before = Stored();
+        GameObject *root = OpenNodeDialog(kind, id);
+        ASSERT_TRUE(root);
+        Dialog *person = Dialog::Of(root);
+        auto *link = root->GetComponent<LinkNodeDialog>();
+        EXPECT_EQ((person ? person->_sizeInput : link->_sizeInput)->text(), "1.55");
+        EXPECT_TRUE(person ? person->Close_OnClick() : link->Close_OnClick());
+        Frames(2);
+        EXPECT_EQ(Stored(), before);
+        EXPECT_FALSE(edits().canUndo());
+    }
 }
 
 // Typing into a family dropdown's list narrows it; the entry tapped among the narrowed ones names the
