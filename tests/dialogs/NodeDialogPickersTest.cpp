@@ -27,6 +27,8 @@ const char *kNodes = R"({"Config":{"CanvasSizeWidth":64,"CanvasSizeHeight":64},
  "Persons":[{"ID":"p","Name":"P","ObjectScale":1}],
  "Relations":[{"ID":"r","Name":"R","ObjectScale":1,"y":300}],
  "Groups":[{"ID":"g","Name":"G","ObjectScale":1,"personIDs":["p"]}]})";
+const std::pair<NodeKind, const char *> kEachNode[] = {
+    {NodeKind::Person, "p"}, {NodeKind::Relation, "r"}, {NodeKind::Group, "g"}};
 
 // What the node dialogs do with the pickers they open: the colour picker, the icon picker, the file
 // dialog and the cropper, and the banner round them.
@@ -206,9 +208,7 @@ TEST_F(NodeDialogPickersTest, EachColourButtonStoresThePickedColourInItsOwnField
 // The chosen icon itself becomes the picture, at its own size, and counts as a change.
 TEST_F(NodeDialogPickersTest, TheChosenIconBecomesThePictureUnresized)
 {
-    const std::pair<NodeKind, const char *> nodes[] = {
-        {NodeKind::Person, "p"}, {NodeKind::Relation, "r"}, {NodeKind::Group, "g"}};
-    for (const auto &[kind, id] : nodes) {
+    for (const auto &[kind, id] : kEachNode) {
         SCOPED_TRACE(id);
         Open(kNodes);
         GameObject *root = OpenNodeDialog(kind, id);
@@ -245,9 +245,7 @@ TEST_F(NodeDialogPickersTest, ThePictureTakesTheChosenShape)
                                                 {2, ShapeType::Ellipse},   {3, ShapeType::Triangle},
                                                 {4, ShapeType::Diamond},   {5, ShapeType::Pentagon},
                                                 {6, ShapeType::Hexagon},   {7, ShapeType::Star}};
-    const std::pair<NodeKind, const char *> nodes[] = {
-        {NodeKind::Person, "p"}, {NodeKind::Relation, "r"}, {NodeKind::Group, "g"}};
-    for (const auto &[kind, id] : nodes) {
+    for (const auto &[kind, id] : kEachNode) {
         SCOPED_TRACE(id);
         Open(kNodes);
         GameObject *root = OpenNodeDialog(kind, id);
