@@ -46,6 +46,16 @@ public:
     const QPolygonF &points() const { return m_points; }
     const PolylineStyle &style() const { return m_style; }
 
+    // A textured line whose tiles and width are both shown shorter than this many device pixels is
+    // drawn in the texture's mean colour: a pattern that small shows no dash and gap apart, and
+    // sampling it costs a picture fill per segment.
+    static constexpr qreal kPlainBelowPixels = 3.0;
+    // Whether a textured line with tiles and width of these device lengths is drawn plain.
+    static bool DrawsPlain(qreal tilePixels, qreal widthPixels)
+    {
+        return tilePixels < kPlainBelowPixels && widthPixels < kPlainBelowPixels;
+    }
+
     QRectF boundingRect() const override { return m_bounds; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 
@@ -57,6 +67,7 @@ private:
     bool uniform() const;
     QPen pen(qreal width, Color color) const;
     void paintTextured(QPainter *painter);
+    void paintPlain(QPainter *painter, qreal deviceScale);
 
     QPolygonF m_points;
     PolylineStyle m_style;
