@@ -47,9 +47,11 @@ public:
     const PolylineStyle &style() const { return m_style; }
 
     // A textured line whose tiles and width are both shown shorter than this many device pixels is
-    // drawn in the texture's mean colour: a pattern that small shows no dash and gap apart, and
-    // sampling it costs a picture fill per segment.
-    static constexpr qreal kPlainBelowPixels = 3.0;
+    // drawn in the texture's mean colour: a picture shrunk that far is sampled, not averaged, so a
+    // dash picture's stroke (a fifth of the width) shows in some places and vanishes in others, and
+    // each segment's picture fill costs a trip through Qt's worker threads. Dashed lines of the
+    // thinnest width reach five pixels at zoom 0.5.
+    static constexpr qreal kPlainBelowPixels = 5.0;
     // Whether a textured line with tiles and width of these device lengths is drawn plain.
     static bool DrawsPlain(qreal tilePixels, qreal widthPixels)
     {

@@ -615,16 +615,18 @@ std::vector<int> columnInk(const QImage &image)
 
 } // namespace
 
-// Shown with tiles and width under three device pixels a dashed line is one even line of the
-// tile's mean colour, as much ink as the tiles hold; from three pixels on (every zoom of 0.3 and
-// more in the editor) it paints exactly the tiles repeated along it, as it always did.
+// Shown with tiles and width under five device pixels a dashed line is one even line of the tile's
+// mean colour, as much ink as the tiles hold (the tiles themselves, sampled that small, show the
+// stroke in some places and nothing in others: nothing at all here from 3 to 4 pixels); from five
+// pixels on (every zoom of 0.5 and more in the editor) it paints exactly the tiles repeated along
+// it, as it always did.
 TEST(PolylineLevelOfDetail, TinyTexturedLinesDrawTheirMeanColourLargerOnesTheirTiles)
 {
     const struct
     {
         qreal devicePixels; // tile and width on screen
         bool plain;
-    } cases[] = {{1, true}, {2, true}, {2.9, true}, {3, false}, {5, false}, {10, false}, {25, false}};
+    } cases[] = {{1, true}, {2, true}, {3, true}, {4.9, true}, {5, false}, {10, false}, {25, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.devicePixels);
         EXPECT_EQ(PolylineItem::DrawsPlain(c.devicePixels, c.devicePixels), c.plain);
@@ -639,9 +641,7 @@ TEST(PolylineLevelOfDetail, TinyTexturedLinesDrawTheirMeanColourLargerOnesTheirT
             EXPECT_GT(colour.red(), 200);
             EXPECT_EQ(colour.green(), 0);
         } else {
-            if (c.devicePixels >= 5) {
-                EXPECT_GT(*most - *least, 40) << "dashes and gaps";
-            }
+            EXPECT_GT(*most - *least, 40) << "dashes and gaps";
             EXPECT_EQ(largestDifference(shown, paintedLine(c.devicePixels / 10, true)), 0);
         }
     }
