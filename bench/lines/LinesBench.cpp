@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGraphicsView>
 #include <QPaintEvent>
 #include <QScreen>
@@ -109,6 +110,12 @@ struct Editor
         ListCommon::Reset();
         auto d = std::make_shared<Diagram>();
         d->DiagramJson = DiagramText(persons, relations, groups);
+        // For screenshots of the same diagram in the app (relmap-cli import FILE).
+        if (qEnvironmentVariableIsSet("LINES_BENCH_DIAGRAM")) {
+            QFile file(qEnvironmentVariable("LINES_BENCH_DIAGRAM"));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(d->DiagramJson.toUtf8());
+        }
         ListCommon::_Diagrams = DiagramList{d};
         ListCommon::_SelectDiagramID = d->ID;
         engine.LoadScene(QStringLiteral("Diagram"));
