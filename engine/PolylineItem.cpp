@@ -142,15 +142,16 @@ void PolylineItem::paintPlain(QPainter *painter, qreal deviceScale)
 {
     QColor color = m_texture.AverageColor();
     const qreal width = (m_style.startWidth + m_style.endWidth) / 2;
-    // The same ink goes into a line one device pixel wide, unsmoothed: Qt draws those with its
-    // cosmetic stroker, far cheaper than filling a wide stroke's outline or smoothing its edges, and a
-    // faint line that thin shows no steps.
-    const qreal pixel = deviceScale > 0 ? 1 / deviceScale : width;
-    if (width > pixel)
-        color.setAlphaF(std::min<float>(1, color.alphaF() * float(width / pixel)));
+    // The same ink goes into a line one device pixel wide, unsmoothed (thinner, Qt would draw a whole
+    // pixel anyway): Qt draws those with its cosmetic stroker, far cheaper than filling a wide
+    // stroke's outline or smoothing its edges, and a faint line that thin shows no steps.
+    if (deviceScale <= 0 || width <= 0)
+        return;
+    const qreal pixel = 1 / deviceScale;
+    color.setAlphaF(std::min<float>(1, color.alphaF() * float(width / pixel)));
     if (color.alpha() == 0)
         return;
-    QPen p(color, std::min(width, pixel));
+    QPen p(color, pixel);
     p.setCapStyle(Qt::FlatCap);
     p.setJoinStyle(Qt::MiterJoin);
     painter->save();

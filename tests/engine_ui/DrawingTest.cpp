@@ -626,7 +626,8 @@ TEST(PolylineLevelOfDetail, TinyTexturedLinesDrawTheirMeanColourLargerOnesTheirT
     {
         qreal devicePixels; // tile and width on screen
         bool plain;
-    } cases[] = {{1, true}, {2, true}, {3, true}, {4.9, true}, {5, false}, {10, false}, {25, false}};
+    } cases[] = {{0.5, true}, {1, true},  {2, true},   {3, true},
+                 {4.9, true}, {5, false}, {10, false}, {25, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.devicePixels);
         EXPECT_EQ(PolylineItem::DrawsPlain(c.devicePixels, c.devicePixels), c.plain);
