@@ -138,6 +138,30 @@ void PolylineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QW
     }
 }
 
+void PolylineItem::paintPlain(QPainter *painter, qreal deviceScale)
+{
+    QColor color = m_texture.AverageColor();
+    const qreal width = (m_style.startWidth + m_style.endWidth) / 2;
+    // The same ink goes into a line one device pixel wide, unsmoothed (thinner, Qt would draw a whole
+    // pixel anyway): Qt draws those with its cosmetic stroker, far cheaper than filling a wide
+    // stroke's outline or smoothing its edges, and a faint line that thin shows no steps.
+    if (deviceScale <= 0 || width <= 0)
+        return;
+    const qreal pixel = 1 / deviceScale;
+    color.setAlphaF(std::min<float>(1, color.alphaF() * float(width / pixel)));
+    if (color.alpha() == 0)
+        return;
+    QPen p(color, pixel);
+    p.setCapStyle(Qt::FlatCap);
+    p.setJoinStyle(Qt::MiterJoin);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(p);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPolyline(m_points);
+    painter->restore();
+}
+
 void PolylineItem::paintTextured(QPainter *painter)
 {
     const QPixmap &pixmap = m_texture.FullPixmap();
@@ -147,9 +171,14 @@ void PolylineItem::paintTextured(QPainter *painter)
     const qreal tile = m_style.textureMode == PolylineStyle::TextureMode::Tile ? m_style.tileLength : total;
     if (tile <= 0)
         return;
-    painter->setPen(Qt::NoPen);
     // Dashes drawn as pictures are kept at the size they are shown.
     const qreal deviceScale = std::sqrt(std::abs(painter->worldTransform().determinant()));
+    if (!PaintCull::DrawsVectors(painter) &&
+        DrawsPlain(tile * deviceScale, std::max(m_style.startWidth, m_style.endWidth) * deviceScale)) {
+        paintPlain(painter, deviceScale);
+        return;
+    }
+    painter->setPen(Qt::NoPen);
     for (const auto &s : PolylineGeometry::Segments(m_points)) {
         const qreal t = total > 0 ? (s.startDistance + QLineF(s.from, s.to).length() / 2) / total : 0;
         const qreal width = m_style.startWidth + (m_style.endWidth - m_style.startWidth) * t;

@@ -46,6 +46,18 @@ public:
     const QPolygonF &points() const { return m_points; }
     const PolylineStyle &style() const { return m_style; }
 
+    // A textured line whose tiles and width are both shown shorter than this many device pixels is
+    // drawn in the texture's mean colour: a picture shrunk that far is sampled, not averaged, so a
+    // dash picture's stroke (a fifth of the width) shows in some places and vanishes in others, and
+    // each segment's picture fill costs a trip through Qt's worker threads. Dashed lines of the
+    // thinnest width reach five pixels at zoom 0.5.
+    static constexpr qreal kPlainBelowPixels = 5.0;
+    // Whether a textured line with tiles and width of these device lengths is drawn plain.
+    static bool DrawsPlain(qreal tilePixels, qreal widthPixels)
+    {
+        return tilePixels < kPlainBelowPixels && widthPixels < kPlainBelowPixels;
+    }
+
     QRectF boundingRect() const override { return m_bounds; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 
@@ -57,6 +69,7 @@ private:
     bool uniform() const;
     QPen pen(qreal width, Color color) const;
     void paintTextured(QPainter *painter);
+    void paintPlain(QPainter *painter, qreal deviceScale);
 
     QPolygonF m_points;
     PolylineStyle m_style;

@@ -14,6 +14,7 @@ void ScaledPixmapCache::SetSource(TexturePtr texture, Color tint)
     m_full = QPixmap();
     m_scaled = QPixmap();
     m_scaledSize = QSize();
+    m_average = QColor();
 }
 
 QImage ScaledPixmapCache::Tinted(const QImage &image, Color tint)
@@ -41,6 +42,31 @@ const QPixmap &ScaledPixmapCache::FullPixmap()
     if (m_full.isNull() && m_texture)
         m_full = QPixmap::fromImage(Tinted(m_texture->image(), m_tint));
     return m_full;
+}
+
+QColor ScaledPixmapCache::AverageColor()
+{
+    if (m_average.isValid() || !m_texture || m_texture->image().isNull())
+        return m_average;
+    const QImage image = Tinted(m_texture->image(), m_tint);
+    // Premultiplied sums: a transparent pixel adds nothing to the colour, only to the area.
+    double r = 0, g = 0, b = 0, a = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            r += qRed(line[x]);
+            g += qGreen(line[x]);
+            b += qBlue(line[x]);
+            a += qAlpha(line[x]);
+        }
+    }
+    const double n = double(image.width()) * image.height();
+    if (a <= 0) {
+        m_average = QColor(0, 0, 0, 0);
+        return m_average;
+    }
+    m_average = QColor::fromRgbF(float(r / a), float(g / a), float(b / a), float(a / n / 255));
+    return m_average;
 }
 
 const QPixmap &ScaledPixmapCache::PixmapFor(QSizeF deviceSize)

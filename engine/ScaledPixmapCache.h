@@ -3,6 +3,7 @@
 #include "core/Color.h"
 #include "core/Texture2D.h"
 
+#include <QColor>
 #include <QPixmap>
 #include <QSize>
 
@@ -23,6 +24,9 @@ public:
     // The whole texture, tinted, at its own size.
     const QPixmap &FullPixmap();
 
+    // The tinted texture's mean colour (alpha included): what it looks like shown a few pixels small.
+    QColor AverageColor();
+
     // A tinted copy of the image (each channel multiplied, alpha too).
     static QImage Tinted(const QImage &image, Color tint);
 
@@ -32,6 +36,7 @@ private:
     QPixmap m_full;
     QPixmap m_scaled;
     QSize m_scaledSize;
+    QColor m_average;
 };
 
 } // namespace relmap

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGraphicsView>
 #include <QPaintEvent>
 #include <QScreen>
@@ -109,6 +110,12 @@ struct Editor
         ListCommon::Reset();
         auto d = std::make_shared<Diagram>();
         d->DiagramJson = DiagramText(persons, relations, groups);
+        // For screenshots of the same diagram in the app (relmap-cli import FILE).
+        if (qEnvironmentVariableIsSet("LINES_BENCH_DIAGRAM")) {
+            QFile file(qEnvironmentVariable("LINES_BENCH_DIAGRAM"));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(d->DiagramJson.toUtf8());
+        }
         ListCommon::_Diagrams = DiagramList{d};
         ListCommon::_SelectDiagramID = d->ID;
         engine.LoadScene(QStringLiteral("Diagram"));
@@ -317,8 +324,72 @@ BENCHMARK(BM_DragFrame)
     ->Args({2000, 1000, 1, 50, 2})
     // About 5,000 relation lines (relations of two to four ends) besides the family lines.
     ->Args({5000, 1667, 1, 50, 10})
+    ->Args({5000, 1667, 1, 50, 2})
     ->UseManualTime()
     ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+
+// A frame of the whole screen moving: the canvas panned by a finger (fourth argument 0) or zoomed a
+// step in and out again (1), painted by the window's own view. The third argument is the zoom in
+// tenths (2 is the smallest the editor allows); a zoom step goes to a tenth more and back.
+void BM_ViewFrame(benchmark::State &state)
+{
+    Editor editor(int(state.range(0)), int(state.range(1)), 50);
+    EngineView view(editor.engine);
+    view.resize(Engine::kReferenceScreen);
+    view.show();
+    auto frame = [&] {
+        editor.engine.Step();
+        QApplication::processEvents();
+    };
+    Common *common = editor.common();
+    auto *background =
+        GameObject::FindWithTag(QStringLiteral("Background"))->GetComponent<BackgroundController>();
+    const double zoom = state.range(2) / 10.0;
+    auto zoomTo = [&](double z) {
+        common->config().DisplayScale = float(z);
+        background->UpdateBackground();
+    };
+    zoomTo(zoom);
+    // The diagram's top left corner near the screen's, so the diagram fills the screen.
+    const QPointF corner = QPointF(-400, 600) - common->GetPersonObjectByID(kTarget)->localPosition() * zoom;
+    background->UpdateBackgroundPosition(corner);
+    for (int k = 0; k < 6; ++k)
+        frame();
+    const bool zooms = state.range(3) != 0;
+    std::vector<double> ms;
+    int i = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        if (zooms) {
+            zoomTo(i % 2 ? zoom : zoom + 0.1);
+            // The lines follow a zoom in the next frame.
+            frame();
+            frame();
+        } else {
+            background->UpdateBackgroundPosition(corner + QPointF((i % 40) * 5, (i % 20) * 4));
+            frame();
+        }
+        const double elapsed = t.nsecsElapsed() / 1e6;
+        state.SetIterationTime(elapsed / 1e3);
+        ms.push_back(elapsed);
+        ++i;
+    }
+    if (qEnvironmentVariableIsSet("LINES_BENCH_SHOT"))
+        view.screen()->grabWindow(view.winId()).save(qEnvironmentVariable("LINES_BENCH_SHOT"));
+    state.counters["median_ms"] = Median(ms);
+    state.counters["worst_ms"] = *std::max_element(ms.begin(), ms.end());
+}
+BENCHMARK(BM_ViewFrame)
+    ->Args({2000, 1000, 2, 0})
+    ->Args({2000, 1000, 2, 1})
+    ->Args({5000, 1667, 2, 0})
+    ->Args({5000, 1667, 2, 1})
+    ->Args({2000, 1000, 10, 0})
+    ->Args({2000, 1000, 5, 0})
+    ->UseManualTime()
+    ->Iterations(60)
     ->Unit(benchmark::kMillisecond);
 
 // One edit on a large diagram: a person's name changed, undone and redone. The operation itself, then

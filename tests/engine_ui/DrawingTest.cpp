@@ -7,6 +7,7 @@
 #include "engine/ImageRenderer.h"
 #include "engine/LineRenderer.h"
 #include "engine/NodeItem.h"
+#include "engine/PolylineItem.h"
 #include "engine/ScaledPixmapCache.h"
 #include "engine/ShapeItem.h"
 #include "engine/Text.h"
@@ -15,6 +16,7 @@
 
 #include <QGraphicsView>
 #include <QPainter>
+#include <QPicture>
 
 #include <algorithm>
 
@@ -549,4 +551,101 @@ TEST(DeviceBlit, CopiesWhatASmoothedCopyPaints)
         }
         EXPECT_EQ(smoothed, copied) << at.x() << "," << at.y();
     }
+}
+
+namespace {
+
+// A dash tile as the editor draws dashed lines: the stroke in the middle fifth of the width, on for
+// three fifths of the tile's length.
+TexturePtr dashTile()
+{
+    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.fillRect(QRectF(0, 16, 24, 8), Qt::white);
+    p.end();
+    return Texture2D::FromImage(image);
+}
+
+// A line 10 units wide with a tile every 10 units, 120 device pixels long at the scale, painted as
+// the window paints it; or, as reference, its rectangle filled with the tinted tile repeated along it.
+QImage paintedLine(qreal scale, bool reference)
+{
+    const TexturePtr tile = dashTile();
+    const qreal length = 120 / scale;
+    PolylineItem line;
+    PolylineStyle style;
+    style.startWidth = style.endWidth = 10;
+    style.startColor = style.endColor = Color(1, 0, 0);
+    style.texture = tile;
+    style.textureMode = PolylineStyle::TextureMode::Tile;
+    style.tileLength = 10;
+    line.SetStyle(style);
+    line.SetPoints({{0, 0}, {length, 0}});
+    QImage image(140, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    p.translate(10, 30);
+    p.scale(scale, scale);
+    if (!reference) {
+        line.paint(&p, nullptr, nullptr);
+        return image;
+    }
+    QBrush brush(QPixmap::fromImage(ScaledPixmapCache::Tinted(tile->image(), Color(1, 0, 0))));
+    brush.setTransform(QTransform::fromScale(10.0 / 40, 10.0 / 40) * QTransform::fromTranslate(0, -5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(brush);
+    p.drawPolygon(QPolygonF(QRectF(0, -5, length, 10)));
+    return image;
+}
+
+// The alpha summed down each column along the line's middle.
+std::vector<int> columnInk(const QImage &image)
+{
+    std::vector<int> ink;
+    for (int x = 30; x < 110; ++x) {
+        int sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            sum += qAlpha(image.pixel(x, y));
+        ink.push_back(sum);
+    }
+    return ink;
+}
+
+} // namespace
+
+// Shown with tiles and width under five device pixels a dashed line is one even line of the tile's
+// mean colour, as much ink as the tiles hold (the tiles themselves, sampled that small, show the
+// stroke in some places and nothing in others: nothing at all here from 3 to 4 pixels); from five
+// pixels on (every zoom of 0.5 and more in the editor) it paints exactly the tiles repeated along
+// it, as it always did.
+TEST(PolylineLevelOfDetail, TinyTexturedLinesDrawTheirMeanColourLargerOnesTheirTiles)
+{
+    const struct
+    {
+        qreal devicePixels; // tile and width on screen
+        bool plain;
+    } cases[] = {{0.5, true}, {1, true},  {2, true},   {3, true},
+                 {4.9, true}, {5, false}, {10, false}, {25, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.devicePixels);
+        EXPECT_EQ(PolylineItem::DrawsPlain(c.devicePixels, c.devicePixels), c.plain);
+        const QImage shown = paintedLine(c.devicePixels / 10, false);
+        const std::vector<int> ink = columnInk(shown);
+        const auto [least, most] = std::minmax_element(ink.begin(), ink.end());
+        if (c.plain) {
+            EXPECT_EQ(*least, *most) << "an even line, no dashes";
+            // 3/5 of the length and 1/5 of the width are inked.
+            EXPECT_NEAR(*most, 255 * 0.12 * c.devicePixels, 255 * 0.12 * c.devicePixels * 0.1 + 2);
+            const QColor colour = shown.pixelColor(60, 30);
+            EXPECT_GT(colour.red(), 200);
+            EXPECT_EQ(colour.green(), 0);
+        } else {
+            EXPECT_GT(*most - *least, 40) << "dashes and gaps";
+            EXPECT_EQ(largestDifference(shown, paintedLine(c.devicePixels / 10, true)), 0);
+        }
+    }
+    // A tiny line whose pattern is stretched once along it (not tiled) keeps its picture.
+    EXPECT_FALSE(PolylineItem::DrawsPlain(120, 1));
 }
