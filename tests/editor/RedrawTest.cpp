@@ -90,27 +90,38 @@ TEST_F(Redraws, AForcedUpdateAndAZoomChangeInOneFrameRedrawOnce)
 namespace {
 
 // Persons in each layout, the one shown as a picture alone with no picture of its own (it takes the
-// default picture); a couple with a child for the family lines; relations and groups shown as their
-// default picture alone and as a label with it; a relation line between two persons.
-const QString kEveryLook = QStringLiteral(
-    R"({"Config":{"Mode":1,"TreeLineWidth":2},"Persons":[)"
-    R"({"ID":"a","Name":"Ann","DisplayType":0,"SpouseID":"b","ObjectScale":1,"x":-300,"y":500},)"
-    R"({"ID":"b","Name":"Ben","DisplayType":1,"SpouseID":"a","ObjectScale":1,"x":150,"y":500},)"
-    R"({"ID":"c","Name":"Cat","DisplayType":2,"FatherID":"b","MotherID":"a","ObjectScale":1,"x":-300,"y":0},)"
-    R"({"ID":"d","Name":"Dan","Nickname":"D","DisplayType":3,"FatherID":"b","MotherID":"a","ObjectScale":1,"x":200,"y":-100}],)"
-    R"("Relations":[{"ID":"r","Name":"friends","DisplayType":2,"Persons":[{"PersonID":"c"},{"PersonID":"d"}],)"
-    R"("ObjectScale":1,"x":0,"y":-500},)"
-    R"({"ID":"s","Name":"team","DisplayType":3,"Persons":[{"PersonID":"a"},{"PersonID":"d"}],"ObjectScale":1,"x":-100,"y":-700}],)"
-    R"("Groups":[{"ID":"g","Name":"kids","DisplayType":2,"personIDs":["c","d"],"ObjectScale":1}]})");
+// default picture); a couple with two children for the family lines; a relation and a group shown as
+// their default picture alone, and a relation whose label would have a picture above it but has none
+// of its own, so none shows.
+QString EveryLook()
+{
+    const QString look = QStringLiteral(
+        R"("BackColor":{"r":0.9,"g":0.95,"b":1,"a":1},"ForeColor":{"r":0.1,"g":0.1,"b":0.1,"a":1},"IsFrame":true,)"
+        R"("FrameColor":{"r":0.2,"g":0.4,"b":0.7,"a":1},"LineColor":{"r":0.7,"g":0.3,"b":0.2,"a":1},"LineWidth":2,)"
+        R"("GroupBackColor":{"r":1,"g":0.8,"b":0.6,"a":0.3},"ObjectScale":1)");
+    QString text = QStringLiteral(
+        R"({"Config":{"Mode":1,"TreeLineWidth":2,"TreeLineColor":{"r":0.35,"g":0.25,"b":0.15,"a":1},)"
+        R"("BackColor":{"r":1,"g":1,"b":1,"a":1},"BackgroundAlpha":1,)"
+        R"("CanvasSizeWidth":64,"CanvasSizeHeight":64},"Persons":[)"
+        R"({"ID":"a","Name":"Ann","DisplayType":0,"SpouseID":"b",LOOK,"x":-250,"y":600},)"
+        R"({"ID":"b","Name":"Ben","DisplayType":1,"SpouseID":"a",LOOK,"x":250,"y":550},)"
+        R"({"ID":"c","Name":"Cat","DisplayType":2,"FatherID":"b","MotherID":"a",LOOK,"x":-250,"y":150},)"
+        R"({"ID":"d","Name":"Dan","Nickname":"D","DisplayType":3,"FatherID":"b","MotherID":"a",LOOK,"x":200,"y":50}],)"
+        R"("Relations":[{"ID":"r","Name":"friends","DisplayType":2,"Persons":[{"PersonID":"c"},{"PersonID":"d"}],)"
+        R"(LOOK,"x":100,"y":-380},)"
+        R"({"ID":"s","Name":"team","DisplayType":3,"Persons":[{"PersonID":"a"},{"PersonID":"c"}],LOOK,"x":-380,"y":-300}],)"
+        R"("Groups":[{"ID":"g","Name":"kids","DisplayType":2,"personIDs":["c","d"],LOOK,"x":0,"y":-150}]})");
+    return text.replace(QStringLiteral("LOOK"), look);
+}
 
 class Opening : public EditorFixture
 {
 protected:
-    // Loads the editor on kEveryLook; the scene is built, the diagram not yet read.
+    // Loads the editor on EveryLook(); the scene is built, the diagram not yet read.
     void Load()
     {
         auto diagram = std::make_shared<Diagram>();
-        diagram->DiagramJson = kEveryLook;
+        diagram->DiagramJson = EveryLook();
         ListCommon::_Diagrams = DiagramList{diagram};
         ASSERT_TRUE(SaveDiagramHelper::SaveDiagram(*ListCommon::_Diagrams, diagram->ID));
         ListCommon::_SelectDiagramID = diagram->ID;
