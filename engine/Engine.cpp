@@ -448,7 +448,8 @@ QThreadPool &Engine::textPool()
 {
     if (!m_textPool) {
         m_textPool = std::make_unique<QThreadPool>();
-        m_textPool->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 7));
+        // Shaping on more threads gains little: they contend for the shaper's shared state.
+        m_textPool->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 4));
         m_textPool->setExpiryTimeout(-1);
     }
     return *m_textPool;
