@@ -264,7 +264,9 @@ TextItem::Layout TextItem::measure() const
             } else {
                 hi = first - 1;
             }
-            const int guess = std::clamp(int(std::floor(first * room)), lo, hi);
+            // Clamped before it becomes an int: a rect of any size (or none) gives some guess.
+            const qreal scaled = std::floor(first * room);
+            const int guess = std::isfinite(scaled) ? int(std::clamp(scaled, qreal(lo), qreal(hi))) : lo;
             if (guess > lo) {
                 if (tryAt(guess)) {
                     if (lo < hi)

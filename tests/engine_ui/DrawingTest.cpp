@@ -18,6 +18,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -498,6 +499,8 @@ TEST(TextMeasures, AutoSizeTakesTheLargestSizeThatFits)
         {QStringLiteral("aaaa bbbb cccc dddd"), {400, 130}, AutoSized(false, true, 10, 120)},
         {longName, {300, 60}, AutoSized(false, false, 4, 90)},
         {QString(200, QChar(0x6F22)), {300, 60}, AutoSized(false, false, 10, 40)}, // fits at no size
+        {QStringLiteral("Ann"), {1e30, 1e30}, AutoSized(false, true, 10, 120)},
+        {QStringLiteral("Ann"), {std::nan(""), 50}, AutoSized(false, false, 10, 60)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
