@@ -176,6 +176,8 @@ GameObject *Common::createNode(const NodeTemplate &make, QPointF position)
     if (!make || !area)
         return nullptr;
     GameObject *node = make(area);
+    if (auto *c = node->GetComponent<NodeController>())
+        c->BindContext(*this);
     node->SetLocalRotation(0);
     node->SetPosition(position);
     return node;

@@ -97,6 +97,9 @@ void GameController::Start()
                 ask(Localization::Text(QStringLiteral("ErrorLoadDiagram")), {QStringLiteral("OK")}, {{}});
             });
         }
+        // Drawn once, in this frame: the nodes are bound to the context as they are made, so the first
+        // drawing is whole and the lines drawn after it are the ones that stay.
+        _common->isForceUpdate = true;
     }
     DelayMethod(1, [this] { afterFirstFrame(); });
     requestBanner();
@@ -109,7 +112,6 @@ void GameController::afterFirstFrame()
     if (_background)
         _background->NeutralCanvas();
     if (_common) {
-        _common->isForceUpdate = true;
         if (ListCommon::_isFirst)
             _common->OpenConfigDiagramDialog();
         if (PrefsStore *prefs = PrefsStore::Instance();

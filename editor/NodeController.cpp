@@ -82,10 +82,17 @@ void NodeController::bindButtons(bool build)
         m_buttonsHook(m_menuEdit, m_menuDelete);
 }
 
+void NodeController::BindContext(Common &common)
+{
+    _common = &common;
+    _config = &common.config();
+}
+
 void NodeController::Start()
 {
-    _common = Common::Find();
-    _config = _common ? &_common->config() : nullptr;
+    if (!_common)
+        if (Common *common = Common::Find())
+            BindContext(*common);
     hitBox(2);
 }
 

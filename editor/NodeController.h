@@ -53,6 +53,10 @@ public:
     using ButtonsHook = std::function<void(GameObject *edit, GameObject *del)>;
     void OnMenuButtonsBuilt(ButtonsHook hook);
 
+    // The editor context the node draws with. The context that makes a node binds it at once: the
+    // node is drawn from its record before its first frame starts it.
+    void BindContext(Common &common);
+
     // The parts of the layout shown, bound by the node kind, and the template's own scale.
     GameObject *_frame = nullptr;
     GameObject *_label = nullptr;

@@ -6,11 +6,14 @@
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/NodeItem.h"
+#include "engine/TextItem.h"
 
 #include <QDebug>
 #include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <unordered_map>
@@ -432,12 +435,24 @@ void Engine::syncGraphics()
         if (Graphic *graphic = m_graphicSyncs[i])
             graphic->sync();
     m_graphicSyncs.clear();
+    TextItem::MeasureChanged(textPool());
     // After every drawing has followed its object, the culling bounds are measured once each.
     updateQueuedBounds();
     std::vector<ChildChunks *> settles;
     settles.swap(m_chunkSettles);
     for (ChildChunks *chunks : settles)
         chunks->Settle();
+}
+
+QThreadPool &Engine::textPool()
+{
+    if (!m_textPool) {
+        m_textPool = std::make_unique<QThreadPool>();
+        // Shaping on more threads gains little: they contend for the shaper's shared state.
+        m_textPool->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 4));
+        m_textPool->setExpiryTimeout(-1);
+    }
+    return *m_textPool;
 }
 
 void Engine::queueChunkSettle(ChildChunks *chunks)

@@ -21,6 +21,7 @@
 
 class QGraphicsItem;
 class QGraphicsScene;
+class QThreadPool;
 
 namespace relmap {
 
@@ -150,6 +151,10 @@ private:
     void unregisterCanvas(Canvas *canvas);
     void updateWorldRoot();
 
+    // Measures the texts a frame changed (TextItem::MeasureChanged); made when first needed. Its
+    // threads stay, and with them the fonts they loaded.
+    QThreadPool &textPool();
+    std::unique_ptr<QThreadPool> m_textPool;
     std::unique_ptr<QGraphicsScene> m_scene;
     RootItem *m_worldRoot = nullptr;
     QSize m_screenSize;

@@ -10,19 +10,38 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTextBoundaryFinder>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <latch>
 #include <limits>
 
 namespace relmap {
+
+namespace {
+
+// Texts changed and not yet measured, in the order they changed; an item freed leaves an empty slot.
+// Items live on the GUI thread only.
+std::vector<TextItem *> &changedTexts()
+{
+    static std::vector<TextItem *> texts;
+    return texts;
+}
+
+} // namespace
 
 TextItem::TextItem(QGraphicsItem *parent) : QGraphicsItem(parent)
 {
     setTransform(YUpFlip());
 }
 
-TextItem::~TextItem() = default;
+TextItem::~TextItem()
+{
+    if (m_changedSlot >= 0)
+        changedTexts()[size_t(m_changedSlot)] = nullptr;
+}
 
 void TextItem::SetRect(const QRectF &rect)
 {
@@ -59,7 +78,45 @@ void TextItem::invalidate()
     prepareGeometryChange();
     m_valid = false;
     m_cache = QPixmap();
+    if (m_changedSlot < 0) {
+        m_changedSlot = qsizetype(changedTexts().size());
+        changedTexts().push_back(this);
+    }
     update();
+}
+
+void TextItem::MeasureChanged(QThreadPool &pool)
+{
+    std::vector<TextItem *> items;
+    items.swap(changedTexts());
+    for (TextItem *item : items)
+        if (item)
+            item->m_changedSlot = -1;
+    std::erase_if(items, [](const TextItem *item) { return !item || item->m_valid; });
+    if (items.size() < kMeasuredInParallelFrom)
+        return;
+    // Each item is measured by one thread while this one waits for all: the items are not touched
+    // otherwise meanwhile. The layouts made on the way hold the measuring thread's fonts and stay there.
+    std::atomic<size_t> next = 0;
+    const auto work = [&items, &next] {
+        for (size_t i = next++; i < items.size(); i = next++) {
+            TextItem *item = items[i];
+            item->m_layout = item->measure();
+            item->m_layout.layout.reset();
+        }
+    };
+    const int helpers = std::min(pool.maxThreadCount(), int(items.size() / kMeasuredInParallelFrom));
+    // Not the pool's waitForDone: it ends the threads, and their fonts with them.
+    std::latch done(helpers);
+    for (int i = 0; i < helpers; ++i)
+        pool.start([&work, &done] {
+            work();
+            done.count_down();
+        });
+    work();
+    done.wait();
+    for (TextItem *item : items)
+        item->m_valid = true;
 }
 
 QString TextItem::Shortened(const QString &text)
@@ -127,6 +184,9 @@ TextItem::Layout TextItem::build(qreal fontSize, qreal width, bool wrap, const Q
     }
     out.layout->endLayout();
     out.size = {out.naturalWidth, y};
+    out.text = text;
+    out.width = width;
+    out.wrap = wrap;
     return out;
 }
 
@@ -148,8 +208,26 @@ TextItem::Layout TextItem::fittedToWidth(qreal width) const
 
 const TextItem::Layout &TextItem::layout() const
 {
-    if (m_valid)
-        return m_layout;
+    if (!m_valid) {
+        m_layout = measure();
+        m_valid = true;
+    }
+    return m_layout;
+}
+
+const TextItem::Layout &TextItem::drawnLayout() const
+{
+    const Layout &l = layout();
+    if (!l.layout) {
+        Layout made = build(l.fontSize, l.width, l.wrap, l.text);
+        m_layout.layout = std::move(made.layout);
+    }
+    return m_layout;
+}
+
+TextItem::Layout TextItem::measure() const
+{
+    Layout out;
     const qreal width = m_rect.width();
     const bool wrap = m_style.wrap && !m_style.vertical;
     if (m_style.autoSize) {
@@ -160,26 +238,55 @@ const TextItem::Layout &TextItem::layout() const
         int hi = int(std::floor(std::max(m_style.minSize, m_style.maxSize)));
         lo = std::max(1, lo);
         hi = std::max(lo, hi);
-        m_layout = build(lo, width, wrap);
-        while (lo < hi) {
-            const int mid = (lo + hi + 1) / 2;
-            Layout candidate = build(mid, width, wrap);
-            if (fits(candidate)) {
-                lo = mid;
-                m_layout = std::move(candidate);
+        // The answer lies in [lo, hi]; atLo is the layout at lo once made. Lines and glyphs grow with
+        // the size, so one layout's proportions tell about where the largest size that fits is: it
+        // is tried with the size above it, and only when the guess misses is the rest halved.
+        Layout atLo;
+        auto tryAt = [&](int size) {
+            Layout l = build(size, width, wrap);
+            if (fits(l)) {
+                lo = size;
+                atLo = std::move(l);
+                return true;
+            }
+            hi = size - 1;
+            return false;
+        };
+        const int first = std::clamp(int(std::lround(m_style.fontSize)), lo, hi);
+        if (first > lo) {
+            Layout probe = build(first, width, wrap);
+            qreal room = probe.size.height() > 0 ? (m_rect.height() + 0.01) / probe.size.height() : 1;
+            if (!wrap && probe.naturalWidth > 0)
+                room = std::min(room, (width + 0.01) / probe.naturalWidth);
+            if (fits(probe)) {
+                lo = first;
+                atLo = std::move(probe);
             } else {
-                hi = mid - 1;
+                hi = first - 1;
+            }
+            // Clamped before it becomes an int: a rect of any size (or none) gives some guess.
+            const qreal scaled = std::floor(first * room);
+            const int guess = std::isfinite(scaled) ? int(std::clamp(scaled, qreal(lo), qreal(hi))) : lo;
+            if (guess > lo) {
+                if (tryAt(guess)) {
+                    if (lo < hi)
+                        tryAt(lo + 1);
+                } else if (hi > lo) {
+                    tryAt(hi);
+                }
+            } else if (lo < hi) {
+                tryAt(lo + 1);
             }
         }
-        if (m_layout.fontSize != lo)
-            m_layout = build(lo, width, wrap);
+        while (lo < hi)
+            tryAt((lo + hi + 1) / 2);
+        out = atLo.layout && atLo.fontSize == lo ? std::move(atLo) : build(lo, width, wrap);
     } else if (m_style.fitWidth && !m_style.vertical) {
-        m_layout = fittedToWidth(width);
+        out = fittedToWidth(width);
     } else {
-        m_layout = build(m_style.fontSize, width, wrap);
+        out = build(m_style.fontSize, width, wrap);
     }
-    m_valid = true;
-    return m_layout;
+    return out;
 }
 
 qreal TextItem::usedFontSize() const
@@ -247,7 +354,7 @@ void TextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidge
 
 void TextItem::drawLayout(QPainter *painter) const
 {
-    const Layout &l = layout();
+    const Layout &l = drawnLayout();
     const QRectF box = YDownRect(m_rect);
     qreal y = box.top();
     const Qt::Alignment vertical = m_style.alignment & Qt::AlignVertical_Mask;

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QThreadPool;
+
 namespace relmap {
 
 struct TextStyle
@@ -69,20 +71,35 @@ public:
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 
+    // Measures the texts changed since the last call, on the pool's threads when there are many. Qt
+    // asks every changed item for its bounds, which need the text laid out: a diagram opening sets
+    // thousands of labels in one frame, of which a screenful is drawn. The measures are those this
+    // thread would take; a text is laid out for drawing here, when it is first drawn.
+    static void MeasureChanged(QThreadPool &pool);
+    // Changed texts fewer than this are measured here, when asked for.
+    static constexpr size_t kMeasuredInParallelFrom = 64;
+
 private:
     struct Layout
     {
-        std::unique_ptr<QTextLayout> layout;
+        std::unique_ptr<QTextLayout> layout; // none until drawn, when measured on another thread
         QSizeF size;
         qreal naturalWidth = 0;
         qreal fontSize = 0;
+        // What the layout is made from.
+        QString text;
+        qreal width = 0;
+        bool wrap = false;
     };
     Layout build(qreal fontSize, qreal width, bool wrap) const;
     Layout build(qreal fontSize, qreal width, bool wrap, const QString &text) const;
     Layout fittedToWidth(qreal width) const;
     QString shownText() const;
     void invalidate();
+    Layout measure() const;
+    // The measures; the layout for drawing only from drawnLayout.
     const Layout &layout() const;
+    const Layout &drawnLayout() const;
     void drawLayout(QPainter *painter) const;
 
     QRectF m_rect; // y-up
@@ -90,6 +107,8 @@ private:
     TextStyle m_style;
     mutable Layout m_layout;
     mutable bool m_valid = false;
+    // Where the item waits among the changed texts to measure; -1 when it does not.
+    qsizetype m_changedSlot = -1;
     QPixmap m_cache; // the glyphs at the size last shown
     QSize m_cacheSize;
     QPointF m_cacheScale;

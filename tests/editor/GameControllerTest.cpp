@@ -124,12 +124,18 @@ TEST_F(Saving, CropMiddleTakesTheCentredSquare)
 TEST_F(Saving, AnUnreadableDiagramIsNeverSavedOver)
 {
     const QString damaged = QStringLiteral(
-        R"({"Persons":[{"ID":"p","ObjectScale":1},{"ID":"q","PictureBase64":"%%%","ObjectScale":1}]})");
+        R"({"Persons":[{"ID":"p","Name":"Ann","ObjectScale":1},{"ID":"q","PictureBase64":"%%%","ObjectScale":1}]})");
     const DiagramPtr d = Open(damaged);
     const QString before = StoredRecord(d);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], "ErrorLoadDiagram");
     EXPECT_TRUE(controller()->savingBlocked());
+    // What was read before the damage is drawn.
+    GameObject *read = common()->GetPersonObjectByID("p");
+    ASSERT_NE(read, nullptr);
+    GameObject *label = read->GetComponent<PersonController>()->_label;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetComponent<Text>()->text(), "Ann");
 
     Seconds(40);
     engine.SetApplicationFocus(false);

@@ -17,8 +17,10 @@
 #include <QGraphicsView>
 #include <QPainter>
 #include <QPicture>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -456,6 +458,135 @@ TEST(TextItemShortening, LongTextsAreShownCutWithAnEllipsis)
     TextItem item;
     item.SetText(QString(1000000, QLatin1Char('y')));
     EXPECT_EQ(item.text().size(), 1000000);
+}
+
+namespace {
+
+TextStyle AutoSized(bool vertical, bool wrap, qreal least, qreal most)
+{
+    TextStyle style;
+    style.alignment = Qt::AlignCenter;
+    style.vertical = vertical;
+    style.wrap = wrap;
+    style.autoSize = true;
+    style.minSize = least;
+    style.maxSize = most;
+    style.lineSpacing = vertical ? 0.85 : 1.0;
+    return style;
+}
+
+} // namespace
+
+// The size an auto-sized text takes is the largest whole size in its range at which it fits, found
+// here by laying the text out at every size of the range. Wrapped texts take fewer lines when smaller,
+// so the size one layout's proportions point to may be too small or too large.
+TEST(TextMeasures, AutoSizeTakesTheLargestSizeThatFits)
+{
+    struct Case
+    {
+        QString text;
+        QSizeF rect;
+        TextStyle style;
+    };
+    const QString longName = QStringLiteral("Mallory Longname-Smithson of Somewhere Far");
+    const std::vector<Case> cases = {
+        {QStringLiteral("Person 1234"), {260, 90}, AutoSized(true, false, 4, 81)},
+        {QStringLiteral("山田 花子"), {260, 90}, AutoSized(true, false, 4, 81)},
+        {QStringLiteral("Ann"), {260, 90}, AutoSized(true, false, 4, 81)},
+        {QStringLiteral("Ann"), {800, 200}, AutoSized(false, true, 10, 120)},
+        {longName, {300, 200}, AutoSized(false, true, 10, 120)},
+        {longName + QStringLiteral(" ") + longName, {500, 400}, AutoSized(false, true, 10, 120)},
+        {QStringLiteral("a b c d e f g h i j k l"), {100, 500}, AutoSized(false, true, 10, 120)},
+        {QStringLiteral("aaaa bbbb cccc dddd"), {150, 130}, AutoSized(false, true, 10, 120)},
+        {QStringLiteral("aaaa bbbb cccc dddd"), {400, 130}, AutoSized(false, true, 10, 120)},
+        {longName, {300, 60}, AutoSized(false, false, 4, 90)},
+        {QString(200, QChar(0x6F22)), {300, 60}, AutoSized(false, false, 10, 40)}, // fits at no size
+        {QStringLiteral("Ann"), {1e30, 1e30}, AutoSized(false, true, 10, 120)},
+        {QStringLiteral("Ann"), {std::nan(""), 50}, AutoSized(false, false, 10, 60)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        SCOPED_TRACE(c.rect.width());
+        TextItem item;
+        item.SetRect(QRectF(QPointF(), c.rect));
+        item.SetText(c.text);
+        item.SetStyle(c.style);
+        auto at = [&](int size) {
+            auto plain = std::make_unique<TextItem>();
+            TextStyle style = c.style;
+            style.autoSize = false;
+            style.fontSize = size;
+            plain->SetRect(QRectF(QPointF(), c.rect));
+            plain->SetText(c.text);
+            plain->SetStyle(style);
+            return plain;
+        };
+        const bool wrap = c.style.wrap && !c.style.vertical;
+        int expected = int(c.style.minSize);
+        for (int size = int(c.style.maxSize); size >= int(c.style.minSize); --size) {
+            const QSizeF laid = at(size)->layoutSize();
+            if (laid.height() <= c.rect.height() + 0.01 && (wrap || laid.width() <= c.rect.width() + 0.01)) {
+                expected = size;
+                break;
+            }
+        }
+        EXPECT_EQ(item.usedFontSize(), expected);
+        EXPECT_EQ(item.layoutSize(), at(expected)->layoutSize());
+    }
+}
+
+// Texts changed in one go are measured on other threads; what they measure and what is drawn
+// afterwards is what measuring and drawing them here gives.
+TEST(TextMeasures, MeasuredOnOtherThreadsAsHere)
+{
+    const QStringList texts = {QStringLiteral("Person 17"),
+                               QStringLiteral("山田 1 Yamada"),
+                               QStringLiteral("nick 2"),
+                               QString::fromUtf8("\xF0\x9F\x98\x80 smile"),
+                               QStringLiteral("Mallory Longname-Smithson of Somewhere Far"),
+                               QStringLiteral("two\nlines")};
+    TextStyle fitted;
+    fitted.alignment = Qt::AlignCenter;
+    fitted.wrap = false;
+    fitted.fitWidth = true;
+    fitted.fitMinSize = 13;
+    TextStyle plain;
+    plain.fontSize = 30;
+    plain.bold = true;
+    const std::vector<TextStyle> styles = {fitted, plain, AutoSized(true, false, 4, 81),
+                                           AutoSized(false, true, 10, 60)};
+    auto make = [&](int i) {
+        auto item = std::make_unique<TextItem>();
+        item->SetRect(QRectF(0, 0, 180 + 20 * (i % 5), 90));
+        item->SetText(texts[i % texts.size()] + QString::number(i));
+        item->SetStyle(styles[size_t(i / texts.size()) % styles.size()]);
+        return item;
+    };
+    const int count = int(TextItem::kMeasuredInParallelFrom) * 3;
+    std::vector<std::unique_ptr<TextItem>> measured;
+    for (int i = 0; i < count; ++i)
+        measured.push_back(make(i));
+    QThreadPool pool;
+    pool.setMaxThreadCount(4);
+    TextItem::MeasureChanged(pool);
+    auto drawn = [](TextItem &item) {
+        QImage image(400, 200, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        p.translate(100, 100);
+        item.paint(&p, nullptr, nullptr);
+        return image;
+    };
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        const auto here = make(i);
+        TextItem &there = *measured[size_t(i)];
+        EXPECT_EQ(there.boundingRect(), here->boundingRect());
+        EXPECT_EQ(there.usedFontSize(), here->usedFontSize());
+        EXPECT_EQ(there.layoutSize(), here->layoutSize());
+        EXPECT_TRUE(drawn(there) == drawn(*here));
+    }
 }
 
 namespace {

@@ -89,6 +89,8 @@ TEST_F(KeptLines, KeptNodesBoxesAndLineIndexAgreeWithAFullScan)
         Tap(start);
         engine.input().MouseDown(0, start);
         engine.Step();
+        // The tap brought the node to the front: the node order changed once, before the drag.
+        ExpectAgreesWithFullScan("after the press");
         const int rebuilds = drawer()->rebuilds();
         for (int frame = 1; frame <= 4; ++frame) {
             engine.input().MouseMove(start + QPointF(40 * frame, -25 * frame));
