@@ -383,11 +383,13 @@ void GameObject::ChunkChildren()
 
 void GameObject::MarkDrawBoundsDirty()
 {
-    for (GameObject *o = this; o; o = o->m_parent)
+    for (GameObject *o = this; o; o = o->m_parent) {
+        ++o->m_subtreeRevision;
         if (o->m_cullsSubtree && !o->m_boundsQueued) {
             o->m_boundsQueued = true;
             m_engine->queueBoundsUpdate(o);
         }
+    }
 }
 
 bool GameObject::cullsHitAt(QPointF scenePoint) const

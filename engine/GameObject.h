@@ -117,6 +117,10 @@ public:
     void SetCullsSubtree(bool culls);
     bool cullsSubtree() const { return m_cullsSubtree; }
     void MarkDrawBoundsDirty();
+    // Counts the changes below this object that MarkDrawBoundsDirty sees (a part moved, resized,
+    // shown or hidden, a drawing resized), its own transform excepted: a caller that reads its
+    // parts every frame reads them again only when this moved on.
+    quint64 subtreeRevision() const { return m_subtreeRevision; }
     // Files the children's items in chunks that the screen tests as one (ChildChunks): for an object
     // of thousands of culling children that draws nothing itself.
     void ChunkChildren();
@@ -173,6 +177,7 @@ private:
     qreal m_stackKey = 0.0;
     bool m_cullsSubtree = false;
     bool m_boundsQueued = false;
+    quint64 m_subtreeRevision = 0;
     std::unique_ptr<ChildChunks> m_chunks;
     QRectF m_hitBounds; // local; what a pointer query can find below, kept with the culling bounds
 };
