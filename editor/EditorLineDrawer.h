@@ -113,6 +113,12 @@ private:
     // measured again on the way.
     bool stillHolds(State &s) const;
     static State scan();
+    // The look-ups by id and kind, made from the nodes read, in their order.
+    static void index(State &s);
+    // Takes the kept nodes in the area's new order; false when its children are not those kept.
+    static bool takeNewOrder(State &s);
+    // The look-ups after the last node was brought there from among the others.
+    static void movedToEnd(State &s);
     // The node a refresh starts from may have moved earlier in this frame.
     void remeasure(GameObject *node);
     // Fills n from o; whether o is live.
