@@ -66,11 +66,16 @@ GameObject::~GameObject()
 void GameObject::SetActive(bool active)
 {
     const bool shownBefore = m_node->isVisible();
+    const bool flagBefore = m_activeSelf;
     m_activeSelf = active;
     m_node->setVisible(active && !m_destroyed);
     if (m_parent && shownBefore != m_node->isVisible()) {
         m_parent->MarkDrawBoundsDirty();
         ChildChunks::Touch(m_node);
+    } else if (flagBefore != active) {
+        // Under a hidden object nothing shows yet, but what its parts will show once it does changed.
+        for (GameObject *o = m_parent; o; o = o->m_parent)
+            ++o->m_subtreeRevision;
     }
     refreshActiveInHierarchy();
 }
