@@ -130,13 +130,13 @@ TEST_F(LifecycleTest, SubtreeRevisionMovesWithEveryChangeBelowAndNotWithTheObjec
         bool moves;
     };
     const std::vector<Case> cases{
-        {"root moved", [&] { root->SetLocalPosition({5, 5}); }, false},
-        {"root scaled", [&] { root->SetLocalScale({2, 2}); }, false},
-        {"part set to what it is", [&] { part->SetSize({10, 10}); }, false},
-        {"part resized", [&] { part->SetSize({20, 10}); }, true},
-        {"part moved", [&] { part->SetLocalPosition({0, 3}); }, true},
+        {"root moved", [&] { root->SetLocalPosition(QPointF(5, 5)); }, false},
+        {"root scaled", [&] { root->SetLocalScale(QPointF(2, 2)); }, false},
+        {"part set to what it is", [&] { part->SetSize(QSizeF(10, 10)); }, false},
+        {"part resized", [&] { part->SetSize(QSizeF(20, 10)); }, true},
+        {"part moved", [&] { part->SetLocalPosition(QPointF(0, 3)); }, true},
         {"part turned", [&] { part->SetLocalRotation(90); }, true},
-        {"layer moved", [&] { layer->SetLocalPosition({1, 0}); }, true},
+        {"layer moved", [&] { layer->SetLocalPosition(QPointF(1, 0)); }, true},
         {"part hidden", [&] { part->SetActive(false); }, true},
         {"layer hidden", [&] { layer->SetActive(false); }, true},
         {"part shown under the hidden layer", [&] { part->SetActive(true); }, true},
