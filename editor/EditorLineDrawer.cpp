@@ -11,6 +11,7 @@
 #include "editor/lines/LineRelationController.h"
 #include "editor/lines/MyLine.h"
 #include "engine/BoxCollider2D.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 
@@ -82,6 +83,7 @@ EditorLineDrawer::State EditorLineDrawer::scan()
     if (!s.area)
         return s;
     s.areaToCanvas = ToCanvas(s.area, s.lines);
+    s.structure = s.area->engine().structureVersion();
     s.nodes.resize(size_t(s.area->childCount()));
     for (int i = 0; i < s.area->childCount(); ++i)
         readNode(s.nodes[size_t(i)], s.area->child(i));
@@ -243,14 +245,19 @@ bool EditorLineDrawer::stillHolds(State &s) const
     if (!area || area != s.area || lines != s.lines || ToCanvas(area, lines) != s.areaToCanvas ||
         size_t(area->childCount()) != s.nodes.size())
         return false;
+    // Order, components and active states change only with the engine's structure: most frames, a
+    // drag's among them, look at the nodes' places and boxes only.
+    const quint64 structure = area->engine().structureVersion();
+    const bool sameStructure = structure == s.structure;
     // Nodes brought to front (each tap on one) keep what was read from them and their boxes, whose
     // order no end search depends on; only the look-ups that follow the drawing order change.
-    if (!takeNewOrder(s))
+    if (!sameStructure && !takeNewOrder(s))
         return false;
     for (size_t i = 0; i < s.nodes.size(); ++i) {
         Node &n = s.nodes[i];
-        GameObject *o = area->child(int(i));
-        if (n.live != (!o->isDestroyed() && o->activeInHierarchy()) || !n.holdsComponents(*o))
+        GameObject *o = n.object;
+        if (!sameStructure &&
+            (n.live != (!o->isDestroyed() && o->activeInHierarchy()) || !n.holdsComponents(*o)))
             return false;
         if (!n.live || !n.controller)
             continue;
@@ -261,6 +268,7 @@ bool EditorLineDrawer::stillHolds(State &s) const
             s.boxes.Update(size_t(n.box), BodyBox(o, s.lines));
         }
     }
+    s.structure = structure;
     return true;
 }
 

@@ -99,7 +99,8 @@ private:
         GameObject *area = nullptr, *lines = nullptr;
         QTransform areaToCanvas;
         long long checkedFrame = -1;
-        bool stale = false; // to be taken anew
+        quint64 structure = 0; // the engine's structure version the nodes were last checked at
+        bool stale = false;    // to be taken anew
 
         std::vector<Node> nodes; // the objects area's children, in order
         QHash<const GameObject *, int> where;

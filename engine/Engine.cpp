@@ -475,6 +475,7 @@ void Engine::scheduleDestroy(GameObject *object)
 void Engine::scheduleDestroy(Component *component)
 {
     m_destroyedComponents.push_back(component);
+    ++m_structureVersion; // it counts as gone from now on
 }
 
 void Engine::callOnDestroy(GameObject *object)

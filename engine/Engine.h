@@ -66,6 +66,10 @@ public:
     void StartLoop(int framesPerSecond = 60);
     void StopLoop();
     bool inFrame() const { return m_inFrame; }
+    // Moves on whenever an object or component is added or taken out, an object is destroyed, put in
+    // another place among its siblings, or shown or hidden in the hierarchy: while it stays, a caller
+    // that read the tree may skip checking its order, components and active states again.
+    quint64 structureVersion() const { return m_structureVersion; }
 
     // Scenes are built by functions registered by name. A load takes effect at the end of the
     // current (or next) frame and destroys every object of the previous scene first.
