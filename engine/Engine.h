@@ -146,8 +146,9 @@ private:
     // frameCallsOnly leaves out components that do not override Start, Update or LateUpdate.
     void collectActiveComponents(std::vector<Component *> &out, bool frameCallsOnly = false) const;
     void retag(GameObject *object, const QString &from, const QString &to);
-    // Active objects with that tag in scene order; std::nullopt for the default tag (not indexed).
-    std::optional<std::vector<GameObject *>> activeWithTag(const QString &tag) const;
+    // Active objects with that tag in scene order (or as filed); std::nullopt for the default tag
+    // (not indexed).
+    std::optional<std::vector<GameObject *>> activeWithTag(const QString &tag, bool sceneOrder = true) const;
     void callOnDestroy(GameObject *object);
     void restackRoots();
     void registerCanvas(Canvas *canvas);

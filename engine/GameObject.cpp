@@ -241,6 +241,13 @@ void GameObject::restack(size_t from)
 
 GameObject *GameObject::Find(const QString &path) const
 {
+    // A child's own name, the most asked for, without splitting the path into a list.
+    if (!path.isEmpty() && !path.contains(QLatin1Char('/'))) {
+        for (const auto &c : m_children)
+            if (!c->m_destroyed && c->m_name == path)
+                return c.get();
+        return nullptr;
+    }
     const GameObject *at = this;
     const auto names = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (names.isEmpty())
@@ -280,6 +287,13 @@ GameObject *GameObject::FindWithTag(const QString &tag)
     if (auto tagged = Engine::current()->activeWithTag(tag))
         return tagged->empty() ? nullptr : tagged->front();
     return Engine::current()->FindActive([&tag](GameObject *o) { return o->m_tag == tag; });
+}
+
+std::vector<GameObject *> GameObject::FindGameObjectsWithTagInAnyOrder(const QString &tag)
+{
+    if (auto tagged = Engine::current()->activeWithTag(tag, false))
+        return *tagged;
+    return FindGameObjectsWithTag(tag);
 }
 
 std::vector<GameObject *> GameObject::FindGameObjectsWithTag(const QString &tag)

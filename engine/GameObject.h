@@ -78,6 +78,9 @@ public:
     // Scene-wide look-ups over active objects, in scene order (depth first).
     static GameObject *FindWithTag(const QString &tag);
     static std::vector<GameObject *> FindGameObjectsWithTag(const QString &tag);
+    // The same in no particular order, without the sort into scene order that costs milliseconds
+    // over thousands of objects: for callers that treat them all alike.
+    static std::vector<GameObject *> FindGameObjectsWithTagInAnyOrder(const QString &tag);
 
     // Local transform, y-up: position, scale, rotation about z in degrees (counter-clockwise).
     QPointF localPosition() const { return m_position; }
