@@ -143,9 +143,11 @@ GroupController *Common::GetSelectedGroup() const
 
 void Common::ClearAllObjectsSelect()
 {
+    // Each tap clears it: in any order, as the scene order would sort thousands of nodes.
     for (const QString &tag : {EditorTags::Person, EditorTags::Relation, EditorTags::Group})
-        for (NodeController *c : controllers<NodeController>(tag))
-            c->isSelected = false;
+        for (GameObject *o : GameObject::FindGameObjectsWithTagInAnyOrder(tag))
+            if (auto *c = o->GetComponent<NodeController>())
+                c->isSelected = false;
 }
 
 std::optional<QRectF> Common::GetPersonMainRect(GameObject *node) const
@@ -326,8 +328,11 @@ void Common::BringToFront(GameObject *node)
     for (GameObject *o : area->children())
         if (auto *c = o->GetComponent<NodeController>())
             for (GameObject *layer : c->layers())
-                if (auto *canvas = layer ? layer->GetComponent<Canvas>() : nullptr)
-                    canvas->SetSortingOrder(o == node ? 2 : 1);
+                if (auto *canvas = layer ? layer->GetComponent<Canvas>() : nullptr) {
+                    // Setting an order restacks the node's parts: only the two nodes that change.
+                    if (const int order = o == node ? 2 : 1; canvas->sortingOrder() != order)
+                        canvas->SetSortingOrder(order);
+                }
 }
 
 void Common::OpenURL(const QString &address)

@@ -11,10 +11,14 @@
 #include "editor/lines/LineRelationController.h"
 #include "editor/lines/MyLine.h"
 #include "engine/BoxCollider2D.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 
 #include <QTextStream>
+
+#include <algorithm>
+#include <tuple>
 
 namespace relmap {
 
@@ -79,12 +83,40 @@ EditorLineDrawer::State EditorLineDrawer::scan()
     if (!s.area)
         return s;
     s.areaToCanvas = ToCanvas(s.area, s.lines);
+    s.structure = s.area->engine().structureVersion();
     s.nodes.resize(size_t(s.area->childCount()));
-    for (int i = 0; i < s.area->childCount(); ++i) {
-        Node &n = s.nodes[size_t(i)];
-        GameObject *o = s.area->child(i);
-        s.where.insert(o, i);
-        if (!readNode(n, o))
+    for (int i = 0; i < s.area->childCount(); ++i)
+        readNode(s.nodes[size_t(i)], s.area->child(i));
+    index(s);
+    std::vector<QRectF> boxes;
+    for (const auto *nodes : {&s.persons, &s.relations})
+        for (GameObject *o : *nodes) {
+            Node &n = s.nodes[size_t(s.where.value(o))];
+            if (const QRectF b = BodyBox(o, s.lines); !b.isNull()) {
+                n.box = int(boxes.size());
+                boxes.push_back(b);
+            }
+        }
+    s.boxes.Assign(std::move(boxes));
+    return s;
+}
+
+void EditorLineDrawer::index(State &s)
+{
+    s.where.clear();
+    s.persons.clear();
+    s.relations.clear();
+    s.groups.clear();
+    s.personById.clear();
+    s.relationById.clear();
+    s.groupById.clear();
+    s.relationsOf.clear();
+    s.groupsOf.clear();
+    for (size_t i = 0; i < s.nodes.size(); ++i) {
+        const Node &n = s.nodes[i];
+        GameObject *o = n.object;
+        s.where.insert(o, int(i));
+        if (!n.live)
             continue;
         switch (n.kind) {
         case Kind::Person:
@@ -118,17 +150,91 @@ EditorLineDrawer::State EditorLineDrawer::scan()
             break;
         }
     }
-    std::vector<QRectF> boxes;
-    for (const auto *nodes : {&s.persons, &s.relations})
-        for (GameObject *o : *nodes) {
-            Node &n = s.nodes[size_t(s.where.value(o))];
-            if (const QRectF b = BodyBox(o, s.lines); !b.isNull()) {
-                n.box = int(boxes.size());
-                boxes.push_back(b);
+}
+
+bool EditorLineDrawer::takeNewOrder(State &s)
+{
+    const size_t count = s.nodes.size();
+    size_t k = 0;
+    while (k < count && s.area->child(int(k)) == s.nodes[k].object)
+        ++k;
+    if (k == count)
+        return true;
+    // One node brought to front: the others keep their order, one place down from it.
+    bool toFront = s.area->child(int(count - 1)) == s.nodes[k].object;
+    for (size_t i = k; toFront && i + 1 < count; ++i)
+        toFront = s.area->child(int(i)) == s.nodes[i + 1].object;
+    if (toFront) {
+        std::rotate(s.nodes.begin() + std::ptrdiff_t(k), s.nodes.begin() + std::ptrdiff_t(k) + 1,
+                    s.nodes.end());
+        for (size_t i = k; i < count; ++i)
+            s.where[s.nodes[i].object] = int(i);
+        movedToEnd(s);
+        return true;
+    }
+    std::vector<Node> nodes(count);
+    std::vector<bool> taken(count, false);
+    for (size_t i = 0; i < count; ++i) {
+        const auto it = s.where.constFind(s.area->child(int(i)));
+        if (it == s.where.constEnd() || taken[size_t(*it)])
+            return false;
+        taken[size_t(*it)] = true;
+        nodes[i] = std::move(s.nodes[size_t(*it)]);
+    }
+    s.nodes = std::move(nodes);
+    index(s);
+    return true;
+}
+
+void EditorLineDrawer::movedToEnd(State &s)
+{
+    const Node &n = s.nodes.back();
+    GameObject *o = n.object;
+    if (!n.live)
+        return;
+    auto toEnd = [o](std::vector<GameObject *> &list) {
+        const auto was = std::ptrdiff_t(list.size());
+        std::erase(list, o);
+        list.insert(list.end(), size_t(was - std::ptrdiff_t(list.size())), o);
+    };
+    // The first of several nodes of one id is the one found by it: that may be another one now.
+    auto firstById = [&](QHash<QString, GameObject *> &byId, auto holds) {
+        if (byId.value(n.id) != o)
+            return;
+        for (const Node &other : s.nodes)
+            if (other.live && holds(other) && other.id == n.id) {
+                byId.insert(n.id, other.object);
+                return;
             }
+    };
+    switch (n.kind) {
+    case Kind::Person:
+        if (n.controller) {
+            toEnd(s.persons);
+            firstById(s.personById, [](const Node &m) { return m.kind == Kind::Person && m.controller; });
         }
-    s.boxes.Assign(std::move(boxes));
-    return s;
+        break;
+    case Kind::Relation:
+        if (n.relation) {
+            toEnd(s.relations);
+            firstById(s.relationById, [](const Node &m) { return m.kind == Kind::Relation && m.relation; });
+            for (const RelationPerson &end : n.relation->relation.Persons)
+                if (auto it = s.relationsOf.find(end.PersonID); it != s.relationsOf.end() && it->back() != o)
+                    toEnd(*it);
+        }
+        break;
+    case Kind::Group:
+        if (n.group) {
+            toEnd(s.groups);
+            firstById(s.groupById, [](const Node &m) { return m.kind == Kind::Group && m.group; });
+            for (const QString &id : n.group->group.personIDs)
+                if (auto it = s.groupsOf.find(id); it != s.groupsOf.end() && it->back() != o)
+                    toEnd(*it);
+        }
+        break;
+    case Kind::Other:
+        break;
+    }
 }
 
 bool EditorLineDrawer::stillHolds(State &s) const
@@ -139,11 +245,19 @@ bool EditorLineDrawer::stillHolds(State &s) const
     if (!area || area != s.area || lines != s.lines || ToCanvas(area, lines) != s.areaToCanvas ||
         size_t(area->childCount()) != s.nodes.size())
         return false;
+    // Order, components and active states change only with the engine's structure: most frames, a
+    // drag's among them, look at the nodes' places and boxes only.
+    const quint64 structure = area->engine().structureVersion();
+    const bool sameStructure = structure == s.structure;
+    // Nodes brought to front (each tap on one) keep what was read from them and their boxes, whose
+    // order no end search depends on; only the look-ups that follow the drawing order change.
+    if (!sameStructure && !takeNewOrder(s))
+        return false;
     for (size_t i = 0; i < s.nodes.size(); ++i) {
         Node &n = s.nodes[i];
-        GameObject *o = area->child(int(i));
-        if (o != n.object || n.live != (!o->isDestroyed() && o->activeInHierarchy()) ||
-            !n.holdsComponents(*o))
+        GameObject *o = n.object;
+        if (!sameStructure &&
+            (n.live != (!o->isDestroyed() && o->activeInHierarchy()) || !n.holdsComponents(*o)))
             return false;
         if (!n.live || !n.controller)
             continue;
@@ -154,6 +268,7 @@ bool EditorLineDrawer::stillHolds(State &s) const
             s.boxes.Update(size_t(n.box), BodyBox(o, s.lines));
         }
     }
+    s.structure = structure;
     return true;
 }
 
@@ -163,8 +278,8 @@ const EditorLineDrawer::State &EditorLineDrawer::state() const
     const long long frame = Time::frameCount();
     // Nodes added during the frame show in the count at once; everything else is looked at once
     // per frame.
-    const bool countHolds = !s.stale && s.area && !s.area->isDestroyed() &&
-                            size_t(s.area->childCount()) == s.nodes.size();
+    const bool countHolds =
+        !s.stale && s.area && !s.area->isDestroyed() && size_t(s.area->childCount()) == s.nodes.size();
     if (countHolds && s.checkedFrame == frame)
         return s;
     if (!countHolds || !stillHolds(s)) {
@@ -410,11 +525,20 @@ QString EditorLineDrawer::DifferenceFromFullScan() const
     QTextStream why(&out);
     if (kept.persons != full.persons || kept.relations != full.relations || kept.groups != full.groups)
         why << "nodes differ; ";
-    if (kept.personById != full.personById)
-        why << "person look-up differs; ";
+    if (kept.personById != full.personById || kept.relationById != full.relationById ||
+        kept.groupById != full.groupById)
+        why << "look-up by id differs; ";
     if (kept.relationsOf != full.relationsOf || kept.groupsOf != full.groupsOf)
         why << "relations or groups by person differ; ";
-    if (kept.boxes.boxes() != full.boxes.boxes())
+    // In any order: an end search reads them as a set.
+    auto sorted = [](std::vector<QRectF> boxes) {
+        std::sort(boxes.begin(), boxes.end(), [](const QRectF &a, const QRectF &b) {
+            return std::tuple(a.x(), a.y(), a.width(), a.height()) <
+                   std::tuple(b.x(), b.y(), b.width(), b.height());
+        });
+        return boxes;
+    };
+    if (sorted(kept.boxes.boxes()) != sorted(full.boxes.boxes()))
         why << "avoided boxes differ; ";
     std::vector<GameObject *> lines;
     if (full.lines)

@@ -99,7 +99,8 @@ private:
         GameObject *area = nullptr, *lines = nullptr;
         QTransform areaToCanvas;
         long long checkedFrame = -1;
-        bool stale = false; // to be taken anew
+        quint64 structure = 0; // the engine's structure version the nodes were last checked at
+        bool stale = false;    // to be taken anew
 
         std::vector<Node> nodes; // the objects area's children, in order
         QHash<const GameObject *, int> where;
@@ -113,6 +114,12 @@ private:
     // measured again on the way.
     bool stillHolds(State &s) const;
     static State scan();
+    // The look-ups by id and kind, made from the nodes read, in their order.
+    static void index(State &s);
+    // Takes the kept nodes in the area's new order; false when its children are not those kept.
+    static bool takeNewOrder(State &s);
+    // The look-ups after the last node was brought there from among the others.
+    static void movedToEnd(State &s);
     // The node a refresh starts from may have moved earlier in this frame.
     void remeasure(GameObject *node);
     // Fills n from o; whether o is live.

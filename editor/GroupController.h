@@ -24,6 +24,7 @@ public:
 
 protected:
     LabelNodeLook look() const override;
+    LabelNodeLook::Placement placement() const override { return LabelNodeLook::PlacementOf(group); }
     bool draggable() const override { return false; }
 };
 

@@ -16,12 +16,11 @@ GameObject *LabelNodeController::layer() const
 GameObject *LabelNodeController::mainPart() const
 {
     // Asked every frame for the hit boxes: the parts bound once, not two look-ups by path.
+    const bool alone = placement().place == PicturePlace::Alone;
     if (_frame)
-        return look().place == PicturePlace::Alone ? _picture : _frame;
+        return alone ? _picture : _frame;
     GameObject *l = layer();
-    return l ? l->Find(look().place == PicturePlace::Alone ? QStringLiteral("Image")
-                                                           : QStringLiteral("ObjectFrame"))
-             : nullptr;
+    return l ? l->Find(alone ? QStringLiteral("Image") : QStringLiteral("ObjectFrame")) : nullptr;
 }
 
 void LabelNodeController::bind()
@@ -57,6 +56,7 @@ void LabelNodeController::RenderLabelNode()
     const LabelNodeLook shown = look();
     shown.Render(l);
     m_selectionApplied.reset(); // the render may have reset the outline
+    m_styledFor.reset();
     if (_picture)
         _picture->SetActive(shown.place != PicturePlace::None);
     DelayMethod(1, [this] { placeParts(); });
@@ -79,10 +79,20 @@ void LabelNodeController::placeParts()
         _picture->SetActive(false);
 }
 
-void LabelNodeController::updateHitBoxes(const LabelNodeLook &shown)
+void LabelNodeController::updateHitBoxes(const LabelNodeLook::Placement &shown)
 {
     const PicturePlace place = shown.place;
-    UpdateHitBoxes(mainPart(), shown.vertical, m_menuEdit, m_menuDelete);
+    GameObject *main = mainPart();
+    const int layout = int(place) * 2 + int(shown.vertical);
+    if (!HitBoxesStale(main, m_menuEdit, m_menuDelete, layout))
+        return;
+    UpdateHitBoxes(main, shown.vertical, m_menuEdit, m_menuDelete);
+    refineBodyBox(place);
+    HitBoxesPlaced(main, m_menuEdit, m_menuDelete, layout);
+}
+
+void LabelNodeController::refineBodyBox(PicturePlace place)
+{
     if ((place != PicturePlace::Above && place != PicturePlace::Below) || !_frame)
         return;
     // Label and picture together.
@@ -101,27 +111,34 @@ void LabelNodeController::Update()
     if (isSelected)
         bindButtons(true);
     const float displayScale = _config->DisplayScale;
-    const LabelNodeLook shown = look();
-    const SelectionInputs inputs{isSelected,       displayScale,    shown.isFrame,
-                                 shown.frameColor, shown.imageType, shown.objectScale};
-    if (m_selectionApplied != inputs) {
-        shown.ApplySelection(layer(), isSelected, displayScale);
-        m_selectionApplied = inputs;
-    }
-    const float b = ButtonScale(displayScale, shown.objectScale);
-    for (GameObject *button : {m_menuEdit, m_menuDelete})
-        if (button) {
-            if (button->activeSelf() != isSelected)
-                button->SetActive(isSelected);
-            button->SetLocalScale({b, b});
+    const StyleInputs inputs{isSelected, displayScale, placement(), m_menuEdit, m_menuDelete, _localScale};
+    const bool restyle = m_styledFor != inputs;
+    if (restyle) {
+        const LabelNodeLook shown = look();
+        const SelectionInputs selection{isSelected,       displayScale,    shown.isFrame,
+                                        shown.frameColor, shown.imageType, shown.objectScale};
+        if (m_selectionApplied != selection) {
+            shown.ApplySelection(layer(), isSelected, displayScale);
+            m_selectionApplied = selection;
         }
-    editHitBox()->SetEnabled(isSelected);
-    deleteHitBox()->SetEnabled(isSelected);
+        const float b = ButtonScale(displayScale, shown.objectScale);
+        for (GameObject *button : {m_menuEdit, m_menuDelete})
+            if (button) {
+                if (button->activeSelf() != isSelected)
+                    button->SetActive(isSelected);
+                button->SetLocalScale({b, b});
+            }
+        editHitBox()->SetEnabled(isSelected);
+        deleteHitBox()->SetEnabled(isSelected);
+    }
     if (draggable())
         UpdateDragging();
-    const float s = shown.objectScale;
-    gameObject()->SetLocalScale({_localScale.x() * s, _localScale.y() * s});
-    updateHitBoxes(shown);
+    if (restyle) {
+        const float s = inputs.placement.objectScale;
+        gameObject()->SetLocalScale({_localScale.x() * s, _localScale.y() * s});
+        m_styledFor = inputs;
+    }
+    updateHitBoxes(inputs.placement);
 }
 
 } // namespace relmap

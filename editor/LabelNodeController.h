@@ -26,6 +26,7 @@ protected:
     qreal buttonsTop() const override { return 70; }
 
     virtual LabelNodeLook look() const = 0;
+    virtual LabelNodeLook::Placement placement() const = 0;
     virtual bool draggable() const = 0;
 
     // Draws the record; the picture beside the label is placed one frame later, once laid out.
@@ -35,7 +36,9 @@ private:
     GameObject *layer() const;
     void bind();
     void placeParts();
-    void updateHitBoxes(const LabelNodeLook &shown);
+    void updateHitBoxes(const LabelNodeLook::Placement &shown);
+    // The body box of a label with its picture above or below covers both.
+    void refineBodyBox(LabelNodeLook::PicturePlace place);
 
     QString m_layerName;
     bool m_rendered = false;
@@ -52,6 +55,18 @@ private:
         bool operator==(const SelectionInputs &) const = default;
     };
     std::optional<SelectionInputs> m_selectionApplied;
+    // What the buttons and the node's scale were last set for: an unchanged node skips them (and
+    // the look they are taken from) in the frame.
+    struct StyleInputs
+    {
+        bool selected;
+        float displayScale;
+        LabelNodeLook::Placement placement;
+        GameObject *menuEdit, *menuDelete;
+        QPointF localScale;
+        bool operator==(const StyleInputs &) const = default;
+    };
+    std::optional<StyleInputs> m_styledFor;
 };
 
 } // namespace relmap

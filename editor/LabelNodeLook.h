@@ -32,6 +32,19 @@ struct LabelNodeLook
     // alone has the label above its picture). Without a picture of its own the node shows noImage.
     template <class Record> static LabelNodeLook Of(const Record &record, const TexturePtr &noImage);
 
+    // What a frame of the node reads off the record: no text or picture, so it is cheap to take
+    // every frame for every node.
+    struct Placement
+    {
+        PicturePlace place;
+        bool vertical, isFrame;
+        Color frameColor;
+        ImageType imageType;
+        float objectScale;
+        bool operator==(const Placement &) const = default;
+    };
+    template <class Record> static Placement PlacementOf(const Record &record);
+
     // Draws the look into the layer's "ObjectFrame", "ObjectFrame/Label" and "Image".
     void Render(GameObject *layer) const;
     // Outline of the visible part for the selection state at the zoom.
@@ -57,6 +70,16 @@ template <class Record> LabelNodeLook LabelNodeLook::Of(const Record &r, const T
     look.vertical = r.DisplayType == decltype(r.DisplayType)::StringVertical;
     look.objectScale = NodeController::DrawnScale(r.ObjectScale);
     return look;
+}
+
+template <class Record> LabelNodeLook::Placement LabelNodeLook::PlacementOf(const Record &r)
+{
+    return {PlaceOf(int(r.DisplayType)),
+            r.DisplayType == decltype(r.DisplayType)::StringVertical,
+            r.IsFrame,
+            r.FrameColor,
+            r.ImageType,
+            NodeController::DrawnScale(r.ObjectScale)};
 }
 
 } // namespace relmap

@@ -173,4 +173,21 @@ void NodeController::UpdateHitBoxes(GameObject *main, bool turned, GameObject *e
     place(deleteHitBox(), del, false);
 }
 
+NodeController::BoxInputs NodeController::boxInputs(GameObject *main, GameObject *edit, GameObject *del,
+                                                    int layout) const
+{
+    return {main, edit, del, layout, gameObject()->subtreeRevision()};
+}
+
+bool NodeController::HitBoxesStale(GameObject *main, GameObject *edit, GameObject *del, int layout) const
+{
+    return m_boxesPlaced != boxInputs(main, edit, del, layout);
+}
+
+void NodeController::HitBoxesPlaced(GameObject *main, GameObject *edit, GameObject *del, int layout)
+{
+    // Taken after the boxes were set, whose own changes count in the revision too.
+    m_boxesPlaced = boxInputs(main, edit, del, layout);
+}
+
 } // namespace relmap

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace relmap {
@@ -70,6 +71,12 @@ protected:
     void UpdateDragging();
     // Body box on the main part (turned parts swap width and height), button boxes on the buttons.
     void UpdateHitBoxes(GameObject *main, bool turned, GameObject *edit, GameObject *del);
+    // Whether the boxes may no longer follow the parts: other parts or another layout than when they
+    // were last placed, or something below the node moved, resized, showed or hid since. Moving the
+    // whole node changes nothing in its local boxes, so of 2,000 nodes a frame re-places only those
+    // whose parts changed. HitBoxesPlaced, right after placing them, records what they follow.
+    bool HitBoxesStale(GameObject *main, GameObject *edit, GameObject *del, int layout) const;
+    void HitBoxesPlaced(GameObject *main, GameObject *edit, GameObject *del, int layout);
     // A press starts a drag only on this node, not on a menu or dialog above it.
     bool PressIsOnThisNode(QPointF worldPoint) const;
 
@@ -98,6 +105,15 @@ private:
     ButtonsHook m_buttonsHook;
     // The node's boxes never change once made; every frame asks for them.
     mutable BoxCollider2D *m_boxes[3] = {};
+    struct BoxInputs
+    {
+        GameObject *main, *edit, *del;
+        int layout;
+        quint64 revision;
+        bool operator==(const BoxInputs &) const = default;
+    };
+    BoxInputs boxInputs(GameObject *main, GameObject *edit, GameObject *del, int layout) const;
+    std::optional<BoxInputs> m_boxesPlaced;
 };
 
 } // namespace relmap

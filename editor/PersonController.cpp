@@ -162,8 +162,12 @@ void PersonController::Update()
     const float s = DrawnScale(person.ObjectScale);
     const QPointF scale(_localScale.x() * s, _localScale.y() * s);
     gameObject()->SetLocalScale(scale);
-    UpdateHitBoxes(mainPart(), person.DisplayType == PersonDisplayType::StringVertical, m_menuEdit,
-                   m_menuDelete);
+    GameObject *main = mainPart();
+    const int layout = int(person.DisplayType);
+    if (!HitBoxesStale(main, m_menuEdit, m_menuDelete, layout))
+        return;
+    UpdateHitBoxes(main, person.DisplayType == PersonDisplayType::StringVertical, m_menuEdit, m_menuDelete);
+    HitBoxesPlaced(main, m_menuEdit, m_menuDelete, layout);
 }
 
 void PersonController::ApplyOutline(VectorShape *shape, bool asPicture)

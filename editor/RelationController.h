@@ -21,6 +21,7 @@ public:
 
 protected:
     LabelNodeLook look() const override;
+    LabelNodeLook::Placement placement() const override { return LabelNodeLook::PlacementOf(relation); }
     bool draggable() const override { return true; }
 };
 

@@ -231,7 +231,7 @@ void Engine::retag(GameObject *object, const QString &from, const QString &to)
         m_tagged[to].push_back(object);
 }
 
-std::optional<std::vector<GameObject *>> Engine::activeWithTag(const QString &tag) const
+std::optional<std::vector<GameObject *>> Engine::activeWithTag(const QString &tag, bool sceneOrder) const
 {
     if (tag == GameObject::kUntagged)
         return std::nullopt;
@@ -242,7 +242,7 @@ std::optional<std::vector<GameObject *>> Engine::activeWithTag(const QString &ta
     for (GameObject *o : *it)
         if (o->m_activeInHierarchy)
             out.push_back(o);
-    if (out.size() < 2)
+    if (out.size() < 2 || !sceneOrder)
         return out;
 
     // Scene order: compare the chains of sibling indices from the roots. Each parent's children
@@ -490,6 +490,7 @@ void Engine::scheduleDestroy(GameObject *object)
 void Engine::scheduleDestroy(Component *component)
 {
     m_destroyedComponents.push_back(component);
+    ++m_structureVersion; // it counts as gone from now on
 }
 
 void Engine::callOnDestroy(GameObject *object)

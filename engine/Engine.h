@@ -67,6 +67,10 @@ public:
     void StartLoop(int framesPerSecond = 60);
     void StopLoop();
     bool inFrame() const { return m_inFrame; }
+    // Moves on whenever an object or component is added or taken out, an object is destroyed, put in
+    // another place among its siblings, or shown or hidden in the hierarchy: while it stays, a caller
+    // that read the tree may skip checking its order, components and active states again.
+    quint64 structureVersion() const { return m_structureVersion; }
 
     // Scenes are built by functions registered by name. A load takes effect at the end of the
     // current (or next) frame and destroys every object of the previous scene first.
@@ -143,8 +147,9 @@ private:
     // frameCallsOnly leaves out components that do not override Start, Update or LateUpdate.
     void collectActiveComponents(std::vector<Component *> &out, bool frameCallsOnly = false) const;
     void retag(GameObject *object, const QString &from, const QString &to);
-    // Active objects with that tag in scene order; std::nullopt for the default tag (not indexed).
-    std::optional<std::vector<GameObject *>> activeWithTag(const QString &tag) const;
+    // Active objects with that tag in scene order (or as filed); std::nullopt for the default tag
+    // (not indexed).
+    std::optional<std::vector<GameObject *>> activeWithTag(const QString &tag, bool sceneOrder = true) const;
     void callOnDestroy(GameObject *object);
     void restackRoots();
     void registerCanvas(Canvas *canvas);

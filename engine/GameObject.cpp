@@ -66,11 +66,16 @@ GameObject::~GameObject()
 void GameObject::SetActive(bool active)
 {
     const bool shownBefore = m_node->isVisible();
+    const bool flagBefore = m_activeSelf;
     m_activeSelf = active;
     m_node->setVisible(active && !m_destroyed);
     if (m_parent && shownBefore != m_node->isVisible()) {
         m_parent->MarkDrawBoundsDirty();
         ChildChunks::Touch(m_node);
+    } else if (flagBefore != active) {
+        // Under a hidden object nothing shows yet, but what its parts will show once it does changed.
+        for (GameObject *o = m_parent; o; o = o->m_parent)
+            ++o->m_subtreeRevision;
     }
     refreshActiveInHierarchy();
 }
@@ -236,6 +241,13 @@ void GameObject::restack(size_t from)
 
 GameObject *GameObject::Find(const QString &path) const
 {
+    // A child's own name, the most asked for, without splitting the path into a list.
+    if (!path.isEmpty() && !path.contains(QLatin1Char('/'))) {
+        for (const auto &c : m_children)
+            if (!c->m_destroyed && c->m_name == path)
+                return c.get();
+        return nullptr;
+    }
     const GameObject *at = this;
     const auto names = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (names.isEmpty())
@@ -275,6 +287,13 @@ GameObject *GameObject::FindWithTag(const QString &tag)
     if (auto tagged = Engine::current()->activeWithTag(tag))
         return tagged->empty() ? nullptr : tagged->front();
     return Engine::current()->FindActive([&tag](GameObject *o) { return o->m_tag == tag; });
+}
+
+std::vector<GameObject *> GameObject::FindGameObjectsWithTagInAnyOrder(const QString &tag)
+{
+    if (auto tagged = Engine::current()->activeWithTag(tag, false))
+        return *tagged;
+    return FindGameObjectsWithTag(tag);
 }
 
 std::vector<GameObject *> GameObject::FindGameObjectsWithTag(const QString &tag)
@@ -383,11 +402,13 @@ void GameObject::ChunkChildren()
 
 void GameObject::MarkDrawBoundsDirty()
 {
-    for (GameObject *o = this; o; o = o->m_parent)
+    for (GameObject *o = this; o; o = o->m_parent) {
+        ++o->m_subtreeRevision;
         if (o->m_cullsSubtree && !o->m_boundsQueued) {
             o->m_boundsQueued = true;
             m_engine->queueBoundsUpdate(o);
         }
+    }
 }
 
 bool GameObject::cullsHitAt(QPointF scenePoint) const

@@ -78,6 +78,9 @@ public:
     // Scene-wide look-ups over active objects, in scene order (depth first).
     static GameObject *FindWithTag(const QString &tag);
     static std::vector<GameObject *> FindGameObjectsWithTag(const QString &tag);
+    // The same in no particular order, without the sort into scene order that costs milliseconds
+    // over thousands of objects: for callers that treat them all alike.
+    static std::vector<GameObject *> FindGameObjectsWithTagInAnyOrder(const QString &tag);
 
     // Local transform, y-up: position, scale, rotation about z in degrees (counter-clockwise).
     QPointF localPosition() const { return m_position; }
@@ -117,6 +120,10 @@ public:
     void SetCullsSubtree(bool culls);
     bool cullsSubtree() const { return m_cullsSubtree; }
     void MarkDrawBoundsDirty();
+    // Counts the changes below this object that MarkDrawBoundsDirty sees (a part moved, resized,
+    // shown or hidden, a drawing resized), its own transform excepted: a caller that reads its
+    // parts every frame reads them again only when this moved on.
+    quint64 subtreeRevision() const { return m_subtreeRevision; }
     // Files the children's items in chunks that the screen tests as one (ChildChunks): for an object
     // of thousands of culling children that draws nothing itself.
     void ChunkChildren();
@@ -173,6 +180,7 @@ private:
     qreal m_stackKey = 0.0;
     bool m_cullsSubtree = false;
     bool m_boundsQueued = false;
+    quint64 m_subtreeRevision = 0;
     std::unique_ptr<ChildChunks> m_chunks;
     QRectF m_hitBounds; // local; what a pointer query can find below, kept with the culling bounds
 };

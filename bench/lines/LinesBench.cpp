@@ -283,7 +283,11 @@ void BM_DragFrame(benchmark::State &state)
         painted = std::make_unique<PaintedArea>(view->viewport());
     const QPointF start = editor.engine.camera().WorldToScreenPoint(node->position());
     editor.engine.input().MouseDown(0, start);
+    // The press: the tap selects the person and brings it to front, a frame the user waits for too.
+    QElapsedTimer pressed;
+    pressed.start();
     frame();
+    state.counters["press_ms"] = pressed.nsecsElapsed() / 1e6;
     std::vector<double> ms;
     paintMs.clear();
     int i = 0;

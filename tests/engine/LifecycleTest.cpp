@@ -115,6 +115,42 @@ TEST_F(LifecycleTest, ActiveInHierarchyFollowsFlagsParentsAndDestruction)
     }
 }
 
+// What a node reads off its parts each frame it reads again only when the revision moved: every change
+// below that can change a part's box moves it on every object above, the object's own move does not.
+TEST_F(LifecycleTest, SubtreeRevisionMovesWithEveryChangeBelowAndNotWithTheObjectsOwnMove)
+{
+    GameObject *root = GameObject::Create("Root");
+    GameObject *layer = GameObject::Create("Layer", root);
+    GameObject *part = GameObject::Create("Part", layer);
+    part->SetSize({10, 10});
+    struct Case
+    {
+        const char *step;
+        std::function<void()> apply;
+        bool moves;
+    };
+    const std::vector<Case> cases{
+        {"root moved", [&] { root->SetLocalPosition(QPointF(5, 5)); }, false},
+        {"root scaled", [&] { root->SetLocalScale(QPointF(2, 2)); }, false},
+        {"part set to what it is", [&] { part->SetSize(QSizeF(10, 10)); }, false},
+        {"part resized", [&] { part->SetSize(QSizeF(20, 10)); }, true},
+        {"part moved", [&] { part->SetLocalPosition(QPointF(0, 3)); }, true},
+        {"part turned", [&] { part->SetLocalRotation(90); }, true},
+        {"layer moved", [&] { layer->SetLocalPosition(QPointF(1, 0)); }, true},
+        {"part hidden", [&] { part->SetActive(false); }, true},
+        {"layer hidden", [&] { layer->SetActive(false); }, true},
+        {"part shown under the hidden layer", [&] { part->SetActive(true); }, true},
+        {"part hidden again under it", [&] { part->SetActive(false); }, true},
+        {"layer shown", [&] { layer->SetActive(true); }, true},
+        {"a component added below", [&] { part->AddComponent<Probe>(log, "p"); }, true},
+    };
+    for (const Case &k : cases) {
+        const quint64 before = root->subtreeRevision();
+        k.apply();
+        EXPECT_EQ(root->subtreeRevision() != before, k.moves) << k.step;
+    }
+}
+
 TEST(DelayMethod, LetsThatManyFramesPass)
 {
     Log log;

@@ -83,15 +83,18 @@ TEST_F(KeptLines, KeptNodesBoxesAndLineIndexAgreeWithAFullScan)
         Open(Data(file));
         ExpectAgreesWithFullScan("after opening");
 
-        // Drag the first person: only its box is measured again, nothing is taken anew.
+        // Tap and drag the first person: the tap brings it to front, which reorders the nodes, and
+        // the drag moves it; only the look-ups and its box are made again, nothing is taken anew.
         GameObject *node = common()->GetPersonObjects().front();
+        ASSERT_NE(node->parent()->child(node->parent()->childCount() - 1), node);
+        const int rebuilds = drawer()->rebuilds();
         const QPointF start = Screen(node->position());
         Tap(start);
+        ASSERT_EQ(node->parent()->child(node->parent()->childCount() - 1), node);
+        ExpectAgreesWithFullScan("after the tap brought the person to front");
         engine.input().MouseDown(0, start);
         engine.Step();
-        // The tap brought the node to the front: the node order changed once, before the drag.
         ExpectAgreesWithFullScan("after the press");
-        const int rebuilds = drawer()->rebuilds();
         for (int frame = 1; frame <= 4; ++frame) {
             engine.input().MouseMove(start + QPointF(40 * frame, -25 * frame));
             engine.Step();
@@ -99,7 +102,25 @@ TEST_F(KeptLines, KeptNodesBoxesAndLineIndexAgreeWithAFullScan)
         }
         engine.input().MouseUp(0, start + QPointF(160, -100));
         engine.Step();
-        EXPECT_EQ(drawer()->rebuilds(), rebuilds) << "a drag keeps the node state";
+        EXPECT_EQ(drawer()->rebuilds(), rebuilds) << "a tap and a drag keep the node state";
+
+        // Relations and groups brought to front, one at a time, then every node put in another order.
+        std::vector<GameObject *> fronted;
+        for (auto *r : common()->GetRelations())
+            fronted.push_back(r->gameObject());
+        for (auto *g : common()->GetGroups())
+            fronted.push_back(g->gameObject());
+        for (GameObject *o : fronted) {
+            common()->BringToFront(o);
+            engine.Step();
+            ExpectAgreesWithFullScan("after a relation or group was brought to front");
+        }
+        std::vector<GameObject *> reversed = node->parent()->children();
+        std::reverse(reversed.begin(), reversed.end());
+        node->parent()->ReorderChildren(reversed);
+        engine.Step();
+        ExpectAgreesWithFullScan("after the nodes were reversed");
+        EXPECT_EQ(drawer()->rebuilds(), rebuilds) << "a new order keeps the node state";
 
         // A node moved by something other than a drag is measured again on the next frame.
         common()->GetPersonObjects().back()->SetPosition({-700, -700});

@@ -1,5 +1,6 @@
 #include "tests/editor/EditorFixture.h"
 
+#include "editor/DiagramEdits.h"
 #include "editor/GroupController.h"
 #include "editor/RelationController.h"
 #include "editor/lines/LineHelper.h"
@@ -8,6 +9,8 @@
 #include "engine/InputState.h"
 #include "engine/LineRenderer.h"
 #include "engine/VectorShape.h"
+
+#include <functional>
 
 using namespace relmap;
 
@@ -150,6 +153,101 @@ TEST_F(LabelNodes, RelationsAreDraggedWithTheirOwnLinesGroupsAreNot)
     engine.input().MouseUp(0, onGroup + QPointF(60, 60));
     Frames(1);
     EXPECT_EQ(g->gameObject()->position(), corner);
+}
+
+// Once settled, nodes skip their frame work; whatever changes what they show, without moving them,
+// must still reach their hit boxes, buttons and scale.
+TEST_F(LabelNodes, NodesFollowEveryChangeThatMovesNothing)
+{
+    Open(kDiagram);
+    Frames(5);
+    PersonController *p = common()->GetPersons().front();
+    RelationController *r = Rel();
+    GroupController *g = Grp();
+    const std::vector<NodeController *> nodes{p, r, g};
+    DiagramEdits &edits = common()->edits();
+    auto size = [](GameObject *o) { return o->size(); };
+    auto selectAll = [&](bool selected) {
+        for (NodeController *n : nodes)
+            n->isSelected = selected;
+    };
+    auto buttons = [&](bool shown, qreal scale) {
+        for (NodeController *n : nodes) {
+            SCOPED_TRACE(n->nodeId().toStdString());
+            EXPECT_EQ(n->menuEdit()->activeSelf(), shown);
+            EXPECT_EQ(n->editHitBox()->enabled(), shown);
+            EXPECT_EQ(n->deleteHitBox()->enabled(), shown);
+            if (shown) {
+                EXPECT_EQ(n->menuEdit()->localScale(), QPointF(scale, scale));
+            }
+        }
+    };
+    auto personScaled = [&](float objectScale, float displayScale) {
+        Person changed = p->person;
+        changed.ObjectScale = objectScale;
+        ASSERT_TRUE(edits.ChangeRecord(changed));
+        common()->config().DisplayScale = displayScale;
+    };
+    struct Step
+    {
+        const char *what;
+        std::function<void()> change, check;
+    };
+    const Step steps[] = {
+        {"a person's frame resized, as a longer name does",
+         [&] {
+             p->_frame->SetSize({330, 90});
+         },
+         [&] { EXPECT_EQ(p->bodyHitBox()->size(), QSizeF(330, 90)); }},
+        {"a relation's picture put above its label by an edit",
+         [&] {
+             Relation changed = r->relation;
+             changed.DisplayType = RelationDisplayType::ImageAndString;
+             changed.Picture = Picture();
+             ASSERT_TRUE(edits.ChangeRecord(changed));
+         },
+         [&] {
+             const QSizeF frame = size(r->_frame);
+             EXPECT_EQ(r->bodyHitBox()->size(),
+                       QSizeF(frame.width(), frame.height() + size(r->_picture).height()));
+         }},
+        {"the relation's picture resized",
+         [&] {
+             r->_picture->SetSize({140, 130});
+         },
+         [&] {
+             EXPECT_EQ(r->bodyHitBox()->size(),
+                       QSizeF(size(r->_frame).width(), size(r->_frame).height() + 130));
+         }},
+        {"that edit undone", [&] { ASSERT_TRUE(edits.Undo()); },
+         [&] { EXPECT_EQ(r->bodyHitBox()->size(), size(r->_frame)); }},
+        {"a group's label turned by an edit",
+         [&] {
+             Group changed = g->group;
+             changed.DisplayType = GroupDisplayType::StringVertical;
+             ASSERT_TRUE(edits.ChangeRecord(changed));
+         },
+         [&] { EXPECT_EQ(g->bodyHitBox()->size(), size(g->_frame).transposed()); }},
+        {"all selected", [&] { selectAll(true); }, [&] { buttons(true, 1); }},
+        {"zoomed out", [&] { common()->config().DisplayScale = 0.5f; }, [&] { buttons(true, 2); }},
+        {"a person enlarged by an edit", [&] { personScaled(2, 0.5f); },
+         [&] {
+             EXPECT_EQ(p->gameObject()->localScale(), QPointF(2, 2));
+             EXPECT_EQ(p->menuEdit()->localScale(), QPointF(1, 1));
+         }},
+        {"that edit undone", [&] { ASSERT_TRUE(edits.Undo()); },
+         [&] {
+             EXPECT_EQ(p->gameObject()->localScale(), QPointF(1, 1));
+             EXPECT_EQ(p->menuEdit()->localScale(), QPointF(2, 2));
+         }},
+        {"none selected", [&] { selectAll(false); }, [&] { buttons(false, 2); }},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        Frames(2); // a picture beside a label is placed a frame after the rendering
+        step.check();
+    }
 }
 
 } // namespace
