@@ -1,6 +1,7 @@
 #include "engine/ShapeItem.h"
 
 #include "engine/DeviceBlit.h"
+#include "engine/ItemCache.h"
 #include "engine/PaintCull.h"
 #include "engine/PictureFill.h"
 
@@ -40,6 +41,7 @@ void ShapeItem::SetFill(Color color, TexturePtr texture)
     m_fill = color;
     m_texture.SetSource(std::move(texture), color);
     m_cache = QPixmap();
+    ItemCache::Drop(this);
     update();
 }
 
@@ -80,6 +82,7 @@ void ShapeItem::rebuild()
     if (m_shadow.a > 0)
         m_bounds |= m_bounds.translated(m_shadowOffset)
                         .adjusted(-m_shadowBlur, -m_shadowBlur, m_shadowBlur, m_shadowBlur);
+    ItemCache::Drop(this);
     update();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/YUpFlip.h"
 
 #include "engine/DeviceBlit.h"
+#include "engine/ItemCache.h"
 #include "engine/PaintCull.h"
 
 #include <QFontMetricsF>
@@ -82,6 +83,7 @@ void TextItem::invalidate()
         m_changedSlot = qsizetype(changedTexts().size());
         changedTexts().push_back(this);
     }
+    ItemCache::Drop(this);
     update();
 }
 

@@ -6,6 +6,8 @@
 #include "engine/ImageRenderer.h"
 #include "engine/LineRenderer.h"
 #include "engine/NodeItem.h"
+#include "engine/Text.h"
+#include "engine/VectorShape.h"
 #include "engine/YUpFlip.h"
 
 #include <QApplication>
@@ -283,6 +285,70 @@ TEST_F(RenderTest, FramesThatRepaintTheirEdgesShowWhatAWholeRepaintShows)
         engine.Step();
         QApplication::processEvents();
     }
+}
+
+// Qt keeps an item's cached drawing once for each device it is shown on: the window, a screenshot,
+// an export. A change (a node's selection outline going, a new fill, a new name) reaches each of
+// them, whichever paints first after it.
+TEST_F(RenderTest, CachedDrawingsShowTheirChangesInTheWindowAndInScreenshotsAlike)
+{
+    GameObject *box = GameObject::Create("Box");
+    box->SetRect({600, 400});
+    auto *shape = box->AddComponent<VectorShape>(ShapeType::Rectangle, Color(1, 1, 1));
+    shape->SetOutline(Color(0.3f, 0.3f, 0.3f), 80);
+    shape->SetRoundness(60);
+    GameObject *label = GameObject::Create("Label");
+    label->SetRect({900, 300});
+    label->SetLocalPosition({0, 600});
+    auto *text = label->AddComponent<Text>(QStringLiteral("Ann"), 200);
+    text->SetColor(Color(1, 1, 1));
+    auto cached = [&](bool on) {
+        shape->SetCachedWhole(on);
+        text->SetCachedWhole(on);
+    };
+    cached(true);
+    EngineView view(engine);
+    view.resize(engine.screenSize());
+    view.show();
+    auto window = [&] { return view.screen()->grabWindow(view.winId()).toImage(); };
+
+    struct Change
+    {
+        const char *what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"outline selected", [&] { shape->SetOutline(Color(0.3f, 0.5f, 0.9f), 80); }},
+        {"outline back", [&] { shape->SetOutline(Color(0.3f, 0.3f, 0.3f), 80); }},
+        {"fill", [&] { shape->SetColor(Color(1, 0.8f, 0.2f)); }},
+        {"rounder", [&] { shape->SetRoundness(150); }},
+        {"text", [&] { text->SetText(QStringLiteral("Bob")); }},
+        {"text colour", [&] { text->SetColor(Color(0.2f, 1, 0.4f)); }},
+    };
+    for (const bool windowFirst : {true, false})
+        for (const Change &change : changes) {
+            // Both the window and the screenshot keep the drawing as it is.
+            engine.Step();
+            QApplication::processEvents();
+            engine.RenderToImage();
+            change.apply();
+            engine.Step();
+            QImage shot;
+            if (windowFirst) {
+                QApplication::processEvents();
+                shot = engine.RenderToImage();
+            } else {
+                shot = engine.RenderToImage();
+                QApplication::processEvents();
+            }
+            const QImage shown = window();
+            // The same drawn afresh.
+            cached(false);
+            cached(true);
+            EXPECT_EQ(shot, engine.RenderToImage()) << change.what << (windowFirst ? ", window first" : "");
+            view.viewport()->repaint();
+            EXPECT_EQ(shown, window()) << change.what << (windowFirst ? ", window first" : "");
+        }
 }
 
 } // namespace
