@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -179,6 +180,75 @@ TEST_F(StoredDiagramTest, DragUndoneAndRedoneByKeysAndButtons)
     auto persons = Persons();
     EXPECT_NEAR(persons["Alice"]["x"].toDouble(), -300, 1e-6);
     EXPECT_NEAR(persons["Alice"]["y"].toDouble(), 500, 1e-6);
+}
+
+// Selecting a person, letting go of it by a tap on empty canvas, selecting the other and the first
+// again: each screenshot shows the selection's outline on the selected person alone. The window
+// paints between the screenshots, and nodes keep their drawings for each of the two.
+TEST_F(StoredDiagramTest, ScreenshotsShowTheSelectionOutlineOnlyWhileSelected)
+{
+    const AppRun r = run(writeScript(QStringLiteral("wait 40\n"
+                                                    "tap @MainCanvas/DiagramList/Content/ListViewItem\n"
+                                                    "wait 20\n"
+                                                    "tap @DialogHelp/HelpCanvas/CloseButton\n"
+                                                    "wait 5\n"
+                                                    "screenshot before.png\n"
+                                                    "dump before.json\n"
+                                                    "tap 240 460\n"
+                                                    "wait 5\n"
+                                                    "screenshot alice.png\n"
+                                                    "tap 540 1350\n"
+                                                    "wait 30\n"
+                                                    "screenshot cleared.png\n"
+                                                    "tap 790 440\n"
+                                                    "wait 5\n"
+                                                    "screenshot bob.png\n"
+                                                    "tap 240 460\n"
+                                                    "wait 5\n"
+                                                    "screenshot alice-again.png\n"
+                                                    "quit\n")));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // Each person's frame on screen, where the outline is drawn inside; both have the same paths.
+    std::map<QString, QRect> frames;
+    QFile file(dir.filePath("before.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QRect last;
+    for (const QJsonValue &v : QJsonDocument::fromJson(file.readAll()).array()) {
+        const QJsonObject o = v.toObject();
+        const QJsonArray rect = o["rect"].toArray();
+        if (o["path"].toString() == "ObjectsArea/Person/PersonMinCanvas/ObjectFrame")
+            last = QRect(rect[0].toInt(), rect[1].toInt(), rect[2].toInt(), rect[3].toInt());
+        if (o["path"].toString() == "ObjectsArea/Person/PersonMinCanvas/ObjectFrame/Label")
+            frames[o["text"].toString()] = last;
+    }
+    ASSERT_TRUE(frames["Alice"].contains(240, 460) && frames["Bob"].contains(790, 440));
+    // Pixels of the selection's blue (76, 129, 229) in a person's frame.
+    auto outlined = [&](const char *shot, const char *person) {
+        const QImage image(dir.filePath(shot));
+        EXPECT_FALSE(image.isNull()) << shot;
+        const QRect in = frames[QString::fromLatin1(person)];
+        int n = 0;
+        for (int y = in.top(); y <= in.bottom(); ++y)
+            for (int x = in.left(); x <= in.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n += std::abs(c.red() - 76) < 8 && std::abs(c.green() - 129) < 8 &&
+                     std::abs(c.blue() - 229) < 8;
+            }
+        return n;
+    };
+    struct Shot
+    {
+        const char *file, *selected;
+    };
+    for (const Shot shot : {Shot{"before.png", ""}, Shot{"alice.png", "Alice"}, Shot{"cleared.png", ""},
+                            Shot{"bob.png", "Bob"}, Shot{"alice-again.png", "Alice"}})
+        for (const char *person : {"Alice", "Bob"}) {
+            // An 8 pixel outline round a frame of 260 x 90 pixels.
+            if (std::strcmp(shot.selected, person) == 0)
+                EXPECT_GT(outlined(shot.file, person), 2000) << shot.file << " " << person;
+            else
+                EXPECT_EQ(outlined(shot.file, person), 0) << shot.file << " " << person;
+        }
 }
 
 // SIGTERM while the app is busy with a long script: the script stops after the frame under way and
