@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
+#include "engine/ItemCache.h"
 #include "engine/NodeItem.h"
 #include "engine/TextItem.h"
 
@@ -648,8 +649,15 @@ QImage Engine::RenderToImage()
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                            QPainter::TextAntialiasing);
     const QRectF screen(0, 0, m_screenSize.width(), m_screenSize.height());
-    m_scene->render(&painter, screen, screen);
+    RenderScene(painter, screen, screen);
     return image;
+}
+
+void Engine::RenderScene(QPainter &painter, const QRectF &target, const QRectF &source,
+                         Qt::AspectRatioMode mode)
+{
+    ItemCache::DropChanged();
+    m_scene->render(&painter, target, source, mode);
 }
 
 } // namespace relmap

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QTimer>
@@ -21,6 +22,7 @@
 
 class QGraphicsItem;
 class QGraphicsScene;
+class QPainter;
 class QThreadPool;
 
 namespace relmap {
@@ -101,6 +103,10 @@ public:
 
     // The current screen rendered into a picture of the screen size.
     QImage RenderToImage();
+    // Draws the scene for something other than the window (a screenshot, an export), with every
+    // drawing changed since the last such render drawn anew (see ItemCache).
+    void RenderScene(QPainter &painter, const QRectF &target, const QRectF &source,
+                     Qt::AspectRatioMode mode = Qt::KeepAspectRatio);
 
 signals:
     void frameFinished();

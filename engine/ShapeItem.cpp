@@ -17,6 +17,11 @@ constexpr int kShadowLayers = 5;
 
 ShapeItem::ShapeItem(QGraphicsItem *parent) : QGraphicsItem(parent) {}
 
+ShapeItem::~ShapeItem()
+{
+    ItemCache::Forget(m_cacheSlot);
+}
+
 void ShapeItem::SetRect(const QRectF &rect)
 {
     if (rect == m_rect)
@@ -41,7 +46,7 @@ void ShapeItem::SetFill(Color color, TexturePtr texture)
     m_fill = color;
     m_texture.SetSource(std::move(texture), color);
     m_cache = QPixmap();
-    ItemCache::Drop(this);
+    ItemCache::Changed(this, m_cacheSlot);
     update();
 }
 
@@ -82,7 +87,7 @@ void ShapeItem::rebuild()
     if (m_shadow.a > 0)
         m_bounds |= m_bounds.translated(m_shadowOffset)
                         .adjusted(-m_shadowBlur, -m_shadowBlur, m_shadowBlur, m_shadowBlur);
-    ItemCache::Drop(this);
+    ItemCache::Changed(this, m_cacheSlot);
     update();
 }
 

@@ -18,6 +18,7 @@ public:
     enum { Type = UserType + 20 };
 
     explicit ShapeItem(QGraphicsItem *parent = nullptr);
+    ~ShapeItem() override;
     int type() const override { return Type; }
 
     void SetRect(const QRectF &rect);
@@ -69,6 +70,7 @@ private:
     QPointF m_shadowCacheScale;
     QPointF m_shadowCachePhase;
     QRectF m_bounds;
+    qsizetype m_cacheSlot = -1; // see ItemCache
 };
 
 } // namespace relmap

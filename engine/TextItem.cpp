@@ -42,6 +42,7 @@ TextItem::~TextItem()
 {
     if (m_changedSlot >= 0)
         changedTexts()[size_t(m_changedSlot)] = nullptr;
+    ItemCache::Forget(m_cacheSlot);
 }
 
 void TextItem::SetRect(const QRectF &rect)
@@ -83,7 +84,7 @@ void TextItem::invalidate()
         m_changedSlot = qsizetype(changedTexts().size());
         changedTexts().push_back(this);
     }
-    ItemCache::Drop(this);
+    ItemCache::Changed(this, m_cacheSlot);
     update();
 }
 

@@ -109,6 +109,7 @@ private:
     mutable bool m_valid = false;
     // Where the item waits among the changed texts to measure; -1 when it does not.
     qsizetype m_changedSlot = -1;
+    qsizetype m_cacheSlot = -1; // see ItemCache
     QPixmap m_cache; // the glyphs at the size last shown
     QSize m_cacheSize;
     QPointF m_cacheScale;
