@@ -23,8 +23,12 @@ protected:
 
 private:
     void fit();
+    // Scrolls to the engine's view shift: the pixels are moved and only what they uncover painted.
+    void followShift();
 
     Engine &m_engine;
+    QPointF m_origin;         // where the scene's origin falls in the viewport without a shift
+    bool m_scrolling = false; // the view's own scene rect, with room to scroll, is set
 };
 
 } // namespace relmap

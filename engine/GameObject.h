@@ -173,6 +173,7 @@ private:
     qreal m_stackKey = 0.0;
     bool m_cullsSubtree = false;
     bool m_boundsQueued = false;
+    bool m_viewScrolled = false; // in the engine's view scroll group
     std::unique_ptr<ChildChunks> m_chunks;
     QRectF m_hitBounds; // local; what a pointer query can find below, kept with the culling bounds
 };

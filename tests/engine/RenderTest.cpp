@@ -285,4 +285,93 @@ TEST_F(RenderTest, FramesThatRepaintTheirEdgesShowWhatAWholeRepaintShows)
     }
 }
 
+// A pan of the scroll group: the view moves its pixels in place of Qt moving the members' items, and
+// the screen, captures, screen rects and hit points must be those that moving the items would give;
+// a move that is no common translation (a zoom) places the items and drops the shift.
+TEST_F(RenderTest, ScrollGroupPanShowsWhatMovingTheItemsShows)
+{
+    auto box = [](const QString &name, GameObject *parent, QPointF at, QColor colour) {
+        GameObject *o = GameObject::Create(name, parent);
+        o->SetRect({200, 200});
+        o->SetLocalPosition(at);
+        fill(o, colour);
+        return o;
+    };
+    GameObject *holder = GameObject::Create("Holder"); // draws nothing but its member
+    GameObject *panel = box("Panel", holder, {-300, 300}, Qt::blue);
+    GameObject *areaA = GameObject::Create("AreaA");
+    GameObject *red = box("Red", areaA, {0, 0}, Qt::red);
+    GameObject *areaB = GameObject::Create("AreaB");
+    box("Green", areaB, {200, -400}, Qt::green);
+    box("Fixed", nullptr, {-300, -700}, Qt::yellow); // a world object outside the group stays put
+    GameObject *ui = GameObject::Create("UI");
+    ui->AddComponent<Canvas>();
+    GameObject *icon = box("Icon", ui, {0, 0}, Qt::magenta);
+    icon->SetAnchor(QPointF(0, 1)); // top-left corner of the screen
+    icon->SetLocalPosition({100, -100});
+
+    EngineView view(engine);
+    view.resize(engine.screenSize());
+    view.show();
+    auto frame = [&] {
+        engine.Step();
+        QApplication::processEvents();
+    };
+    auto pan = [&](QPointF by) {
+        for (GameObject *o : {panel, areaA, areaB})
+            o->SetLocalPosition(o->localPosition() + by);
+    };
+    const QRectF iconRect = *icon->screenRect();
+    struct Shown
+    {
+        QImage capture, window;
+        QRectF red;
+    };
+    auto shown = [&] {
+        frame();
+        return Shown{engine.RenderToImage(),
+                     view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                     *red->screenRect()};
+    };
+    // Reference: the items moved, as without the group.
+    frame();
+    const QPointF steps[] = {{30, 0}, {30, 20}, {-90, -50}};
+    std::vector<Shown> reference;
+    for (QPointF step : steps) {
+        pan(step);
+        reference.push_back(shown());
+    }
+    pan(QPointF(30, 30)); // back where it began
+
+    engine.SetViewScrollGroup({panel, areaA, areaB});
+    frame();
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        pan(steps[i]);
+        const Shown now = shown();
+        EXPECT_NE(engine.viewShift(), QPointF());
+        EXPECT_EQ(now.capture, reference[i].capture);
+        EXPECT_EQ(now.window, reference[i].window);
+        EXPECT_EQ(now.red, reference[i].red);
+        EXPECT_EQ(*icon->screenRect(), iconRect);
+        // The point under the red box's centre on screen lands on its centre.
+        const QPointF centre = now.red.center();
+        const QPointF screen(centre.x(), engine.screenSize().height() - centre.y());
+        const QPointF local = red->nodeItem()->sceneTransform().inverted().map(engine.ScreenToScene(screen));
+        EXPECT_NEAR(local.x(), 0, 1e-6);
+        EXPECT_NEAR(local.y(), 0, 1e-6);
+    }
+    // A zoom of one member only: no common translation, so the items follow and the shift is none.
+    areaA->SetLocalScale({0.5, 0.5});
+    frame();
+    EXPECT_EQ(engine.viewShift(), QPointF());
+    const QPointF centre = red->screenRect()->center();
+    const QPointF scene =
+        engine.ScreenToScene(QPointF(centre.x(), engine.screenSize().height() - centre.y()));
+    EXPECT_LT(QLineF(red->nodeItem()->sceneTransform().map(QPointF()), scene).length(), 1e-6);
+    areaA->SetLocalScale({1, 1});
+    engine.SetViewScrollGroup({});
+    EXPECT_EQ(shown().capture, reference.back().capture);
+}
+
 } // namespace
