@@ -107,6 +107,12 @@ void Engine::SetViewScrollGroup(const std::vector<GameObject *> &members)
     setViewShift({});
 }
 
+void Engine::EndViewScroll()
+{
+    if (m_scrollBatch > 0 && --m_scrollBatch == 0)
+        syncViewScroll();
+}
+
 void Engine::forgetViewScrolled(GameObject *member)
 {
     std::erase(m_scrollGroup, member);

@@ -94,6 +94,11 @@ public:
     // (a zoom) places the members' items where they are and the shift goes back to none. Their
     // ancestors must draw nothing but them.
     void SetViewScrollGroup(const std::vector<GameObject *> &members);
+    // The members' moves between these two are taken together: the view scrolls at the end if they
+    // all moved alike. A member moved outside them has its item placed at once, as any object's is,
+    // so what reads the items in between (Qt's scene transforms) never sees them out of date.
+    void BeginViewScroll() { ++m_scrollBatch; }
+    void EndViewScroll();
     // Where the scene is drawn on the screen: a screen pixel shows scene point screen - shift (both
     // with y down). Conversions between the two go through ScreenToScene and SceneToScreen.
     QPointF viewShift() const { return m_viewShift; }
@@ -196,6 +201,7 @@ private:
     std::vector<Component *> m_frameComponents;
     std::vector<GameObject *> m_scrollGroup;
     bool m_scrollDirty = false;
+    int m_scrollBatch = 0;
     QPointF m_viewShift;
     mutable std::vector<GameObject *> m_collectStack;
     QTimer m_timer;

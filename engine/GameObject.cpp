@@ -358,10 +358,12 @@ QPointF GameObject::anchorOffset() const
 void GameObject::applyTransform()
 {
     if (m_viewScrolled) {
-        // The item stays put until the frame's end tells whether the view can scroll instead.
+        // The item stays put if the view can scroll instead, which the group's other moves decide.
         m_engine->m_scrollDirty = true;
         if (m_parent)
             m_parent->MarkDrawBoundsDirty();
+        if (!m_engine->m_scrollBatch)
+            m_engine->syncViewScroll();
         return;
     }
     m_node->setTransform(m_parent ? localTransform() : localTransform() * m_engine->rootShift(this));

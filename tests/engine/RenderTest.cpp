@@ -318,8 +318,10 @@ TEST_F(RenderTest, ScrollGroupPanShowsWhatMovingTheItemsShows)
         QApplication::processEvents();
     };
     auto pan = [&](QPointF by) {
+        engine.BeginViewScroll();
         for (GameObject *o : {panel, areaA, areaB})
             o->SetLocalPosition(o->localPosition() + by);
+        engine.EndViewScroll();
     };
     const QRectF iconRect = *icon->screenRect();
     struct Shown
@@ -361,10 +363,14 @@ TEST_F(RenderTest, ScrollGroupPanShowsWhatMovingTheItemsShows)
         EXPECT_NEAR(local.x(), 0, 1e-6);
         EXPECT_NEAR(local.y(), 0, 1e-6);
     }
-    // A zoom of one member only: no common translation, so the items follow and the shift is none.
+    // A zoom of one member only: no common translation, so the items follow at once and the shift is
+    // none; so does a member moved on its own.
     areaA->SetLocalScale({0.5, 0.5});
-    frame();
     EXPECT_EQ(engine.viewShift(), QPointF());
+    areaB->SetLocalPosition(areaB->localPosition() + QPointF(10, 0));
+    EXPECT_EQ(engine.viewShift(), QPointF());
+    areaB->SetLocalPosition(areaB->localPosition() - QPointF(10, 0));
+    frame();
     const QPointF centre = red->screenRect()->center();
     const QPointF scene =
         engine.ScreenToScene(QPointF(centre.x(), engine.screenSize().height() - centre.y()));
