@@ -50,6 +50,29 @@ void EngineView::resizeEvent(QResizeEvent *event)
     fit();
 }
 
+template <typename Handle> void EngineView::keepingScroll(Handle handle)
+{
+    QScrollBar *bars[] = {horizontalScrollBar(), verticalScrollBar()};
+    const int values[] = {bars[0]->value(), bars[1]->value()};
+    for (QScrollBar *bar : bars)
+        bar->blockSignals(true);
+    handle();
+    for (int i = 0; i < 2; ++i) {
+        bars[i]->setValue(values[i]);
+        bars[i]->blockSignals(false);
+    }
+}
+
+void EngineView::wheelEvent(QWheelEvent *event)
+{
+    keepingScroll([&] { QGraphicsView::wheelEvent(event); });
+}
+
+void EngineView::keyPressEvent(QKeyEvent *event)
+{
+    keepingScroll([&] { QGraphicsView::keyPressEvent(event); });
+}
+
 void EngineView::fit()
 {
     // fitInView keeps a two-pixel margin, which would show the screen slightly shrunk and resample

@@ -12,9 +12,11 @@
 #include <QBrush>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
+#include <QKeyEvent>
 #include <QPen>
 #include <QPixmap>
 #include <QScreen>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -363,6 +365,16 @@ TEST_F(RenderTest, ScrollGroupPanShowsWhatMovingTheItemsShows)
         EXPECT_NEAR(local.x(), 0, 1e-6);
         EXPECT_NEAR(local.y(), 0, 1e-6);
     }
+    // Wheel and keys (the editor's zoom, a text input's arrows) must not scroll the view away.
+    const QTransform mapping = view.viewportTransform();
+    QWheelEvent wheel(QPointF(50, 50), view.viewport()->mapToGlobal(QPointF(50, 50)), {}, QPoint(0, -360),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &wheel);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QApplication::sendEvent(&view, &down);
+    EXPECT_EQ(view.viewportTransform(), mapping);
+    EXPECT_EQ(shown().window, reference.back().window);
+
     // A zoom of one member only: no common translation, so the items follow at once and the shift is
     // none; so does a member moved on its own.
     areaA->SetLocalScale({0.5, 0.5});
