@@ -116,6 +116,8 @@ void Engine::EndViewScroll()
 void Engine::forgetViewScrolled(GameObject *member)
 {
     std::erase(m_scrollGroup, member);
+    // Settled at the frame's end: with the group gone (the editor left), the shift goes back to none.
+    m_scrollDirty = true;
 }
 
 QTransform Engine::rootShift(const GameObject *root) const

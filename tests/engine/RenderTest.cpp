@@ -390,6 +390,16 @@ TEST_F(RenderTest, ScrollGroupPanShowsWhatMovingTheItemsShows)
     areaA->SetLocalScale({1, 1});
     engine.SetViewScrollGroup({});
     EXPECT_EQ(shown().capture, reference.back().capture);
+
+    // The group freed while shifted (its screen left): the next frame has no shift.
+    engine.SetViewScrollGroup({panel, areaA, areaB});
+    pan(QPointF(40, 0));
+    EXPECT_NE(engine.viewShift(), QPointF());
+    for (GameObject *o : {holder, areaA, areaB})
+        o->Destroy();
+    frame();
+    EXPECT_EQ(engine.viewShift(), QPointF());
+    EXPECT_EQ(*icon->screenRect(), iconRect);
 }
 
 } // namespace
