@@ -1,6 +1,7 @@
 #include "dialogs/DialogOcclusion.h"
 
 #include "editor/EditorTags.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/NodeItem.h"
 #include "engine/UiGeometry.h"
@@ -36,6 +37,9 @@ QTransform DialogOcclusion::placement() const
     for (const QString *tag : kAreas)
         if (GameObject *area = GameObject::FindWithTag(*tag))
             t *= area->nodeItem()->sceneTransform();
+    // A pan may scroll the view in place of moving the areas' items.
+    if (const Engine *engine = Engine::current())
+        t.translate(engine->viewShift().x(), engine->viewShift().y());
     return t;
 }
 
@@ -51,6 +55,7 @@ QSet<const GameObject *> DialogOcclusion::covered() const
     if (!m_card || !m_card->activeInHierarchy())
         return out;
     const std::optional<QRectF> card = m_card->screenRect();
+    const QPointF shift = Engine::current() ? Engine::current()->viewShift() : QPointF();
     if (!card)
         return out;
     const QPointF perUnit = UiGeometry::PixelsPerUnit(m_card);
@@ -62,7 +67,7 @@ QSet<const GameObject *> DialogOcclusion::covered() const
                 // Only a culling node vouches for where all of its drawing lies.
                 if (!o->cullsSubtree() || !o->activeSelf())
                     continue;
-                const QRectF drawn = o->nodeItem()->sceneBoundingRect();
+                const QRectF drawn = o->nodeItem()->sceneBoundingRect().translated(shift);
                 if (!drawn.isEmpty() && inside.contains(drawn))
                     out.insert(o);
             }

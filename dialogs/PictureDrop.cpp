@@ -69,8 +69,12 @@ private:
     QPointF screenOf(QObject *watched, QPointF at) const
     {
         const QPointF viewport = watched == m_view ? m_view->viewport()->mapFrom(m_view, at.toPoint()) : at;
+        const Engine *engine = Engine::current();
         const QPointF scene = m_view->mapToScene(viewport.toPoint());
-        return {scene.x(), m_view->sceneRect().height() - scene.y()};
+        const QPointF shown = engine ? engine->SceneToScreen(scene) : scene;
+        const qreal height =
+            m_view->scene() ? m_view->scene()->sceneRect().height() : m_view->sceneRect().height();
+        return {shown.x(), height - shown.y()};
     }
 
     bool drag(QObject *watched, QDropEvent *event)
@@ -146,7 +150,8 @@ public:
     {
         leave();
         QWidget *viewport = m_view->viewport();
-        const QPoint at = m_view->mapFromScene(screen);
+        const QPoint at =
+            m_view->mapFromScene(Engine::current() ? screen - Engine::current()->viewShift() : screen);
         m_data = std::make_unique<QMimeData>();
         m_data->setUrls({QUrl::fromLocalFile(path)});
         const Qt::DropActions actions = Qt::CopyAction | Qt::LinkAction;

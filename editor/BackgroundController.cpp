@@ -116,6 +116,9 @@ void BackgroundController::UpdateBackground()
 void BackgroundController::UpdateBackgroundPosition(QPointF position)
 {
     bind();
+    // Moved as one, the three let the view scroll its pixels in place of moving their items.
+    Engine &engine = gameObject()->engine();
+    engine.BeginViewScroll();
     if (_camvasBackground)
         _camvasBackground->SetPosition(position);
     if (_camvasObjectsArea)
@@ -124,6 +127,7 @@ void BackgroundController::UpdateBackgroundPosition(QPointF position)
     // put them.
     if (_camvasLinesArea)
         _camvasLinesArea->SetPosition(position);
+    engine.EndViewScroll();
 }
 
 void BackgroundController::NeutralCanvas()

@@ -121,6 +121,8 @@ void buildCanvas()
     GameObject *objects = GameObject::Create(EditorTags::ObjectsArea);
     objects->SetTag(EditorTags::ObjectsArea);
     objects->ChunkChildren();
+    // A pan moves the canvas and both areas as one: the view scrolls instead of Qt moving each item.
+    background->engine().SetViewScrollGroup({canvasPanel, lines, objects});
 }
 
 void buildHeader(GameObject *canvas)

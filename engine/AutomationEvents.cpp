@@ -1,5 +1,7 @@
 #include "engine/AutomationEvents.h"
 
+#include "engine/Engine.h"
+
 #include <QApplication>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsView>
@@ -27,7 +29,8 @@ const QPointingDevice *touchScreen()
 // Unrounded: the window may show the screen scaled down.
 QPointF AutomationEvents::toViewport(QPointF screen) const
 {
-    return m_view->viewportTransform().map(screen);
+    const Engine *engine = Engine::current();
+    return m_view->viewportTransform().map(engine ? screen - engine->viewShift() : screen);
 }
 
 void AutomationEvents::Mouse(Phase phase, QPointF screen)

@@ -100,14 +100,23 @@ void Canvas::attachToLayer()
     relayout();
 }
 
+void Canvas::placeLayer()
+{
+    if (!m_root)
+        return;
+    const QSize screen = engine().screenSize();
+    const qreal s = scaleFactor();
+    const QPointF shift = engine().viewShift();
+    m_root->setTransform(
+        QTransform::fromScale(s, -s) *
+        QTransform::fromTranslate(screen.width() / 2.0 - shift.x(), screen.height() / 2.0 - shift.y()));
+}
+
 void Canvas::relayout()
 {
     GameObject *o = gameObject();
     if (m_root) {
-        const QSize screen = engine().screenSize();
-        const qreal s = scaleFactor();
-        m_root->setTransform(QTransform::fromScale(s, -s) *
-                             QTransform::fromTranslate(screen.width() / 2.0, screen.height() / 2.0));
+        placeLayer();
         // On a tie the canvas draws over the world.
         m_root->setZValue(m_sortingOrder + 0.5);
         o->SetRect(canvasSize(), {0.5, 0.5});

@@ -44,6 +44,8 @@ public:
     // Called by the engine when the screen or the object's place in the tree changes.
     void relayout();
     void attachToLayer();
+    // The layer root placed on the screen, the engine's view shift undone.
+    void placeLayer();
 
 private:
     int m_sortingOrder;

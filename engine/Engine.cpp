@@ -12,6 +12,7 @@
 #include <QDebug>
 #include <QGraphicsScene>
 #include <QGuiApplication>
+#include <QLineF>
 #include <QPainter>
 #include <QThread>
 #include <QThreadPool>
@@ -87,6 +88,102 @@ void Engine::SetScreenSize(QSize size)
 void Engine::updateWorldRoot()
 {
     m_worldRoot->setTransform(m_camera.worldToScene());
+    if (!m_viewShift.isNull())
+        for (const auto &r : m_roots)
+            r->applyTransform();
+}
+
+// --- view scroll ---------------------------------------------------------------------------------
+
+void Engine::SetViewScrollGroup(const std::vector<GameObject *> &members)
+{
+    // Every item, old members' and new, goes where its object is, and the shift back to none.
+    for (GameObject *m : m_scrollGroup)
+        m->m_viewScrolled = false;
+    for (GameObject *m : m_scrollGroup)
+        m->applyTransform();
+    m_scrollGroup = members;
+    for (GameObject *m : m_scrollGroup) {
+        m->applyTransform();
+        m->m_viewScrolled = true;
+    }
+    m_scrollDirty = false;
+    setViewShift({});
+}
+
+void Engine::EndViewScroll()
+{
+    if (m_scrollBatch > 0 && --m_scrollBatch == 0)
+        syncViewScroll();
+}
+
+void Engine::forgetViewScrolled(GameObject *member)
+{
+    std::erase(m_scrollGroup, member);
+    // Settled at the frame's end: with the group gone (the editor left), the shift goes back to none.
+    m_scrollDirty = true;
+}
+
+QTransform Engine::rootShift(const GameObject *root) const
+{
+    if (m_viewShift.isNull())
+        return {};
+    if (const Canvas *canvas = root->GetComponent<Canvas>(); canvas && canvas->isRootCanvas())
+        return {}; // its layer root carries the shift
+    for (const GameObject *m : m_scrollGroup)
+        for (const GameObject *o = m; o; o = o->m_parent)
+            if (o == root)
+                return {};
+    // Back by the shift in scene pixels, expressed below the world root's camera transform.
+    const QTransform camera = m_worldRoot->transform();
+    return camera * QTransform::fromTranslate(-m_viewShift.x(), -m_viewShift.y()) * camera.inverted();
+}
+
+void Engine::syncViewScroll()
+{
+    if (!m_scrollDirty)
+        return;
+    m_scrollDirty = false;
+    // Each member's move away from where its item stands: the view scrolls only if it is one and the
+    // same translation in the scene for all of them.
+    std::optional<QPointF> shift;
+    bool uniform = true;
+    for (GameObject *m : m_scrollGroup) {
+        const QGraphicsItem *parent = m->m_node->parentItem();
+        const QTransform above = parent ? parent->sceneTransform() : QTransform();
+        const QTransform want = m->localTransform() * above;
+        const QTransform have = m->m_node->transform() * above;
+        const QPointF d(want.dx() - have.dx(), want.dy() - have.dy());
+        if (!qFuzzyCompare(want.m11(), have.m11()) || !qFuzzyCompare(want.m22(), have.m22()) ||
+            !qFuzzyIsNull(want.m12() - have.m12()) || !qFuzzyIsNull(want.m21() - have.m21()) ||
+            want.type() > QTransform::TxScale || (shift && QLineF(*shift, d).length() > 1e-6)) {
+            uniform = false;
+            break;
+        }
+        shift = d;
+    }
+    if (uniform) {
+        setViewShift(shift.value_or(QPointF()));
+        return;
+    }
+    for (GameObject *m : m_scrollGroup) {
+        m->m_node->setTransform(m->localTransform());
+        ChildChunks::Touch(m->m_node);
+    }
+    setViewShift({});
+}
+
+void Engine::setViewShift(QPointF shift)
+{
+    if (shift == m_viewShift)
+        return;
+    m_viewShift = shift;
+    for (const auto &r : m_roots)
+        if (!r->m_viewScrolled)
+            r->applyTransform();
+    for (Canvas *c : m_canvases)
+        c->placeLayer();
+    emit viewShiftChanged(shift);
 }
 
 void Engine::SetWorldSortingOrder(int order)
@@ -173,12 +270,13 @@ std::vector<GameObject *> Engine::objectsInSceneOrder() const
 
 QPointF Engine::ScreenToScene(QPointF screen) const
 {
-    return {screen.x(), m_screenSize.height() - screen.y()};
+    return QPointF(screen.x(), m_screenSize.height() - screen.y()) - m_viewShift;
 }
 
 std::vector<GameObject *> Engine::hitCandidates(QPointF screen)
 {
     // Bounds measured at the last frame's end may be older than what the frame moved since.
+    syncViewScroll();
     updateQueuedBounds();
     const QPointF scenePoint = ScreenToScene(screen);
     std::vector<GameObject *> out;
@@ -431,6 +529,7 @@ void Engine::forgetGraphicSync(size_t slot)
 
 void Engine::syncGraphics()
 {
+    syncViewScroll();
     // A sync may change another rect and queue more; those follow in the same pass.
     for (size_t i = 0; i < m_graphicSyncs.size(); ++i)
         if (Graphic *graphic = m_graphicSyncs[i])
@@ -649,7 +748,7 @@ QImage Engine::RenderToImage()
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                            QPainter::TextAntialiasing);
     const QRectF screen(0, 0, m_screenSize.width(), m_screenSize.height());
-    RenderScene(painter, screen, screen);
+    RenderScene(painter, screen, screen.translated(-m_viewShift));
     return image;
 }
 

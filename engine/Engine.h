@@ -93,6 +93,24 @@ public:
     // "Root/Child/Leaf" from the scene root; inactive objects are found, destroyed ones are not.
     GameObject *FindByPath(const QString &path) const;
 
+    // Objects the app only ever moves together, by one translation at a time (a pan of the whole
+    // canvas): their items then stay put in the Qt scene and the view scrolls its pixels by the
+    // translation, painting only the strip uncovered and what else changed, where Qt would otherwise
+    // carry the move to every item below them and repaint the screen. Everything else is placed
+    // shifted back by it, so the screen shows what it would. A move that is not that translation
+    // (a zoom) places the members' items where they are and the shift goes back to none. Their
+    // ancestors must draw nothing but them.
+    void SetViewScrollGroup(const std::vector<GameObject *> &members);
+    // The members' moves between these two are taken together: the view scrolls at the end if they
+    // all moved alike. A member moved outside them has its item placed at once, as any object's is,
+    // so what reads the items in between (Qt's scene transforms) never sees them out of date.
+    void BeginViewScroll() { ++m_scrollBatch; }
+    void EndViewScroll();
+    // Where the scene is drawn on the screen: a screen pixel shows scene point screen - shift (both
+    // with y down). Conversions between the two go through ScreenToScene and SceneToScreen.
+    QPointF viewShift() const { return m_viewShift; }
+    QPointF SceneToScreen(QPointF scene) const { return scene + m_viewShift; }
+
     // World layer draw order against the canvases (a canvas draws above the world on equal order).
     void SetWorldSortingOrder(int order);
     QGraphicsItem *worldRoot() const;
@@ -111,6 +129,7 @@ public:
 signals:
     void frameFinished();
     void sceneLoaded(const QString &name);
+    void viewShiftChanged(QPointF shift);
     void quitRequested();
 
 private:
@@ -161,6 +180,11 @@ private:
     void registerCanvas(Canvas *canvas);
     void unregisterCanvas(Canvas *canvas);
     void updateWorldRoot();
+    void syncViewScroll();
+    void setViewShift(QPointF shift);
+    // The extra transform of a world root's item outside the scroll group (identity without a shift).
+    QTransform rootShift(const GameObject *root) const;
+    void forgetViewScrolled(GameObject *member);
 
     // Measures the texts a frame changed (TextItem::MeasureChanged); made when first needed. Its
     // threads stay, and with them the fonts they loaded.
@@ -191,6 +215,10 @@ private:
     QString m_pendingScene;
     bool m_inFrame = false;
     std::vector<Component *> m_frameComponents;
+    std::vector<GameObject *> m_scrollGroup;
+    bool m_scrollDirty = false;
+    int m_scrollBatch = 0;
+    QPointF m_viewShift;
     mutable std::vector<GameObject *> m_collectStack;
     QTimer m_timer;
     QElapsedTimer m_sinceLastFrame;

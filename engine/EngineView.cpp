@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -29,6 +30,7 @@ EngineView::EngineView(Engine &engine, QWidget *parent)
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     new InputCollector(this, engine.input());
     connect(engine.scene(), &QGraphicsScene::sceneRectChanged, this, [this] { fit(); });
+    connect(&engine, &Engine::viewShiftChanged, this, [this] { followShift(); });
     resize(fittingWindowSize());
 }
 
@@ -48,16 +50,66 @@ void EngineView::resizeEvent(QResizeEvent *event)
     fit();
 }
 
+template <typename Handle> void EngineView::keepingScroll(Handle handle)
+{
+    QScrollBar *bars[] = {horizontalScrollBar(), verticalScrollBar()};
+    const int values[] = {bars[0]->value(), bars[1]->value()};
+    for (QScrollBar *bar : bars)
+        bar->blockSignals(true);
+    handle();
+    for (int i = 0; i < 2; ++i) {
+        bars[i]->setValue(values[i]);
+        bars[i]->blockSignals(false);
+    }
+}
+
+void EngineView::wheelEvent(QWheelEvent *event)
+{
+    keepingScroll([&] { QGraphicsView::wheelEvent(event); });
+}
+
+void EngineView::keyPressEvent(QKeyEvent *event)
+{
+    keepingScroll([&] { QGraphicsView::keyPressEvent(event); });
+}
+
 void EngineView::fit()
 {
     // fitInView keeps a two-pixel margin, which would show the screen slightly shrunk and resample
     // every pixel of it; the screen fills the view exactly, bars only where the shapes differ.
-    const QRectF scene = sceneRect();
+    const QRectF scene = m_engine.scene()->sceneRect();
     if (scene.isEmpty() || viewport()->width() <= 0 || viewport()->height() <= 0)
         return;
+    if (m_scrolling) {
+        m_scrolling = false;
+        setSceneRect(QRectF());
+    }
     const qreal scale = std::min(viewport()->width() / scene.width(), viewport()->height() / scene.height());
     setTransform(QTransform::fromScale(scale, scale));
     centerOn(scene.center());
+    m_origin = viewportTransform().map(QPointF());
+    followShift();
+}
+
+void EngineView::followShift()
+{
+    const QPointF shift = m_engine.viewShift();
+    if (shift.isNull()) {
+        if (m_scrolling)
+            fit();
+        return;
+    }
+    if (!m_scrolling) {
+        m_scrolling = true;
+        // Room to scroll far past any canvas either way; the scene's own rect stays the screen.
+        constexpr qreal kRoom = 1e6;
+        setSceneRect(m_engine.scene()->sceneRect().adjusted(-kRoom, -kRoom, kRoom, kRoom));
+    }
+    // A viewport pixel x shows scene x at (x + scroll) / scale: the scene's origin goes to where it
+    // was without a shift, moved by the shift (whole pixels: the pixels are moved as they are).
+    const qreal scale = transform().m11();
+    horizontalScrollBar()->setValue(qRound(-m_origin.x() - shift.x() * scale));
+    verticalScrollBar()->setValue(qRound(-m_origin.y() - shift.y() * scale));
 }
 
 } // namespace relmap

@@ -20,11 +20,20 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Wheel and keys reach the scene as before, but never scroll the view itself: its scroll bars
+    // follow the engine's view shift alone.
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void fit();
+    // Scrolls to the engine's view shift: the pixels are moved and only what they uncover painted.
+    void followShift();
+    template <typename Handle> void keepingScroll(Handle handle);
 
     Engine &m_engine;
+    QPointF m_origin;         // where the scene's origin falls in the viewport without a shift
+    bool m_scrolling = false; // the view's own scene rect, with room to scroll, is set
 };
 
 } // namespace relmap

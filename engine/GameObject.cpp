@@ -51,6 +51,8 @@ GameObject::~GameObject()
     m_engine->retag(this, m_tag, kUntagged);
     if (m_boundsQueued)
         m_engine->forgetBoundsUpdate(this);
+    if (m_viewScrolled)
+        m_engine->forgetViewScrolled(this);
     // Children and component items hang below our node: free them while it still exists. Last
     // first: Qt takes the last item of a child list out at once, the first by moving all the others
     // (freeing the 20,000 children of one area front to back took minutes).
@@ -374,7 +376,16 @@ QPointF GameObject::anchorOffset() const
 
 void GameObject::applyTransform()
 {
-    m_node->setTransform(localTransform());
+    if (m_viewScrolled) {
+        // The item stays put if the view can scroll instead, which the group's other moves decide.
+        m_engine->m_scrollDirty = true;
+        if (m_parent)
+            m_parent->MarkDrawBoundsDirty();
+        if (!m_engine->m_scrollBatch)
+            m_engine->syncViewScroll();
+        return;
+    }
+    m_node->setTransform(m_parent ? localTransform() : localTransform() * m_engine->rootShift(this));
     ChildChunks::Touch(m_node);
     if (m_parent)
         m_parent->MarkDrawBoundsDirty();
@@ -507,7 +518,7 @@ std::optional<QRectF> GameObject::screenRect() const
     if (!m_hasRect)
         return std::nullopt;
     // The scene is laid out in screen pixels, so the node's scene transform lands on the screen.
-    return m_node->sceneTransform().mapRect(rect());
+    return m_node->sceneTransform().mapRect(rect()).translated(m_engine->viewShift());
 }
 
 Component *GameObject::attach(std::unique_ptr<Component> component)

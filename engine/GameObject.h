@@ -181,6 +181,7 @@ private:
     bool m_cullsSubtree = false;
     bool m_boundsQueued = false;
     quint64 m_subtreeRevision = 0;
+    bool m_viewScrolled = false; // in the engine's view scroll group
     std::unique_ptr<ChildChunks> m_chunks;
     QRectF m_hitBounds; // local; what a pointer query can find below, kept with the culling bounds
 };

@@ -1,5 +1,6 @@
 #include "engine/InputCollector.h"
 
+#include "engine/Engine.h"
 #include "engine/InputState.h"
 
 #include <QCoreApplication>
@@ -23,8 +24,11 @@ InputCollector::InputCollector(QGraphicsView *view, InputState &state)
 
 QPointF InputCollector::toScreen(QPointF viewportPosition) const
 {
-    const QPointF scene = m_view->viewportTransform().inverted().map(viewportPosition);
-    const qreal height = m_view->sceneRect().height();
+    QPointF scene = m_view->viewportTransform().inverted().map(viewportPosition);
+    if (const Engine *engine = Engine::current())
+        scene = engine->SceneToScreen(scene);
+    const qreal height =
+        m_view->scene() ? m_view->scene()->sceneRect().height() : m_view->sceneRect().height();
     return {scene.x(), height - scene.y()};
 }
 

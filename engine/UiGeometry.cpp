@@ -14,8 +14,7 @@ std::optional<QPointF> UiGeometry::ScreenToLocal(const GameObject *object, QPoin
     const QTransform toLocal = object->nodeItem()->sceneTransform().inverted(&invertible);
     if (!invertible)
         return std::nullopt;
-    const int height = object->engine().screenSize().height();
-    return toLocal.map(QPointF(screen.x(), height - screen.y()));
+    return toLocal.map(object->engine().ScreenToScene(screen));
 }
 
 QPointF UiGeometry::PixelsPerUnit(const GameObject *object)

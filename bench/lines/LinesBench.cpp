@@ -382,6 +382,9 @@ void BM_ViewFrame(benchmark::State &state)
     }
     if (qEnvironmentVariableIsSet("LINES_BENCH_SHOT"))
         view.screen()->grabWindow(view.winId()).save(qEnvironmentVariable("LINES_BENCH_SHOT"));
+    // The screen drawn afresh as a capture draws it, beside what the window assembled frame by frame.
+    if (qEnvironmentVariableIsSet("LINES_BENCH_RENDER"))
+        editor.engine.RenderToImage().save(qEnvironmentVariable("LINES_BENCH_RENDER"));
     state.counters["median_ms"] = Median(ms);
     state.counters["worst_ms"] = *std::max_element(ms.begin(), ms.end());
 }

@@ -14,9 +14,11 @@
 #include <QBrush>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
+#include <QKeyEvent>
 #include <QPen>
 #include <QPixmap>
 #include <QScreen>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -349,6 +351,121 @@ TEST_F(RenderTest, CachedDrawingsShowTheirChangesInTheWindowAndInScreenshotsAlik
             view.viewport()->repaint();
             EXPECT_EQ(shown, window()) << change.what << (windowFirst ? ", window first" : "");
         }
+}
+
+// A pan of the scroll group: the view moves its pixels in place of Qt moving the members' items, and
+// the screen, captures, screen rects and hit points must be those that moving the items would give;
+// a move that is no common translation (a zoom) places the items and drops the shift.
+TEST_F(RenderTest, ScrollGroupPanShowsWhatMovingTheItemsShows)
+{
+    auto box = [](const QString &name, GameObject *parent, QPointF at, QColor colour) {
+        GameObject *o = GameObject::Create(name, parent);
+        o->SetRect({200, 200});
+        o->SetLocalPosition(at);
+        fill(o, colour);
+        return o;
+    };
+    GameObject *holder = GameObject::Create("Holder"); // draws nothing but its member
+    GameObject *panel = box("Panel", holder, {-300, 300}, Qt::blue);
+    GameObject *areaA = GameObject::Create("AreaA");
+    GameObject *red = box("Red", areaA, {0, 0}, Qt::red);
+    GameObject *areaB = GameObject::Create("AreaB");
+    box("Green", areaB, {200, -400}, Qt::green);
+    box("Fixed", nullptr, {-300, -700}, Qt::yellow); // a world object outside the group stays put
+    GameObject *ui = GameObject::Create("UI");
+    ui->AddComponent<Canvas>();
+    GameObject *icon = box("Icon", ui, {0, 0}, Qt::magenta);
+    icon->SetAnchor(QPointF(0, 1)); // top-left corner of the screen
+    icon->SetLocalPosition({100, -100});
+
+    EngineView view(engine);
+    view.resize(engine.screenSize());
+    view.show();
+    auto frame = [&] {
+        engine.Step();
+        QApplication::processEvents();
+    };
+    auto pan = [&](QPointF by) {
+        engine.BeginViewScroll();
+        for (GameObject *o : {panel, areaA, areaB})
+            o->SetLocalPosition(o->localPosition() + by);
+        engine.EndViewScroll();
+    };
+    const QRectF iconRect = *icon->screenRect();
+    struct Shown
+    {
+        QImage capture, window;
+        QRectF red;
+    };
+    auto shown = [&] {
+        frame();
+        return Shown{engine.RenderToImage(),
+                     view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                     *red->screenRect()};
+    };
+    // Reference: the items moved, as without the group.
+    frame();
+    const QPointF steps[] = {{30, 0}, {30, 20}, {-90, -50}};
+    std::vector<Shown> reference;
+    for (QPointF step : steps) {
+        pan(step);
+        reference.push_back(shown());
+    }
+    pan(QPointF(30, 30)); // back where it began
+
+    engine.SetViewScrollGroup({panel, areaA, areaB});
+    frame();
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        pan(steps[i]);
+        const Shown now = shown();
+        EXPECT_NE(engine.viewShift(), QPointF());
+        EXPECT_EQ(now.capture, reference[i].capture);
+        EXPECT_EQ(now.window, reference[i].window);
+        EXPECT_EQ(now.red, reference[i].red);
+        EXPECT_EQ(*icon->screenRect(), iconRect);
+        // The point under the red box's centre on screen lands on its centre.
+        const QPointF centre = now.red.center();
+        const QPointF screen(centre.x(), engine.screenSize().height() - centre.y());
+        const QPointF local = red->nodeItem()->sceneTransform().inverted().map(engine.ScreenToScene(screen));
+        EXPECT_NEAR(local.x(), 0, 1e-6);
+        EXPECT_NEAR(local.y(), 0, 1e-6);
+    }
+    // Wheel and keys (the editor's zoom, a text input's arrows) must not scroll the view away.
+    const QTransform mapping = view.viewportTransform();
+    QWheelEvent wheel(QPointF(50, 50), view.viewport()->mapToGlobal(QPointF(50, 50)), {}, QPoint(0, -360),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &wheel);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QApplication::sendEvent(&view, &down);
+    EXPECT_EQ(view.viewportTransform(), mapping);
+    EXPECT_EQ(shown().window, reference.back().window);
+
+    // A zoom of one member only: no common translation, so the items follow at once and the shift is
+    // none; so does a member moved on its own.
+    areaA->SetLocalScale({0.5, 0.5});
+    EXPECT_EQ(engine.viewShift(), QPointF());
+    areaB->SetLocalPosition(areaB->localPosition() + QPointF(10, 0));
+    EXPECT_EQ(engine.viewShift(), QPointF());
+    areaB->SetLocalPosition(areaB->localPosition() - QPointF(10, 0));
+    frame();
+    const QPointF centre = red->screenRect()->center();
+    const QPointF scene =
+        engine.ScreenToScene(QPointF(centre.x(), engine.screenSize().height() - centre.y()));
+    EXPECT_LT(QLineF(red->nodeItem()->sceneTransform().map(QPointF()), scene).length(), 1e-6);
+    areaA->SetLocalScale({1, 1});
+    engine.SetViewScrollGroup({});
+    EXPECT_EQ(shown().capture, reference.back().capture);
+
+    // The group freed while shifted (its screen left): the next frame has no shift.
+    engine.SetViewScrollGroup({panel, areaA, areaB});
+    pan(QPointF(40, 0));
+    EXPECT_NE(engine.viewShift(), QPointF());
+    for (GameObject *o : {holder, areaA, areaB})
+        o->Destroy();
+    frame();
+    EXPECT_EQ(engine.viewShift(), QPointF());
+    EXPECT_EQ(*icon->screenRect(), iconRect);
 }
 
 } // namespace
