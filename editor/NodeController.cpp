@@ -125,6 +125,13 @@ void NodeController::UpdateDragging()
             endDrag();
         return;
     }
+    // A second finger (or the right button) pans or zooms, and the pointer position follows it: the
+    // node stays where it is, and a drag already under way ends there.
+    if (Input::GetMouseButton(1)) {
+        if (m_dragging)
+            endDrag();
+        return;
+    }
     const QPointF pointer = Camera::main().ScreenToWorldPoint(Input::mousePosition());
     if (Input::GetMouseButtonDown(0) && PressIsOnThisNode(pointer)) {
         const QPointF at = gameObject()->position();

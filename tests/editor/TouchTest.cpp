@@ -2,6 +2,7 @@
 
 #include "editor/BackgroundController.h"
 #include "editor/ClickControler.h"
+#include "editor/DiagramEdits.h"
 #include "editor/PinchInOutController.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Canvas.h"
@@ -201,6 +202,44 @@ TEST_F(Touch, PanningWithTheSecondPointerMovesTheCanvas)
     engine.input().MouseUp(1, from + QPointF(100, 50));
     engine.Step();
     EXPECT_FALSE(GameController::_movingObject);
+}
+
+TEST_F(Touch, ASecondFingerEndsTheNodeDragAndOnlyPans)
+{
+    // The pointer position follows the finger that moved last: a node still dragged would jump to the
+    // second finger and follow it across the canvas as it pans.
+    const double units = 1.0 / engine.camera().pixelsPerUnit();
+    for (const qreal firstMove : {0.0, 40.0}) {
+        SCOPED_TRACE(firstMove);
+        Open(kTwoOverlapping);
+        PersonController *p = P("high");
+        const QPointF start = p->gameObject()->localPosition();
+        const QPointF grab = Screen({200, 0});
+        engine.input().TouchDown(1, grab);
+        engine.Step();
+        ASSERT_TRUE(p->isSelected);
+        const QPointF held = grab + QPointF(firstMove, 0);
+        engine.input().TouchMove(1, held);
+        engine.Step();
+        const QPointF second = grab + QPointF(150, 300);
+        engine.input().TouchDown(2, second);
+        engine.Step();
+        for (int i = 1; i <= 3; ++i) {
+            engine.input().TouchMove(2, second - QPointF(0, 100 * i));
+            engine.Step();
+        }
+        engine.input().TouchUp(2, second - QPointF(0, 300));
+        engine.Step();
+        engine.input().TouchUp(1, held);
+        engine.Step();
+
+        EXPECT_NEAR(p->gameObject()->localPosition().x(), start.x() + firstMove * units, 1e-4);
+        EXPECT_NEAR(p->gameObject()->localPosition().y(), start.y(), 1e-4);
+        EXPECT_NEAR(GameObject::FindWithTag("ObjectsArea")->position().y(), -300 * units, 1e-6);
+        EXPECT_EQ(common()->edits().canUndo(), firstMove != 0);
+        EXPECT_FALSE(GameController::_movingObject);
+        EXPECT_TRUE(p->isSelected);
+    }
 }
 
 } // namespace
