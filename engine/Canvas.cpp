@@ -90,6 +90,8 @@ void Canvas::attachToLayer()
         }
         o->m_zOverride.reset();
         o->nodeItem()->setParentItem(m_root);
+        // Made as a world root, its node may carry the view's shift, which the layer carries now.
+        o->applyTransform();
     } else {
         o->nodeItem()->setParentItem(o->parent()->nodeItem());
         if (m_root) {

@@ -128,8 +128,10 @@ QTransform Engine::rootShift(const GameObject *root) const
 {
     if (m_viewShift.isNull())
         return {};
-    if (const Canvas *canvas = root->GetComponent<Canvas>(); canvas && canvas->isRootCanvas())
-        return {}; // its layer root carries the shift
+    // A canvas's layer root carries the shift. Asked by where the node hangs, not by the component:
+    // a canvas places its object while it is still being made, before the object lists it.
+    if (root->m_node->parentItem() != m_worldRoot)
+        return {};
     for (const GameObject *m : m_scrollGroup)
         for (const GameObject *o = m; o; o = o->m_parent)
             if (o == root)

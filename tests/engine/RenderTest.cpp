@@ -431,6 +431,19 @@ TEST_F(RenderTest, ScrollGroupPanShowsWhatMovingTheItemsShows)
         EXPECT_NEAR(local.x(), 0, 1e-6);
         EXPECT_NEAR(local.y(), 0, 1e-6);
     }
+    // A layer made while the view is shifted (a dialog opened after a pan) shows where it would
+    // without the shift.
+    {
+        GameObject *late = GameObject::Create("Late");
+        late->AddComponent<Canvas>(5);
+        GameObject *lateBox = GameObject::Create("LateBox", late);
+        lateBox->SetRect({100, 100});
+        frame();
+        const QSize screen = engine.screenSize();
+        EXPECT_EQ(lateBox->screenRect()->center(), QPointF(screen.width() / 2.0, screen.height() / 2.0));
+        late->Destroy();
+        frame();
+    }
     // Wheel and keys (the editor's zoom, a text input's arrows) must not scroll the view away.
     const QTransform mapping = view.viewportTransform();
     QWheelEvent wheel(QPointF(50, 50), view.viewport()->mapToGlobal(QPointF(50, 50)), {}, QPoint(0, -360),
