@@ -56,7 +56,11 @@ void BackgroundController::ObjectScale_OnValueChanged(GameObject *o)
     if (o && _scaleSlider && o->name() == _scaleSlider->name())
         if (auto *slider = o->GetComponent<Slider>())
             _config->DisplayScale = float(slider->value()) * 0.1f;
+    // A pinch or a slider drag under way zooms again in a moment: the lines follow by their area's
+    // scale and are drawn anew once, when every pointer is up.
+    m_linesHeld = Input::touchCount() > 0;
     UpdateBackground();
+    m_linesHeld = false;
 }
 
 void BackgroundController::UpdateBackground()
@@ -109,7 +113,11 @@ void BackgroundController::UpdateBackground()
         _nowBackgroundAlpha = config.BackgroundAlpha;
         _nowIsRepeat = config.IsRepeat;
     }
-    if (_common)
+    if (!_common)
+        return;
+    if (m_linesHeld)
+        m_linesAwaitRedraw = true;
+    else
         _common->RedrawLinesIn(1);
 }
 
@@ -153,6 +161,10 @@ void BackgroundController::NeutralCanvas_OnClikc()
 
 void BackgroundController::Update()
 {
+    if (m_linesAwaitRedraw && _common && Input::touchCount() == 0) {
+        m_linesAwaitRedraw = false;
+        _common->RedrawLinesIn(1);
+    }
     if (!_common || _common->IsOpenedDialog() || !_camvasBackground)
         return;
     GameObject *image = _camvasBackground->Find(QStringLiteral("Image"));

@@ -38,6 +38,8 @@ public:
 
     // How many times the background was painted anew (not merely re-laid out).
     int paintCount() const { return m_paintCount; }
+    // A zoom made while a pointer was down whose lines are not drawn at it yet.
+    bool linesAwaitRedraw() const { return m_linesAwaitRedraw; }
 
     Common *_common = nullptr;
     Config *_config = nullptr;
@@ -51,6 +53,8 @@ public:
 private:
     void bind();
     bool m_panning = false;
+    bool m_linesHeld = false;
+    bool m_linesAwaitRedraw = false;
     int m_paintCount = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/EngineView.h"
 #include "engine/GameObject.h"
 #include "engine/InputState.h"
+#include "engine/Slider.h"
 #include "storage/ListCommon.h"
 
 #include <QApplication>
@@ -335,7 +336,8 @@ BENCHMARK(BM_DragFrame)
 
 // A frame of the whole screen moving: the canvas panned by a finger (fourth argument 0) or zoomed a
 // step in and out again (1), painted by the window's own view. The third argument is the zoom in
-// tenths (2 is the smallest the editor allows); a zoom step goes to a tenth more and back.
+// tenths (2 is the smallest the editor allows); a zoom step goes to a tenth more and back, and its
+// first frame does the work: the engine's step (`step_ms`) and the window's paint (to `zoom_frame_ms`).
 void BM_ViewFrame(benchmark::State &state)
 {
     Editor editor(int(state.range(0)), int(state.range(1)), 50);
@@ -361,15 +363,34 @@ void BM_ViewFrame(benchmark::State &state)
     for (int k = 0; k < 6; ++k)
         frame();
     const bool zooms = state.range(3) != 0;
-    std::vector<double> ms;
+    // Mode 2: the zoom steps come from the zoom slider with two fingers held on the screen, as a
+    // pinch makes them; the lines are drawn at the zoom once the fingers are lifted (`settle_ms`).
+    const bool held = state.range(3) == 2;
+    Slider *slider = nullptr;
+    const QPointF fingers[] = {{20, 300}, {60, 300}};
+    if (held) {
+        slider = GameObject::FindWithTag(QStringLiteral("MainMenu"))
+                     ->Find(QStringLiteral("ScaleSlider"))
+                     ->GetComponent<Slider>();
+        for (int f : {0, 1})
+            editor.engine.input().TouchDown(f, fingers[f]);
+        frame();
+    }
+    std::vector<double> ms, zoomMs, stepMs;
     int i = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
         if (zooms) {
-            zoomTo(i % 2 ? zoom : zoom + 0.1);
-            // The lines follow a zoom in the next frame.
-            frame();
+            if (held)
+                slider->SetValue(std::round((i % 2 ? zoom : zoom + 0.1) * 10));
+            else
+                zoomTo(i % 2 ? zoom : zoom + 0.1);
+            // The engine's step (the lines redrawn at the new zoom), then the window's paint.
+            editor.engine.Step();
+            stepMs.push_back(t.nsecsElapsed() / 1e6);
+            QApplication::processEvents();
+            zoomMs.push_back(t.nsecsElapsed() / 1e6);
             frame();
         } else {
             background->UpdateBackgroundPosition(corner + QPointF((i % 40) * 5, (i % 20) * 4));
@@ -380,6 +401,19 @@ void BM_ViewFrame(benchmark::State &state)
         ms.push_back(elapsed);
         ++i;
     }
+    if (held) {
+        // One more step, then the fingers lifted: the frames until the lines are drawn at that zoom.
+        slider->SetValue(std::round((zoom + 0.1) * 10));
+        frame();
+        for (int f : {0, 1})
+            editor.engine.input().TouchUp(f, fingers[f]);
+        QElapsedTimer t;
+        t.start();
+        for (int k = 0; k < 4; ++k)
+            frame();
+        state.counters["settle_ms"] = t.nsecsElapsed() / 1e6;
+        state.counters["settled"] = !background->linesAwaitRedraw();
+    }
     if (qEnvironmentVariableIsSet("LINES_BENCH_SHOT"))
         view.screen()->grabWindow(view.winId()).save(qEnvironmentVariable("LINES_BENCH_SHOT"));
     // The screen drawn afresh as a capture draws it, beside what the window assembled frame by frame.
@@ -387,6 +421,10 @@ void BM_ViewFrame(benchmark::State &state)
         editor.engine.RenderToImage().save(qEnvironmentVariable("LINES_BENCH_RENDER"));
     state.counters["median_ms"] = Median(ms);
     state.counters["worst_ms"] = *std::max_element(ms.begin(), ms.end());
+    if (zooms) {
+        state.counters["step_ms"] = Median(stepMs);
+        state.counters["zoom_frame_ms"] = Median(zoomMs);
+    }
 }
 BENCHMARK(BM_ViewFrame)
     ->Args({2000, 1000, 2, 0})
@@ -395,6 +433,12 @@ BENCHMARK(BM_ViewFrame)
     ->Args({5000, 1667, 2, 1})
     ->Args({2000, 1000, 10, 0})
     ->Args({2000, 1000, 5, 0})
+    ->Args({2000, 1000, 10, 1})
+    ->Args({2000, 1000, 5, 1})
+    ->Args({2000, 1000, 2, 2})
+    ->Args({2000, 1000, 10, 2})
+    ->Args({2000, 1000, 5, 2})
+    ->Args({5000, 1667, 2, 2})
     ->UseManualTime()
     ->Iterations(60)
     ->Unit(benchmark::kMillisecond);

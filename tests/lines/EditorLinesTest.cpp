@@ -1,5 +1,6 @@
 #include "tests/editor/EditorFixture.h"
 
+#include "editor/BackgroundController.h"
 #include "editor/GroupController.h"
 #include "editor/RelationController.h"
 #include "editor/lines/LineContext.h"
@@ -7,6 +8,7 @@
 #include "editor/lines/MyLine.h"
 #include "engine/InputState.h"
 #include "engine/LineRenderer.h"
+#include "engine/Slider.h"
 
 #include <QFile>
 
@@ -120,3 +122,64 @@ TEST_F(EditorLines, ThreeGenerationsGetOneLinePerCoupleAndChild)
 }
 
 } // namespace
+
+namespace {
+
+// Every line as drawn in its area: its points, scale and stroke width, and its shown heads.
+std::map<QString, QPolygonF> DrawnLines(const std::vector<GameObject *> &lines)
+{
+    std::map<QString, QPolygonF> out;
+    for (GameObject *l : lines) {
+        const MyLine *r = LineHelper::record(l);
+        const QString key =
+            QStringList{
+                QString::number(int(r->type)), r->baseID, r->spouseID, r->fatherID, r->motherID, r->personID,
+                r->personIDs.join(',')}
+                .join('|');
+        QPolygonF p = LineHelper::renderer(l)->positions();
+        p << l->localPosition() << l->localScale() << QPointF(LineHelper::renderer(l)->startWidth(), 0);
+        for (GameObject *c : l->children())
+            if (c->activeSelf())
+                p << c->localPosition() << c->localScale() << QPointF(c->localRotation(), 0);
+        out[key] = p;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(EditorLines, AZoomWithFingersDownDrawsTheLinesOnceTheyLift)
+{
+    for (const char *file : {"correlation.json", "family-tree.json"}) {
+        SCOPED_TRACE(file);
+        // Today's way: each zoom step redraws the lines a frame later.
+        Open(Data(file));
+        auto *slider = engine.FindByPath("Canvas/MainMenu/ScaleSlider")->GetComponent<Slider>();
+        slider->SetValue(14);
+        Frames(3);
+        const auto direct = DrawnLines(Lines());
+
+        Open(Data(file));
+        slider = engine.FindByPath("Canvas/MainMenu/ScaleSlider")->GetComponent<Slider>();
+        auto *bg = GameObject::FindWithTag("Background")->GetComponent<BackgroundController>();
+        const auto atOne = DrawnLines(Lines());
+        // A pinch under way: the lines keep their drawing and follow by their area's scale.
+        engine.input().TouchDown(1, {300, 900});
+        engine.input().TouchDown(2, {500, 900});
+        engine.Step();
+        for (double spread : {150.0, 250.0, 450.0}) {
+            engine.input().TouchMove(1, {400 - spread, 900});
+            engine.input().TouchMove(2, {600 + spread, 900});
+            Frames(3);
+            EXPECT_TRUE(bg->linesAwaitRedraw());
+            EXPECT_EQ(DrawnLines(Lines()), atOne);
+        }
+        EXPECT_FLOAT_EQ(common()->config().DisplayScale, 1.4f);
+        engine.input().TouchUp(1, {-50, 900});
+        engine.input().TouchUp(2, {1050, 900});
+        Frames(3);
+        EXPECT_FALSE(bg->linesAwaitRedraw());
+        EXPECT_EQ(DrawnLines(Lines()), direct);
+        EXPECT_EQ(Lines().size(), direct.size());
+    }
+}
