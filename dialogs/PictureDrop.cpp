@@ -69,12 +69,10 @@ private:
     QPointF screenOf(QObject *watched, QPointF at) const
     {
         const QPointF viewport = watched == m_view ? m_view->viewport()->mapFrom(m_view, at.toPoint()) : at;
-        const Engine *engine = Engine::current();
         const QPointF scene = m_view->mapToScene(viewport.toPoint());
-        const QPointF shown = engine ? engine->SceneToScreen(scene) : scene;
-        const qreal height =
-            m_view->scene() ? m_view->scene()->sceneRect().height() : m_view->sceneRect().height();
-        return {shown.x(), height - shown.y()};
+        if (const Engine *engine = Engine::current())
+            return engine->ScreenOfScene(scene);
+        return {scene.x(), m_view->sceneRect().height() - scene.y()};
     }
 
     bool drag(QObject *watched, QDropEvent *event)

@@ -750,7 +750,7 @@ QImage Engine::RenderToImage()
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                            QPainter::TextAntialiasing);
     const QRectF screen(0, 0, m_screenSize.width(), m_screenSize.height());
-    RenderScene(painter, screen, screen.translated(-m_viewShift));
+    RenderScene(painter, screen, screen);
     return image;
 }
 
@@ -758,7 +758,7 @@ void Engine::RenderScene(QPainter &painter, const QRectF &target, const QRectF &
                          Qt::AspectRatioMode mode)
 {
     ItemCache::DropChanged();
-    m_scene->render(&painter, target, source, mode);
+    m_scene->render(&painter, target, source.translated(-m_viewShift), mode);
 }
 
 } // namespace relmap

@@ -107,9 +107,13 @@ public:
     void BeginViewScroll() { ++m_scrollBatch; }
     void EndViewScroll();
     // Where the scene is drawn on the screen: a screen pixel shows scene point screen - shift (both
-    // with y down). Conversions between the two go through ScreenToScene and SceneToScreen.
+    // with y down). Conversions between the two go through ScreenToScene and ScreenOfScene.
     QPointF viewShift() const { return m_viewShift; }
-    QPointF SceneToScreen(QPointF scene) const { return scene + m_viewShift; }
+    // The inverse of ScreenToScene: the screen point (y up) a scene point shows at.
+    QPointF ScreenOfScene(QPointF scene) const
+    {
+        return {scene.x() + m_viewShift.x(), m_screenSize.height() - (scene.y() + m_viewShift.y())};
+    }
 
     // World layer draw order against the canvases (a canvas draws above the world on equal order).
     void SetWorldSortingOrder(int order);
@@ -121,7 +125,8 @@ public:
 
     // The current screen rendered into a picture of the screen size.
     QImage RenderToImage();
-    // Draws the scene for something other than the window (a screenshot, an export), with every
+    // Draws the screen's source rect (pixels, y down, as a screenshot reads them; the view shift is
+    // undone here) for something other than the window (a screenshot, an export), with every
     // drawing changed since the last such render drawn anew (see ItemCache).
     void RenderScene(QPainter &painter, const QRectF &target, const QRectF &source,
                      Qt::AspectRatioMode mode = Qt::KeepAspectRatio);

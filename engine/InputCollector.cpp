@@ -24,12 +24,10 @@ InputCollector::InputCollector(QGraphicsView *view, InputState &state)
 
 QPointF InputCollector::toScreen(QPointF viewportPosition) const
 {
-    QPointF scene = m_view->viewportTransform().inverted().map(viewportPosition);
+    const QPointF scene = m_view->viewportTransform().inverted().map(viewportPosition);
     if (const Engine *engine = Engine::current())
-        scene = engine->SceneToScreen(scene);
-    const qreal height =
-        m_view->scene() ? m_view->scene()->sceneRect().height() : m_view->sceneRect().height();
-    return {scene.x(), height - scene.y()};
+        return engine->ScreenOfScene(scene);
+    return {scene.x(), m_view->sceneRect().height() - scene.y()};
 }
 
 void InputCollector::clickFor(QEvent::Type type, QPointF local, QPointF global)

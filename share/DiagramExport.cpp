@@ -163,8 +163,7 @@ QImage DiagramExport::Render(const Layout &layout, int bandRows)
         painter.fillRect(band.rect(), Qt::black);
         const QRectF source(layout.source.left(), layout.source.top() + top / k, layout.source.width(),
                             rows / k);
-        engine->RenderScene(painter, QRectF(0, 0, width, rows), source.translated(-engine->viewShift()),
-                            Qt::IgnoreAspectRatio);
+        engine->RenderScene(painter, QRectF(0, 0, width, rows), source, Qt::IgnoreAspectRatio);
     }
     return picture;
 }
@@ -202,7 +201,7 @@ bool DiagramExport::WriteVector(const Layout &layout, const QString &fileName, F
         painter.fillRect(target, Qt::black);
         WorldOnly world(*engine);
         NoItemCaches direct(engine->worldRoot());
-        engine->RenderScene(painter, target, layout.source.translated(-engine->viewShift()), Qt::IgnoreAspectRatio);
+        engine->RenderScene(painter, target, layout.source, Qt::IgnoreAspectRatio);
         return painter.end();
     };
     bool drawn = false;
