@@ -1,54 +1,40 @@
 #include "engine/ItemCache.h"
 
-#include <QGraphicsItem>
+#include "engine/NotedItems.h"
 
-#include <utility>
-#include <vector>
+#include <QGraphicsItem>
 
 namespace relmap {
 
 namespace {
-struct Noted
-{
-    QGraphicsItem *item;
-    qsizetype *slot;
-};
 // The items changed since the last render that is not the window's; the drawing thread's alone.
-std::vector<Noted> &changed()
+NotedItems<QGraphicsItem> &changed()
 {
-    static std::vector<Noted> items;
+    static NotedItems<QGraphicsItem> items;
     return items;
 }
 } // namespace
 
 void ItemCache::Changed(QGraphicsItem *item, qsizetype &slot)
 {
-    if (slot >= 0 || item->cacheMode() == QGraphicsItem::NoCache)
-        return;
-    slot = qsizetype(changed().size());
-    changed().push_back({item, &slot});
+    if (item->cacheMode() != QGraphicsItem::NoCache)
+        changed().Note(item, slot);
 }
 
 void ItemCache::Forget(qsizetype slot)
 {
-    if (slot >= 0)
-        changed()[size_t(slot)] = {nullptr, nullptr};
+    changed().Forget(slot);
 }
 
 void ItemCache::DropChanged()
 {
-    std::vector<Noted> items;
-    items.swap(changed());
-    for (const Noted &n : items) {
-        if (!n.item)
-            continue;
-        *n.slot = -1;
+    for (QGraphicsItem *item : changed().Take()) {
         // Leaving the cache empties it for every device.
-        const QGraphicsItem::CacheMode mode = n.item->cacheMode();
+        const QGraphicsItem::CacheMode mode = item->cacheMode();
         if (mode == QGraphicsItem::NoCache)
             continue;
-        n.item->setCacheMode(QGraphicsItem::NoCache);
-        n.item->setCacheMode(mode);
+        item->setCacheMode(QGraphicsItem::NoCache);
+        item->setCacheMode(mode);
     }
 }
 

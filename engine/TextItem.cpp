@@ -5,6 +5,7 @@
 
 #include "engine/DeviceBlit.h"
 #include "engine/ItemCache.h"
+#include "engine/NotedItems.h"
 #include "engine/PaintCull.h"
 
 #include <QFontMetricsF>
@@ -23,11 +24,10 @@ namespace relmap {
 
 namespace {
 
-// Texts changed and not yet measured, in the order they changed; an item freed leaves an empty slot.
-// Items live on the GUI thread only.
-std::vector<TextItem *> &changedTexts()
+// Texts changed and not yet measured, in the order they changed. Items live on the GUI thread only.
+NotedItems<TextItem> &changedTexts()
 {
-    static std::vector<TextItem *> texts;
+    static NotedItems<TextItem> texts;
     return texts;
 }
 
@@ -40,8 +40,7 @@ TextItem::TextItem(QGraphicsItem *parent) : QGraphicsItem(parent)
 
 TextItem::~TextItem()
 {
-    if (m_changedSlot >= 0)
-        changedTexts()[size_t(m_changedSlot)] = nullptr;
+    changedTexts().Forget(m_changedSlot);
     ItemCache::Forget(m_cacheSlot);
 }
 
@@ -80,22 +79,15 @@ void TextItem::invalidate()
     prepareGeometryChange();
     m_valid = false;
     m_cache = QPixmap();
-    if (m_changedSlot < 0) {
-        m_changedSlot = qsizetype(changedTexts().size());
-        changedTexts().push_back(this);
-    }
+    changedTexts().Note(this, m_changedSlot);
     ItemCache::Changed(this, m_cacheSlot);
     update();
 }
 
 void TextItem::MeasureChanged(QThreadPool &pool)
 {
-    std::vector<TextItem *> items;
-    items.swap(changedTexts());
-    for (TextItem *item : items)
-        if (item)
-            item->m_changedSlot = -1;
-    std::erase_if(items, [](const TextItem *item) { return !item || item->m_valid; });
+    std::vector<TextItem *> items = changedTexts().Take();
+    std::erase_if(items, [](const TextItem *item) { return item->m_valid; });
     if (items.size() < kMeasuredInParallelFrom)
         return;
     // Each item is measured by one thread while this one waits for all: the items are not touched
