@@ -17,10 +17,13 @@ namespace relmap {
 
 namespace {
 
-template <typename T> std::vector<T *> controllers(const QString &tag)
+// In scene order, or as filed where the order does not matter (the sort costs milliseconds over
+// thousands of nodes).
+template <typename T> std::vector<T *> controllers(const QString &tag, bool sceneOrder = true)
 {
     std::vector<T *> out;
-    for (GameObject *o : GameObject::FindGameObjectsWithTag(tag))
+    for (GameObject *o : sceneOrder ? GameObject::FindGameObjectsWithTag(tag)
+                                    : GameObject::FindGameObjectsWithTagInAnyOrder(tag))
         if (T *c = o->GetComponent<T>())
             out.push_back(c);
     return out;
@@ -143,11 +146,10 @@ GroupController *Common::GetSelectedGroup() const
 
 void Common::ClearAllObjectsSelect()
 {
-    // Each tap clears it: in any order, as the scene order would sort thousands of nodes.
+    // Each tap clears it.
     for (const QString &tag : {EditorTags::Person, EditorTags::Relation, EditorTags::Group})
-        for (GameObject *o : GameObject::FindGameObjectsWithTagInAnyOrder(tag))
-            if (auto *c = o->GetComponent<NodeController>())
-                c->isSelected = false;
+        for (NodeController *c : controllers<NodeController>(tag, false))
+            c->isSelected = false;
 }
 
 std::optional<QRectF> Common::GetPersonMainRect(GameObject *node) const
