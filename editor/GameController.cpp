@@ -74,7 +74,7 @@ void GameController::Start()
     if (_menuBackground)
         if (GameObject *version = _menuBackground->Find(QStringLiteral("Version")))
             if (auto *text = version->GetComponent<Text>())
-                text->SetText(QStringLiteral("Version.") + AppVersion());
+                text->SetText(Localization::Text(QStringLiteral("VersionLabel")).arg(AppVersion()));
 
     _backupTimeTrigger = Time::time() + kSaveInterval;
     if (_menuBackground)
@@ -249,7 +249,7 @@ void GameController::leaveStep(int step)
             _loading->SetActive(false);
         _isLeaving = false;
         ask(Localization::Text(QStringLiteral("ErrorSaveDiagram")),
-            {QStringLiteral("YES"), QStringLiteral("NO")},
+            {Localization::Text(QStringLiteral("YES")), Localization::Text(QStringLiteral("NO"))},
             {[] { UrlOpener::Open(Localization::Text(QStringLiteral("InquiryUrl"))); }, {}});
         return;
     }

@@ -20,8 +20,12 @@ struct ImportedDiagram
 
 namespace DiagramImport {
 
-// None with an error (naming the line for GEDCOM) when the file cannot be imported.
-std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoLabels &labels, QString *error);
+// Why a file could not be imported, for a message in the user's words.
+enum class Failure { Unreadable, TooLarge, NotAFamilyTree, BadFamilyTree, NotADiagram };
+
+// None with an error (naming the path, and the line for GEDCOM) when the file cannot be imported.
+std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoLabels &labels, QString *error,
+                                        Failure *failure = nullptr);
 
 // Appends the entry to the loaded diagram list (ListCommon) with a new id when its own is taken, and
 // saves it as the editor saves. Returns the id, or none when the save failed.

@@ -94,8 +94,8 @@ void ListGameController::startLoadProc()
     if (!ListCommon::LoadDiagrams()) {
         auto services = m_services;
         m_services->ShowQuestion(
-            Localization::Text(QStringLiteral("ErrorLoadDiagram")), QStringLiteral("YES"),
-            QStringLiteral("NO"),
+            Localization::Text(QStringLiteral("ErrorLoadDiagram")), Localization::Text(QStringLiteral("YES")),
+            Localization::Text(QStringLiteral("NO")),
             [services] { services->OpenUrl(Localization::Text(QStringLiteral("InquiryUrl"))); }, {});
     }
     DelayMethod(kStepFrames, [this] { reloadDiagram(); });

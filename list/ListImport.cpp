@@ -6,6 +6,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Localization.h"
 
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace relmap {
@@ -31,6 +32,30 @@ void ListImport::Open()
     });
 }
 
+QString ListImport::FailureText(DiagramImport::Failure failure, const QString &fileName)
+{
+    // The reader's own words name lines and byte values; the user needs what the file is not.
+    const char *key = "ErrorImportUnreadable";
+    switch (failure) {
+    case DiagramImport::Failure::Unreadable:
+        key = "ErrorImportUnreadable";
+        break;
+    case DiagramImport::Failure::TooLarge:
+        key = "ErrorImportTooLarge";
+        break;
+    case DiagramImport::Failure::NotAFamilyTree:
+        key = "ErrorImportNotFamilyTree";
+        break;
+    case DiagramImport::Failure::BadFamilyTree:
+        key = "ErrorImportBadFamilyTree";
+        break;
+    case DiagramImport::Failure::NotADiagram:
+        key = "ErrorImportNotDiagram";
+        break;
+    }
+    return Localization::Text(QString::fromLatin1(key)).arg(fileName);
+}
+
 bool ListImport::Run(const QString &path)
 {
     ListGameController *controller = ListGameController::Instance();
@@ -39,9 +64,10 @@ bool ListImport::Run(const QString &path)
     ListScreenServices &services = controller->services();
     const QString ok = QStringLiteral("OK");
     QString error;
-    auto imported = DiagramImport::ReadFile(path, gedcom::MemoLabels::Localized(), &error);
+    DiagramImport::Failure failure = DiagramImport::Failure::Unreadable;
+    auto imported = DiagramImport::ReadFile(path, gedcom::MemoLabels::Localized(), &error, &failure);
     if (!imported) {
-        services.ShowNotice(Localization::Text(QStringLiteral("ErrorImport")).arg(error), ok);
+        services.ShowNotice(FailureText(failure, QFileInfo(path).fileName()), ok);
         return true;
     }
     const qsizetype skipped = imported->skipped.size();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "interchange/DiagramImport.h"
+
 #include <QString>
 
 namespace relmap {
@@ -18,6 +20,8 @@ public:
     static bool Run(const QString &path);
     // Files a drop on the window offers to Run.
     static bool Accepts(const QString &path);
+    // The message for a file that could not be imported, naming only the file.
+    static QString FailureText(DiagramImport::Failure failure, const QString &fileName);
 };
 
 } // namespace relmap

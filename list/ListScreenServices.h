@@ -27,8 +27,14 @@ public:
     virtual void ShowQuestion(const QString &text, const QString &yes, const QString &no, Action onYes,
                               Action onNo) = 0;
     virtual void ShowNotice(const QString &text, const QString &button, Action onButton = {}) = 0;
-    // Three buttons: positive, negative and a third (restoring a backup: add, overwrite, cancel).
-    // Services without a three-button box ask with the first two.
+    // A question whose yes destroys something (yes in the warning style, no as the safe default).
+    virtual void ShowDestructiveQuestion(const QString &text, const QString &yes, const QString &no, Action onYes,
+                                         Action onNo)
+    {
+        ShowQuestion(text, yes, no, std::move(onYes), std::move(onNo));
+    }
+    // Three buttons: positive, a destructive second and a cancel (restoring a backup: add, overwrite,
+    // cancel). Services without a three-button box ask with the first two.
     virtual void ShowChoice(const QString &text, const QString &first, const QString &second, const QString &third,
                             Action onFirst, Action onSecond, Action onThird)
     {

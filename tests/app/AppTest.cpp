@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST_F(AppTest, ScriptMovesBetweenTheScreens)
     const AppRun r = run(copyScript("navigate.txt"), {"--lang", "ja"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
 
-    EXPECT_EQ(findObject(dir.filePath("list.json"), "Canvas/Header/Title")["text"].toString(), QStringLiteral("相関図一覧"));
+    EXPECT_EQ(findObject(dir.filePath("list.json"), "Canvas/Header/Title")["text"].toString(), QStringLiteral("図の一覧"));
     EXPECT_EQ(findObject(dir.filePath("list.json"), "GameController")["tag"].toString(), QStringLiteral("GameController"));
     const QJsonObject back = findObject(dir.filePath("diagram.json"), "Canvas/Header/BackButton");
     EXPECT_TRUE(back["active"].toBool());
@@ -325,6 +326,43 @@ TEST_F(AppTest, OptionsAreChecked)
     EXPECT_EQ(runApp({"--version"}).exitCode, 0);
     EXPECT_EQ(runApp({"--headless", "--screen", "0x5"}).exitCode, 2);
     EXPECT_EQ(runApp({"--headless", "--no-such-option"}).exitCode, 2);
+}
+
+// As over ssh: no display at all. Options still answer; the app says in one line why it cannot start.
+TEST_F(AppTest, AnswersWithoutADisplay)
+{
+    struct Case
+    {
+        QStringList args;
+        int exitCode;
+        const char *out;
+        const char *err;
+    };
+    const std::vector<Case> cases = {
+        {{"--help"}, 0, "--headless", ""},
+        {{"--version"}, 0, "relmap ", ""},
+        {{"--no-such-option"}, 2, "", "no-such-option"},
+        {{"--data-dir", dir.filePath("data")}, 1, "", "--headless"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        app.setProcessEnvironment(env);
+        app.start(QStringLiteral(RELMAP_APP), c.args);
+        ASSERT_TRUE(app.waitForFinished(60000));
+        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(app.exitCode(), c.exitCode);
+        const QString out = QString::fromUtf8(app.readAllStandardOutput());
+        const QString err = QString::fromUtf8(app.readAllStandardError());
+        EXPECT_TRUE(out.contains(QString::fromUtf8(c.out))) << out.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.err))) << err.toStdString();
+        if (c.exitCode == 1) {
+            EXPECT_EQ(err.trimmed().count(u'\n'), 0) << "one line: " << err.toStdString();
+        }
+    }
 }
 
 } // namespace
