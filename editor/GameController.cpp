@@ -116,10 +116,22 @@ void GameController::afterFirstFrame()
             _common->OpenConfigDiagramDialog();
         if (PrefsStore *prefs = PrefsStore::Instance();
             prefs && prefs->GetInt(QStringLiteral("AppKickCount")) == 1)
-            _common->OpenHelpDialog();
+            openHelpOnceSettingsClose();
     }
     Analytics::LogEvent(QStringLiteral("view_diagram"),
                         {{QStringLiteral("diagram_id"), _mainDiagram ? _mainDiagram->ID : QString()}});
+}
+
+// The help is read after the new diagram's settings, not on top of them.
+void GameController::openHelpOnceSettingsClose()
+{
+    const GameObject *settings = engine().FindByPath(EditorTags::DialogConfigDiagram);
+    if (settings && settings->activeInHierarchy() && !settings->isDestroyed()) {
+        DelayMethod(1, [this] { openHelpOnceSettingsClose(); });
+        return;
+    }
+    if (_common)
+        _common->OpenHelpDialog();
 }
 
 void GameController::requestBanner()

@@ -3,6 +3,7 @@
 #include "cloud/BackendStatus.h"
 #include "list/ListAds.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -23,6 +24,8 @@ public:
     virtual ~ListScreenServices() = default;
 
     virtual bool IsSplashFinished() const { return true; }
+    // The wall clock (UTC), for the newcomer's first day.
+    virtual QDateTime Now() const { return QDateTime::currentDateTimeUtc(); }
     // Texts and captions arrive localised.
     virtual void ShowQuestion(const QString &text, const QString &yes, const QString &no, Action onYes,
                               Action onNo) = 0;
