@@ -3,6 +3,7 @@
 #include "backend/BackendOptions.h"
 
 #include <memory>
+#include <set>
 #include <string>
 
 namespace httplib {
@@ -39,6 +40,9 @@ public:
     void waitUntilReady() const;
 
     int port() const { return m_port; }
+    // The Host names requests may carry: loopback, the listen address, the public address's host
+    // and the extra names of the options.
+    static std::set<std::string> acceptedHosts(const BackendOptions &options);
     const BackendOptions &options() const { return m_options; }
 
 private:
