@@ -11,6 +11,8 @@ namespace {
 using json = nlohmann::json;
 using Outcome = AccountService::Outcome;
 
+constexpr const char *Busy = "TOO_MANY_ATTEMPTS_TRY_LATER : The server is busy. Please try again later.";
+
 constexpr const char *RedactedHash = "UkVEQUNURUQ="; // what the hosted service shows instead of a hash
 
 std::string newUid()
@@ -91,6 +93,8 @@ Outcome AccountService::signUp(const json &request, const std::string &client)
             "TOO_MANY_ATTEMPTS_TRY_LATER : Too many sign-ups from this address. Please try again later.");
     if (m_accounts.userByEmail(email))
         return Outcome::fail("EMAIL_EXISTS");
+    if (m_hasher.isBusy())
+        return Outcome::fail(Busy);
 
     AccountStore::User user;
     user.uid = newUid();
@@ -124,6 +128,8 @@ Outcome AccountService::signIn(const json &request, const std::string &client)
     if (m_throttle.isThrottled(email, client))
         return Outcome::fail(
             "TOO_MANY_ATTEMPTS_TRY_LATER : Too many unsuccessful login attempts. Please try again later.");
+    if (m_hasher.isBusy())
+        return Outcome::fail(Busy);
     auto user = m_accounts.userByEmail(email);
     if (!user) {
         // As slow as a wrong password, so the time taken does not tell which addresses exist.

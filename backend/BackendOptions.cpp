@@ -72,7 +72,10 @@ const char *BackendOptions::usage()
            "  --public-url URL       base address of the links in mails (default http://HOST:PORT)\n"
            "  --hash-cost interactive|test   password hashing cost (test: fast, for tests only)\n"
            "  --max-body BYTES       largest request body (default 33554432)\n"
-           "  --threads N            worker threads (default 64)\n"
+           "  --threads N            most threads serving connections at once (default 1024)\n"
+           "  --connections-per-address N   open connections one client address may hold (64)\n"
+           "  --header-timeout SECONDS      time to send a request header, and each part of a body (10)\n"
+           "  --hash-threads N       threads hashing passwords (4)\n"
            "  --email-privacy on|off off: EMAIL_NOT_FOUND / INVALID_PASSWORD instead of "
            "INVALID_LOGIN_CREDENTIALS\n"
            "  --smtp-url URL         send mails through this SMTP server (password in RELMAP_SMTP_PASSWORD)\n"
@@ -106,6 +109,10 @@ std::optional<BackendOptions> BackendOptions::fromArguments(int argc, char **arg
         {"--sign-ups-per-address", [](BackendOptions &o, std::int64_t n) { o.signUpsPerAddress = clampedInt(n); }},
         {"--mails-per-address", [](BackendOptions &o, std::int64_t n) { o.mailsPerAddress = clampedInt(n); }},
         {"--quota-bytes", [](BackendOptions &o, std::int64_t n) { o.quotaBytes = n; }},
+        {"--connections-per-address",
+         [](BackendOptions &o, std::int64_t n) { o.connectionsPerAddress = clampedInt(n); }},
+        {"--header-timeout", [](BackendOptions &o, std::int64_t n) { o.headerTimeoutSeconds = clampedInt(n); }},
+        {"--hash-threads", [](BackendOptions &o, std::int64_t n) { o.hashThreads = std::min(clampedInt(n), 256); }},
         {"--recent-sign-in-seconds", [](BackendOptions &o, std::int64_t n) { o.recentSignInMs = n * 1000; }},
     };
     for (int i = 1; i < argc; ++i) {
@@ -154,8 +161,8 @@ std::optional<BackendOptions> BackendOptions::fromArguments(int argc, char **arg
                 return std::nullopt;
             }
         } else if (name == "--threads") {
-            if (!number(value, options.threads) || options.threads < 1 || options.threads > 1024) {
-                error = "--threads takes a number from 1 to 1024";
+            if (!number(value, options.threads) || options.threads < 1 || options.threads > 16384) {
+                error = "--threads takes a number from 1 to 16384";
                 return std::nullopt;
             }
         } else if (name == "--email-privacy") {

@@ -22,7 +22,12 @@ struct BackendOptions
     std::string publicUrl; // base of links in mails; empty: http://HOST:PORT
     HashCost hashCost = HashCost::Interactive;
     std::size_t maxBodyBytes = 32u << 20;
-    int threads = 64;
+    // Fairness: a connection gets a thread once its first request header has arrived, threads
+    // grow with the connections up to this many, and one client address holds only so many.
+    int threads = 1024;
+    int connectionsPerAddress = 64; // trusted proxies are not bounded
+    int headerTimeoutSeconds = 10;  // to send a request header, and to send each part of a request
+    int hashThreads = 4;
     bool emailPrivacy = true; // INVALID_LOGIN_CREDENTIALS instead of telling which half was wrong
     // Serves /emulator/..., which lists every mail code: for tests and local demos only.
     bool development = false;

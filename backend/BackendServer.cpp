@@ -5,6 +5,7 @@
 #include "backend/AuthApi.h"
 #include "backend/BuiltinRules.h"
 #include "backend/DatabaseApi.h"
+#include "backend/FairServer.h"
 #include "backend/FileUtil.h"
 #include "backend/IdTokens.h"
 #include "backend/Mailer.h"
@@ -120,10 +121,14 @@ BackendServer::BackendServer(BackendOptions options) : m_options(std::move(optio
     m_accounts = std::make_unique<AccountStore>(m_options.dataDir + "/accounts.sqlite");
     m_tokens = std::make_unique<IdTokens>(m_options, *m_accounts,
                                           TokenSigner::fromKeyFile(m_options.dataDir + "/token-signing.key"));
-    m_hasher = std::make_unique<PasswordHasher>(m_options.hashCost);
-    m_http = std::make_unique<httplib::Server>();
-    const int threads = m_options.threads;
-    m_http->new_task_queue = [threads] { return new httplib::ThreadPool(std::size_t(threads)); };
+    m_hasher = std::make_unique<PasswordHasher>(m_options.hashCost, m_options.hashThreads);
+    FairServer::Limits limits;
+    limits.maxThreads = std::size_t(m_options.threads);
+    limits.connectionsPerAddress = m_options.connectionsPerAddress;
+    limits.headerTimeoutSeconds = m_options.headerTimeoutSeconds;
+    limits.unbounded = m_options.trustedProxies;
+    m_http = std::make_unique<FairServer>(std::move(limits));
+    m_http->set_read_timeout(m_options.headerTimeoutSeconds);
     m_http->set_payload_max_length(m_options.maxBodyBytes);
     m_http->set_keep_alive_max_count(1000);
     // The listening socket is remembered so that its backlog can be raised after binding:
@@ -162,18 +167,18 @@ int BackendServer::bind()
 
 bool BackendServer::run()
 {
-    return m_http->listen_after_bind();
+    return m_http->serve();
 }
 
 void BackendServer::stop()
 {
     if (m_http)
-        m_http->stop();
+        m_http->stopServing();
 }
 
 void BackendServer::waitUntilReady() const
 {
-    while (!m_http->is_running())
+    while (!m_http->isServing())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 

@@ -6,16 +6,13 @@
 #include <set>
 #include <string>
 
-namespace httplib {
-class Server;
-}
-
 namespace relmap::backend {
 
 class AccountService;
 class AccountStore;
 class AuthApi;
 class DatabaseApi;
+class FairServer;
 class IdTokens;
 class Mailer;
 class PasswordHasher;
@@ -51,7 +48,7 @@ private:
     BackendOptions m_options;
     int m_port = 0;
     int m_listenSocket = -1;
-    std::unique_ptr<httplib::Server> m_http;
+    std::unique_ptr<FairServer> m_http;
     std::unique_ptr<Rules> m_rules;
     std::unique_ptr<TreeStore> m_tree;
     std::unique_ptr<AccountStore> m_accounts;
