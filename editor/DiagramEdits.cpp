@@ -67,16 +67,6 @@ void assign(GameObject *node, const NodeRecord &record)
 
 } // namespace
 
-NodeKind KindOf(const NodeRecord &record)
-{
-    return NodeKind(record.index());
-}
-
-const QString &IdOf(const NodeRecord &record)
-{
-    return std::visit([](const auto &r) -> const QString & { return r.ID; }, record);
-}
-
 // Changes announced inside a batch reach the nodes, lines and listeners once, when it ends.
 class DiagramEdits::Batch
 {

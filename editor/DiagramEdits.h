@@ -23,10 +23,6 @@ class Common;
 class GameObject;
 class StepCommand;
 
-using NodeRecord = std::variant<Person, Relation, Group>;
-NodeKind KindOf(const NodeRecord &record);
-const QString &IdOf(const NodeRecord &record);
-
 // What the settings dialog edits of the diagram's list entry.
 struct DiagramEntryInfo
 {
