@@ -1,6 +1,7 @@
 #include "editor/DiagramJson.h"
 
 #include "editor/Common.h"
+#include "editor/DiagramEdits.h"
 #include "editor/GroupController.h"
 #include "editor/PersonController.h"
 #include "editor/RelationController.h"
@@ -28,7 +29,7 @@ DiagramDocument SceneDocument(const Common &common, QPointF offset)
     return document;
 }
 
-bool ToJson(QPointF offset, QString *text, QString *error)
+bool ToJson(QString *text, QString *error)
 {
     Common *common = Common::Find();
     if (!common) {
@@ -36,7 +37,7 @@ bool ToJson(QPointF offset, QString *text, QString *error)
             *error = QStringLiteral("The editor screen is not up.");
         return false;
     }
-    return SceneDocument(*common, offset).ToText(text, error);
+    return common->edits().document().ToText(text, error);
 }
 
 bool FromJson(const QString &text, QString *error)
@@ -47,38 +48,7 @@ bool FromJson(const QString &text, QString *error)
             *error = QStringLiteral("The editor screen is not up.");
         return false;
     }
-    DiagramDocument document;
-    document.config = common->config();
-    const bool read = document.FromText(text, error);
-    common->config() = document.config;
-    auto failed = [error](const QString &what) {
-        if (error)
-            *error = what + QStringLiteral(": the node cannot be made");
-        return false;
-    };
-    // The records read before a member that cannot be read get their nodes too.
-    for (const auto &[r, at] : document.persons()) {
-        GameObject *node = common->createPersonObject(at);
-        auto *c = node ? node->GetComponent<PersonController>() : nullptr;
-        if (!c)
-            return failed(QStringLiteral("person %1").arg(r.ID));
-        c->person = r;
-    }
-    for (const auto &[r, at] : document.relations()) {
-        GameObject *node = common->createRelationObject(at);
-        auto *c = node ? node->GetComponent<RelationController>() : nullptr;
-        if (!c)
-            return failed(QStringLiteral("relation %1").arg(r.ID));
-        c->relation = r;
-    }
-    for (const auto &[r, at] : document.groups()) {
-        GameObject *node = common->createGroupObject(at);
-        auto *c = node ? node->GetComponent<GroupController>() : nullptr;
-        if (!c)
-            return failed(QStringLiteral("group %1").arg(r.ID));
-        c->group = r;
-    }
-    if (!read)
+    if (!common->edits().Load(text, error))
         return false;
     common->isForceUpdate = true;
     return true;

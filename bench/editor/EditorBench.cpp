@@ -105,12 +105,16 @@ void BM_ToJson(benchmark::State &state)
         if (!cached) {
             // Fresh pictures carry no encoded text, so every one is encoded again.
             state.PauseTiming();
-            for (PersonController *p : Common::Find()->GetPersons())
-                p->person.Picture = Texture2D::FromImage(p->person.Picture->image().copy());
+            DiagramDocument &document = Common::Find()->edits().document();
+            for (size_t i = 0; i < document.persons().size(); ++i) {
+                Person p = document.persons()[i].record;
+                p.Picture = Texture2D::FromImage(p.Picture->image().copy());
+                document.setRecord(p);
+            }
             state.ResumeTiming();
         }
         QString text, error;
-        benchmark::DoNotOptimize(JsonHelper::ToJson({}, &text, &error));
+        benchmark::DoNotOptimize(JsonHelper::ToJson(&text, &error));
     }
 }
 BENCHMARK(BM_ToJson)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);

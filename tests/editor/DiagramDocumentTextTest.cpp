@@ -2,6 +2,7 @@
 // scene, byte for byte: on the sample diagrams, the large benchmark diagram and the fuzz seeds.
 #include "EditorFixture.h"
 
+#include "editor/BackgroundController.h"
 #include "editor/DiagramJson.h"
 #include "editor/GroupController.h"
 #include "editor/RelationController.h"
@@ -102,9 +103,6 @@ TEST_F(DiagramDocumentText, IsWhatTheSceneWalkWrote)
         SCOPED_TRACE(label.toStdString());
         ASSERT_FALSE(text.isEmpty());
         Open(JsonHelper::GenerateNewJson());
-        for (GameObject *o : common()->GetPersonObjects())
-            o->Destroy();
-        Frames(1);
 
         QString sceneError, documentError;
         const bool sceneRead = JsonHelper::FromJson(text, &sceneError);
@@ -114,16 +112,19 @@ TEST_F(DiagramDocumentText, IsWhatTheSceneWalkWrote)
         EXPECT_EQ(sceneError, documentError);
         if (!documentRead)
             continue;
+        // Read without a scene, the text is the one the editor's nodes give as read, before any frame
+        // has laid them out or scaled their area by the text's zoom.
         FlushTinyPositions(document);
         QString written, error;
         ASSERT_TRUE(document.ToText(&written, &error)) << error.toStdString();
-        // As read, before any frame has laid the nodes out or scaled their area by the text's zoom.
         const QPointF offset = controller()->_camvasObjectsArea->localPosition();
         EXPECT_EQ(Difference(written, SceneWalkText(*common(), offset, 1.0f)), "");
 
-        // Once drawn, group frames have placed their nodes: the editor's text is still the walk's.
+        // Once drawn at zoom 1, as the screen shows a diagram it opens, group frames have placed their
+        // nodes: the editor's document follows them.
+        GameObject::FindWithTag("Background")->GetComponent<BackgroundController>()->NeutralCanvas();
         Frames(3);
-        ASSERT_TRUE(JsonHelper::ToJson(offset, &written, &error)) << error.toStdString();
+        ASSERT_TRUE(JsonHelper::ToJson(&written, &error)) << error.toStdString();
         EXPECT_EQ(Difference(written, SceneWalkText(*common(), offset)), "");
     }
 }
