@@ -301,3 +301,34 @@ TEST(FamilyTreeLayout, EachChildsLineReachesOnlyItsOwnParents)
                     }
     }
 }
+
+// Parts with no link between them still stand close: nothing leaves an empty stretch of canvas wider
+// than a node between one part and the rest.
+TEST(CorrelationLayout, UnlinkedPartsStayClose)
+{
+    for (int parts : {2, 3, 6}) {
+        SCOPED_TRACE(parts);
+        std::vector<QSizeF> sizes;
+        std::vector<std::pair<int, int>> links;
+        std::vector<int> partOf;
+        for (int part = 0; part < parts; ++part) {
+            const int relation = int(sizes.size());
+            sizes.push_back({200, 100});
+            partOf.push_back(part);
+            for (int k = 0; k < 2 + part % 3; ++k) {
+                links.push_back({relation, int(sizes.size())});
+                sizes.push_back({300, 380});
+                partOf.push_back(part);
+            }
+        }
+        const auto at = LayOutCorrelation(sizes, links);
+        for (int part = 0; part < parts; ++part) {
+            double nearest = 1e300;
+            for (size_t i = 0; i < at.size(); ++i)
+                for (size_t j = 0; j < at.size(); ++j)
+                    if (partOf[i] == part && partOf[j] != part)
+                        nearest = std::min(nearest, std::hypot(at[i].x() - at[j].x(), at[i].y() - at[j].y()));
+            EXPECT_LT(nearest, 2 * (380 + 60)) << "part " << part << " stands apart";
+        }
+    }
+}
