@@ -13,6 +13,13 @@
 #include "engine/Time.h"
 #include "pictures/TextureHelper.h"
 
+#include <QLineF>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 namespace relmap {
 
 QSizeF BackgroundController::CanvasWorldSize(const Config &config, double screenHeight, double pixelsPerUnit)
@@ -224,6 +231,55 @@ void BackgroundController::NeutralCanvas()
             // The slider's handler would clear the selection; the value alone is wanted here.
             slider->SetValueWithoutNotify(10);
     UpdateBackground();
+}
+
+void BackgroundController::FitView(const QRectF &nodes)
+{
+    bind();
+    if (!_config || !_camvasObjectsArea || !nodes.isValid())
+        return;
+    const Camera &camera = Camera::main();
+    const QSize screen = engine().screenSize();
+    QRectF free(0, 0, screen.width(), screen.height());
+    auto visibleRect = [](const QString &tag) -> std::optional<QRectF> {
+        GameObject *o = GameObject::FindWithTag(tag);
+        return o && o->activeInHierarchy() ? o->screenRect() : std::nullopt;
+    };
+    if (const auto header = visibleRect(EditorTags::HeaderMenu))
+        free.setTop(std::max(free.top(), header->bottom()));
+    if (const auto menu = visibleRect(EditorTags::MainMenu))
+        free.setBottom(std::min(free.bottom(), menu->top()));
+    constexpr double kMargin = 40;
+    free.adjust(kMargin, kMargin, -kMargin, -kMargin);
+    if (free.width() <= 0 || free.height() <= 0)
+        return;
+
+    // Pixels per unit of the objects area at zoom 1.
+    const QTransform toWorld = _camvasObjectsArea->localToWorld();
+    const double zoomNow = _config->DisplayScale > 0 ? _config->DisplayScale : 1;
+    const double perUnit = QLineF(camera.WorldToScreenPoint(toWorld.map(QPointF(0, 0))),
+                                  camera.WorldToScreenPoint(toWorld.map(QPointF(1, 0))))
+                               .length() /
+                           zoomNow;
+    if (!(perUnit > 0))
+        return;
+    double smallest = 0.2;
+    auto *slider = _scaleSlider ? _scaleSlider->GetComponent<Slider>() : nullptr;
+    if (slider)
+        smallest = slider->range().minValue * 0.1;
+    const double fits = std::min(free.width() / (nodes.width() * perUnit), free.height() / (nodes.height() * perUnit));
+    // Tenths, as the slider shows the zoom.
+    const double zoom = std::clamp(std::floor(fits * 10 + 1e-6) / 10, smallest, 1.0);
+    _config->DisplayScale = float(zoom);
+    if (slider)
+        slider->SetValueWithoutNotify(zoom * 10);
+    UpdateBackground();
+
+    const QPointF shown = camera.WorldToScreenPoint(_camvasObjectsArea->localToWorld().map(nodes.center()));
+    // The camera's screen points have y up; the rects above have it down.
+    const QPointF middle(free.center().x(), screen.height() - free.center().y());
+    const QPointF shift = camera.ScreenToWorldPoint(middle) - camera.ScreenToWorldPoint(shown);
+    UpdateBackgroundPosition(_camvasObjectsArea->position() + shift);
 }
 
 void BackgroundController::NeutralCanvas_OnClikc()

@@ -5,6 +5,7 @@
 #include "core/Texture2D.h"
 
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 
 namespace relmap {
@@ -42,6 +43,9 @@ public:
     void UpdateBackground();
     void UpdateBackgroundPosition(QPointF position);
     void NeutralCanvas();
+    // Zooms out (never in past 1, never out past the slider's smallest zoom) until the rect of the
+    // objects area, in its own units, fits between the header and the main menu, and centres it there.
+    void FitView(const QRectF &nodes);
     void NeutralCanvas_OnClikc();
     void ObjectScale_OnValueChanged(GameObject *o);
     // Zooms come from the wheel meanwhile: no pointer shows when the hand rests.
