@@ -2,10 +2,16 @@
 
 #include "engine/Button.h"
 #include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Dropdown.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/ScrollView.h"
+#include "engine/Slider.h"
 #include "engine/Text.h"
+#include "engine/TextInput.h"
+#include "engine/Toggle.h"
 #include "engine/UiTheme.h"
 #include "engine/VectorShape.h"
 #include "platform/Localization.h"
@@ -17,6 +23,11 @@ class HouseAdLook::Watch : public Component
 {
 public:
     explicit Watch(HouseAdLook *look) : m_look(look) {}
+    void Update() override
+    {
+        if (m_look)
+            m_look->keepControlsClear();
+    }
     void OnDestroy() override
     {
         if (m_look)
@@ -73,7 +84,66 @@ GameObject *pillButton(GameObject *parent, const QString &name, const QString &c
     return o;
 }
 
+bool isControl(const GameObject *o)
+{
+    if (const auto *button = o->GetComponent<Button>())
+        return button->enabled() && button->interactable();
+    return o->GetComponent<TextInput>() || o->GetComponent<Toggle>() || o->GetComponent<Slider>() ||
+           o->GetComponent<Dropdown>();
+}
+
+// Whether an active control below o shows inside area, seen through the scroll viewports above it.
+bool controlShowsIn(const GameObject *o, const QRectF &area, QRectF clip)
+{
+    if (!o->activeSelf())
+        return false;
+    if (const auto *scroll = o->GetComponent<ScrollView>())
+        if (const GameObject *viewport = scroll->viewport())
+            if (const auto shown = viewport->screenRect())
+                clip &= *shown;
+    if (isControl(o))
+        if (const auto shown = o->screenRect()) {
+            const QRectF covered = *shown & clip & area;
+            if (covered.width() > 1 && covered.height() > 1)
+                return true;
+        }
+    for (const GameObject *child : o->children())
+        if (controlShowsIn(child, area, clip))
+            return true;
+    return false;
+}
+
 } // namespace
+
+bool HouseAdLook::CoversAControl(const QRectF &area)
+{
+    Engine *engine = Engine::current();
+    if (!engine)
+        return false;
+    const QRectF screen(QPointF(0, 0), QSizeF(engine->screenSize()));
+    for (const GameObject *root : engine->roots()) {
+        // The screens' own content layers (the list, the diagram) scroll out from under a banner; the
+        // header, menus, dialogs and message boxes above them do not.
+        const auto *canvas = root->GetComponent<Canvas>();
+        if (!canvas || !canvas->enabled() || canvas->sortingOrder() < kFirstCoveredOrder ||
+            canvas->sortingOrder() >= kSortingOrder)
+            continue;
+        if (const auto *group = root->GetComponent<CanvasGroup>(); group && (group->alpha() <= 0 || !group->blocksRaycasts()))
+            continue;
+        if (controlShowsIn(root, area, screen))
+            return true;
+    }
+    return false;
+}
+
+void HouseAdLook::keepControlsClear()
+{
+    for (const auto &[key, banner] : m_banners) {
+        const auto area = banner->screenRect();
+        if (area)
+            banner->SetActive(!CoversAControl(*area));
+    }
+}
 
 HouseAdLook::HouseAdLook() = default;
 
