@@ -353,7 +353,7 @@
     </message>
     <message id="Link">
         <source>Website</source>
-        <translation>Webサイト</translation>
+        <translation>ウェブサイト</translation>
     </message>
     <message id="AppReview">
         <source>Rate the app</source>
