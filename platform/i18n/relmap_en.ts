@@ -1187,5 +1187,13 @@
         <source>%1 (copy)</source>
         <translation>%1 (copy)</translation>
     </message>
+    <message id="ShareGedcomLoses">
+        <source>A family-tree file (GEDCOM) keeps the persons with their names, families, memos and pictures, and relations between two persons. It cannot hold groups, relation arrows, colours, picture shapes or the canvas. Save as a family-tree file anyway?</source>
+        <translation>A family-tree file (GEDCOM) keeps the persons with their names, families, memos and pictures, and relations between two persons. It cannot hold groups, relation arrows, colours, picture shapes or the canvas. Save as a family-tree file anyway?</translation>
+    </message>
+    <message id="ShareGedcomSave">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
 </context>
 </TS>

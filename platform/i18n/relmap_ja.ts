@@ -1187,5 +1187,13 @@
         <source>%1 (copy)</source>
         <translation>%1 (コピー)</translation>
     </message>
+    <message id="ShareGedcomLoses">
+        <source>A family-tree file (GEDCOM) keeps the persons with their names, families, memos and pictures, and relations between two persons. It cannot hold groups, relation arrows, colours, picture shapes or the canvas. Save as a family-tree file anyway?</source>
+        <translation>家系図ファイル (GEDCOM) には、人物の名前・家族・メモ・画像と、2人の間の関係が保存されます。グループ、関係の矢印、色、画像の形、キャンバスは保存できません。家系図ファイルとして保存しますか？</translation>
+    </message>
+    <message id="ShareGedcomSave">
+        <source>Save</source>
+        <translation>保存する</translation>
+    </message>
 </context>
 </TS>
