@@ -17,6 +17,7 @@ struct UiTheme
     static constexpr Color track() { return {0.894f, 0.910f, 0.941f}; }    // #E4E8F0
     static constexpr Color shadow() { return {0.08f, 0.12f, 0.24f, 0.10f}; }
     static constexpr Color pressedTint() { return {0.85f, 0.87f, 0.92f, 1.0f}; }
+    static constexpr Color warningText() { return {0.776f, 0.157f, 0.157f}; } // #C62828
     static constexpr Color disabledTint() { return {0.9f, 0.9f, 0.9f, 0.45f}; }
 };
 

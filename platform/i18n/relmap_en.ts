@@ -1195,5 +1195,9 @@
         <source>Save</source>
         <translation>Save</translation>
     </message>
+    <message id="SettingsLinkNotWeb">
+        <source>Only http:// or https:// addresses open from the list.</source>
+        <translation>Only http:// or https:// addresses open from the list.</translation>
+    </message>
 </context>
 </TS>

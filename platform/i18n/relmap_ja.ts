@@ -1195,5 +1195,9 @@
         <source>Save</source>
         <translation>保存する</translation>
     </message>
+    <message id="SettingsLinkNotWeb">
+        <source>Only a web address (http:// or https://) opens from the list.</source>
+        <translation>一覧から開けるのは http:// か https:// のアドレスだけです。</translation>
+    </message>
 </context>
 </TS>
