@@ -1,5 +1,6 @@
 #include "share/DiagramExport.h"
 
+#include "share/PdfTextLayer.h"
 #include "editor/Common.h"
 #include "editor/EditorTags.h"
 #include "engine/Canvas.h"
@@ -7,8 +8,10 @@
 #include "engine/GameObject.h"
 #include "engine/NodeItem.h"
 #include "platform/Localization.h"
+#include "share/PdfTextLayer.h"
 #include "share/PicturePlan.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -214,7 +217,10 @@ bool DiagramExport::WriteVector(const Layout &layout, const QString &fileName, F
         svg.setTitle(layout.title);
         drawn = draw(&svg);
     } else {
-        QPdfWriter pdf(&file);
+        // Written whole first, so that its text layer can be mended before the file is.
+        QBuffer written;
+        written.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&written);
         pdf.setCreator(QStringLiteral("relmap"));
         pdf.setTitle(layout.title);
         pdf.setResolution(96 * kVectorScale);
@@ -222,7 +228,7 @@ bool DiagramExport::WriteVector(const Layout &layout, const QString &fileName, F
         const QSizeF points(layout.size.width() * 0.75, layout.size.height() * 0.75);
         pdf.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        drawn = draw(&pdf);
+        drawn = draw(&pdf) && file.write(MendPdfTextLayer(written.data())) == written.data().size();
     }
     if (!drawn || !file.commit()) {
         fail(error, file.errorString().isEmpty() ? Localization::Text(QStringLiteral("ErrorPictureNoDiagram"))
