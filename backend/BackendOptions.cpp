@@ -28,6 +28,8 @@ const char *BackendOptions::usage()
            "  --hash-cost interactive|test   password hashing cost (test: fast, for tests only)\n"
            "  --max-body BYTES       largest request body (default 33554432)\n"
            "  --threads N            worker threads (default 64)\n"
+           "  --recent-sign-in-seconds N   how recent a sign-in account deletes and sensitive changes\n"
+           "                         need (default 300)\n"
            "  --email-privacy on|off off: EMAIL_NOT_FOUND / INVALID_PASSWORD instead of "
            "INVALID_LOGIN_CREDENTIALS\n"
            "  --smtp-url URL         send mails through this SMTP server (password in RELMAP_SMTP_PASSWORD)\n"
@@ -82,6 +84,13 @@ std::optional<BackendOptions> BackendOptions::fromArguments(int argc, char **arg
                 error = "--max-body takes a number of bytes";
                 return std::nullopt;
             }
+        } else if (name == "--recent-sign-in-seconds") {
+            std::int64_t seconds = 0;
+            if (!number(value, seconds) || seconds < 0) {
+                error = "--recent-sign-in-seconds takes a number of seconds";
+                return std::nullopt;
+            }
+            options.recentSignInMs = seconds * 1000;
         } else if (name == "--threads") {
             if (!number(value, options.threads) || options.threads < 1 || options.threads > 1024) {
                 error = "--threads takes a number from 1 to 1024";

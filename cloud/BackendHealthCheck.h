@@ -12,11 +12,13 @@ namespace relmap {
 
 // Asks the configured back end whether it and what it depends on are up: GET <root>/health, which
 // answers 200 with {"status":"ok"} when all is well. Any other answer, or none within the timeout,
-// is a status other than Available.
+// is a status other than Available. The whole answer must come within the timeout and stay small.
 class BackendHealthCheck
 {
 public:
     static constexpr int kTimeoutMs = 5000;
+    // {"status":"ok"} and a little more; a stream beyond this is not the back end.
+    static constexpr qint64 kMaxBody = 64 * 1024;
 
     static QUrl HealthUrl(const QUrl &root);
     // The status an answer stands for.
