@@ -32,7 +32,7 @@ BackendStatus BackendHealthCheck::StatusOf(int httpStatus, const QByteArray &bod
 }
 
 void BackendHealthCheck::Check(QNetworkAccessManager &network, const QUrl &root,
-                               std::function<void(BackendStatus)> answer)
+                               std::function<void(BackendStatus)> answer, int timeoutMs)
 {
     const QUrl url = HealthUrl(root);
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
@@ -40,7 +40,7 @@ void BackendHealthCheck::Check(QNetworkAccessManager &network, const QUrl &root,
             answer(BackendStatus::Unreachable);
         return;
     }
-    CloudHttp::SendWith(network, "GET", url, {}, {}, kTimeoutMs, kMaxBody, [answer = std::move(answer)](const HttpReply &reply) {
+    CloudHttp::SendWith(network, "GET", url, {}, {}, timeoutMs, kMaxBody, [answer = std::move(answer)](const HttpReply &reply) {
         if (!answer)
             return;
         if (reply.failure == HttpFailure::TooLarge)

@@ -25,7 +25,7 @@ public:
     static BackendStatus StatusOf(int httpStatus, const QByteArray &body);
     // Answers on the main thread; network is kept for the request's life.
     static void Check(QNetworkAccessManager &network, const QUrl &root,
-                      std::function<void(BackendStatus)> answer);
+                      std::function<void(BackendStatus)> answer, int timeoutMs = kTimeoutMs);
 };
 
 } // namespace relmap

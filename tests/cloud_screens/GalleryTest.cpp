@@ -71,7 +71,7 @@ protected:
             d.Name = QStringLiteral("P%1").arg(i);
             d.DiagramJson = text;
             std::optional<CloudError> done;
-            ASSERT_TRUE(db.WriteGlobalDiagram(d, [&done](const CloudError &e) { done = e; }));
+            ASSERT_TRUE(db.WriteGlobalDiagram(d, [&done](const CloudError &e, const AccountUser &) { done = e; }));
             ASSERT_TRUE(waitUntil([&] { return done.has_value(); }));
         }
     }
