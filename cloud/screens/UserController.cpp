@@ -53,7 +53,7 @@ QString UserController::FailureKey(const AuthOutcome &o, const QString &refused,
     case AuthOutcome::Kind::Done:
         break;
     }
-    return o.transport == HttpFailure::None ? cancelled : CloudMessageFor(o.transport, 0);
+    return cancelled;
 }
 
 QString UserController::SignInProblem(const QString &userId, const QString &password)
@@ -197,9 +197,10 @@ void UserController::SendPasswordResetEmail(const QString &emailAddress, Done do
     }
     // Every end is told: the user waits for a mail that may never come otherwise.
     m_auth->SendPasswordResetEmail(email, [services = m_services, done](const AuthOutcome &o) {
-        tell(services, o.ok() ? QStringLiteral("MessageSendPasswordResetEmail")
-                              : FailureKey(o, QStringLiteral("MessageFailedSendPasswordResetEmail"),
-                                           QStringLiteral("MessageFailedSendPasswordResetEmail")));
+        const QString failed = QStringLiteral("MessageFailedSendPasswordResetEmail");
+        tell(services, o.ok()                              ? QStringLiteral("MessageSendPasswordResetEmail")
+                       : o.transport != HttpFailure::None ? CloudMessageFor(o.transport, 0)
+                                                          : FailureKey(o, failed, failed));
         done(o.ok());
     });
 }

@@ -24,8 +24,8 @@ public:
 
     // The message key of the first failing check of the sign-in form; empty when it passes.
     // The message key for an account request that did not go through: `refused` when the service
-    // turned the request down, `cancelled` when nothing usable came back (a lost connection has its
-    // own message), and the service's own failure never passed off as the user's.
+    // turned the request down, `cancelled` when nothing usable came back, and the service's own
+    // failure never passed off as the user's.
     static QString FailureKey(const AuthOutcome &outcome, const QString &refused, const QString &cancelled);
 
     static QString SignInProblem(const QString &userId, const QString &password);

@@ -335,6 +335,24 @@ TEST_F(DatabaseFakeTest, HostileAnswersAreRefusedWithAMessage)
         EXPECT_EQ(got->second.skipped, c.skipped) << c.reply.body.toStdString();
     }
 
+    // Overlong texts are cut as they are read; the row stays.
+    http.answerer = [](const FakeHttp::Sent &) {
+        const QJsonObject row{{"ID", "n"}, {"UpdateAt", "1"}, {"Name", QString(5000, 'n')},
+                              {"Detail", QString(20000, 'd')}, {"Link", "https://example.com/" + QString(3000, 'l')}};
+        return HttpReply{200, QJsonDocument(QJsonObject{{"n", row}}).toJson()};
+    };
+    const auto [capError, capped] = [&] {
+        std::optional<std::pair<CloudError, SummaryPage>> got;
+        db.ReadGlobalDiagramSummaries(-1, {}, nullptr, [&got](auto e, auto p) { got = {e, p}; });
+        EXPECT_TRUE(waitUntil([&] { return got.has_value(); }));
+        return got.value_or(std::pair{CloudError{"none"}, SummaryPage{}});
+    }();
+    EXPECT_FALSE(capError);
+    ASSERT_EQ(capped.diagrams.size(), 1u);
+    EXPECT_EQ(capped.diagrams[0]->Name.size(), DatabaseController::kMaxNameLength);
+    EXPECT_EQ(capped.diagrams[0]->Detail.size(), DatabaseController::kMaxDetailLength);
+    EXPECT_EQ(capped.diagrams[0]->Link.size(), DatabaseController::kMaxLinkLength);
+
     const struct
     {
         QByteArray body;

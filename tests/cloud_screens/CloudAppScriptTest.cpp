@@ -1,3 +1,4 @@
+#include "BackendProgram.h"
 #include "CloudTestSupport.h"
 
 #include <QDir>
@@ -17,29 +18,6 @@ namespace {
 
 using relmap::test::ProgramRun;
 using relmap::test::run;
-
-// The real back end program on a free port, stopped with the test.
-class BackendProgram
-{
-public:
-    explicit BackendProgram(const QString &dataDir)
-    {
-        m_process.start(QStringLiteral(RELMAP_BACKEND_PROGRAM),
-                        {"--listen", "127.0.0.1:0", "--data-dir", dataDir, "--hash-cost", "test"});
-        EXPECT_TRUE(m_process.waitForReadyRead(20000));
-        port = m_process.readLine().trimmed().toInt();
-    }
-    ~BackendProgram()
-    {
-        m_process.terminate();
-        m_process.waitForFinished(10000);
-    }
-    QString root() const { return QStringLiteral("http://127.0.0.1:%1").arg(port); }
-    int port = 0;
-
-private:
-    QProcess m_process;
-};
 
 // IDs in relmap-cli list.
 QMap<QString, QString> listed(const QString &data, const QString &workDir)
