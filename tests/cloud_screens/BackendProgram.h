@@ -15,7 +15,10 @@ public:
     explicit BackendProgram(const QString &dataDir, const QStringList &options = {})
     {
         m_process.start(QStringLiteral(RELMAP_BACKEND_PROGRAM),
-                        QStringList{"--listen", "127.0.0.1:0", "--data-dir", dataDir, "--hash-cost", "test"} + options);
+                        QStringList{"--listen", "127.0.0.1:0", "--data-dir", dataDir, "--hash-cost", "test",
+                                    // the tests read the mails' codes from the outbox listing
+                                    "--development"} +
+                            options);
         EXPECT_TRUE(m_process.waitForReadyRead(20000));
         port = m_process.readLine().trimmed().toInt();
     }
