@@ -94,24 +94,9 @@ GameObject *DiagramEdits::objectsArea() const
 
 GameObject *DiagramEdits::nodeOf(NodeKind kind, const QString &id) const
 {
-    if (id.isEmpty())
-        return nullptr;
-    auto &byId = m_byId[int(kind)];
-    auto holds = [kind, &id](GameObject *o) {
-        NodeController *c = live(o) ? controllerOf(o, kind) : nullptr;
-        return c && c->nodeId() == id;
-    };
-    if (GameObject *o = byId.value(id); holds(o))
-        return o;
-    // Nodes come and go outside the edits too (loading): take the look-ups anew, first node first.
-    byId.clear();
-    if (GameObject *area = objectsArea())
-        for (GameObject *o : area->children())
-            if (live(o) && o->CompareTag(tagOf(kind)))
-                if (NodeController *c = controllerOf(o, kind); c && !byId.contains(c->nodeId()))
-                    byId.insert(c->nodeId(), o);
-    GameObject *o = byId.value(id);
-    return holds(o) ? o : nullptr;
+    // Every node is made and destroyed here or by Load, which keep the index.
+    GameObject *o = id.isEmpty() ? nullptr : m_byId[int(kind)].value(id);
+    return live(o) ? o : nullptr;
 }
 
 std::optional<NodeRecord> DiagramEdits::recordOf(NodeKind kind, const QString &id) const
@@ -166,15 +151,17 @@ GameObject *DiagramEdits::makeNode(const NodeRecord &record, QPointF localPositi
     }
     node->SetSiblingIndex(place);
     assign(node, record);
-    m_byId[int(KindOf(record))].insert(IdOf(record), node);
     // Its place among the records of its kind is its place among the live nodes of its kind.
+    const NodeKind kind = KindOf(record);
     int kindPlace = 0;
     for (GameObject *o : area->children()) {
         if (o == node)
             break;
-        kindPlace += live(o) && o->CompareTag(tagOf(KindOf(record))) ? 1 : 0;
+        kindPlace += live(o) && o->CompareTag(tagOf(kind)) ? 1 : 0;
     }
-    m_document.insert(record, localPosition, kindPlace);
+    m_document.restore(record, localPosition, kindPlace);
+    if (m_document.indexOf(kind, IdOf(record)) == kindPlace)
+        m_byId[int(kind)].insert(IdOf(record), node);
     return node;
 }
 
@@ -185,6 +172,14 @@ void DiagramEdits::destroyNode(NodeKind kind, const QString &id)
         node->Destroy();
     }
     m_document.remove(kind, id);
+    // A second node with the id, which only a text can hold, is the one the id names now.
+    if (m_document.indexOf(kind, id) >= 0)
+        if (GameObject *area = objectsArea())
+            for (GameObject *o : area->children())
+                if (NodeController *c = live(o) ? controllerOf(o, kind) : nullptr; c && c->nodeId() == id) {
+                    m_byId[int(kind)].insert(id, o);
+                    break;
+                }
 }
 
 void DiagramEdits::setRecord(const NodeRecord &record)

@@ -118,19 +118,25 @@ bool DiagramDocument::insert(const NodeRecord &record, QPointF position, int ind
     const QString &id = IdOf(record);
     if (id.isEmpty() || indexOf(KindOf(record), id) >= 0)
         return false;
+    restore(record, position, index);
+    return true;
+}
+
+void DiagramDocument::restore(const NodeRecord &record, QPointF position, int index)
+{
+    const QString &id = IdOf(record);
     std::visit(
         [&](const auto &r) {
             using R = std::decay_t<decltype(r)>;
             auto &t = std::get<kindIndex<R>()>(m_tables);
             const bool atEnd = index < 0 || index >= int(t.rows.size());
             t.rows.insert(atEnd ? t.rows.end() : t.rows.begin() + index, Placed<R>{r, position});
-            if (atEnd)
+            if (atEnd && !id.isEmpty() && !t.index.contains(id))
                 t.index.insert(id, int(t.rows.size()) - 1);
-            else
+            else if (!atEnd)
                 t.reindex();
         },
         record);
-    return true;
 }
 
 bool DiagramDocument::remove(NodeKind kind, const QString &id)

@@ -49,6 +49,8 @@ public:
     bool insert(const NodeRecord &record, QPointF position, int index = -1);
     // At the end, kept even under an empty or taken id: the records of a text as they stand.
     void append(const NodeRecord &record, QPointF position);
+    // Back at its old place (an undo), even under an id a second record of the text holds.
+    void restore(const NodeRecord &record, QPointF position, int index);
     bool remove(NodeKind kind, const QString &id);
     // Replaces the record with the record's id; its place stays.
     bool setRecord(const NodeRecord &record);
