@@ -309,10 +309,15 @@ void DiagramEdits::react(const EditChanges &changes)
     bool nodes = false, lookups = false;
     for (const EditChange &c : changes) {
         lookups = lookups || c.what == EditChange::What::Added || c.what == EditChange::What::Removed ||
-                  (c.what == EditChange::What::Record && c.kind != NodeKind::Person);
+                  (c.what == EditChange::What::Record && c.kind != NodeKind::Person &&
+                   (c.fields & RecordField::Links));
         switch (c.what) {
-        case EditChange::What::Added:
         case EditChange::What::Record:
+            // The memo is not drawn: neither the node nor a line can look different.
+            if ((c.fields & ~RecordField::Memo) == 0)
+                break;
+            [[fallthrough]];
+        case EditChange::What::Added:
             touching(c.kind, c.id);
             if (NodeController *n = controllerOf(nodeOf(c.kind, c.id), c.kind))
                 n->Render();
