@@ -48,21 +48,10 @@ bool live(const GameObject *o)
     return o && !o->isDestroyed();
 }
 
-void assign(GameObject *node, const NodeRecord &record)
+void mirror(GameObject *node, NodeKind kind, RowKey row)
 {
-    if (!node)
-        return;
-    std::visit(
-        [node](const auto &r) {
-            using R = std::decay_t<decltype(r)>;
-            if constexpr (std::is_same_v<R, Person>)
-                node->GetComponent<PersonController>()->person = r;
-            else if constexpr (std::is_same_v<R, Relation>)
-                node->GetComponent<RelationController>()->relation = r;
-            else
-                node->GetComponent<GroupController>()->group = r;
-        },
-        record);
+    if (NodeController *c = controllerOf(node, kind))
+        c->Mirror(row);
 }
 
 } // namespace
@@ -150,7 +139,6 @@ GameObject *DiagramEdits::makeNode(const NodeRecord &record, QPointF localPositi
         ++place;
     }
     node->SetSiblingIndex(place);
-    assign(node, record);
     // Its place among the records of its kind is its place among the live nodes of its kind.
     const NodeKind kind = KindOf(record);
     int kindPlace = 0;
@@ -159,7 +147,7 @@ GameObject *DiagramEdits::makeNode(const NodeRecord &record, QPointF localPositi
             break;
         kindPlace += live(o) && o->CompareTag(tagOf(kind)) ? 1 : 0;
     }
-    m_document.restore(record, localPosition, kindPlace);
+    mirror(node, kind, m_document.restore(record, localPosition, kindPlace));
     if (m_document.indexOf(kind, IdOf(record)) == kindPlace)
         m_byId[int(kind)].insert(IdOf(record), node);
     return node;
@@ -184,7 +172,6 @@ void DiagramEdits::destroyNode(NodeKind kind, const QString &id)
 
 void DiagramEdits::setRecord(const NodeRecord &record)
 {
-    assign(nodeOf(KindOf(record), IdOf(record)), record);
     m_document.setRecord(record);
 }
 
@@ -221,11 +208,11 @@ bool DiagramEdits::Load(const QString &text, QString *error)
     // are the nodes' local positions.
     auto make = [&](const auto &rows, const NodeKind kind, const char *what,
                     GameObject *(Common::*create)(QPointF)) {
-        for (const auto &[r, at] : rows) {
+        for (const auto &[r, at, row] : rows) {
             GameObject *node = (m_common.*create)(at);
             if (!node || !controllerOf(node, kind))
                 return failed(QStringLiteral("%1 %2").arg(QLatin1String(what), r.ID));
-            assign(node, r);
+            mirror(node, kind, row);
             if (!m_byId[int(kind)].contains(r.ID))
                 m_byId[int(kind)].insert(r.ID, node);
         }
@@ -241,7 +228,7 @@ bool DiagramEdits::Load(const QString &text, QString *error)
 std::vector<std::pair<QString, QPointF>> DiagramEdits::groupPlaces() const
 {
     std::vector<std::pair<QString, QPointF>> out;
-    for (const auto &[g, at] : m_document.groups())
+    for (const auto &[g, at, rowKey] : m_document.groups())
         out.emplace_back(g.ID, at);
     return out;
 }
@@ -408,14 +395,14 @@ bool DiagramEdits::RemoveNode(NodeKind kind, const QString &id)
                 if (i != removed && after != p)
                     new ChangeRecordCommand(*this, p, after, step);
             }
-            for (const auto &[g, place] : m_document.groups()) {
+            for (const auto &[g, place, rowKey] : m_document.groups()) {
                 if (const qsizetype i = g.personIDs.indexOf(id); i >= 0) {
                     Group after = g;
                     after.personIDs.removeAt(i);
                     new ChangeRecordCommand(*this, g, after, step);
                 }
             }
-            for (const auto &[r, place] : m_document.relations()) {
+            for (const auto &[r, place, rowKey] : m_document.relations()) {
                 const auto &ends = r.Persons;
                 const auto end = std::find_if(ends.begin(), ends.end(),
                                               [&id](const RelationPerson &e) { return e.PersonID == id; });

@@ -136,7 +136,7 @@ TEST_F(KeptLines, KeptNodesBoxesAndLineIndexAgreeWithAFullScan)
 
         // A record edited, and a new node in the middle of a frame.
         if (auto relations = common()->GetRelations(); !relations.empty()) {
-            Relation shorter = relations.front()->relation;
+            Relation shorter = relations.front()->relation();
             shorter.Persons.removeLast();
             ASSERT_TRUE(common()->edits().ChangeRecord(shorter));
             ExpectAgreesWithFullScan("after a relation lost an end");
@@ -213,7 +213,7 @@ TEST_F(KeptLines, APanMovesTheLinesWhereAFullRedrawPutsThem)
         for (GameObject *g : common()->GetGroupObjects()) {
             const auto frame = std::find_if(redrawn.begin(), redrawn.end(), [&](const auto &kv) {
                 return LineHelper::record(kv.second.line)->baseID ==
-                       g->GetComponent<GroupController>()->group.ID;
+                       g->GetComponent<GroupController>()->group().ID;
             });
             ASSERT_NE(frame, redrawn.end());
             EXPECT_NEAR(QLineF(g->position(), frame->second.world[0]).length(), 0, 1e-6)
@@ -384,7 +384,7 @@ TEST_F(KeptLines, AFullRedrawTakesBackItsLinesAndDrawsWhatOneFromNoLinesDraws)
 
         common()->config().TreeLineType = LineType::DashLine;
         if (auto relations = common()->GetRelations(); !relations.empty()) {
-            Relation dashed = relations.front()->relation;
+            Relation dashed = relations.front()->relation();
             dashed.LineType = LineType::DashLine2;
             ASSERT_TRUE(common()->edits().ChangeRecord(dashed));
             Frames(3);

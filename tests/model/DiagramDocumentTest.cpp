@@ -194,3 +194,21 @@ TEST(NodeRecord, ChangedFieldsNameWhatAConsumerMustRedraw)
         EXPECT_EQ(ChangedFields(after, c.before), c.fields) << c.label << ", the other way";
     }
 }
+
+TEST(DiagramDocument, ARowKeyFindsItsRowWhateverComesAndGoesAroundIt)
+{
+    DiagramDocument d;
+    const RowKey unnamed = d.append(P("", "no id"), {});
+    const RowKey first = d.append(P("a", "first a"), {});
+    const RowKey second = d.append(P("a", "second a"), {});
+    d.restore(P("b"), {}, 0);
+    ASSERT_TRUE(d.remove(NodeKind::Person, "a"));
+    d.restore(P("c"), {}, 1);
+    EXPECT_EQ(d.personByKey(first), nullptr);
+    ASSERT_NE(d.personByKey(unnamed), nullptr);
+    EXPECT_EQ(d.personByKey(unnamed)->Name, "no id");
+    ASSERT_NE(d.personByKey(second), nullptr);
+    EXPECT_EQ(d.personByKey(second)->Name, "second a");
+    EXPECT_EQ(d.relationByKey(second), nullptr);
+    EXPECT_EQ(Ids(d), QStringList({"b", "c", "", "a"}));
+}
