@@ -3,6 +3,7 @@
 #include "interchange/GedcomDocument.h"
 #include "model/Diagram.h"
 #include "model/MyDiagram.h"
+#include "storage/SaveDiagramHelper.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,8 @@ struct ImportOptions
     // The new diagram's title.
     QString title;
     MemoLabels labels;
+    // The store's limit for one record, in bytes; a tree whose record would pass it is refused.
+    qint64 recordLimitBytes = SaveDiagramHelper::kMaxRecordBytes;
 };
 
 struct ImportResult
