@@ -128,19 +128,29 @@ public:
             *error = QStringLiteral("the file holds no person (no INDI record)");
             return std::nullopt;
         }
-        for (Individual &someone : m_people)
-            describe(someone);
+        for (size_t i = 0; i < m_people.size(); ++i) {
+            if (!report(0.1, i, error))
+                return std::nullopt;
+            describe(m_people[i]);
+        }
         if (!fitsTheStore(error))
             return std::nullopt;
         if (!m_options.pictureFolder.isEmpty())
-            for (Individual &someone : m_people)
-                readPicture(someone);
+            for (size_t i = 0; i < m_people.size(); ++i) {
+                if (!report(0.3, i, error))
+                    return std::nullopt;
+                readPicture(m_people[i]);
+            }
         readFamilies();
         linkParents();
         breakCircles();
         linkSpouses();
         readAssociations();
+        if (!report(0.5, 0, error))
+            return std::nullopt;
         place();
+        if (!report(0.8, 0, error))
+            return std::nullopt;
         return finish();
     }
 
@@ -163,6 +173,20 @@ private:
         QString problem;
     };
     QHash<QString, LoadedPicture> m_pictures; // by resolved path
+
+    // The import's own share of the progress runs from readShare to 1; at(0.1) is a tenth into it,
+    // plus a step through the persons from there to the next mark. False once stopped.
+    bool report(double at, size_t person, QString *error) const
+    {
+        if (!m_options.progress || person % 1024 != 0)
+            return true;
+        const double step = 0.2 * double(person) / double(std::max<size_t>(1, m_people.size()));
+        const double done = m_options.readShare + (1 - m_options.readShare) * (at + step);
+        if (m_options.progress(std::min(done, 1.0)))
+            return true;
+        *error = QStringLiteral("the import was cancelled");
+        return false;
+    }
 
     void skip(int line, const QString &what) { m_skipped << QStringLiteral("line %1: %2").arg(line).arg(what); }
 
@@ -583,7 +607,8 @@ std::optional<ImportResult> ImportDocument(const Document &document, const Impor
     return Importer(document, options).run(error);
 }
 
-std::optional<FileImport> ImportFile(const QString &path, const MemoLabels &labels, QString *error)
+std::optional<FileImport> ImportFile(const QString &path, const MemoLabels &labels, QString *error,
+                                     const Progress &progress)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -594,16 +619,20 @@ std::optional<FileImport> ImportFile(const QString &path, const MemoLabels &labe
         *error = QStringLiteral("the file is larger than %1 MB").arg(GedcomReader::kMaxFileBytes >> 20);
         return std::nullopt;
     }
-    return ImportBytes(file.readAll(), path, labels, error);
+    return ImportBytes(file.readAll(), path, labels, error, progress);
 }
 
 std::optional<FileImport> ImportBytes(const QByteArray &bytes, const QString &path, const MemoLabels &labels,
-                                      QString *error)
+                                      QString *error, const Progress &progress)
 {
-    const auto document = GedcomReader::Read(bytes, error);
+    // Reading is about a third of the work; the diagram text takes the import's last fifth.
+    constexpr double kReadShare = 0.3;
+    const auto document = GedcomReader::Read(bytes, error, progress, kReadShare);
     if (!document)
         return std::nullopt;
     ImportOptions options;
+    options.progress = progress;
+    options.readShare = kReadShare;
     options.pictureFolder = QFileInfo(path).absolutePath();
     options.title = QFileInfo(path).completeBaseName();
     options.labels = labels;
