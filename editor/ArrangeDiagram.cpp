@@ -23,7 +23,7 @@ bool Arrange(Common &common)
     // objects area.
     QString text, error;
     MyDiagram diagram;
-    if (!JsonHelper::ToJson(area->localPosition(), &text, &error) ||
+    if (!JsonHelper::ToJson(&text, &error) ||
         !DiagramText::Read(text, &diagram, &error)) {
         qWarning().noquote() << "Arrange: the diagram cannot be read back:" << error;
         return false;

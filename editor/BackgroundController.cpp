@@ -10,6 +10,7 @@
 #include "engine/InputState.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
+#include "engine/Time.h"
 #include "pictures/TextureHelper.h"
 
 #include <QLineF>
@@ -51,6 +52,7 @@ void BackgroundController::Start()
     _nowBackgroundAlpha = 0;
     _nowBackgroundTexture = nullptr;
     _nowIsRepeat = false;
+    s_previewedFrom = 0;
     bind();
 }
 
@@ -63,6 +65,10 @@ void BackgroundController::ObjectScale_OnValueChanged(GameObject *o)
     if (o && _scaleSlider && o->name() == _scaleSlider->name())
         if (auto *slider = o->GetComponent<Slider>())
             _config->DisplayScale = float(slider->value()) * 0.1f;
+    if (_previewsZoom && (m_wheelNext || handDown())) {
+        previewZoom();
+        return;
+    }
     // A pinch or a slider drag under way zooms again in a moment: the lines follow by their area's
     // scale and are drawn anew once, when every pointer is up.
     m_linesHeld = Input::touchCount() > 0;
@@ -70,11 +76,77 @@ void BackgroundController::ObjectScale_OnValueChanged(GameObject *o)
     m_linesHeld = false;
 }
 
+float BackgroundController::DrawnZoom(const Config &config)
+{
+    return s_previewedFrom > 0 ? s_previewedFrom : config.DisplayScale;
+}
+
+bool BackgroundController::handDown() const
+{
+    for (int i = 0; i < Input::touchCount(); ++i)
+        if (Input::GetTouch(i).phase != TouchPhase::Ended)
+            return true;
+    return Input::GetMouseButton(0) || Input::GetMouseButton(1);
+}
+
+void BackgroundController::previewZoom()
+{
+    if (!m_preview) {
+        if (!_camvasObjectsArea)
+            return UpdateBackground();
+        m_preview = true;
+        m_previewByHand = false;
+        m_shownZoom = float(_camvasObjectsArea->localScale().x());
+        s_previewedFrom = m_shownZoom;
+        const QPointF at = Camera::main().WorldToScreenPoint(_camvasObjectsArea->position());
+        m_shownOrigin = QPointF(at.x(), engine().screenSize().height() - at.y());
+    }
+    m_previewByHand = m_previewByHand || handDown();
+    m_lastStep = Time::unscaledTime();
+    showPreview();
+}
+
+void BackgroundController::showPreview()
+{
+    // The areas scale about their origin: the kept drawing scales about where that origin was, and
+    // follows it where a pan has taken it since.
+    const QPointF at = Camera::main().WorldToScreenPoint(_camvasObjectsArea->position());
+    const QPointF origin(at.x(), engine().screenSize().height() - at.y());
+    const qreal factor = m_shownZoom > 0 ? _config->DisplayScale / m_shownZoom : 1;
+    QTransform t;
+    t.translate(origin.x(), origin.y());
+    t.scale(factor, factor);
+    t.translate(-m_shownOrigin.x(), -m_shownOrigin.y());
+    engine().PreviewWorld(t, [this] { settlePreview(); });
+}
+
+void BackgroundController::endPreview()
+{
+    if (!m_preview)
+        return;
+    m_preview = false;
+    s_previewedFrom = 0;
+    engine().EndWorldPreview();
+}
+
+void BackgroundController::settlePreview()
+{
+    endPreview();
+    UpdateBackground();
+}
+
+void BackgroundController::OnDestroy()
+{
+    endPreview();
+}
+
 void BackgroundController::UpdateBackground()
 {
     bind();
     if (!_config || !_camvasBackground)
         return;
+    // Whatever called, the zoom is made now.
+    endPreview();
     const Config &config = *_config;
     if (_title)
         if (auto *text = _title->GetComponent<Text>())
@@ -143,6 +215,8 @@ void BackgroundController::UpdateBackgroundPosition(QPointF position)
     if (_camvasLinesArea)
         _camvasLinesArea->SetPosition(position);
     engine.EndViewScroll();
+    if (m_preview)
+        showPreview();
 }
 
 void BackgroundController::NeutralCanvas()
@@ -217,6 +291,8 @@ void BackgroundController::NeutralCanvas_OnClikc()
 
 void BackgroundController::Update()
 {
+    if (m_preview && !handDown() && (m_previewByHand || Time::unscaledTime() - m_lastStep >= kWheelRest))
+        settlePreview();
     if (m_linesAwaitRedraw && _common && Input::touchCount() == 0) {
         m_linesAwaitRedraw = false;
         _common->RedrawLinesIn(1);

@@ -1,5 +1,6 @@
 #include "editor/PersonController.h"
 
+#include "editor/BackgroundController.h"
 #include "editor/Common.h"
 #include "editor/NodeParts.h"
 #include "editor/NodeTemplates.h"
@@ -178,7 +179,7 @@ void PersonController::ApplyOutline(VectorShape *shape, bool asPicture)
     const bool bare = asPicture == (person.BackColor.a > 0);
     NodeParts::ApplyOutline(shape, {isSelected, person.IsFrame && !bare, person.FrameColor,
                                     asPicture && person.ImageType == ImageType::Square, DrawnScale(person.ObjectScale),
-                                    _config->DisplayScale});
+                                    BackgroundController::DrawnZoom(*_config)});
     if (isSelected)
         shape->SetEnabled(true);
 }
@@ -189,7 +190,7 @@ void PersonController::UpdateSelectionDisplay()
         return;
     if (isSelected)
         bindButtons(true);
-    const SelectionLook look{isSelected,         _config->DisplayScale,
+    const SelectionLook look{isSelected,         BackgroundController::DrawnZoom(*_config),
                              DrawnScale(person.ObjectScale), person.BackColor,
                              person.FrameColor,  person.IsFrame,
                              person.ImageType,   _frame,
@@ -211,7 +212,7 @@ void PersonController::UpdateSelectionDisplay()
         deleteHitBox()->SetEnabled(false);
         return;
     }
-    const float b = ButtonScale(_config->DisplayScale, DrawnScale(person.ObjectScale));
+    const float b = ButtonScale(BackgroundController::DrawnZoom(*_config), DrawnScale(person.ObjectScale));
     for (GameObject *button : {m_menuEdit, m_menuDelete})
         if (button) {
             button->SetActive(true);

@@ -52,6 +52,8 @@ public:
     virtual LineIndex *lineIndex() { return nullptr; }
     // Redraws one node's lines the way the editor does after the node moved.
     virtual void RefreshLines(GameObject *node, bool flag) = 0;
+    // A group's node was put at its frame's corner: where the diagram says the group stands.
+    virtual void GroupPlaced(const GameObject *node) { (void)node; }
 
     // A full redraw asks for a relation's lines once for the relation and again for every end (and a
     // group's frame for every member's child), and while it runs nothing moves: each is drawn the

@@ -26,8 +26,7 @@ protected:
     QString Text()
     {
         QString text, error;
-        EXPECT_TRUE(
-            JsonHelper::ToJson(GameObject::FindWithTag("ObjectsArea")->localPosition(), &text, &error));
+        EXPECT_TRUE(JsonHelper::ToJson(&text, &error));
         return text;
     }
 };
