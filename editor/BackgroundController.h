@@ -43,6 +43,9 @@ public:
     void UpdateBackground();
     void UpdateBackgroundPosition(QPointF position);
     void NeutralCanvas();
+    // What the user sees of the canvas: the screen (pixels, top-left origin) between the header and
+    // the main menu where they are shown.
+    static QRectF VisibleArea();
     // Zooms out (never in past 1, never out past the slider's smallest zoom) until the rect of the
     // objects area, in its own units, fits between the header and the main menu, and centres it there.
     void FitView(const QRectF &nodes);
