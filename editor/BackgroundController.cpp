@@ -233,6 +233,25 @@ void BackgroundController::NeutralCanvas()
     UpdateBackground();
 }
 
+BackgroundController::View BackgroundController::CurrentView()
+{
+    bind();
+    return {_config ? _config->DisplayScale : 1.0f, _camvasObjectsArea ? _camvasObjectsArea->position() : QPointF()};
+}
+
+void BackgroundController::ShowView(const View &view)
+{
+    bind();
+    if (!_config)
+        return;
+    _config->DisplayScale = view.zoom;
+    if (_scaleSlider)
+        if (auto *slider = _scaleSlider->GetComponent<Slider>())
+            slider->SetValueWithoutNotify(std::round(view.zoom * 10));
+    UpdateBackground();
+    UpdateBackgroundPosition(view.position);
+}
+
 QRectF BackgroundController::VisibleArea()
 {
     const QSizeF screen = Camera::main().screenSize();
