@@ -11,7 +11,7 @@
 namespace relmap::DiagramImport {
 
 std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoLabels &labels, QString *error,
-                                        Failure *failure)
+                                        const gedcom::Progress &progress, Failure *failure)
 {
     Failure ignored;
     Failure &why = failure ? *failure : ignored;
@@ -30,7 +30,7 @@ std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoL
     QString problem;
     ImportedDiagram result;
     if (path.endsWith(QLatin1String(".ged"), Qt::CaseInsensitive) || gedcom::GedcomReader::LooksLikeGedcom(bytes)) {
-        auto imported = gedcom::ImportBytes(bytes, path, labels, &problem);
+        auto imported = gedcom::ImportBytes(bytes, path, labels, &problem, progress);
         if (!imported) {
             *error = QStringLiteral("\"%1\": %2").arg(path, problem);
             why = gedcom::GedcomReader::LooksLikeGedcom(bytes) ? Failure::BadFamilyTree : Failure::NotAFamilyTree;
