@@ -5,6 +5,7 @@
 #include "editor/Common.h"
 #include "editor/DiagramEdits.h"
 #include "editor/DiagramJson.h"
+#include "editor/DiagramSharing.h"
 #include "editor/EditorTags.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -280,6 +281,11 @@ QImage GameController::CropMiddle(const QImage &screen, int width, int height)
 void GameController::LoadScreenshotAsSize(int width, int height)
 {
     AtEndOfFrame([this, width, height] {
+        if (DiagramSharing::_thumbnail)
+            if (const QImage nodes = DiagramSharing::_thumbnail(QSize(width, height)); !nodes.isNull()) {
+                _screenImage = Texture2D::FromImage(nodes);
+                return;
+            }
         const QImage screen = engine().RenderToImage();
         if (screen.isNull() || width <= 0 || height <= 0 || width > screen.width() ||
             height > screen.height()) {

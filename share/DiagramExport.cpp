@@ -171,6 +171,25 @@ QImage DiagramExport::Render(const Layout &layout, int bandRows)
     return picture;
 }
 
+QImage DiagramExport::Thumbnail(QSize box)
+{
+    auto layout = Plan();
+    if (!layout || box.isEmpty() || layout->source.isEmpty())
+        return {};
+    const qreal k = std::min(box.width() / layout->source.width(), box.height() / layout->source.height());
+    layout->size = QSize(std::clamp(qRound(layout->source.width() * k), 1, box.width()),
+                         std::clamp(qRound(layout->source.height() * k), 1, box.height()));
+    const QImage nodes = Render(*layout);
+    if (nodes.isNull())
+        return {};
+    QImage square(box, QImage::Format_RGB32);
+    square.fill(nodes.pixel(0, 0)); // the canvas around the nodes
+    QPainter painter(&square);
+    painter.drawImage(QPoint((box.width() - nodes.width()) / 2, (box.height() - nodes.height()) / 2), nodes);
+    painter.end();
+    return square;
+}
+
 QImage DiagramExport::Compose(QString *error)
 {
     const auto layout = Plan(error);

@@ -233,6 +233,25 @@ TEST_F(DiagramExportTest, VectorFilesMatchThePicture)
         EXPECT_TRUE(text.contains(p.name)) << p.name.toStdString() << " in " << text.toStdString();
 }
 
+// The list thumbnail shows the nodes: two far from the screen's middle both land in it, in the same
+// order as on the canvas, centred in the square.
+TEST_F(DiagramExportTest, TheThumbnailShowsTheNodesNotTheMiddleOfTheScreen)
+{
+    const std::vector<TestPerson> corners = {
+        {"a", "Alice", -1000, 1300, QColor(230, 60, 60)},
+        {"d", "Dave", 1050, -1350, QColor(240, 200, 40)},
+    };
+    OpenDrawn(DiagramText({60, 75}, corners));
+    const QImage thumbnail = DiagramExport::Thumbnail(QSize(256, 256));
+    ASSERT_EQ(thumbnail.size(), QSize(256, 256));
+    const auto alice = Centroid(thumbnail, corners[0].fill), dave = Centroid(thumbnail, corners[1].fill);
+    ASSERT_TRUE(alice && dave);
+    EXPECT_LT(alice->x(), dave->x());
+    EXPECT_LT(alice->y(), dave->y()) << "y down in the picture";
+    EXPECT_NEAR((alice->x() + dave->x()) / 2, 128, 24);
+    EXPECT_NEAR((alice->y() + dave->y()) / 2, 128, 24);
+}
+
 // The text layer's map: each destination that names a radical becomes its ideograph, in place; the
 // codes (glyph numbers, which may look like radicals), other characters and unknown forms stay.
 TEST(PdfTextLayer, RadicalsBecomeTheIdeographsTheyStandFor)
