@@ -59,6 +59,9 @@ void DiagramListViewItemController::UpdateItem(GameObject *parentContent, Diagra
         return;
 
     const CategoryBadge badge = CategoryBadge::For(_diagarm->Category);
+    // Whatever is in the public gallery is public: it carries no "Private" badge.
+    setActive(part("Button/Category"),
+              !(_type == GalleryListType::GlobalGallery && _diagarm->Category == Category::Private));
     ListLook::SetFill(part("Button/Category"), badge.color);
     if (GameObject *text = part("Button/Category/Text")) {
         ListLook::SetText(text, Localization::Text(badge.textKey));
@@ -83,6 +86,7 @@ void DiagramListViewItemController::UpdateItem(GameObject *parentContent, Diagra
 
     ListLook::SetText(part("Button/Link/Url"), _diagarm->Link);
     setActive(part("Button/Link"), !_diagarm->Link.isEmpty());
+    fitTexts();
 
     for (const char *button :
          {"Button/Next", "MenuDelete", "MenuCopy", "MenuUserDownload", "MenuGlobalDownload"})
@@ -108,9 +112,27 @@ bool DiagramListViewItemController::isOwnPublication() const
     return user && _diagarm && !_diagarm->UserId.isEmpty() && _diagarm->UserId == user->userId;
 }
 
+void DiagramListViewItemController::fitTexts()
+{
+    // The texts end before whatever sits on the row's right: the arrow, a download button, or Copy
+    // and Delete in edit mode.
+    qreal right = 100;
+    if (m_editMode)
+        right = 220;
+    else if (_type != GalleryListType::NomalDiagramList)
+        right = 260;
+    const qreal width = std::max<qreal>(120, gameObject()->size().width() - kNamePosition.x() - right);
+    for (const char *path : {"Button/Name", "Button/Detail", "Button/Link", "Button/Link/Url"})
+        if (GameObject *o = part(path)) {
+            o->SetSize({width, o->size().height()});
+            ListLook::Resized(o);
+        }
+}
+
 void DiagramListViewItemController::SetEditMode(bool on)
 {
     m_editMode = on;
+    fitTexts();
     // In the public gallery only the user's own publications can be removed.
     const bool deletable = _type != GalleryListType::GlobalGallery || isOwnPublication();
     setActive(part("MenuDelete"), on && deletable);

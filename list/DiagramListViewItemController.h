@@ -53,6 +53,7 @@ public:
 
 private:
     GameObject *part(const char *path) const;
+    void fitTexts();
     bool isOwnPublication() const;
     static void setLoading(bool shown);
     static void deleteInCloud(const std::shared_ptr<ListScreenServices> &services, const DiagramPtr &target,
