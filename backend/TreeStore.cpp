@@ -62,20 +62,68 @@ void TreeStore::persist(const Write &write)
 
 bool TreeStore::apply(const std::vector<Write> &writes, const Check &check)
 {
-    std::lock_guard lock(m_writeMutex);
-    const NodePtr before = root();
-    NodePtr after = before;
-    for (const auto &write : writes)
-        after = TreeNode::replaced(after, write.path, write.value);
-    if (check && !check(before, after))
-        return false;
+    Pending mine{&writes, &check, false, false, nullptr};
+    std::unique_lock lock(m_queueMutex);
+    m_queue.push_back(&mine);
+    // The first writer to find no batch under way commits everything queued, its own with it;
+    // the others wait for the batch that holds theirs.
+    while (!mine.done) {
+        if (m_committing) {
+            m_batchDone.wait(lock);
+            continue;
+        }
+        m_committing = true;
+        std::vector<Pending *> batch;
+        batch.swap(m_queue);
+        lock.unlock();
+        try {
+            commitBatch(batch);
+        } catch (...) {
+            for (Pending *pending : batch)
+                pending->error = std::current_exception();
+        }
+        lock.lock();
+        for (Pending *pending : batch)
+            pending->done = true;
+        m_committing = false;
+        m_batchDone.notify_all();
+    }
+    if (mine.error)
+        std::rethrow_exception(mine.error);
+    return mine.accepted;
+}
+
+void TreeStore::commitBatch(const std::vector<Pending *> &batch)
+{
+    NodePtr tree = root();
     SqliteDb::Transaction transaction(m_db);
-    for (const auto &write : writes)
-        persist(write);
+    for (Pending *pending : batch) {
+        // One request's failure must not take the rest of the batch with it.
+        bool saved = false;
+        try {
+            NodePtr after = tree;
+            for (const auto &write : *pending->writes)
+                after = TreeNode::replaced(after, write.path, write.value);
+            if (*pending->check && !(*pending->check)(tree, after))
+                continue;
+            m_db.exec("SAVEPOINT request");
+            saved = true;
+            for (const auto &write : *pending->writes)
+                persist(write);
+            m_db.exec("RELEASE request");
+            pending->accepted = true;
+            tree = std::move(after);
+        } catch (...) {
+            pending->error = std::current_exception();
+            if (saved) {
+                m_db.exec("ROLLBACK TO request");
+                m_db.exec("RELEASE request");
+            }
+        }
+    }
     transaction.commit();
     std::lock_guard rootLock(m_rootMutex);
-    m_root = std::move(after);
-    return true;
+    m_root = std::move(tree);
 }
 
 } // namespace relmap::backend

@@ -1,5 +1,6 @@
-// Load on loopback: 100 clients at once reading the gallery list (1,000 summaries) and writing
-// backups, against the same bytes served as a static file by a bare cpp-httplib server.
+// Load on loopback: 100 and 1,000 clients at once reading the gallery list (1,000 summaries) and
+// writing backups, against the same bytes served as a static file by a bare cpp-httplib server;
+// and a gallery read while slow sockets and a crowd of sign-ins press on the back end.
 #include "backend/BackendServer.h"
 
 #include <algorithm>
@@ -10,8 +11,11 @@
 #include <httplib.h>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <netinet/in.h>
 #include <random>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +83,8 @@ struct Account
 // One back end for the whole program, with its gallery and 100 signed-in writers.
 struct Fixture
 {
+    using HashCost = relmap::backend::BackendOptions::HashCost;
+
     std::filesystem::path dataDir;
     std::unique_ptr<relmap::backend::BackendServer> server;
     std::thread thread;
@@ -86,17 +92,18 @@ struct Fixture
     std::vector<Account> accounts;
     std::string galleryBytes;
 
-    Fixture()
+    explicit Fixture(HashCost cost)
     {
-        dataDir =
-            std::filesystem::temp_directory_path() / ("relmap-backend-bench-" + std::to_string(::getpid()));
+        dataDir = std::filesystem::temp_directory_path() /
+                  name("relmap-backend-bench-", ::getpid(), cost == HashCost::Test ? "-t" : "-i");
         std::filesystem::remove_all(dataDir);
         relmap::backend::BackendOptions options;
         options.dataDir = dataDir.string();
-        options.hashCost = relmap::backend::BackendOptions::HashCost::Test;
-        options.threads = 2 * Clients;
-        // One address signs up every writer: the per-address limits are raised for the load.
+        options.hashCost = cost;
+        options.threads = 4096;
+        // Every client comes from one address: the per-address limits are raised for the load.
         options.signUpsPerAddress = options.mailsPerAddress = options.signInAttemptsPerAddress = 1'000'000;
+        options.connectionsPerAddress = 100'000;
         server = std::make_unique<relmap::backend::BackendServer>(options);
         port = server->bind();
         thread = std::thread([this] { server->run(); });
@@ -131,7 +138,7 @@ struct Fixture
 
 Fixture &fixture()
 {
-    static Fixture instance;
+    static Fixture instance(Fixture::HashCost::Test);
     return instance;
 }
 
@@ -145,14 +152,15 @@ struct Load
 
 // Runs one request function per client in parallel, each RequestsPerClient times.
 Load runClients(
-    int port, const std::function<bool(httplib::Client &, int client, int request, std::size_t &bytes)> &call)
+    int port, const std::function<bool(httplib::Client &, int client, int request, std::size_t &bytes)> &call,
+    int clients = Clients)
 {
     Load load;
     std::mutex mutex;
     std::atomic<int> ready{0};
     std::atomic<bool> go{false};
     std::vector<std::thread> threads;
-    for (int c = 0; c < Clients; ++c) {
+    for (int c = 0; c < clients; ++c) {
         threads.emplace_back([&, c] {
             httplib::Client client("127.0.0.1", port);
             client.set_keep_alive(true);
@@ -174,7 +182,7 @@ Load runClients(
             load.failures += failures;
         });
     }
-    while (ready < Clients)
+    while (ready < clients)
         std::this_thread::yield();
     const auto start = Clock::now();
     go = true;
@@ -184,31 +192,41 @@ Load runClients(
     return load;
 }
 
-void report(benchmark::State &state, Load load)
+void counters(benchmark::State &state, Load load)
 {
     std::sort(load.latenciesMs.begin(), load.latenciesMs.end());
     const auto at = [&](double q) {
         return load.latenciesMs[std::size_t(q * double(load.latenciesMs.size() - 1))];
     };
-    state.SetIterationTime(load.seconds);
     state.counters["req_per_s"] = double(load.latenciesMs.size()) / load.seconds;
     state.counters["MB_per_s"] = double(load.bytes) / 1e6 / load.seconds;
     state.counters["p50_ms"] = at(0.50);
     state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = load.latenciesMs.back();
     state.counters["failed"] = double(load.failures);
 }
 
+void report(benchmark::State &state, Load load)
+{
+    state.SetIterationTime(load.seconds);
+    counters(state, std::move(load));
+}
+
+// state.range(0) clients at once.
 void GalleryList(benchmark::State &state)
 {
     Fixture &f = fixture();
     for (auto _ : state) {
-        report(state, runClients(f.port, [&](httplib::Client &client, int, int, std::size_t &bytes) {
-                   const auto reply = client.Get(GalleryQuery.c_str());
-                   if (!reply || reply->status != 200 || reply->body.size() != f.galleryBytes.size())
-                       return false;
-                   bytes += reply->body.size();
-                   return true;
-               }));
+        report(state, runClients(
+                          f.port,
+                          [&](httplib::Client &client, int, int, std::size_t &bytes) {
+                              const auto reply = client.Get(GalleryQuery.c_str());
+                              if (!reply || reply->status != 200 || reply->body.size() != f.galleryBytes.size())
+                                  return false;
+                              bytes += reply->body.size();
+                              return true;
+                          },
+                          int(state.range(0))));
     }
     state.counters["list_bytes"] = double(f.galleryBytes.size());
 }
@@ -299,10 +317,69 @@ void MixedReadWrite(benchmark::State &state)
     }
 }
 
-BENCHMARK(GalleryList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// 100 sockets that never finish their header and 100 clients signing in over and over at the
+// interactive hashing cost, while one client reads the gallery list again and again.
+void GalleryReadUnderSlowSocketsAndSignIns(benchmark::State &state)
+{
+    static Fixture f(Fixture::HashCost::Interactive);
+    std::vector<int> slow;
+    for (int i = 0; i < 100; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(std::uint16_t(f.port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        const std::string part = "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
+        (void)!::send(fd, part.data(), part.size(), MSG_NOSIGNAL);
+        slow.push_back(fd);
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int> signIns{0};
+    std::vector<std::thread> crowd;
+    for (int c = 0; c < Clients; ++c) {
+        crowd.emplace_back([&, c] {
+            httplib::Client client("127.0.0.1", f.port);
+            client.set_read_timeout(60, 0);
+            const json body = {{"email", name("writer", c, "@example.com")}, {"password", "secret1"}};
+            while (!stop) {
+                const auto reply = client.Post(
+                    "/identitytoolkit.googleapis.com/v1/accounts:signInWithPassword?key=local-key", body.dump(),
+                    "application/json");
+                if (reply && reply->status == 200)
+                    ++signIns;
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the crowd is in full swing
+    Load load;
+    httplib::Client reader("127.0.0.1", f.port);
+    reader.set_read_timeout(60, 0);
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        const auto begin = Clock::now();
+        const auto reply = reader.Get(GalleryQuery.c_str());
+        load.latenciesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        load.failures += reply && reply->status == 200 && reply->body.size() == f.galleryBytes.size() ? 0 : 1;
+        load.bytes += reply ? reply->body.size() : 0;
+        state.SetIterationTime(load.latenciesMs.back() / 1000);
+    }
+    load.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    stop = true;
+    for (auto &thread : crowd)
+        thread.join();
+    for (const int fd : slow)
+        ::close(fd);
+    const double seconds = load.seconds;
+    counters(state, std::move(load));
+    state.counters["sign_ins_per_s"] = double(signIns) / seconds;
+}
+
+BENCHMARK(GalleryList)->Arg(Clients)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(StaticFileReference)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BackupWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(MixedReadWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(GalleryReadUnderSlowSocketsAndSignIns)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace
 

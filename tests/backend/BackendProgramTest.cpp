@@ -1,5 +1,6 @@
 #include "backend/BackendOptions.h"
 
+#include <array>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -119,8 +120,8 @@ TEST(BackendProgramTest, PrintsItsPortAndStopsOnSigterm)
     std::filesystem::remove_all(dataDir);
 }
 
-// Killed in the middle of a stream of two-node updates, the back end comes back with every
-// acknowledged update and no half of one.
+// Killed in the middle of streams of two-node updates from writers at once (committed together
+// in batches), the back end comes back with every acknowledged update and no half of one.
 TEST(BackendProgramTest, AKillLosesNoAcknowledgedWrite)
 {
     const auto dataDir = freshDir("relmap-backend-kill-");
@@ -129,25 +130,36 @@ TEST(BackendProgramTest, AKillLosesNoAcknowledgedWrite)
     Program program(dataDir, rules);
     ASSERT_GT(program.port, 0);
 
-    std::atomic<int> acknowledged{0};
+    constexpr int Writers = 8;
+    std::array<std::atomic<int>, Writers> acknowledged{};
     std::atomic<bool> stop{false};
-    std::thread writer([&] {
-        httplib::Client client("127.0.0.1", program.port);
-        for (int i = 0; !stop; ++i) {
-            const std::string id = "k" + std::to_string(i);
-            const std::string body =
-                R"({"a/)" + id + R"(":{"n":)" + std::to_string(i) + R"(},"b/)" + id + R"(":true})";
-            const auto reply = client.Patch("/.json?print=silent", body, "application/json");
-            if (!reply || reply->status != 204)
-                break;
-            acknowledged = i + 1;
-        }
-    });
-    while (acknowledged < 200)
+    std::vector<std::thread> writers;
+    for (int w = 0; w < Writers; ++w) {
+        writers.emplace_back([&, w] {
+            httplib::Client client("127.0.0.1", program.port);
+            for (int i = 0; !stop; ++i) {
+                const std::string id = "w" + std::to_string(w) + "k" + std::to_string(i);
+                const std::string body =
+                    R"({"a/)" + id + R"(":{"n":)" + std::to_string(i) + R"(},"b/)" + id + R"(":true})";
+                const auto reply = client.Patch("/.json?print=silent", body, "application/json");
+                if (!reply || reply->status != 204)
+                    break;
+                acknowledged[std::size_t(w)] = i + 1;
+            }
+        });
+    }
+    const auto total = [&] {
+        int sum = 0;
+        for (const auto &count : acknowledged)
+            sum += count;
+        return sum;
+    };
+    while (total() < 400)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(program.end(SIGKILL), -SIGKILL);
     stop = true;
-    writer.join();
+    for (auto &writer : writers)
+        writer.join();
 
     Program again(dataDir, rules);
     ASSERT_GT(again.port, 0);
@@ -155,8 +167,10 @@ TEST(BackendProgramTest, AKillLosesNoAcknowledgedWrite)
     const auto a = nlohmann::json::parse(client.Get("/a.json")->body);
     const auto b = nlohmann::json::parse(client.Get("/b.json")->body);
     ASSERT_TRUE(a.is_object());
-    for (int i = 0; i < acknowledged; ++i)
-        EXPECT_TRUE(a.contains("k" + std::to_string(i))) << i;
+    for (int w = 0; w < Writers; ++w) {
+        for (int i = 0; i < acknowledged[std::size_t(w)]; ++i)
+            EXPECT_TRUE(a.contains("w" + std::to_string(w) + "k" + std::to_string(i))) << w << " " << i;
+    }
     EXPECT_EQ(a.size(), b.size()) << "an update was stored in part";
     EXPECT_EQ(again.end(SIGTERM), 0);
     std::filesystem::remove_all(dataDir);

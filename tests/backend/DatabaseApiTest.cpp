@@ -1,6 +1,7 @@
 #include "TestBackend.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 #include <set>
 
 namespace relmap::backend::test {
@@ -222,6 +223,54 @@ TEST(DatabaseApiTest, ConditionalWritesUseTheETag)
     EXPECT_EQ(backend.db("GET", "/counter").body, json({{"a", 2}}));
     EXPECT_EQ(backend.db("DELETE", "/counter", {}, {}, {}, {{"if-match", fresh}}).status, 200);
     EXPECT_EQ(backend.db("GET", "/counter").body, nullptr);
+}
+
+// Writes that arrive together are committed in one batch; each is still checked against the
+// tree the writes before it left, so no two increments read the same counter.
+TEST(DatabaseApiTest, RacingTransactionsLoseNoUpdate)
+{
+    TestBackend backend(OpenRules);
+    backend.db("PUT", "/counter", {}, "0");
+    constexpr int Clients = 8, Increments = 10;
+    std::vector<std::thread> clients;
+    for (int c = 0; c < Clients; ++c) {
+        clients.emplace_back([&] {
+            for (int done = 0; done < Increments;) {
+                const auto read = backend.db("GET", "/counter", {}, {}, {}, {{"X-Firebase-ETag", "true"}});
+                const std::string tag = read.headers.find("ETag")->second;
+                const auto write = backend.db("PUT", "/counter", {}, std::to_string(read.body.get<int>() + 1), {},
+                                              {{"if-match", tag}});
+                done += write.status == 200 ? 1 : 0;
+            }
+        });
+    }
+    for (auto &client : clients)
+        client.join();
+    EXPECT_EQ(backend.db("GET", "/counter").body, Clients * Increments);
+}
+
+// A client counts a write as done only when the answer echoes what it sent.
+TEST(DatabaseApiTest, WritesAnswerWithWhatTheyWrote)
+{
+    TestBackend backend(OpenRules);
+    backend.db("PUT", "/a", {}, R"({"x":1,"y":2})");
+    struct Case
+    {
+        const char *method;
+        std::string body;
+        json answer;
+    };
+    const std::vector<Case> cases = {
+        {"PATCH", R"({"x":3,"y":null,"z/w":"v"})", json::parse(R"({"x":3,"y":null,"z/w":"v"})")},
+        {"PUT", R"({"k":[1,2]})", json::parse(R"({"k":[1,2]})")},
+        {"DELETE", "", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.method);
+        const auto reply = backend.db(c.method, "/a", {}, c.body);
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_EQ(reply.body, c.answer);
+    }
 }
 
 TEST(DatabaseApiTest, PrintSilentAnswersWithoutBody)
