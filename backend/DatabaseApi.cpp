@@ -1,7 +1,6 @@
 #include "backend/DatabaseApi.h"
 
 #include "backend/JsonLimits.h"
-#include "backend/StorageQuota.h"
 #include "backend/TreeQuery.h"
 
 #include <httplib.h>
@@ -44,7 +43,7 @@ constexpr const char *TooDeep = "Invalid data; the path and the data are deeper 
 
 DatabaseApi::DatabaseApi(const BackendOptions &options, TreeStore &tree, const Rules &rules,
                          const IdTokens &tokens)
-    : m_options(options), m_tree(tree), m_rules(rules), m_tokens(tokens)
+    : m_options(options), m_tree(tree), m_rules(rules), m_tokens(tokens), m_quota(options.quotaBytes)
 {
 }
 
@@ -269,7 +268,7 @@ void DatabaseApi::write(const httplib::Request &request, httplib::Response &resp
         if (!std::all_of(writes.begin(), writes.end(),
                          [&](const TreeStore::Write &w) { return m_rules.canWrite(w.path, context); }))
             return false;
-        if (!uid.empty() && !StorageQuota::allows(before, after, uid, m_options.quotaBytes)) {
+        if (!uid.empty() && !m_quota.allows(before, after, uid)) {
             overQuota = true;
             return false;
         }
@@ -301,7 +300,10 @@ void DatabaseApi::write(const httplib::Request &request, httplib::Response &resp
     }
     if (conditional)
         response.set_header("ETag", etagOf(TreeNode::at(m_tree.root(), path)));
-    reply(response, 200, method == "DELETE" ? nlohmann::json() : body);
+    if (request.get_param_value("print") == "silent")
+        response.status = 200; // answered without a body: the written value need not become text
+    else
+        reply(response, 200, method == "DELETE" ? nlohmann::json() : body);
 }
 
 } // namespace relmap::backend

@@ -4,7 +4,26 @@ namespace relmap::backend {
 
 TreeStore::TreeStore(const std::string &fileName) : m_db(fileName)
 {
-    m_db.exec("CREATE TABLE IF NOT EXISTS tree (path TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID");
+    // Kept in a rowid table: a backup's text is one leaf of tens of kilobytes, and such rows
+    // in a WITHOUT ROWID table (the form of older files, moved over here) cost several times
+    // as much to write.
+    bool older = false;
+    {
+        auto schema = m_db.prepare("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'tree'");
+        older = schema.step() && schema.text(0).find("WITHOUT ROWID") != std::string::npos;
+    }
+    if (older) {
+        SqliteDb::Transaction transaction(m_db);
+        m_db.exec("CREATE TABLE tree_rows (path TEXT PRIMARY KEY, value TEXT NOT NULL);"
+                  "INSERT INTO tree_rows (path, value) SELECT path, value FROM tree;"
+                  "DROP TABLE tree;"
+                  "ALTER TABLE tree_rows RENAME TO tree;");
+        transaction.commit();
+    }
+    m_db.exec("CREATE TABLE IF NOT EXISTS tree (path TEXT PRIMARY KEY, value TEXT NOT NULL)");
+    m_dropExact = m_db.prepareKept("DELETE FROM tree WHERE path = ?1");
+    m_dropBelow = m_db.prepareKept("DELETE FROM tree WHERE path = ?1 OR (path >= ?2 AND path < ?3)");
+    m_insert = m_db.prepareKept("INSERT INTO tree (path, value) VALUES (?1, ?2)");
     load();
 }
 
@@ -38,31 +57,34 @@ NodePtr TreeStore::root() const
     return m_root;
 }
 
-void TreeStore::persist(const Write &write)
+void TreeStore::persist(const Write &write, const Rows &rows)
 {
     const std::string path = TreePath::join(write.path);
     // A leaf on the way down is replaced by the branch written below it.
-    auto dropExact = m_db.prepare("DELETE FROM tree WHERE path = ?1");
     for (std::size_t depth = 0; depth < write.path.size(); ++depth)
-        dropExact.bind(1, TreePath::join(write.path, depth)).run();
+        m_dropExact->bind(1, TreePath::join(write.path, depth)).run();
     if (path.empty()) {
         m_db.exec("DELETE FROM tree");
     } else {
-        m_db.prepare("DELETE FROM tree WHERE path = ?1 OR (path >= ?2 AND path < ?3)")
-            .bind(1, path)
+        m_dropBelow->bind(1, path)
             .bind(2, path + '/')
             .bind(3, path + '0') // '0' follows '/' in byte order
             .run();
     }
-    auto insert = m_db.prepare("INSERT INTO tree (path, value) VALUES (?1, ?2)");
-    TreeNode::forEachLeaf(write.value, path, [&](const std::string &leafPath, const nlohmann::json &value) {
-        insert.bind(1, leafPath).bind(2, value.dump()).run();
-    });
+    for (const auto &[leafPath, text] : rows)
+        m_insert->bind(1, leafPath).bind(2, text).run();
 }
 
 bool TreeStore::apply(const std::vector<Write> &writes, const Check &check)
 {
-    Pending mine{&writes, &check, false, false, nullptr};
+    Pending mine{&writes, {}, &check, false, false, nullptr};
+    for (const auto &write : writes) {
+        Rows &rows = mine.rows.emplace_back();
+        TreeNode::forEachLeaf(write.value, TreePath::join(write.path),
+                              [&](const std::string &leafPath, const nlohmann::json &value) {
+                                  rows.emplace_back(leafPath, value.dump());
+                              });
+    }
     std::unique_lock lock(m_queueMutex);
     m_queue.push_back(&mine);
     // The first writer to find no batch under way commits everything queued, its own with it;
@@ -108,8 +130,8 @@ void TreeStore::commitBatch(const std::vector<Pending *> &batch)
                 continue;
             m_db.exec("SAVEPOINT request");
             saved = true;
-            for (const auto &write : *pending->writes)
-                persist(write);
+            for (std::size_t i = 0; i < pending->writes->size(); ++i)
+                persist((*pending->writes)[i], pending->rows[i]);
             m_db.exec("RELEASE request");
             pending->accepted = true;
             tree = std::move(after);

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -36,9 +37,13 @@ public:
     bool apply(const std::vector<Write> &writes, const Check &check);
 
 private:
+    // A write's rows as stored: (path, JSON text) of each leaf, made before the write queues
+    // so that the one committing does not spend its time turning values into text.
+    using Rows = std::vector<std::pair<std::string, std::string>>;
     struct Pending
     {
         const std::vector<Write> *writes;
+        std::vector<Rows> rows; // one entry per write
         const Check *check;
         bool done = false;
         bool accepted = false;
@@ -46,10 +51,12 @@ private:
     };
 
     void load();
-    void persist(const Write &write);
+    void persist(const Write &write, const Rows &rows);
     void commitBatch(const std::vector<Pending *> &batch);
 
     SqliteDb m_db;
+    // Prepared once: a backup writes hundreds of rows.
+    std::unique_ptr<SqliteDb::Statement> m_dropExact, m_dropBelow, m_insert;
     std::mutex m_queueMutex;
     std::condition_variable m_batchDone;
     std::vector<Pending *> m_queue;

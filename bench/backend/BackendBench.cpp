@@ -80,6 +80,22 @@ struct Account
     std::string token;
 };
 
+// A backup as the app writes it: its name, the diagram text (a string) and the summary, in one
+// multi-path update of about 30 KB.
+std::string backupUpdate(const Account &account, const std::string &id, int n)
+{
+    static const std::string text = [] {
+        int persons = 1;
+        while (diagram(persons).dump().size() < 27'000)
+            persons += 10;
+        return diagram(persons).dump();
+    }();
+    return json{{"users/" + account.uid + "/_user_name", "Writer"},
+                {"users/" + account.uid + "/diagram_jsons/" + id, text},
+                {"users/" + account.uid + "/diagram_summaries/" + id, summary(id, account.uid, n)}}
+        .dump();
+}
+
 // One back end for the whole program, with its gallery and 100 signed-in writers.
 struct Fixture
 {
@@ -262,19 +278,13 @@ void StaticFileReference(benchmark::State &state)
 void BackupWrite(benchmark::State &state)
 {
     Fixture &f = fixture();
-    const std::string diagramText = diagram(20).dump();
     int round = 0;
     std::size_t lost = 0;
     for (auto _ : state) {
         ++round;
         report(state, runClients(f.port, [&](httplib::Client &client, int c, int r, std::size_t &bytes) {
                    const Account &account = f.accounts[std::size_t(c)];
-                   const std::string id = name("b", round, "_", r);
-                   json update = {
-                       {"users/" + account.uid + "/_user_name", "Writer"},
-                       {"users/" + account.uid + "/diagram_jsons/" + id, json::parse(diagramText)},
-                       {"users/" + account.uid + "/diagram_summaries/" + id, summary(id, account.uid, r)}};
-                   const std::string body = update.dump();
+                   const std::string body = backupUpdate(account, name("b", round, "_", r), r);
                    const auto reply = client.Patch(("/.json?print=silent&auth=" + account.token).c_str(),
                                                    body, "application/json");
                    bytes += body.size();
@@ -297,7 +307,6 @@ void BackupWrite(benchmark::State &state)
 void MixedReadWrite(benchmark::State &state)
 {
     Fixture &f = fixture();
-    const std::string diagramText = diagram(20).dump();
     for (auto _ : state) {
         report(state, runClients(f.port, [&](httplib::Client &client, int c, int r, std::size_t &bytes) {
                    if (r % 5 != 4) {
@@ -306,12 +315,8 @@ void MixedReadWrite(benchmark::State &state)
                        return reply && reply->status == 200;
                    }
                    const Account &account = f.accounts[std::size_t(c)];
-                   const std::string id = name("m", r);
-                   json update = {
-                       {"users/" + account.uid + "/diagram_jsons/" + id, json::parse(diagramText)},
-                       {"users/" + account.uid + "/diagram_summaries/" + id, summary(id, account.uid, r)}};
                    const auto reply = client.Patch(("/.json?print=silent&auth=" + account.token).c_str(),
-                                                   update.dump(), "application/json");
+                                                   backupUpdate(account, name("m", r), r), "application/json");
                    return reply && reply->status == 204;
                }));
     }

@@ -1,8 +1,10 @@
 #include "TestBackend.h"
 
+#include "backend/SqliteDb.h"
+
 #include <gtest/gtest.h>
-#include <thread>
 #include <set>
+#include <thread>
 
 namespace relmap::backend::test {
 namespace {
@@ -293,6 +295,28 @@ TEST(DatabaseApiTest, DataOutlivesARestart)
     backend.restart();
     EXPECT_EQ(backend.db("GET", "/").body, before);
     EXPECT_EQ(before, json::parse(R"({"a":{"list":["x","y"],"s":"\u00e9\u6f22 \"q\""},"b":{"c":true}})"));
+}
+
+TEST(DatabaseApiTest, AFileOfTheOlderFormIsTakenOver)
+{
+    TestBackend backend(OpenRules);
+    backend.stop();
+    const std::string file = (backend.dataDir() / "database.sqlite").string();
+    std::filesystem::remove(file);
+    {
+        SqliteDb older(file);
+        older.exec("CREATE TABLE tree (path TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;"
+                   "INSERT INTO tree VALUES ('a/b', '\"x\"'), ('a/c', '2'), ('d', 'true');");
+    }
+    backend.start();
+    EXPECT_EQ(backend.db("GET", "/").body, json::parse(R"({"a":{"b":"x","c":2},"d":true})"));
+    EXPECT_EQ(backend.db("PUT", "/a/c", {}, "3").status, 200);
+    backend.restart();
+    EXPECT_EQ(backend.db("GET", "/a").body, json::parse(R"({"b":"x","c":3})"));
+    SqliteDb reader(file);
+    auto schema = reader.prepare("SELECT sql FROM sqlite_master WHERE name = 'tree'");
+    ASSERT_TRUE(schema.step());
+    EXPECT_EQ(schema.text(0).find("WITHOUT ROWID"), std::string::npos) << "moved to the faster form";
 }
 
 } // namespace
