@@ -152,8 +152,14 @@ void DatabaseApi::read(const httplib::Request &request, httplib::Response &respo
     }
     response.status = 200;
     response.set_header("Cache-Control", "no-cache");
-    response.set_header("Content-Type", "application/json; charset=utf-8");
-    response.body = *rendered(node, request, *query);
+    // Sent from the kept rendering itself: a gallery list is megabytes, read by many at once.
+    auto text = rendered(node, request, *query);
+    const std::size_t size = text->size();
+    response.set_content_provider(size, "application/json; charset=utf-8",
+                                  [text = std::move(text)](std::size_t offset, std::size_t length,
+                                                           httplib::DataSink &sink) {
+                                      return sink.write(text->data() + offset, length);
+                                  });
 }
 
 std::shared_ptr<const std::string> DatabaseApi::rendered(const NodePtr &node, const httplib::Request &request,

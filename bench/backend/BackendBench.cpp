@@ -218,6 +218,7 @@ void counters(benchmark::State &state, Load load)
     state.counters["MB_per_s"] = double(load.bytes) / 1e6 / load.seconds;
     state.counters["p50_ms"] = at(0.50);
     state.counters["p99_ms"] = at(0.99);
+    state.counters["p90_ms"] = at(0.90);
     state.counters["max_ms"] = load.latenciesMs.back();
     state.counters["failed"] = double(load.failures);
 }
