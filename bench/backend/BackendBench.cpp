@@ -302,6 +302,19 @@ void BackupWrite(benchmark::State &state)
         }
     }
     state.counters["lost_writes"] = double(lost);
+    // Disk use against the JSON text the whole tree is (the gallery and every backup so far).
+    httplib::Client reader("127.0.0.1", f.port);
+    std::uintmax_t onDisk = 0;
+    for (const char *suffix : {"", "-wal"}) {
+        std::error_code ignored;
+        const auto size = std::filesystem::file_size(f.dataDir / (std::string("database.sqlite") + suffix), ignored);
+        onDisk += ignored ? 0 : size;
+    }
+    std::size_t stored = 0;
+    for (const auto &account : f.accounts)
+        stored += reader.Get(("/users/" + account.uid + ".json?auth=" + account.token).c_str())->body.size();
+    stored += f.galleryBytes.size() + reader.Get("/global_diagram_jsons.json")->body.size();
+    state.counters["disk_per_json"] = double(onDisk) / double(stored);
 }
 
 // Four gallery reads to one backup per client, as a busy gallery with some writers.
