@@ -1,6 +1,52 @@
 #include "backend/TreeStore.h"
 
+#include <cstring>
+#include <malloc.h>
+
 namespace relmap::backend {
+
+namespace {
+
+// A stored leaf's JSON text as a value. Most of a store is long strings (the diagram texts),
+// which the general parser reads a character at a time; their escapes, as stored, are few and
+// simple, so they are undone here, and anything else goes to the parser.
+nlohmann::json parseStored(std::string_view text)
+{
+    const auto general = [&] { return nlohmann::json::parse(text, nullptr, false); };
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"')
+        return general();
+    const std::string_view inner = text.substr(1, text.size() - 2);
+    std::string out;
+    out.reserve(inner.size());
+    std::size_t at = 0;
+    while (at < inner.size()) {
+        const void *found = std::memchr(inner.data() + at, '\\', inner.size() - at);
+        const std::size_t end = found ? std::size_t(static_cast<const char *>(found) - inner.data()) : inner.size();
+        const std::string_view plain = inner.substr(at, end - at);
+        if (std::memchr(plain.data(), '"', plain.size()))
+            return general(); // not what was stored: let the parser judge it
+        out += plain;
+        if (end == inner.size())
+            break;
+        if (end + 1 == inner.size())
+            return general();
+        switch (inner[end + 1]) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case '/': out += '/'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        default: return general(); // \u and anything unusual
+        }
+        at = end + 2;
+    }
+    return nlohmann::json(std::move(out));
+}
+
+} // namespace
 
 TreeStore::TreeStore(const std::string &fileName) : m_db(fileName)
 {
@@ -29,26 +75,50 @@ TreeStore::TreeStore(const std::string &fileName) : m_db(fileName)
 
 void TreeStore::load()
 {
-    nlohmann::json tree = nullptr;
+    // Rows come in path order, so the children of a branch are contiguous: the tree is built
+    // bottom-up on a stack of open branches, with no second copy of the data on the way.
+    struct Open
+    {
+        std::string key;
+        TreeNode::Children children;
+    };
+    std::vector<Open> open(1);
+    const auto closeDeeperThan = [&](std::size_t depth) {
+        while (open.size() > depth + 1) {
+            Open top = std::move(open.back());
+            open.pop_back();
+            if (NodePtr branch = TreeNode::makeBranch(std::move(top.children)))
+                open.back().children[top.key] = std::move(branch);
+        }
+    };
+    NodePtr rootLeaf;
     auto rows = m_db.prepare("SELECT path, value FROM tree ORDER BY path");
     while (rows.step()) {
-        const std::string path = rows.text(0);
-        nlohmann::json value = nlohmann::json::parse(rows.text(1), nullptr, false);
-        if (value.is_discarded() || value.is_structured())
+        nlohmann::json value = parseStored(rows.text(1));
+        const auto keys = TreePath::parse(rows.text(0));
+        if (value.is_discarded() || value.is_structured() || !keys)
             continue; // a damaged row is skipped rather than taking the rest down with it
-        const auto keys = TreePath::parse(path);
-        if (!keys)
+        if (keys->empty()) {
+            rootLeaf = TreeNode::makeLeaf(std::move(value));
             continue;
-        nlohmann::json *slot = &tree;
-        for (const auto &key : *keys) {
-            if (!slot->is_object())
-                *slot = nlohmann::json::object();
-            slot = &(*slot)[key];
         }
-        if (!slot->is_object())
-            *slot = std::move(value);
+        std::size_t common = 0;
+        while (common + 1 < open.size() && common + 1 < keys->size() && open[common + 1].key == (*keys)[common])
+            ++common;
+        closeDeeperThan(common);
+        for (std::size_t i = common; i + 1 < keys->size(); ++i) {
+            open.back().children.erase((*keys)[i]); // a leaf in the way gives way to the branch
+            open.push_back({(*keys)[i], {}});
+        }
+        if (!open.back().children.contains(keys->back())) {
+            if (NodePtr leaf = TreeNode::makeLeaf(std::move(value)))
+                open.back().children.emplace(keys->back(), std::move(leaf));
+        }
     }
-    m_root = TreeNode::fromJson(tree);
+    closeDeeperThan(0);
+    NodePtr tree = TreeNode::makeBranch(std::move(open.front().children));
+    m_root = tree ? tree : rootLeaf;
+    ::malloc_trim(0); // what loading left behind goes back to the system
 }
 
 NodePtr TreeStore::root() const

@@ -291,10 +291,15 @@ TEST(DatabaseApiTest, DataOutlivesARestart)
     backend.db("PATCH", "/", {}, R"({"a/n":null,"b/c":true})");
     backend.db("PUT", "/gone", {}, "1");
     backend.db("DELETE", "/gone");
+    // Every escape a stored string can hold comes back as it went in.
+    const json escapes = {{"quoted", "{\"q\":\"a\\\\b\"}\t/\r\n\b\f \u00e9 \\u0041 end\\"}, {"control", "\u0001\u001f"}};
+    backend.db("PUT", "/escapes", {}, escapes.dump());
     const json before = backend.db("GET", "/").body;
     backend.restart();
     EXPECT_EQ(backend.db("GET", "/").body, before);
-    EXPECT_EQ(before, json::parse(R"({"a":{"list":["x","y"],"s":"\u00e9\u6f22 \"q\""},"b":{"c":true}})"));
+    json expected = json::parse(R"({"a":{"list":["x","y"],"s":"\u00e9\u6f22 \"q\""},"b":{"c":true}})");
+    expected["escapes"] = escapes;
+    EXPECT_EQ(before, expected);
 }
 
 TEST(DatabaseApiTest, AFileOfTheOlderFormIsTakenOver)
