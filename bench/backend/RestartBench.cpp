@@ -1,5 +1,7 @@
 // A store of 1 GB of backups (30 KB each, as the app writes them) kept by the relmap-backend
 // program: how long it takes to start again and answer, and how much memory it holds then.
+#include "tests/backend/BackendProgram.h"
+
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <csignal>
@@ -32,48 +34,12 @@ std::string numbered(const char *prefix, long n, const char *suffix = "")
     return out;
 }
 
-// The program on a free port; the port is the first line of its output.
-struct Program
-{
-    pid_t pid = -1;
-    int port = 0;
+using relmap::backend::test::BackendProgram;
 
-    explicit Program(const std::filesystem::path &dataDir, const std::filesystem::path &rules)
-    {
-        int out[2];
-        if (::pipe(out) != 0)
-            return;
-        pid = ::fork();
-        if (pid == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::close(out[0]);
-            ::execl(RELMAP_BACKEND_PROGRAM, "relmap-backend", "--listen", "127.0.0.1:0", "--data-dir",
-                    dataDir.c_str(), "--rules", rules.c_str(), "--quota-bytes", "1099511627776",
-                    static_cast<char *>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        FILE *stream = ::fdopen(out[0], "r");
-        char line[64] = {};
-        if (std::fgets(line, sizeof line, stream))
-            port = std::atoi(line);
-        std::fclose(stream);
-    }
-    ~Program()
-    {
-        ::kill(pid, SIGTERM);
-        ::waitpid(pid, nullptr, 0);
-    }
-    double residentMB() const
-    {
-        std::ifstream status(numbered("/proc/", pid, "/status"));
-        for (std::string line; std::getline(status, line);) {
-            if (line.starts_with("VmRSS:"))
-                return std::stod(line.substr(6)) / 1024;
-        }
-        return 0;
-    }
-};
+BackendProgram startProgram(const std::filesystem::path &dataDir, const std::filesystem::path &rules)
+{
+    return BackendProgram({"--data-dir", dataDir.string(), "--rules", rules.string(), "--quota-bytes", "1099511627776"});
+}
 
 void RestartWithOneGigabyte(benchmark::State &state)
 {
@@ -84,7 +50,7 @@ void RestartWithOneGigabyte(benchmark::State &state)
     std::ofstream(rules) << R"({"rules": {".read": true, ".write": true}})";
     std::uintmax_t stored = 0;
     {
-        Program program(dataDir, rules);
+        BackendProgram program = startProgram(dataDir, rules);
         const std::string text = json(std::string(BackupBytes - 600, 'd')).dump();
         const int backups = int(StoreBytes / BackupBytes);
         std::vector<std::thread> writers;
@@ -113,7 +79,7 @@ void RestartWithOneGigabyte(benchmark::State &state)
     double seconds = 0, resident = 0, residentAfterRead = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        Program program(dataDir, rules);
+        BackendProgram program = startProgram(dataDir, rules);
         httplib::Client client("127.0.0.1", program.port);
         const auto health = client.Get("/health");
         seconds = std::chrono::duration<double>(Clock::now() - start).count();

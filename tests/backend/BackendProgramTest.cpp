@@ -1,3 +1,5 @@
+#include "BackendProgram.h"
+
 #include "backend/BackendOptions.h"
 
 #include <array>
@@ -54,46 +56,14 @@ TEST(BackendProgramTest, CommandLines)
     }
 }
 
-// The program started on a free port; the first line of its output is read as the port.
-struct Program
+// The program with its data in dataDir, hashing fast, with the rules of a file if given.
+std::unique_ptr<test::BackendProgram> startProgram(const std::filesystem::path &dataDir, const std::string &rules = {})
 {
-    pid_t pid = -1;
-    std::string firstLine;
-    int port = 0;
-
-    explicit Program(const std::filesystem::path &dataDir, const std::string &rules = {})
-    {
-        int out[2];
-        if (::pipe(out) != 0)
-            return;
-        pid = ::fork();
-        if (pid == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::close(out[0]);
-            const char *rulesOption = rules.empty() ? nullptr : "--rules";
-            ::execl(RELMAP_BACKEND_PROGRAM, "relmap-backend", "--listen", "127.0.0.1:0", "--data-dir",
-                    dataDir.c_str(), "--hash-cost", "test", rulesOption, rules.c_str(),
-                    static_cast<char *>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        FILE *stream = ::fdopen(out[0], "r");
-        char line[64] = {};
-        if (std::fgets(line, sizeof line, stream))
-            firstLine = line;
-        std::fclose(stream);
-        port = std::atoi(line);
-    }
-
-    // The exit status, or -signal.
-    int end(int signal)
-    {
-        ::kill(pid, signal);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    }
-};
+    std::vector<std::string> arguments = {"--data-dir", dataDir.string(), "--hash-cost", "test"};
+    if (!rules.empty())
+        arguments.insert(arguments.end(), {"--rules", rules});
+    return std::make_unique<test::BackendProgram>(arguments);
+}
 
 std::filesystem::path freshDir(const char *name)
 {
@@ -107,7 +77,8 @@ std::filesystem::path freshDir(const char *name)
 TEST(BackendProgramTest, PrintsItsPortAndStopsOnSigterm)
 {
     const auto dataDir = freshDir("relmap-backend-program-");
-    Program program(dataDir);
+    auto started = startProgram(dataDir);
+    auto &program = *started;
     EXPECT_EQ(program.firstLine.find_first_not_of("0123456789\n"), std::string::npos) << program.firstLine;
     ASSERT_GT(program.port, 0);
 
@@ -127,7 +98,8 @@ TEST(BackendProgramTest, AKillLosesNoAcknowledgedWrite)
     const auto dataDir = freshDir("relmap-backend-kill-");
     const std::string rules = (dataDir / "open-rules.json").string();
     std::ofstream(rules) << R"({"rules": {".read": true, ".write": true}})";
-    Program program(dataDir, rules);
+    auto started = startProgram(dataDir, rules);
+    auto &program = *started;
     ASSERT_GT(program.port, 0);
 
     constexpr int Writers = 8;
@@ -161,7 +133,8 @@ TEST(BackendProgramTest, AKillLosesNoAcknowledgedWrite)
     for (auto &writer : writers)
         writer.join();
 
-    Program again(dataDir, rules);
+    auto restarted = startProgram(dataDir, rules);
+    auto &again = *restarted;
     ASSERT_GT(again.port, 0);
     httplib::Client client("127.0.0.1", again.port);
     const auto a = nlohmann::json::parse(client.Get("/a.json")->body);
