@@ -10,7 +10,15 @@
 #include "engine/InputState.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
+#include "engine/Time.h"
 #include "pictures/TextureHelper.h"
+
+#include <QLineF>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace relmap {
 
@@ -44,6 +52,7 @@ void BackgroundController::Start()
     _nowBackgroundAlpha = 0;
     _nowBackgroundTexture = nullptr;
     _nowIsRepeat = false;
+    s_previewedFrom = 0;
     bind();
 }
 
@@ -56,6 +65,10 @@ void BackgroundController::ObjectScale_OnValueChanged(GameObject *o)
     if (o && _scaleSlider && o->name() == _scaleSlider->name())
         if (auto *slider = o->GetComponent<Slider>())
             _config->DisplayScale = float(slider->value()) * 0.1f;
+    if (_previewsZoom && (m_wheelNext || handDown())) {
+        previewZoom();
+        return;
+    }
     // A pinch or a slider drag under way zooms again in a moment: the lines follow by their area's
     // scale and are drawn anew once, when every pointer is up.
     m_linesHeld = Input::touchCount() > 0;
@@ -63,11 +76,77 @@ void BackgroundController::ObjectScale_OnValueChanged(GameObject *o)
     m_linesHeld = false;
 }
 
+float BackgroundController::DrawnZoom(const Config &config)
+{
+    return s_previewedFrom > 0 ? s_previewedFrom : config.DisplayScale;
+}
+
+bool BackgroundController::handDown() const
+{
+    for (int i = 0; i < Input::touchCount(); ++i)
+        if (Input::GetTouch(i).phase != TouchPhase::Ended)
+            return true;
+    return Input::GetMouseButton(0) || Input::GetMouseButton(1);
+}
+
+void BackgroundController::previewZoom()
+{
+    if (!m_preview) {
+        if (!_camvasObjectsArea)
+            return UpdateBackground();
+        m_preview = true;
+        m_previewByHand = false;
+        m_shownZoom = float(_camvasObjectsArea->localScale().x());
+        s_previewedFrom = m_shownZoom;
+        const QPointF at = Camera::main().WorldToScreenPoint(_camvasObjectsArea->position());
+        m_shownOrigin = QPointF(at.x(), engine().screenSize().height() - at.y());
+    }
+    m_previewByHand = m_previewByHand || handDown();
+    m_lastStep = Time::unscaledTime();
+    showPreview();
+}
+
+void BackgroundController::showPreview()
+{
+    // The areas scale about their origin: the kept drawing scales about where that origin was, and
+    // follows it where a pan has taken it since.
+    const QPointF at = Camera::main().WorldToScreenPoint(_camvasObjectsArea->position());
+    const QPointF origin(at.x(), engine().screenSize().height() - at.y());
+    const qreal factor = m_shownZoom > 0 ? _config->DisplayScale / m_shownZoom : 1;
+    QTransform t;
+    t.translate(origin.x(), origin.y());
+    t.scale(factor, factor);
+    t.translate(-m_shownOrigin.x(), -m_shownOrigin.y());
+    engine().PreviewWorld(t, [this] { settlePreview(); });
+}
+
+void BackgroundController::endPreview()
+{
+    if (!m_preview)
+        return;
+    m_preview = false;
+    s_previewedFrom = 0;
+    engine().EndWorldPreview();
+}
+
+void BackgroundController::settlePreview()
+{
+    endPreview();
+    UpdateBackground();
+}
+
+void BackgroundController::OnDestroy()
+{
+    endPreview();
+}
+
 void BackgroundController::UpdateBackground()
 {
     bind();
     if (!_config || !_camvasBackground)
         return;
+    // Whatever called, the zoom is made now.
+    endPreview();
     const Config &config = *_config;
     if (_title)
         if (auto *text = _title->GetComponent<Text>())
@@ -136,6 +215,8 @@ void BackgroundController::UpdateBackgroundPosition(QPointF position)
     if (_camvasLinesArea)
         _camvasLinesArea->SetPosition(position);
     engine.EndViewScroll();
+    if (m_preview)
+        showPreview();
 }
 
 void BackgroundController::NeutralCanvas()
@@ -152,6 +233,81 @@ void BackgroundController::NeutralCanvas()
     UpdateBackground();
 }
 
+BackgroundController::View BackgroundController::CurrentView()
+{
+    bind();
+    return {_config ? _config->DisplayScale : 1.0f, _camvasObjectsArea ? _camvasObjectsArea->position() : QPointF()};
+}
+
+void BackgroundController::ShowView(const View &view)
+{
+    bind();
+    if (!_config)
+        return;
+    _config->DisplayScale = view.zoom;
+    if (_scaleSlider)
+        if (auto *slider = _scaleSlider->GetComponent<Slider>())
+            slider->SetValueWithoutNotify(std::round(view.zoom * 10));
+    UpdateBackground();
+    UpdateBackgroundPosition(view.position);
+}
+
+QRectF BackgroundController::VisibleArea()
+{
+    const QSizeF screen = Camera::main().screenSize();
+    QRectF free(QPointF(0, 0), screen);
+    auto shown = [](const QString &tag) -> std::optional<QRectF> {
+        GameObject *o = GameObject::FindWithTag(tag);
+        return o && o->activeInHierarchy() ? o->screenRect() : std::nullopt;
+    };
+    if (const auto header = shown(EditorTags::HeaderMenu))
+        free.setTop(std::max(free.top(), header->bottom()));
+    if (const auto menu = shown(EditorTags::MainMenu))
+        free.setBottom(std::min(free.bottom(), menu->top()));
+    return free;
+}
+
+void BackgroundController::FitView(const QRectF &nodes)
+{
+    bind();
+    if (!_config || !_camvasObjectsArea || !nodes.isValid())
+        return;
+    const Camera &camera = Camera::main();
+    const QSize screen = engine().screenSize();
+    QRectF free = VisibleArea();
+    constexpr double kMargin = 40;
+    free.adjust(kMargin, kMargin, -kMargin, -kMargin);
+    if (free.width() <= 0 || free.height() <= 0)
+        return;
+
+    // Pixels per unit of the objects area at zoom 1.
+    const QTransform toWorld = _camvasObjectsArea->localToWorld();
+    const double zoomNow = _config->DisplayScale > 0 ? _config->DisplayScale : 1;
+    const double perUnit = QLineF(camera.WorldToScreenPoint(toWorld.map(QPointF(0, 0))),
+                                  camera.WorldToScreenPoint(toWorld.map(QPointF(1, 0))))
+                               .length() /
+                           zoomNow;
+    if (!(perUnit > 0))
+        return;
+    double smallest = 0.2;
+    auto *slider = _scaleSlider ? _scaleSlider->GetComponent<Slider>() : nullptr;
+    if (slider)
+        smallest = slider->range().minValue * 0.1;
+    const double fits = std::min(free.width() / (nodes.width() * perUnit), free.height() / (nodes.height() * perUnit));
+    // Tenths, as the slider shows the zoom.
+    const double zoom = std::clamp(std::floor(fits * 10 + 1e-6) / 10, smallest, 1.0);
+    _config->DisplayScale = float(zoom);
+    if (slider)
+        slider->SetValueWithoutNotify(zoom * 10);
+    UpdateBackground();
+
+    const QPointF shown = camera.WorldToScreenPoint(_camvasObjectsArea->localToWorld().map(nodes.center()));
+    // The camera's screen points have y up; the rects above have it down.
+    const QPointF middle(free.center().x(), screen.height() - free.center().y());
+    const QPointF shift = camera.ScreenToWorldPoint(middle) - camera.ScreenToWorldPoint(shown);
+    UpdateBackgroundPosition(_camvasObjectsArea->position() + shift);
+}
+
 void BackgroundController::NeutralCanvas_OnClikc()
 {
     bind();
@@ -161,6 +317,8 @@ void BackgroundController::NeutralCanvas_OnClikc()
 
 void BackgroundController::Update()
 {
+    if (m_preview && !handDown() && (m_previewByHand || Time::unscaledTime() - m_lastStep >= kWheelRest))
+        settlePreview();
     if (m_linesAwaitRedraw && _common && Input::touchCount() == 0) {
         m_linesAwaitRedraw = false;
         _common->RedrawLinesIn(1);

@@ -5,6 +5,7 @@
 #include "core/Texture2D.h"
 
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 
 namespace relmap {
@@ -27,19 +28,46 @@ public:
     // The canvas in world units for a canvas size in canvas units on a screen that tall.
     static QSizeF CanvasWorldSize(const Config &config, double screenHeight, double pixelsPerUnit);
 
+    // Zooms made by the user's hand (a pinch, the wheel, the slider dragged) show the last drawing
+    // scaled until the hand rests, then are made once; off, each step is made at once.
+    static inline bool _previewsZoom = true;
+    // The zoom the canvas is drawn at: a previewed zoom is not drawn yet, so nodes keep their looks.
+    static float DrawnZoom(const Config &config);
+    // How long the wheel rests before its zoom is made.
+    static constexpr double kWheelRest = 0.05;
+
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     void UpdateBackground();
     void UpdateBackgroundPosition(QPointF position);
     void NeutralCanvas();
+    // Where the view stands: the zoom and the canvas's place. Shown again as it was.
+    struct View
+    {
+        float zoom = 1;
+        QPointF position;
+    };
+    View CurrentView();
+    void ShowView(const View &view);
+    // What the user sees of the canvas: the screen (pixels, top-left origin) between the header and
+    // the main menu where they are shown.
+    static QRectF VisibleArea();
+    // Zooms out (never in past 1, never out past the slider's smallest zoom) until the rect of the
+    // objects area, in its own units, fits between the header and the main menu, and centres it there.
+    void FitView(const QRectF &nodes);
     void NeutralCanvas_OnClikc();
     void ObjectScale_OnValueChanged(GameObject *o);
+    // Zooms come from the wheel meanwhile: no pointer shows when the hand rests.
+    void SetWheelZooming(bool on) { m_wheelNext = on; }
 
     // How many times the background was painted anew (not merely re-laid out).
     int paintCount() const { return m_paintCount; }
     // A zoom made while a pointer was down whose lines are not drawn at it yet.
-    bool linesAwaitRedraw() const { return m_linesAwaitRedraw; }
+    bool linesAwaitRedraw() const { return m_linesAwaitRedraw || m_preview; }
+    // A zoom shown as the last drawing scaled, not yet made.
+    bool previewsZoom() const { return m_preview; }
 
     Common *_common = nullptr;
     Config *_config = nullptr;
@@ -52,10 +80,22 @@ public:
 
 private:
     void bind();
+    bool handDown() const;
+    void previewZoom();
+    void showPreview();
+    void settlePreview();
+    void endPreview();
     bool m_panning = false;
     bool m_linesHeld = false;
     bool m_linesAwaitRedraw = false;
     int m_paintCount = 0;
+    static inline float s_previewedFrom = 0; // the drawn zoom while a preview is shown, else 0
+    bool m_wheelNext = false;
+    bool m_preview = false;
+    bool m_previewByHand = false; // a step came with a pointer down: made once every pointer is up
+    double m_lastStep = 0;
+    float m_shownZoom = 1;  // the zoom the areas are drawn at
+    QPointF m_shownOrigin;  // where the areas' origin was on the screen (pixels, y down) when kept
 };
 
 } // namespace relmap

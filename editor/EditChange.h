@@ -1,12 +1,12 @@
 #pragma once
 
+#include "model/NodeRecord.h"
+
 #include <QString>
 
 #include <vector>
 
 namespace relmap {
-
-enum class NodeKind { Person, Relation, Group };
 
 // What one edit did to the diagram, so that nodes, lines and dialogs redraw only what it touched.
 struct EditChange
@@ -21,6 +21,8 @@ struct EditChange
     What what = What::Record;
     NodeKind kind = NodeKind::Person;
     QString id; // the node's; empty for Settings
+    // For Record, the RecordField bits that changed; every part may have for the others.
+    unsigned fields = RecordField::All;
 
     bool operator==(const EditChange &) const = default;
 };

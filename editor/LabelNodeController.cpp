@@ -1,5 +1,6 @@
 #include "editor/LabelNodeController.h"
 
+#include "editor/BackgroundController.h"
 #include "editor/Common.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/GameObject.h"
@@ -110,7 +111,7 @@ void LabelNodeController::Update()
         return;
     if (isSelected)
         bindButtons(true);
-    const float displayScale = _config->DisplayScale;
+    const float displayScale = BackgroundController::DrawnZoom(*_config);
     const StyleInputs inputs{isSelected, displayScale, placement(), m_menuEdit, m_menuDelete, _localScale};
     const bool restyle = m_styledFor != inputs;
     if (restyle) {

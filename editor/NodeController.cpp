@@ -82,6 +82,11 @@ void NodeController::bindButtons(bool build)
         m_buttonsHook(m_menuEdit, m_menuDelete);
 }
 
+const DiagramDocument *NodeController::document() const
+{
+    return _common ? &_common->edits().document() : nullptr;
+}
+
 void NodeController::BindContext(Common &common)
 {
     _common = &common;
@@ -144,8 +149,10 @@ void NodeController::UpdateDragging()
         const QPointF target(pointer.x() - _vecTapX, pointer.y() - _vecTapY);
         if (target != gameObject()->position()) {
             gameObject()->SetPosition(target);
-            if (_common)
+            if (_common) {
+                _common->edits().Dragging(kind(), nodeId(), gameObject()->localPosition());
                 _common->RefreshLines(gameObject(), true);
+            }
         }
     }
     if (m_dragging && Input::GetMouseButtonUp(0))

@@ -80,7 +80,11 @@ void PinchInOutController::desktopZoom()
     if (steps == 0)
         return;
     const double current = std::round(double(_config->DisplayScale) * 10) / 10;
+    if (_background)
+        _background->SetWheelZooming(true);
     ApplyZoom(std::clamp(current + steps * 0.1, double(vMin), double(vMax)));
+    if (_background)
+        _background->SetWheelZooming(false);
 }
 
 } // namespace relmap

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace relmap {
 
@@ -681,6 +682,8 @@ void Engine::releaseAll(const std::vector<GameObject *> &objects)
 
 void Engine::destroyAll()
 {
+    // The preview's owner goes with the scene; what it would have settled is gone too.
+    EndWorldPreview();
     for (const auto &r : m_roots)
         r->Destroy();
     // Without an index Qt keeps every item in one list sorted by address, and takes each freed item
@@ -742,6 +745,37 @@ void Engine::Quit()
     emit quitRequested();
 }
 
+void Engine::PreviewWorld(const QTransform &screen, std::function<void()> settle)
+{
+    const bool starting = !m_worldPreview;
+    m_worldPreview = screen;
+    m_previewSettle = std::move(settle);
+    // A world left out of the paint costs Qt one walk over its items here and one at the end,
+    // against a walk and a repaint of every item in view on each step.
+    if (starting)
+        m_worldRoot->setOpacity(0);
+    emit worldPreviewChanged();
+}
+
+void Engine::EndWorldPreview()
+{
+    if (!m_worldPreview)
+        return;
+    m_worldPreview.reset();
+    m_previewSettle = nullptr;
+    m_worldRoot->setOpacity(1);
+    emit worldPreviewChanged();
+}
+
+void Engine::SettleWorldPreview()
+{
+    if (!m_worldPreview)
+        return;
+    if (auto settle = std::exchange(m_previewSettle, nullptr))
+        settle();
+    EndWorldPreview();
+}
+
 QImage Engine::RenderToImage()
 {
     QImage image(m_screenSize, QImage::Format_ARGB32_Premultiplied);
@@ -757,6 +791,7 @@ QImage Engine::RenderToImage()
 void Engine::RenderScene(QPainter &painter, const QRectF &target, const QRectF &source,
                          Qt::AspectRatioMode mode)
 {
+    SettleWorldPreview();
     ItemCache::DropChanged();
     m_scene->render(&painter, target, source.translated(-m_viewShift), mode);
 }

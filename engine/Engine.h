@@ -13,6 +13,7 @@
 #include <QSize>
 #include <QString>
 #include <QTimer>
+#include <QTransform>
 
 #include <functional>
 #include <map>
@@ -123,6 +124,16 @@ public:
     void SetApplicationFocus(bool hasFocus);
     void Quit();
 
+    // A change of the whole world shown before it is made (a zoom under way): the window keeps its
+    // last drawing of the world, moved by `screen` (screen pixels, y down), and paints none of the
+    // world's items until the preview ends. `settle` makes the change and ends the preview; a render
+    // for anything but the window runs it first, so captures never show the preview.
+    void PreviewWorld(const QTransform &screen, std::function<void()> settle);
+    void EndWorldPreview();
+    void SettleWorldPreview();
+    bool previewsWorld() const { return m_worldPreview.has_value(); }
+    QTransform worldPreview() const { return m_worldPreview.value_or(QTransform()); }
+
     // The current screen rendered into a picture of the screen size.
     QImage RenderToImage();
     // Draws the screen's source rect (pixels, y down, as a screenshot reads them; the view shift is
@@ -135,6 +146,7 @@ signals:
     void frameFinished();
     void sceneLoaded(const QString &name);
     void viewShiftChanged(QPointF shift);
+    void worldPreviewChanged();
     void quitRequested();
 
 private:
@@ -224,6 +236,8 @@ private:
     bool m_scrollDirty = false;
     int m_scrollBatch = 0;
     QPointF m_viewShift;
+    std::optional<QTransform> m_worldPreview;
+    std::function<void()> m_previewSettle;
     mutable std::vector<GameObject *> m_collectStack;
     QTimer m_timer;
     QElapsedTimer m_sinceLastFrame;

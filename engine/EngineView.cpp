@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/InputCollector.h"
+#include "engine/KeptWorld.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -31,7 +32,44 @@ EngineView::EngineView(Engine &engine, QWidget *parent)
     new InputCollector(this, engine.input());
     connect(engine.scene(), &QGraphicsScene::sceneRectChanged, this, [this] { fit(); });
     connect(&engine, &Engine::viewShiftChanged, this, [this] { followShift(); });
+    m_kept = std::make_unique<KeptWorld>(engine.worldRoot(), viewport());
+    connect(&engine, &Engine::worldPreviewChanged, this, [this] { followPreview(); });
     resize(fittingWindowSize());
+}
+
+EngineView::~EngineView() = default;
+
+void EngineView::followPreview()
+{
+    // Without a whole drawing to show, the change is made at once, as without a preview.
+    if (m_engine.previewsWorld() && !m_kept->complete())
+        QMetaObject::invokeMethod(this, [this] { m_engine.SettleWorldPreview(); }, Qt::QueuedConnection);
+    viewport()->update();
+}
+
+void EngineView::scrollContentsBy(int dx, int dy)
+{
+    QGraphicsView::scrollContentsBy(dx, dy);
+    // During a preview the viewport shows the preview, not the world, and is repainted whole.
+    if (!m_engine.previewsWorld())
+        m_kept->Scroll(dx, dy);
+}
+
+void EngineView::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    QGraphicsView::drawBackground(painter, rect);
+    if (!m_engine.previewsWorld() || !m_kept->complete())
+        return;
+    // Screen pixels (y down) to the viewport's: the screen is scaled to fit and stays put in the
+    // viewport whatever the view shift.
+    const qreal scale = transform().m11();
+    const QTransform screenToViewport(scale, 0, 0, scale, m_origin.x(), m_origin.y());
+    painter->save();
+    painter->setWorldTransform(screenToViewport.inverted() * m_engine.worldPreview() * screenToViewport);
+    // Shown for a few frames while the exact drawing is made: speed over smoothness.
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter->drawImage(QPointF(0, 0), m_kept->image());
+    painter->restore();
 }
 
 QSize EngineView::fittingWindowSize() const

@@ -2,9 +2,12 @@
 
 #include <QGraphicsView>
 
+#include <memory>
+
 namespace relmap {
 
 class Engine;
+class KeptWorld;
 
 // The window onto the engine's screen: the whole screen scaled to fit, phone-shaped, antialiased,
 // repainting only what changed. Its viewport feeds the engine's input.
@@ -14,6 +17,7 @@ class EngineView : public QGraphicsView
 
 public:
     explicit EngineView(Engine &engine, QWidget *parent = nullptr);
+    ~EngineView() override;
 
     // A window size with the screen's shape that fits on the desktop.
     QSize fittingWindowSize() const;
@@ -24,16 +28,21 @@ protected:
     // follow the engine's view shift alone.
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // A world preview: the kept drawing of the world, moved, under the screen's layers.
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void fit();
     // Scrolls to the engine's view shift: the pixels are moved and only what they uncover painted.
     void followShift();
     template <typename Handle> void keepingScroll(Handle handle);
+    void followPreview();
 
     Engine &m_engine;
     QPointF m_origin;         // where the scene's origin falls in the viewport without a shift
     bool m_scrolling = false; // the view's own scene rect, with room to scroll, is set
+    std::unique_ptr<KeptWorld> m_kept;
 };
 
 } // namespace relmap

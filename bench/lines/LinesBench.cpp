@@ -335,11 +335,17 @@ BENCHMARK(BM_DragFrame)
     ->Unit(benchmark::kMillisecond);
 
 // A frame of the whole screen moving: the canvas panned by a finger (fourth argument 0) or zoomed a
-// step in and out again (1), painted by the window's own view. The third argument is the zoom in
-// tenths (2 is the smallest the editor allows); a zoom step goes to a tenth more and back, and its
-// first frame does the work: the engine's step (`step_ms`) and the window's paint (to `zoom_frame_ms`).
+// step in and out again, painted by the window's own view. The third argument is the zoom in tenths
+// (2 is the smallest on the 0.1 ladder); a zoom step goes to a tenth more and back, and its first
+// frame does the work: the engine's step (`step_ms`) and the window's paint (to `zoom_frame_ms`).
+// Fourth argument: 1 sets the zoom directly (as the 1:1 button does: made at once), 2 moves the zoom
+// slider with two fingers held on the screen, as a pinch makes its steps, 3 turns the wheel. The
+// fifth argument 0 turns off the zoom preview (each step made at once), for a before and after in
+// one run. After a 2 or 3, one more step is made and the hand rests: `settle_ms` is the frames until
+// the zoom is made and its lines drawn.
 void BM_ViewFrame(benchmark::State &state)
 {
+    BackgroundController::_previewsZoom = state.range(4) != 0;
     Editor editor(int(state.range(0)), int(state.range(1)), 50);
     EngineView view(editor.engine);
     view.resize(Engine::kReferenceScreen);
@@ -362,10 +368,9 @@ void BM_ViewFrame(benchmark::State &state)
     background->UpdateBackgroundPosition(corner);
     for (int k = 0; k < 6; ++k)
         frame();
-    const bool zooms = state.range(3) != 0;
-    // Mode 2: the zoom steps come from the zoom slider with two fingers held on the screen, as a
-    // pinch makes them; the lines are drawn at the zoom once the fingers are lifted (`settle_ms`).
-    const bool held = state.range(3) == 2;
+    const int mode = int(state.range(3));
+    const bool zooms = mode != 0;
+    const bool held = mode == 2, wheel = mode == 3;
     Slider *slider = nullptr;
     const QPointF fingers[] = {{20, 300}, {60, 300}};
     if (held) {
@@ -376,21 +381,28 @@ void BM_ViewFrame(benchmark::State &state)
             editor.engine.input().TouchDown(f, fingers[f]);
         frame();
     }
+    auto step = [&](int i) {
+        const double to = i % 2 ? zoom : zoom + 0.1;
+        if (held)
+            slider->SetValue(std::round(to * 10));
+        else if (wheel)
+            editor.engine.input().Scroll({0, i % 2 ? -1.0 : 1.0});
+        else
+            zoomTo(to);
+    };
     std::vector<double> ms, zoomMs, stepMs;
     int i = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
         if (zooms) {
-            if (held)
-                slider->SetValue(std::round((i % 2 ? zoom : zoom + 0.1) * 10));
-            else
-                zoomTo(i % 2 ? zoom : zoom + 0.1);
+            step(i);
             // The engine's step (the lines redrawn at the new zoom), then the window's paint.
             editor.engine.Step();
             stepMs.push_back(t.nsecsElapsed() / 1e6);
             QApplication::processEvents();
             zoomMs.push_back(t.nsecsElapsed() / 1e6);
+            // The frame after: a finger or the wheel gives a step every other frame at most.
             frame();
         } else {
             background->UpdateBackgroundPosition(corner + QPointF((i % 40) * 5, (i % 20) * 4));
@@ -401,16 +413,21 @@ void BM_ViewFrame(benchmark::State &state)
         ms.push_back(elapsed);
         ++i;
     }
-    if (held) {
-        // One more step, then the fingers lifted: the frames until the lines are drawn at that zoom.
-        slider->SetValue(std::round((zoom + 0.1) * 10));
+    if (held || wheel) {
+        // One more step, then the hand rests: the frames until the zoom is made and its lines drawn.
+        step(0);
         frame();
-        for (int f : {0, 1})
-            editor.engine.input().TouchUp(f, fingers[f]);
+        if (held)
+            for (int f : {0, 1})
+                editor.engine.input().TouchUp(f, fingers[f]);
         QElapsedTimer t;
         t.start();
-        for (int k = 0; k < 4; ++k)
+        int k = 0;
+        while (background->linesAwaitRedraw() && k++ < 30)
             frame();
+        // The lines are drawn the frame after the zoom is made.
+        frame();
+        frame();
         state.counters["settle_ms"] = t.nsecsElapsed() / 1e6;
         state.counters["settled"] = !background->linesAwaitRedraw();
     }
@@ -425,20 +442,13 @@ void BM_ViewFrame(benchmark::State &state)
         state.counters["step_ms"] = Median(stepMs);
         state.counters["zoom_frame_ms"] = Median(zoomMs);
     }
+    BackgroundController::_previewsZoom = true;
 }
 BENCHMARK(BM_ViewFrame)
-    ->Args({2000, 1000, 2, 0})
-    ->Args({2000, 1000, 2, 1})
-    ->Args({5000, 1667, 2, 0})
-    ->Args({5000, 1667, 2, 1})
-    ->Args({2000, 1000, 10, 0})
-    ->Args({2000, 1000, 5, 0})
-    ->Args({2000, 1000, 10, 1})
-    ->Args({2000, 1000, 5, 1})
-    ->Args({2000, 1000, 2, 2})
-    ->Args({2000, 1000, 10, 2})
-    ->Args({2000, 1000, 5, 2})
-    ->Args({5000, 1667, 2, 2})
+    ->ArgsProduct({{2000}, {1000}, {2, 5, 10}, {0, 1}, {1}})
+    ->ArgsProduct({{5000}, {1667}, {2}, {0, 1}, {1}})
+    ->ArgsProduct({{2000}, {1000}, {2, 5, 10}, {2, 3}, {0, 1}})
+    ->ArgsProduct({{5000}, {1667}, {2}, {2, 3}, {0, 1}})
     ->UseManualTime()
     ->Iterations(60)
     ->Unit(benchmark::kMillisecond);

@@ -53,8 +53,16 @@ protected:
     QString Text()
     {
         QString text, error;
+        EXPECT_TRUE(JsonHelper::ToJson(&text, &error)) << error.toStdString();
+        return text;
+    }
+
+    // The document's text as the scene's nodes give it: the nodes must show exactly its records.
+    QString SceneText()
+    {
+        QString text, error;
         const QPointF offset = GameObject::FindWithTag("ObjectsArea")->localPosition();
-        EXPECT_TRUE(JsonHelper::ToJson(offset, &text, &error)) << error.toStdString();
+        EXPECT_TRUE(JsonHelper::SceneDocument(*common(), offset).ToText(&text, &error)) << error.toStdString();
         return text;
     }
 
@@ -129,13 +137,13 @@ public:
         std::vector<QString> out;
         if (kind == NodeKind::Person)
             for (PersonController *c : common()->GetPersons())
-                out.push_back(c->person.ID);
+                out.push_back(c->person().ID);
         else if (kind == NodeKind::Relation)
             for (RelationController *c : common()->GetRelations())
-                out.push_back(c->relation.ID);
+                out.push_back(c->relation().ID);
         else
             for (GroupController *c : common()->GetGroups())
-                out.push_back(c->group.ID);
+                out.push_back(c->group().ID);
         return out;
     }
 };
@@ -388,8 +396,10 @@ TEST_F(EditOperations, AnySequenceOfEditsUndoesAndRedoesToTheSameText)
                 }
                 ++steps;
                 const QString after = Text();
+                ASSERT_EQ(SceneText(), after) << "the nodes mirror the document, at op " << op;
                 ASSERT_TRUE(edits().Undo());
                 ASSERT_EQ(Text(), before) << "undo at op " << op;
+                ASSERT_EQ(SceneText(), before) << "the nodes mirror the document after undo, at op " << op;
                 ASSERT_TRUE(edits().Redo());
                 ASSERT_EQ(Text(), after) << "redo at op " << op;
                 if (op % 20 == 0)
@@ -470,7 +480,7 @@ TEST_F(EditOperations, ADragIsOneStepFromPressToRelease)
 {
     Open(Data("correlation.json"));
     GameObject *node = common()->GetPersonObjects().front();
-    const QString id = node->GetComponent<PersonController>()->person.ID;
+    const QString id = node->GetComponent<PersonController>()->person().ID;
     const QPointF startLocal = node->localPosition();
     const QPointF start = Screen(node->position());
     Tap(start);

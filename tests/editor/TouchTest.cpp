@@ -145,11 +145,15 @@ TEST_F(Touch, TwoFingersAndTheWheelZoomTheCanvas)
     engine.Step();
     EXPECT_FLOAT_EQ(common()->config().DisplayScale, 1.1f);
     EXPECT_EQ(slider->value(), 11.0f);
+    // While the fingers are down the last drawing is shown scaled; the zoom is made once they lift.
     Frames(1);
-    EXPECT_FLOAT_EQ(GameObject::FindWithTag("ObjectsArea")->localScale().x(), 1.1);
+    EXPECT_TRUE(engine.previewsWorld());
+    EXPECT_FLOAT_EQ(GameObject::FindWithTag("ObjectsArea")->localScale().x(), 1.0);
     engine.input().TouchUp(1, {150, 900});
     engine.input().TouchUp(2, {650, 900});
     engine.Step();
+    EXPECT_FALSE(engine.previewsWorld());
+    EXPECT_FLOAT_EQ(GameObject::FindWithTag("ObjectsArea")->localScale().x(), 1.1);
 
     engine.input().Scroll({0, -3});
     engine.Step();
@@ -157,6 +161,11 @@ TEST_F(Touch, TwoFingersAndTheWheelZoomTheCanvas)
     engine.input().Pinch(0.1);
     engine.Step();
     EXPECT_FLOAT_EQ(common()->config().DisplayScale, 0.9f);
+    // The wheel has no lift: its zoom is made once it rests.
+    EXPECT_TRUE(engine.previewsWorld());
+    Frames(int(BackgroundController::kWheelRest * 60) + 2);
+    EXPECT_FALSE(engine.previewsWorld());
+    EXPECT_FLOAT_EQ(GameObject::FindWithTag("ObjectsArea")->localScale().x(), 0.9);
 }
 
 TEST_F(Touch, SliderZoomsAndNeutralReturnsToTheCentre)

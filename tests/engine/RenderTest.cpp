@@ -482,3 +482,84 @@ TEST_F(RenderTest, ScrollGroupPanShowsWhatMovingTheItemsShows)
 }
 
 } // namespace
+
+TEST_F(RenderTest, AWorldPreviewShowsTheLastDrawingMovedUnderTheLayers)
+{
+    GameObject *area = GameObject::Create("Area");
+    GameObject *box = GameObject::Create("Box", area);
+    box->SetRect({200, 200});
+    QGraphicsRectItem *boxFill = fill(box, Qt::blue);
+    GameObject *ui = GameObject::Create("UI");
+    ui->AddComponent<Canvas>();
+    GameObject *icon = GameObject::Create("Icon", ui);
+    icon->SetRect({200, 200});
+    fill(icon, Qt::magenta);
+    icon->SetAnchor(QPointF(0, 1));
+    icon->SetLocalPosition({100, -100});
+    engine.SetViewScrollGroup({area});
+
+    EngineView view(engine);
+    view.resize(engine.screenSize());
+    view.show();
+    auto frame = [&] {
+        engine.Step();
+        QApplication::processEvents();
+    };
+    auto window = [&] { return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    auto move = [&](QPointF by) {
+        engine.BeginViewScroll();
+        area->SetLocalPosition(area->localPosition() + by);
+        engine.EndViewScroll();
+        frame();
+    };
+    auto boxCentre = [&] {
+        const QPointF c = box->screenRect()->center();
+        return QPoint(qRound(c.x()), qRound(engine.screenSize().height() - c.y()));
+    };
+    const QPoint iconPixel(15, 15);
+    frame();
+    int settled = 0;
+    // Unpanned, then panned: the kept drawing scrolls with the view's pixels.
+    for (QPointF pan : {QPointF(0, 0), QPointF(30, 20)}) {
+        SCOPED_TRACE(pan.x());
+        move(pan);
+        // Whole-pixel moves of the preview show what moving the world shows (10 world units a pixel).
+        for (QPointF shift : {QPointF(0, 0), QPointF(4, 2), QPointF(-3, -5)}) {
+            engine.PreviewWorld(QTransform::fromTranslate(shift.x(), shift.y()), [&] { ++settled; });
+            const QImage previewed = window();
+            engine.EndWorldPreview();
+            move(QPointF(shift.x(), -shift.y()) * 10);
+            EXPECT_EQ(previewed, window()) << shift.x() << "," << shift.y();
+            move(QPointF(-shift.x(), shift.y()) * 10);
+        }
+        // Doubled about the box's centre: 20 pixels wide shown 40 wide, the layer unchanged, and a
+        // change of the world waits for the preview's end.
+        const QPoint c = boxCentre();
+        QTransform doubled;
+        doubled.translate(c.x(), c.y());
+        doubled.scale(2, 2);
+        doubled.translate(-c.x(), -c.y());
+        engine.PreviewWorld(doubled, [&] { ++settled; });
+        boxFill->setBrush(Qt::green);
+        frame();
+        const QImage zoomed = window();
+        EXPECT_EQ(zoomed.pixelColor(c + QPoint(17, 0)), QColor(Qt::blue));
+        EXPECT_EQ(zoomed.pixelColor(c + QPoint(0, -17)), QColor(Qt::blue));
+        EXPECT_NE(zoomed.pixelColor(c + QPoint(23, 0)), QColor(Qt::blue));
+        EXPECT_EQ(zoomed.pixelColor(iconPixel), QColor(Qt::magenta));
+        engine.EndWorldPreview();
+        frame();
+        const QImage after = window();
+        EXPECT_EQ(after.pixelColor(c), QColor(Qt::green));
+        EXPECT_NE(after.pixelColor(c + QPoint(17, 0)), QColor(Qt::green));
+        boxFill->setBrush(Qt::blue);
+        frame();
+    }
+    EXPECT_EQ(settled, 0);
+    // A capture shows the world as it is: the preview is settled first.
+    engine.PreviewWorld(QTransform::fromScale(2, 2), [&] { ++settled; });
+    const QImage capture = engine.RenderToImage();
+    EXPECT_EQ(settled, 1);
+    EXPECT_FALSE(engine.previewsWorld());
+    EXPECT_EQ(capture.pixelColor(boxCentre()), QColor(Qt::blue));
+}
