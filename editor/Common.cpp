@@ -344,11 +344,8 @@ void Common::OpenURL(const QString &address)
     UrlOpener::Open(address);
 }
 
-void Common::Update()
+void Common::renderAll()
 {
-    if (!isForceUpdate)
-        return;
-    isForceUpdate = false;
     for (PersonController *p : GetPersons()) {
         p->ReloadPublicObjects(false);
         p->RenderPerson();
@@ -357,6 +354,23 @@ void Common::Update()
         r->RenderRelation();
     for (GroupController *g : GetGroups())
         g->RenderGroup();
+}
+
+void Common::RedrawAll()
+{
+    renderAll();
+    for (const QString &tag : {EditorTags::Person, EditorTags::Relation, EditorTags::Group})
+        for (NodeController *c : controllers<NodeController>(tag, false))
+            c->LayOut();
+    RedrowLines();
+}
+
+void Common::Update()
+{
+    if (!isForceUpdate)
+        return;
+    isForceUpdate = false;
+    renderAll();
     // Label nodes place their parts a frame after they are drawn and their boxes follow on the next:
     // lines measured sooner would keep clear of where the parts were.
     RedrawLinesIn(2);

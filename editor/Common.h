@@ -107,6 +107,8 @@ public:
     bool IsOpenedDialog() const;
 
     void RedrowLines();
+    // Every node drawn and laid out anew from its record, then every line, now: the settings changed.
+    void RedrawAll();
     // RedrowLines after the given frames. Requests due in the same frame make one redraw, run where
     // the last of them stands: each would destroy what the one before it drew.
     void RedrawLinesIn(int frames);
@@ -126,6 +128,7 @@ public:
 
 private:
     GameObject *createNode(const NodeTemplate &make, QPointF position);
+    void renderAll();
     GameObject *openDialog(const QString &name);
     GameObject *objectsArea() const;
     GameObject *linesArea() const;

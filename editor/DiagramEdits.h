@@ -137,7 +137,6 @@ private:
     EditChanges m_pending;
     // What the next delayed line redraw has to cover.
     QSet<QString> m_touchedPersons, m_touchedRelations, m_touchedGroups;
-    int m_redrawGeneration = 0;
     mutable QHash<QString, GameObject *> m_byId[3];
 };
 

@@ -91,6 +91,15 @@ void NodeController::BindContext(Common &common)
 {
     _common = &common;
     _config = &common.config();
+    keepTemplateScale();
+}
+
+void NodeController::keepTemplateScale()
+{
+    if (m_templateScaleKept)
+        return;
+    _localScale = gameObject()->localScale();
+    m_templateScaleKept = true;
 }
 
 void NodeController::Start()

@@ -34,6 +34,9 @@ public:
     virtual NodeKind kind() const = 0;
     // Rebinds the parts to the record's layout and draws the record anew.
     virtual void Render() = 0;
+    // Scales the node and places its parts and hit boxes as its record has them, now: the lines of
+    // an edit are drawn round them in the same batch, with no frame to wait for.
+    virtual void LayOut() = 0;
     virtual std::vector<GameObject *> layers() const = 0;
     // The part whose rect is the node's main rectangle.
     virtual GameObject *mainPart() const = 0;
@@ -73,6 +76,8 @@ public:
 protected:
     // The document the node mirrors; none before the node is bound to a context.
     const DiagramDocument *document() const;
+    // The template's own scale, taken once, before the record's scale is first applied.
+    void keepTemplateScale();
 
     void Start() override;
     void OnDestroy() override;
@@ -124,6 +129,7 @@ private:
     BoxInputs boxInputs(GameObject *main, GameObject *edit, GameObject *del, int layout) const;
     std::optional<BoxInputs> m_boxesPlaced;
     RowKey m_row = 0;
+    bool m_templateScaleKept = false;
 };
 
 } // namespace relmap

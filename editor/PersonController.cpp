@@ -75,7 +75,7 @@ qreal PersonController::buttonsTop() const
 void PersonController::Start()
 {
     NodeController::Start();
-    _localScale = gameObject()->localScale();
+    keepTemplateScale();
     ReloadPublicObjects(true);
 }
 
@@ -170,6 +170,12 @@ void PersonController::Update()
         return;
     UpdateSelectionDisplay();
     UpdateDragging();
+    LayOut();
+}
+
+void PersonController::LayOut()
+{
+    keepTemplateScale();
     const float s = DrawnScale(person().ObjectScale);
     const QPointF scale(_localScale.x() * s, _localScale.y() * s);
     gameObject()->SetLocalScale(scale);
