@@ -371,8 +371,8 @@ void Common::Update()
         return;
     isForceUpdate = false;
     renderAll();
-    // Label nodes place their parts a frame after they are drawn and their boxes follow on the next:
-    // lines measured sooner would keep clear of where the parts were.
+    // An open also sets the canvas to zoom 1 a frame on, which asks for a redraw in the frame after:
+    // due then, one redraw covers both.
     RedrawLinesIn(2);
 }
 

@@ -17,8 +17,8 @@ namespace relmap {
 const Person &PersonController::person() const
 {
     static const Person none;
-    const DiagramDocument *d = document();
-    const Person *r = d ? d->personByKey(row()) : nullptr;
+    const auto *r = static_cast<const Person *>(
+        mirrored([](const DiagramDocument &d, RowKey key) -> const void * { return d.personByKey(key); }));
     return r ? *r : none;
 }
 
