@@ -202,33 +202,32 @@ GameObject *Common::createGroupObject(QPointF position)
     return createNode(groupTemplate, position);
 }
 
-GameObject *Common::openDialog(const QString &name)
+GameObject *Common::openDialog(const QString &name, const DialogRequest &request)
 {
     auto it = dialogTemplates.find(name);
     if (it == dialogTemplates.end() || !it->second)
         return nullptr;
-    return it->second();
+    return it->second(request);
+}
+
+GameObject *Common::openNodeDialog(const QString &name, const NodeController *selected, NodeKind kind, bool isNew)
+{
+    return openDialog(name, {kind, selected ? selected->nodeId() : QString(), isNew, {}});
 }
 
 GameObject *Common::OpenPersonDialog(bool isNew)
 {
-    _dialogIsNew = isNew;
-    _dialogNode = GetSelectedPerson();
-    return openDialog(EditorTags::DialogEditPerson);
+    return openNodeDialog(EditorTags::DialogEditPerson, GetSelectedPerson(), NodeKind::Person, isNew);
 }
 
 GameObject *Common::OpenRelationDialog(bool isNew)
 {
-    _dialogIsNew = isNew;
-    _dialogNode = GetSelectedRelation();
-    return openDialog(EditorTags::DialogEditRelation);
+    return openNodeDialog(EditorTags::DialogEditRelation, GetSelectedRelation(), NodeKind::Relation, isNew);
 }
 
 GameObject *Common::OpenGroupDialog(bool isNew)
 {
-    _dialogIsNew = isNew;
-    _dialogNode = GetSelectedGroup();
-    return openDialog(EditorTags::DialogEditGroup);
+    return openNodeDialog(EditorTags::DialogEditGroup, GetSelectedGroup(), NodeKind::Group, isNew);
 }
 
 GameObject *Common::OpenBackgroundDialog()
@@ -237,8 +236,9 @@ GameObject *Common::OpenBackgroundDialog()
 }
 GameObject *Common::OpenColorPickerDialog(Color color)
 {
-    _colorPickerColor = color;
-    return openDialog(EditorTags::DialogColorPicker);
+    DialogRequest request;
+    request.color = color;
+    return openDialog(EditorTags::DialogColorPicker, request);
 }
 GameObject *Common::OpenIconPickerDialog()
 {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/Color.h"
 #include "core/Texture2D.h"
+#include "editor/DialogRequest.h"
+#include "editor/EditChange.h"
 #include "engine/Component.h"
 #include "model/Config.h"
 
@@ -39,7 +42,7 @@ class Common : public Component
 {
 public:
     using NodeTemplate = std::function<GameObject *(GameObject *parent)>;
-    using DialogTemplate = std::function<GameObject *()>;
+    using DialogTemplate = std::function<GameObject *(const DialogRequest &)>;
 
     Common();
     ~Common() override;
@@ -92,15 +95,10 @@ public:
     GameObject *OpenRelationDialog(bool isNew);
     GameObject *OpenGroupDialog(bool isNew);
     GameObject *OpenBackgroundDialog();
-    // The picker reads the colour to start from in _colorPickerColor.
     GameObject *OpenColorPickerDialog(Color color);
-    static inline Color _colorPickerColor;
     GameObject *OpenIconPickerDialog();
     GameObject *OpenConfigDiagramDialog();
     GameObject *OpenHelpDialog();
-    // The selected node handed to the node dialogs when they open.
-    static inline bool _dialogIsNew = false;
-    static inline NodeController *_dialogNode = nullptr;
 
     // Whether an editing dialog is up (the settings, icon picker and help dialogs do not count).
     // Computed once per frame: every node asks each frame.
@@ -129,7 +127,9 @@ public:
 private:
     GameObject *createNode(const NodeTemplate &make, QPointF position);
     void renderAll();
-    GameObject *openDialog(const QString &name);
+    GameObject *openDialog(const QString &name, const DialogRequest &request = {});
+    // The selected node's dialog.
+    GameObject *openNodeDialog(const QString &name, const NodeController *selected, NodeKind kind, bool isNew);
     GameObject *objectsArea() const;
     GameObject *linesArea() const;
 
