@@ -213,6 +213,53 @@ TEST_F(Touch, PanningWithTheSecondPointerMovesTheCanvas)
     EXPECT_FALSE(GameController::_movingObject);
 }
 
+// One finger on empty canvas: moved past the threshold it pans and leaves the menus; lifted within
+// it, it toggles them on the lift; joined by a second finger it is a pinch, not a tap.
+TEST_F(Touch, OneFingerOnEmptyCanvasPansOrTapsOnTheLift)
+{
+    const double units = 1.0 / engine.camera().pixelsPerUnit();
+    auto area = [] { return GameObject::FindWithTag("ObjectsArea")->position(); };
+    struct Case
+    {
+        const char *name;
+        QPointF move;
+        bool secondFinger;
+        bool pans, toggles;
+    };
+    const Case cases[] = {
+        {"a drag", {120, -60}, false, true, false},
+        {"a wobble under the threshold", {10, 10}, false, false, true},
+        {"a pinch", {0, 0}, true, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(kTwoOverlapping);
+        const QPointF from = Screen({800, 600});
+        engine.input().TouchDown(1, from);
+        engine.Step();
+        EXPECT_TRUE(MainMenu()->activeSelf()) << "nothing happens on the touch-down";
+        if (c.secondFinger) {
+            engine.input().TouchDown(2, from + QPointF(200, 0));
+            engine.Step();
+            engine.input().TouchUp(2, from + QPointF(200, 0));
+            engine.Step();
+        }
+        for (int i = 1; i <= 4; ++i) {
+            engine.input().TouchMove(1, from + c.move * i / 4);
+            engine.Step();
+        }
+        EXPECT_EQ(GameController::_movingObject, c.pans);
+        engine.input().TouchUp(1, from + c.move);
+        engine.Step();
+        Seconds(0.3);
+        const QPointF moved = c.pans ? c.move * units : QPointF();
+        EXPECT_NEAR(area().x(), moved.x(), 1e-6);
+        EXPECT_NEAR(area().y(), moved.y(), 1e-6);
+        EXPECT_EQ(MainMenu()->activeSelf(), !c.toggles);
+        EXPECT_FALSE(GameController::_movingObject);
+    }
+}
+
 TEST_F(Touch, ASecondFingerEndsTheNodeDragAndOnlyPans)
 {
     // The pointer position follows the finger that moved last: a node still dragged would jump to the
