@@ -347,7 +347,7 @@ TEST_F(NodeMenusTest, EditingAnExistingNodeIsOneStepAndAnEmptyNameKeepsTheDialog
     ASSERT_TRUE(opened->Close_OnClick());
     Frames(2);
     EXPECT_FALSE(GameObject::FindWithTag(EditorTags::DialogEditPerson));
-    EXPECT_EQ(node->GetComponent<PersonController>()->person.Name, "Renamed");
+    EXPECT_EQ(node->GetComponent<PersonController>()->person().Name, "Renamed");
     EXPECT_EQ(edits().stack().count(), 1);
 
     // Opened and closed unchanged: no step; the node stays.
@@ -359,7 +359,7 @@ TEST_F(NodeMenusTest, EditingAnExistingNodeIsOneStepAndAnEmptyNameKeepsTheDialog
     EXPECT_EQ(edits().stack().count(), 1);
     EXPECT_TRUE(Node(NodeKind::Person, "p1"));
     ASSERT_TRUE(edits().Undo());
-    EXPECT_EQ(node->GetComponent<PersonController>()->person.Name, "Person 1");
+    EXPECT_EQ(node->GetComponent<PersonController>()->person().Name, "Person 1");
 }
 
 TEST_F(NodeMenusTest, ButtonsAndLayoutsBuiltOnFirstNeedStillAct)
@@ -373,7 +373,9 @@ TEST_F(NodeMenusTest, ButtonsAndLayoutsBuiltOnFirstNeedStillAct)
     // Each layout's pair is built when it is first shown selected, and gets the menus' actions.
     for (PersonDisplayType type : {PersonDisplayType::NameAndImage, PersonDisplayType::StringHorizontal,
                                    PersonDisplayType::NameAndImage}) {
-        person->person.DisplayType = type;
+        Person shown = person->person();
+        shown.DisplayType = type;
+        common()->edits().document().setRecord(shown);
         common()->isForceUpdate = true;
         Frames(1);
         Select(node);
