@@ -132,6 +132,7 @@ void LabelNodeController::Update()
         editHitBox()->SetEnabled(isSelected);
         deleteHitBox()->SetEnabled(isSelected);
     }
+    PlaceButtons();
     if (draggable())
         UpdateDragging();
     if (restyle) {

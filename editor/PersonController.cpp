@@ -169,6 +169,7 @@ void PersonController::Update()
     if (!_common || _common->IsOpenedDialog())
         return;
     UpdateSelectionDisplay();
+    PlaceButtons();
     UpdateDragging();
     const float s = DrawnScale(person().ObjectScale);
     const QPointF scale(_localScale.x() * s, _localScale.y() * s);

@@ -63,6 +63,46 @@ TEST_F(Touch, TheEditButtonOfTheSelectedNodeKeepsItSelected)
     EXPECT_TRUE(P("high")->isSelected);
 }
 
+// At any zoom the selected node's buttons stay a comfortable size, apart, and in view: under the
+// header or at a side of the screen they move inside what the user sees.
+TEST_F(Touch, NodeButtonsStayApartAndInView)
+{
+    const struct
+    {
+        const char *name;
+        float zoom;
+        QPointF nodeOnScreen; // pixels from the top left; none: where it opens
+    } cases[] = {
+        {"zoom 0.2", 0.2f, {}}, {"zoom 0.5", 0.5f, {}}, {"zoom 2", 2.0f, {}},
+        {"under the header", 1.0f, {540, 120}}, {"at the left side", 0.5f, {5, 900}},
+        {"at the right side", 1.0f, {1075, 900}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(QStringLiteral(R"({"Persons":[{"ID":"p","DisplayType":0,"ObjectScale":1,"x":0,"y":0}]})"));
+        auto *bg = GameObject::FindWithTag("Background")->GetComponent<BackgroundController>();
+        bg->ShowView({c.zoom, {}});
+        if (!c.nodeOnScreen.isNull()) {
+            const double h = engine.screenSize().height();
+            const QPointF node = P("p")->gameObject()->position();
+            const QPointF to = engine.camera().ScreenToWorldPoint({c.nodeOnScreen.x(), h - c.nodeOnScreen.y()});
+            bg->UpdateBackgroundPosition(GameObject::FindWithTag("ObjectsArea")->position() + to - node);
+        }
+        P("p")->isSelected = true;
+        Frames(3);
+        const QRectF edit = *P("p")->menuEdit()->screenRect(), del = *P("p")->menuDelete()->screenRect();
+        EXPECT_GE(edit.width(), 70);
+        EXPECT_GE(del.width(), 70);
+        EXPECT_FALSE(edit.intersects(del));
+        const QRectF visible = BackgroundController::VisibleArea();
+        EXPECT_TRUE(visible.contains(edit) && visible.contains(del))
+            << edit.x() << "," << edit.y() << " " << del.x() << "," << del.y();
+        // What the finger hits there is the button.
+        Tap(engine.camera().WorldToScreenPoint(P("p")->menuDelete()->position()));
+        EXPECT_TRUE(P("p")->isSelected) << "a tap on a button keeps the node selected";
+    }
+}
+
 TEST_F(Touch, BackgroundTapClearsTheSelectionAndFadesTheMenus)
 {
     Open(kTwoOverlapping);
