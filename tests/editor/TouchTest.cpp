@@ -8,6 +8,9 @@
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Slider.h"
+#include "engine/UiTheme.h"
+
+#include <QImage>
 
 using namespace relmap;
 
@@ -223,6 +226,22 @@ TEST_F(Touch, SliderZoomsAndNeutralReturnsToTheCentre)
     EXPECT_EQ(GameObject::FindWithTag("ObjectsArea")->position(), QPointF(0, 0));
     EXPECT_EQ(common()->config().DisplayScale, 1.0f);
     EXPECT_EQ(slider->value(), 10.0f);
+}
+
+// Zoomed out, the screen beyond the canvas's edges, under the header too, shows the theme's backdrop.
+TEST_F(Touch, BeyondTheCanvasTheScreenIsNeutral)
+{
+    Open(kTwoOverlapping);
+    auto *bg = GameObject::FindWithTag("Background")->GetComponent<BackgroundController>();
+    bg->ShowView({0.2f, {}});
+    Frames(2);
+    const QImage screen = engine.RenderToImage();
+    const QColor backdrop = UiTheme::backdrop().toQColor();
+    for (const QPoint at : {QPoint(10, 210), QPoint(540, 205), QPoint(1070, 1490)}) {
+        const QColor shown = screen.pixelColor(at);
+        EXPECT_LE(std::abs(shown.red() - backdrop.red()) + std::abs(shown.blue() - backdrop.blue()), 6)
+            << at.x() << "," << at.y() << " shows " << shown.name().toStdString();
+    }
 }
 
 TEST_F(Touch, CanvasSizeFollowsTheScreenHeight)
