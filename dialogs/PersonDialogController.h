@@ -3,6 +3,7 @@
 #include "core/Color.h"
 #include "core/Texture2D.h"
 #include "dialogs/NodeDialogHelper.h"
+#include "editor/DialogRequest.h"
 #include "engine/Component.h"
 #include "model/Person.h"
 
@@ -39,7 +40,7 @@ public:
         bool operator==(const IDList &) const = default;
     };
 
-    static GameObject *Make();
+    static GameObject *Make(const DialogRequest &request);
     static PersonDialogController *Of(GameObject *dialog);
 
     // A typed size: a decimal from 0.3 to 2, anything else gives 1.

@@ -15,6 +15,7 @@ struct UiTheme
     static constexpr Color textSoft() { return {0.411f, 0.437f, 0.491f}; } // #69707D
     static constexpr Color border() { return {0.867f, 0.886f, 0.925f}; }   // #DDE2EC
     static constexpr Color track() { return {0.894f, 0.910f, 0.941f}; }    // #E4E8F0
+    static constexpr Color backdrop() { return {0.761f, 0.784f, 0.827f}; } // #C2C8D3, around a sheet
     static constexpr Color shadow() { return {0.08f, 0.12f, 0.24f, 0.10f}; }
     static constexpr Color pressedTint() { return {0.85f, 0.87f, 0.92f, 1.0f}; }
     static constexpr Color warningText() { return {0.776f, 0.157f, 0.157f}; } // #C62828
