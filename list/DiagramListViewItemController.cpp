@@ -1,5 +1,6 @@
 #include "list/DiagramListViewItemController.h"
 
+#include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "cloud/AccountService.h"
@@ -177,6 +178,20 @@ void DiagramListViewItemController::showViewer()
     GameObject *image = background->Find(QStringLiteral("Image"));
     ListLook::SetPicture(image, nullptr);
     ListLook::SetPicture(image, _diagarm->Image);
+    ListLook::SetText(background->Find(QStringLiteral("DetailCard/Title")), DisplayName(_diagarm->Name));
+    ListLook::SetText(background->Find(QStringLiteral("DetailCard/Author")),
+                      _diagarm->UserName.isEmpty() ? QString()
+                                                   : Localization::Text(QStringLiteral("GalleryAuthor")).arg(_diagarm->UserName));
+    GameObject *loading = image ? image->Find(QStringLiteral("Loading")) : nullptr;
+    setActive(loading, m_services && m_services->Database());
+    if (GameObject *downloadButton = background->Find(QStringLiteral("DownloadButton")))
+        if (auto *button = downloadButton->GetComponent<Button>()) {
+            button->RemoveAllListeners();
+            button->AddListener([services = m_services, source = _diagarm, type = _type] {
+                if (services && !ListGameController::_ignoreAction)
+                    askDownload(services, source, type);
+            });
+        }
     ListLook::SetText(background->Find(QStringLiteral("DetailBackground/Viewport/Content/Text")),
                       _diagarm->Detail);
     ListLook::SetText(background->Find(QStringLiteral("Link/Url")), _diagarm->Link);
@@ -189,9 +204,12 @@ void DiagramListViewItemController::showViewer()
         static QString shownId;
         const QString id = _diagarm->ID;
         shownId = id;
-        db->ReadSummaryPicture(_type == GalleryListType::GlobalGallery, id, [image, background, id](TexturePtr full) {
-            if (shownId == id && background->activeSelf())
-                ListLook::SetPicture(image, full);
+        db->ReadSummaryPicture(_type == GalleryListType::GlobalGallery, id, [image, background, loading, id](TexturePtr full) {
+            if (shownId == id && background->activeSelf()) {
+                setActive(loading, false);
+                if (full)
+                    ListLook::SetPicture(image, full);
+            }
         });
     }
 }
@@ -314,24 +332,34 @@ void DiagramListViewItemController::UserDownload_OnClick()
 {
     if (ListGameController::_ignoreAction || !_diagarm || !m_services || _type != GalleryListType::UserBackup)
         return;
-    auto services = m_services;
-    const DiagramPtr source = _diagarm;
-    auto read = [services, source](int downloadType) { download(services, source, GalleryListType::UserBackup, downloadType); };
-    m_services->ShowChoice(Localization::Text(QStringLiteral("MessageDownloadBackup")),
-                           Localization::Text(QStringLiteral("addNew")), Localization::Text(QStringLiteral("overwrite")),
-                           Localization::Text(QStringLiteral("cancel")), [read] { read(0); }, [read] { read(1); }, {});
+    askDownload(m_services, _diagarm, GalleryListType::UserBackup);
+}
+
+void DiagramListViewItemController::askDownload(const std::shared_ptr<ListScreenServices> &services,
+                                                const DiagramPtr &source, GalleryListType type)
+{
+    if (type == GalleryListType::UserBackup) {
+        auto read = [services, source](int downloadType) {
+            download(services, source, GalleryListType::UserBackup, downloadType);
+        };
+        services->ShowChoice(Localization::Text(QStringLiteral("MessageDownloadBackup")),
+                             Localization::Text(QStringLiteral("addNew")),
+                             Localization::Text(QStringLiteral("overwrite")),
+                             Localization::Text(QStringLiteral("cancel")), [read] { read(0); }, [read] { read(1); }, {});
+        return;
+    }
+    if (type != GalleryListType::GlobalGallery)
+        return;
+    services->ShowQuestion(Localization::Text(QStringLiteral("MessageDownloadPublish")),
+                           Localization::Text(QStringLiteral("yes")), Localization::Text(QStringLiteral("no")),
+                           [services, source] { download(services, source, GalleryListType::GlobalGallery, 0); }, {});
 }
 
 void DiagramListViewItemController::GlobalDownload_OnClick()
 {
     if (ListGameController::_ignoreAction || !_diagarm || !m_services || _type != GalleryListType::GlobalGallery)
         return;
-    auto services = m_services;
-    const DiagramPtr source = _diagarm;
-    m_services->ShowQuestion(Localization::Text(QStringLiteral("MessageDownloadPublish")),
-                             Localization::Text(QStringLiteral("yes")), Localization::Text(QStringLiteral("no")),
-                             [services, source] { download(services, source, GalleryListType::GlobalGallery, 0); },
-                             {});
+    askDownload(m_services, _diagarm, GalleryListType::GlobalGallery);
 }
 
 void DiagramListViewItemController::download(const std::shared_ptr<ListScreenServices> &services,

@@ -1243,5 +1243,9 @@
         <source>Your backups and publications were deleted, but your account was not; you are still signed in.</source>
         <translation>Your backups and publications were deleted, but your account was not; you are still signed in.</translation>
     </message>
+    <message id="GalleryAuthor">
+        <source>by %1</source>
+        <translation>by %1</translation>
+    </message>
 </context>
 </TS>

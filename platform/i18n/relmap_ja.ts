@@ -1243,5 +1243,9 @@
         <source>Your backups and publications were deleted, but your account was not; you are still signed in.</source>
         <translation>バックアップと公開した図は削除されましたが、アカウントは削除されていません。サインインしたままです。</translation>
     </message>
+    <message id="GalleryAuthor">
+        <source>by %1</source>
+        <translation>作成: %1</translation>
+    </message>
 </context>
 </TS>
