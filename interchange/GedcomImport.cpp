@@ -68,7 +68,7 @@ std::optional<QPointF> readPosition(const Node &owner)
     return QPointF(float(x), float(y));
 }
 
-// What a diagram's store record costs at least, in UTF-16 units: the record around an empty
+// What a diagram's store record costs at least, in bytes of UTF-8: the record around an empty
 // diagram, and each person and relation with empty texts; their texts add at least their length.
 struct RecordCost
 {
@@ -98,7 +98,7 @@ const RecordCost &MinimalRecordCost()
             }
             Diagram entry;
             entry.DiagramJson = DiagramText::Write(diagram);
-            return qint64(SaveDiagramHelper::MakeJsonFromDiagram(entry).size());
+            return qint64(SaveDiagramHelper::MakeRecordUtf8(entry, QDateTime::currentDateTime()).size());
         };
         RecordCost c;
         c.base = length(0, false);
@@ -327,7 +327,7 @@ private:
                 if (c.tag == QLatin1String("ASSO"))
                     length += cost.relation;
         }
-        const qint64 limit = m_options.recordLimitBytes / 2;
+        const qint64 limit = m_options.recordLimitBytes;
         if (length <= limit)
             return true;
         const qint64 persons = qint64(m_people.size());
@@ -627,7 +627,7 @@ std::optional<FileImport> ImportBytes(const QByteArray &bytes, const QString &pa
 {
     // Reading is about a third of the work; the diagram text takes the import's last fifth.
     constexpr double kReadShare = 0.3;
-    const auto document = GedcomReader::Read(bytes, error, progress, kReadShare);
+    auto document = GedcomReader::Read(bytes, error, progress, kReadShare);
     if (!document)
         return std::nullopt;
     ImportOptions options;
@@ -637,6 +637,8 @@ std::optional<FileImport> ImportBytes(const QByteArray &bytes, const QString &pa
     options.title = QFileInfo(path).completeBaseName();
     options.labels = labels;
     auto imported = ImportDocument(*document, options, error);
+    // The file's records are done with: the diagram text is written without them.
+    document.reset();
     if (!imported)
         return std::nullopt;
     FileImport result;

@@ -1,5 +1,6 @@
 #include "storage/SaveDiagramHelper.h"
 
+#include "model/CompactJson.h"
 #include "model/JsonHelper.h"
 #include "model/JsonRecordReader.h"
 #include "platform/Analytics.h"
@@ -141,13 +142,13 @@ bool WriteRecords(PrefsStore &store, const DiagramList &written, const QStringLi
         if (QString problem; !d->DiagramJson.Load(&problem))
             return fail(QStringLiteral("The diagram text of %1 cannot be read (%2); its record is kept as stored.")
                             .arg(d->ID, problem));
-        const QString record = SaveDiagramHelper::MakeJsonFromDiagram(*d);
-        if (!SaveDiagramHelper::RecordFits(record))
+        const QByteArray record = SaveDiagramHelper::MakeRecordUtf8(*d, QDateTime::currentDateTime());
+        if (record.size() > SaveDiagramHelper::kMaxRecordBytes)
             return fail(QStringLiteral("The diagram \"%1\" is too large to be stored: its record would be %2 MB, "
                                        "and one record holds at most %3 MB.")
-                            .arg(d->Name, QString::number(record.size() * 2 / 1000000),
+                            .arg(d->Name, QString::number(record.size() / 1000000),
                                  QString::number(SaveDiagramHelper::kMaxRecordBytes / 1000000)));
-        if (!store.SetString(StoreKeys::RecordKey(d->ID), record))
+        if (!store.SetUtf8(StoreKeys::RecordKey(d->ID), record))
             return fail(store.lastError());
     }
     if (removeDropped && store.HasKey(StoreKeys::kIdList)) {
@@ -264,19 +265,6 @@ std::optional<Diagram> SummaryFromRecord(std::string_view record, const QString 
 }
 
 } // namespace
-
-bool SaveDiagramHelper::RecordFits(const QString &record, qint64 limitBytes)
-{
-    if (qint64(record.size()) * 2 > limitBytes)
-        return false;
-    // Kept as UTF-8: up to three bytes a unit.
-    if (qint64(record.size()) * 3 <= limitBytes)
-        return true;
-    qint64 bytes = 0;
-    for (const QChar c : record)
-        bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 || c.isSurrogate() ? 2 : 3;
-    return bytes <= limitBytes;
-}
 
 QString SaveDiagramHelper::TimeStamp(const QDateTime &time)
 {
@@ -438,6 +426,11 @@ QString SaveDiagramHelper::MakeJsonFromDiagram(const Diagram &diagram)
 
 QString SaveDiagramHelper::MakeJsonFromDiagram(const Diagram &diagram, const QDateTime &now)
 {
+    return QString::fromUtf8(MakeRecordUtf8(diagram, now));
+}
+
+QByteArray SaveDiagramHelper::MakeRecordUtf8(const Diagram &diagram, const QDateTime &now)
+{
     using namespace JsonForms;
     const QString stamp = TimeStamp(now);
     Json j = Json::object();
@@ -453,7 +446,8 @@ QString SaveDiagramHelper::MakeJsonFromDiagram(const Diagram &diagram, const QDa
     j["UserName"] = Text(diagram.UserName);
     j["Language"] = int(CurrentSystemLanguage());
     j["OrderCategory"] = Text(CategoryName(diagram.Category) + QLatin1Char(',') + stamp);
-    return Dump(j);
+    const std::string record = CompactJson::Write(j);
+    return QByteArray(record.data(), qsizetype(record.size()));
 }
 
 std::optional<Diagram> SaveDiagramHelper::MakeDiagramFromJson(const QString &text, QString *error)
