@@ -23,7 +23,7 @@ QJsonArray FamilyLineReport(const Common &common)
                     drawn.push_back(line->localToWorld().map(renderer->positions()));
     std::vector<std::pair<QString, QRectF>> persons;
     for (PersonController *p : common.GetPersons())
-        persons.push_back({p->person.Name, LineContext::BodyBox(p->gameObject(), nullptr)});
+        persons.push_back({p->person().Name, LineContext::BodyBox(p->gameObject(), nullptr)});
     // Ends are walked out of the boxes in small steps: they stop just short of them.
     const double reach = 12 * std::max(0.05f, common.config().DisplayScale);
     QJsonArray report;
