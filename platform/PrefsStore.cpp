@@ -80,7 +80,7 @@ struct PrefsStore::Impl
 
     // A long text goes to SQLite as the UTF-8 it is kept in: handed over as UTF-16, SQLite would
     // first translate it into buffers twice its size (a family tree's record is hundreds of MB).
-    bool writeUtf8(const QString &key, const QByteArray &utf8)
+    bool writeUtf8(const QString &key, QByteArrayView utf8)
     {
         const QVariant handle = db.driver()->handle();
         sqlite3 *raw = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
@@ -101,7 +101,7 @@ struct PrefsStore::Impl
         if (rc == SQLITE_OK)
             rc = sqlite3_bind_int(statement, 2, TextValue);
         if (rc == SQLITE_OK)
-            rc = sqlite3_bind_text64(statement, 3, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_STATIC,
+            rc = sqlite3_bind_text64(statement, 3, utf8.data(), sqlite3_uint64(utf8.size()), SQLITE_STATIC,
                                      SQLITE_UTF8);
         if (rc == SQLITE_OK)
             rc = sqlite3_step(statement) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(raw);
@@ -221,7 +221,7 @@ bool PrefsStore::SetString(const QString &key, const QString &value)
     return d->write(key, TextValue, value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value));
 }
 
-bool PrefsStore::SetUtf8(const QString &key, const QByteArray &utf8)
+bool PrefsStore::SetUtf8(const QString &key, QByteArrayView utf8)
 {
     return d->writeUtf8(key, utf8);
 }

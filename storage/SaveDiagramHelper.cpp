@@ -142,13 +142,13 @@ bool WriteRecords(PrefsStore &store, const DiagramList &written, const QStringLi
         if (QString problem; !d->DiagramJson.Load(&problem))
             return fail(QStringLiteral("The diagram text of %1 cannot be read (%2); its record is kept as stored.")
                             .arg(d->ID, problem));
-        const QByteArray record = SaveDiagramHelper::MakeRecordUtf8(*d, QDateTime::currentDateTime());
-        if (record.size() > SaveDiagramHelper::kMaxRecordBytes)
+        const std::string record = SaveDiagramHelper::MakeRecordUtf8(*d, QDateTime::currentDateTime());
+        if (qint64(record.size()) > SaveDiagramHelper::kMaxRecordBytes)
             return fail(QStringLiteral("The diagram \"%1\" is too large to be stored: its record would be %2 MB, "
                                        "and one record holds at most %3 MB.")
                             .arg(d->Name, QString::number(record.size() / 1000000),
                                  QString::number(SaveDiagramHelper::kMaxRecordBytes / 1000000)));
-        if (!store.SetUtf8(StoreKeys::RecordKey(d->ID), record))
+        if (!store.SetUtf8(StoreKeys::RecordKey(d->ID), QByteArrayView(record.data(), qsizetype(record.size()))))
             return fail(store.lastError());
     }
     if (removeDropped && store.HasKey(StoreKeys::kIdList)) {
@@ -426,28 +426,52 @@ QString SaveDiagramHelper::MakeJsonFromDiagram(const Diagram &diagram)
 
 QString SaveDiagramHelper::MakeJsonFromDiagram(const Diagram &diagram, const QDateTime &now)
 {
-    return QString::fromUtf8(MakeRecordUtf8(diagram, now));
+    return QString::fromStdString(MakeRecordUtf8(diagram, now));
 }
 
-QByteArray SaveDiagramHelper::MakeRecordUtf8(const Diagram &diagram, const QDateTime &now)
+std::string SaveDiagramHelper::MakeRecordUtf8(const Diagram &diagram, const QDateTime &now)
 {
-    using namespace JsonForms;
     const QString stamp = TimeStamp(now);
-    Json j = Json::object();
-    j["ID"] = Text(diagram.ID);
-    j["ImageBase64"] = Text(diagram.Image.PngBase64());
-    j["Name"] = Text(diagram.Name);
-    j["Detail"] = Text(diagram.Detail);
-    j["Link"] = Text(diagram.Link);
-    j["Category"] = int(diagram.Category);
-    j["DiagramJson"] = Text(diagram.DiagramJson);
-    j["UpdateAt"] = Text(stamp);
-    j["UserId"] = Text(diagram.UserId);
-    j["UserName"] = Text(diagram.UserName);
-    j["Language"] = int(CurrentSystemLanguage());
-    j["OrderCategory"] = Text(CategoryName(diagram.Category) + QLatin1Char(',') + stamp);
-    const std::string record = CompactJson::Write(j);
-    return QByteArray(record.data(), qsizetype(record.size()));
+    CompactJson json;
+    auto text = [&](const char *key, const QString &value) {
+        json.Key(key);
+        json.String(value.toStdString());
+    };
+    const QString &diagramText = diagram.DiagramJson;
+    json.text().reserve(size_t(diagramText.size()) + size_t(diagramText.size()) / 8 + 1024);
+    json.BeginObject();
+    text("ID", diagram.ID);
+    text("ImageBase64", diagram.Image.PngBase64());
+    text("Name", diagram.Name);
+    text("Detail", diagram.Detail);
+    text("Link", diagram.Link);
+    json.Key("Category");
+    json.Integer(int(diagram.Category));
+    {
+        // The diagram text is most of the record: made UTF-8 a piece at a time into a string of its
+        // own size (a whole-text conversion reserves three bytes a character), and freed at once.
+        std::string utf8;
+        utf8.reserve(size_t(diagramText.size()));
+        constexpr qsizetype kPiece = 1 << 20;
+        for (qsizetype at = 0; at < diagramText.size();) {
+            qsizetype n = std::min(kPiece, diagramText.size() - at);
+            if (at + n < diagramText.size() && diagramText[at + n - 1].isHighSurrogate())
+                --n; // a pair stays whole
+            const QByteArray piece = QStringView(diagramText).sliced(at, n).toUtf8();
+            utf8.append(piece.constData(), size_t(piece.size()));
+            at += n;
+        }
+        json.Key("DiagramJson");
+        json.String(utf8);
+    }
+    text("UpdateAt", stamp);
+    text("UserId", diagram.UserId);
+    text("UserName", diagram.UserName);
+    json.Key("Language");
+    json.Integer(int(CurrentSystemLanguage()));
+    text("OrderCategory", CategoryName(diagram.Category) + QLatin1Char(',') + stamp);
+    json.EndObject();
+    return std::move(json.text());
 }
 
 std::optional<Diagram> SaveDiagramHelper::MakeDiagramFromJson(const QString &text, QString *error)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
 
 namespace relmap {
 
@@ -42,7 +43,7 @@ public:
 
     static QString MakeJsonFromDiagram(const Diagram &diagram);
     // The same record as the UTF-8 the store keeps, made without a UTF-16 copy of it.
-    static QByteArray MakeRecordUtf8(const Diagram &diagram, const QDateTime &now);
+    static std::string MakeRecordUtf8(const Diagram &diagram, const QDateTime &now);
     static QString MakeJsonFromDiagram(const Diagram &diagram, const QDateTime &now);
     // A new entry from a stored record; it takes the time of reading and the device's language.
     static std::optional<Diagram> MakeDiagramFromJson(const QString &text, QString *error = nullptr);
