@@ -133,6 +133,11 @@ public:
                 return std::nullopt;
             describe(m_people[i]);
         }
+        readFamilies();
+        linkParents();
+        breakCircles();
+        linkSpouses();
+        readAssociations();
         if (!fitsTheStore(error))
             return std::nullopt;
         if (!m_options.pictureFolder.isEmpty())
@@ -141,11 +146,6 @@ public:
                     return std::nullopt;
                 readPicture(m_people[i]);
             }
-        readFamilies();
-        linkParents();
-        breakCircles();
-        linkSpouses();
-        readAssociations();
         if (!report(0.5, 0, error))
             return std::nullopt;
         place();
@@ -313,9 +313,10 @@ private:
             someone.position = readPosition(node);
     }
 
-    // A tree whose record would pass the store's limit is refused before its layout, pictures and
+    // A tree whose record would pass the store's limit is refused before its pictures, layout and
     // text are made, saying how many such persons fit. The count is a lower bound of the record's
-    // length (texts as if nothing were escaped), so a tree that fits is never refused here.
+    // length (texts as if nothing were escaped, positions at 0), so a tree that fits is never
+    // refused here; the save refuses the rest.
     bool fitsTheStore(QString *error) const
     {
         const RecordCost &cost = MinimalRecordCost();
@@ -323,10 +324,12 @@ private:
         for (const Individual &someone : m_people) {
             const Person &p = someone.person;
             length += cost.person + p.Name.size() + p.Nickname.size() + p.Memo.size();
-            for (const Node &c : someone.node->children)
-                if (c.tag == QLatin1String("ASSO"))
-                    length += cost.relation;
+            for (int link : {someone.father, someone.mother, someone.spouse})
+                if (link >= 0)
+                    length += m_people[size_t(link)].person.ID.size();
         }
+        for (const auto &[relation, position] : m_relations)
+            length += cost.relation + relation.Name.size();
         const qint64 limit = m_options.recordLimitBytes;
         if (length <= limit)
             return true;

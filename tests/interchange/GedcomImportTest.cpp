@@ -331,5 +331,5 @@ TEST(GedcomImport, ATreeTooLargeForTheStoreIsRefusedSayingHowManyPersonsFit)
     ASSERT_TRUE(match.hasMatch()) << error.toStdString();
     const int fit = match.captured(1).toInt();
     EXPECT_GE(fit, 150);
-    EXPECT_LE(fit, 180);
+    EXPECT_LE(fit, 160) << fit;
 }
