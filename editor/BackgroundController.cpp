@@ -90,10 +90,12 @@ void BackgroundController::previewZoom()
         m_preview = true;
         m_previewByHand = false;
         m_shownZoom = float(_camvasObjectsArea->localScale().x());
-        s_previewedFrom = m_shownZoom;
         const QPointF at = Camera::main().WorldToScreenPoint(_camvasObjectsArea->position());
         m_shownOrigin = QPointF(at.x(), engine().screenSize().height() - at.y());
     }
+    // A step while the last one is being made: the nodes are drawn at that one meanwhile.
+    m_settling = false;
+    s_previewedFrom = float(_camvasObjectsArea->localScale().x());
     m_previewByHand = m_previewByHand || handDown();
     m_lastStep = Time::unscaledTime();
     showPreview();
@@ -118,14 +120,29 @@ void BackgroundController::endPreview()
     if (!m_preview)
         return;
     m_preview = false;
+    m_settling = false;
     s_previewedFrom = 0;
     engine().EndWorldPreview();
 }
 
 void BackgroundController::settlePreview()
 {
+    // For a capture: the zoom made now, its lines a frame later as after any zoom.
     endPreview();
-    UpdateBackground();
+    applyBackground();
+}
+
+void BackgroundController::settleWhenDrawn()
+{
+    // The scaled drawing stays on screen while the zoom is made and its lines are drawn, so the
+    // window repaints once, at the end.
+    m_settling = true;
+    s_previewedFrom = 0;
+    applyBackground();
+    DelayMethod(1, [this] {
+        if (m_settling)
+            endPreview();
+    });
 }
 
 void BackgroundController::OnDestroy()
@@ -140,6 +157,11 @@ void BackgroundController::UpdateBackground()
         return;
     // Whatever called, the zoom is made now.
     endPreview();
+    applyBackground();
+}
+
+void BackgroundController::applyBackground()
+{
     const Config &config = *_config;
     if (_title)
         if (auto *text = _title->GetComponent<Text>())
@@ -235,8 +257,9 @@ void BackgroundController::NeutralCanvas_OnClikc()
 
 void BackgroundController::Update()
 {
-    if (m_preview && !handDown() && (m_previewByHand || Time::unscaledTime() - m_lastStep >= kWheelRest))
-        settlePreview();
+    if (m_preview && !m_settling && !handDown() &&
+        (m_previewByHand || Time::unscaledTime() - m_lastStep >= kWheelRest))
+        settleWhenDrawn();
     if (m_linesAwaitRedraw && _common && Input::touchCount() == 0) {
         m_linesAwaitRedraw = false;
         _common->RedrawLinesIn(1);

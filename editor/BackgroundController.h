@@ -69,6 +69,8 @@ private:
     void previewZoom();
     void showPreview();
     void settlePreview();
+    void settleWhenDrawn();
+    void applyBackground();
     void endPreview();
     bool m_panning = false;
     bool m_linesHeld = false;
@@ -77,6 +79,7 @@ private:
     static inline float s_previewedFrom = 0; // the drawn zoom while a preview is shown, else 0
     bool m_wheelNext = false;
     bool m_preview = false;
+    bool m_settling = false; // made, shown once its lines are drawn
     bool m_previewByHand = false; // a step came with a pointer down: made once every pointer is up
     double m_lastStep = 0;
     float m_shownZoom = 1;  // the zoom the areas are drawn at

@@ -417,17 +417,29 @@ void BM_ViewFrame(benchmark::State &state)
         // One more step, then the hand rests: the frames until the zoom is made and its lines drawn.
         step(0);
         frame();
+        // What the window shows while the hand is still at work.
+        if (qEnvironmentVariableIsSet("LINES_BENCH_PREVIEW_SHOT"))
+            view.screen()->grabWindow(view.winId()).save(qEnvironmentVariable("LINES_BENCH_PREVIEW_SHOT"));
         if (held)
             for (int f : {0, 1})
                 editor.engine.input().TouchUp(f, fingers[f]);
         QElapsedTimer t;
         t.start();
         int k = 0;
+        auto timedFrame = [&](const char *name) {
+            QElapsedTimer f;
+            f.start();
+            editor.engine.Step();
+            const double stepped = f.nsecsElapsed() / 1e6;
+            QApplication::processEvents();
+            if (qEnvironmentVariableIsSet("LINES_BENCH_SETTLE_FRAMES"))
+                fprintf(stderr, "%s step %.1f paint %.1f\n", name, stepped, f.nsecsElapsed() / 1e6 - stepped);
+        };
         while (background->linesAwaitRedraw() && k++ < 30)
-            frame();
+            timedFrame("rest");
         // The lines are drawn the frame after the zoom is made.
-        frame();
-        frame();
+        timedFrame("lines");
+        timedFrame("after");
         state.counters["settle_ms"] = t.nsecsElapsed() / 1e6;
         state.counters["settled"] = !background->linesAwaitRedraw();
     }

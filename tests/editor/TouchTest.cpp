@@ -152,8 +152,11 @@ TEST_F(Touch, TwoFingersAndTheWheelZoomTheCanvas)
     engine.input().TouchUp(1, {150, 900});
     engine.input().TouchUp(2, {650, 900});
     engine.Step();
-    EXPECT_FALSE(engine.previewsWorld());
     EXPECT_FLOAT_EQ(GameObject::FindWithTag("ObjectsArea")->localScale().x(), 1.1);
+    // Shown once its lines are drawn, a frame later.
+    EXPECT_TRUE(engine.previewsWorld());
+    engine.Step();
+    EXPECT_FALSE(engine.previewsWorld());
 
     engine.input().Scroll({0, -3});
     engine.Step();
@@ -163,7 +166,7 @@ TEST_F(Touch, TwoFingersAndTheWheelZoomTheCanvas)
     EXPECT_FLOAT_EQ(common()->config().DisplayScale, 0.9f);
     // The wheel has no lift: its zoom is made once it rests.
     EXPECT_TRUE(engine.previewsWorld());
-    Frames(int(BackgroundController::kWheelRest * 60) + 2);
+    Frames(int(BackgroundController::kWheelRest * 60) + 3);
     EXPECT_FALSE(engine.previewsWorld());
     EXPECT_FLOAT_EQ(GameObject::FindWithTag("ObjectsArea")->localScale().x(), 0.9);
 }
