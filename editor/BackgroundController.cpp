@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/InputState.h"
+#include "engine/NodeItem.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
@@ -56,8 +57,12 @@ void BackgroundController::ObjectScale_OnValueChanged(GameObject *o)
         return;
     _common->ClearAllObjectsSelect();
     if (o && _scaleSlider && o->name() == _scaleSlider->name())
-        if (auto *slider = o->GetComponent<Slider>())
-            _config->DisplayScale = float(slider->value()) * 0.1f;
+        if (auto *slider = o->GetComponent<Slider>()) {
+            const double rung = slider->value();
+            // Below 0.2 the rungs step by a ratio, down to the zoom that fits the diagram.
+            _config->DisplayScale =
+                rung >= 2 ? float(slider->value()) * 0.1f : float(m_ladder.ZoomAt(int(std::lround(rung))));
+        }
     if (_previewsZoom && (m_wheelNext || handDown())) {
         previewZoom();
         return;
@@ -248,6 +253,85 @@ void BackgroundController::NeutralCanvas()
     UpdateBackground();
 }
 
+std::optional<BackgroundController::Fit> BackgroundController::FitView() const
+{
+    if (!_config || !_camvasObjectsArea || !_camvasBackground)
+        return std::nullopt;
+    const Engine &e = gameObject()->engine();
+    const QSizeF screen = e.screenSize();
+    // Screen pixels, top-left origin.
+    auto shown = [&](const GameObject *o) {
+        return o->nodeItem()->sceneBoundingRect().translated(e.viewShift());
+    };
+    QRectF bounds;
+    for (int i = 0; i < _camvasObjectsArea->childCount(); ++i)
+        if (const GameObject *node = _camvasObjectsArea->child(i); node->activeSelf() && !node->isDestroyed())
+            bounds |= shown(node);
+    if (bounds.isEmpty())
+        if (const auto canvas = _camvasBackground->screenRect())
+            bounds = *canvas;
+    if (bounds.isEmpty())
+        return std::nullopt;
+    QRectF free(QPointF(0, 0), screen);
+    if (GameObject *header = GameObject::FindWithTag(EditorTags::HeaderMenu); header && header->activeInHierarchy())
+        if (const auto r = header->screenRect())
+            free.setTop(std::max(free.top(), r->bottom()));
+    if (GameObject *menu = GameObject::FindWithTag(EditorTags::MainMenu); menu && menu->activeInHierarchy())
+        if (const auto r = menu->screenRect())
+            free.setBottom(std::min(free.bottom(), r->top()));
+    if (free.height() < screen.height() / 4)
+        free = QRectF(QPointF(0, 0), screen);
+    // A margin, so that the outermost nodes are not cut by the window's edge.
+    constexpr double kMargin = 0.95;
+    const double drawn = _camvasObjectsArea->localScale().x();
+    const double factor =
+        kMargin * std::min(free.width() / std::max(bounds.width(), 1.0), free.height() / std::max(bounds.height(), 1.0));
+    // The areas scale about their origin: where the bounds land, then the pan that centres them.
+    const QPointF at = Camera::main().WorldToScreenPoint(_camvasObjectsArea->position());
+    const QPointF origin(at.x(), screen.height() - at.y());
+    const QPointF centre = origin + (bounds.center() - origin) * factor;
+    const QPointF target = origin + (free.center() - centre);
+    const QPointF world = Camera::main().ScreenToWorldPoint(QPointF(target.x(), screen.height() - target.y()));
+    return Fit{drawn * factor, world};
+}
+
+void BackgroundController::RefreshLadder()
+{
+    bind();
+    const auto fit = FitView();
+    m_ladder = ZoomLadder(fit ? fit->zoom : ZoomLadder::kTenthsFrom);
+    if (_scaleSlider)
+        if (auto *slider = _scaleSlider->GetComponent<Slider>())
+            if (slider->range().minValue != m_ladder.LowestRung())
+                slider->SetRange(m_ladder.LowestRung(), ZoomLadder::TopRung(), true);
+}
+
+void BackgroundController::FitCanvas()
+{
+    bind();
+    const auto fit = FitView();
+    if (!fit || !_config)
+        return;
+    m_ladder = ZoomLadder(fit->zoom);
+    UpdateBackgroundPosition(fit->position);
+    _config->DisplayScale = float(fit->zoom);
+    if (_scaleSlider)
+        if (auto *slider = _scaleSlider->GetComponent<Slider>()) {
+            slider->SetRange(m_ladder.LowestRung(), ZoomLadder::TopRung(), true);
+            slider->SetValueWithoutNotify(m_ladder.RungOf(fit->zoom));
+        }
+    UpdateBackground();
+}
+
+void BackgroundController::FitCanvas_OnClicked()
+{
+    bind();
+    if (_common && !_common->IsOpenedDialog()) {
+        _common->ClearAllObjectsSelect();
+        FitCanvas();
+    }
+}
+
 void BackgroundController::NeutralCanvas_OnClikc()
 {
     bind();
@@ -263,6 +347,11 @@ void BackgroundController::Update()
     if (m_linesAwaitRedraw && _common && Input::touchCount() == 0) {
         m_linesAwaitRedraw = false;
         _common->RedrawLinesIn(1);
+    }
+    // The lowest zoom follows the diagram's size, looked at now and then while nothing is held.
+    if (!m_preview && !handDown() && Time::unscaledTime() >= m_ladderDue) {
+        m_ladderDue = Time::unscaledTime() + kLadderEvery;
+        RefreshLadder();
     }
     if (!_common || _common->IsOpenedDialog() || !_camvasBackground)
         return;

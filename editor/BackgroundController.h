@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/Color.h"
+#include "editor/ZoomLadder.h"
 #include "engine/Component.h"
 #include "core/Texture2D.h"
 
 #include <QPointF>
 #include <QSizeF>
+
+#include <optional>
 
 namespace relmap {
 
@@ -43,6 +46,20 @@ public:
     void UpdateBackgroundPosition(QPointF position);
     void NeutralCanvas();
     void NeutralCanvas_OnClikc();
+    // The whole diagram in the free part of the window (between the header and the main menu): all
+    // its nodes, or the canvas when it has none.
+    void FitCanvas();
+    void FitCanvas_OnClicked();
+    // The zoom and the canvas position that show the whole diagram (none before the canvas exists).
+    struct Fit
+    {
+        double zoom;
+        QPointF position;
+    };
+    std::optional<Fit> FitView() const;
+    // The rungs the hand zooms through, down to the zoom that fits the diagram as it is now.
+    const ZoomLadder &ladder() const { return m_ladder; }
+    void RefreshLadder();
     void ObjectScale_OnValueChanged(GameObject *o);
     // Zooms come from the wheel meanwhile: no pointer shows when the hand rests.
     void SetWheelZooming(bool on) { m_wheelNext = on; }
@@ -76,6 +93,9 @@ private:
     bool m_linesHeld = false;
     bool m_linesAwaitRedraw = false;
     int m_paintCount = 0;
+    ZoomLadder m_ladder;
+    static constexpr double kLadderEvery = 1.0;
+    double m_ladderDue = 0;
     static inline float s_previewedFrom = 0; // the drawn zoom while a preview is shown, else 0
     bool m_wheelNext = false;
     bool m_preview = false;

@@ -19,6 +19,10 @@
         <source>Diagram</source>
         <translation>相関図</translation>
     </message>
+    <message id="ZoomFit">
+        <source>Fit</source>
+        <translation>全体</translation>
+    </message>
     <message id="Back">
         <source>Back</source>
         <translation>戻る</translation>

@@ -514,7 +514,7 @@ TEST_F(RenderTest, AWorldPreviewShowsTheLastDrawingMovedUnderTheLayers)
     };
     auto boxCentre = [&] {
         const QPointF c = box->screenRect()->center();
-        return QPoint(qRound(c.x()), qRound(engine.screenSize().height() - c.y()));
+        return QPoint(qRound(c.x()), qRound(c.y()));
     };
     const QPoint iconPixel(15, 15);
     frame();
