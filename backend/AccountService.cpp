@@ -11,6 +11,8 @@ namespace {
 using json = nlohmann::json;
 using Outcome = AccountService::Outcome;
 
+constexpr const char *Busy = "TOO_MANY_ATTEMPTS_TRY_LATER : The server is busy. Please try again later.";
+
 constexpr const char *RedactedHash = "UkVEQUNURUQ="; // what the hosted service shows instead of a hash
 
 std::string newUid()
@@ -27,7 +29,9 @@ std::string newUid()
 AccountService::AccountService(const BackendOptions &options, AccountStore &accounts, IdTokens &tokens,
                                PasswordHasher &hasher, Mailer &mailer)
     : m_options(options), m_accounts(accounts), m_tokens(tokens), m_hasher(hasher), m_mailer(mailer),
-      m_emailPrivacy(options.emailPrivacy), m_throttle(options)
+      m_emailPrivacy(options.emailPrivacy), m_throttle(options),
+      m_signUps(options, options.signUpsPerAddress, options.limitWindowMs),
+      m_mails(options, options.mailsPerAddress, options.limitWindowMs)
 {
 }
 
@@ -66,9 +70,11 @@ void AccountService::revokeTokens(AccountStore::User &user)
     ++user.tokenEpoch;
     user.validSince = m_options.nowMs() / 1000;
     m_accounts.revokeSessions(user.uid);
+    // A reset code mailed earlier must not undo the change it came before.
+    m_accounts.removeCodesOf(user.uid);
 }
 
-Outcome AccountService::signUp(const json &request)
+Outcome AccountService::signUp(const json &request, const std::string &client)
 {
     const std::string email = AccountInput::email(AccountInput::text(request, "email"));
     const std::string password = AccountInput::text(request, "password");
@@ -82,8 +88,13 @@ Outcome AccountService::signUp(const json &request)
         return Outcome::fail("MISSING_PASSWORD");
     if (const std::string problem = AccountInput::passwordProblem(password); !problem.empty())
         return Outcome::fail(problem);
+    if (!m_signUps.take(client))
+        return Outcome::fail(
+            "TOO_MANY_ATTEMPTS_TRY_LATER : Too many sign-ups from this address. Please try again later.");
     if (m_accounts.userByEmail(email))
         return Outcome::fail("EMAIL_EXISTS");
+    if (m_hasher.isBusy())
+        return Outcome::fail(Busy);
 
     AccountStore::User user;
     user.uid = newUid();
@@ -104,7 +115,7 @@ Outcome AccountService::signUp(const json &request)
     return Outcome{{}, body};
 }
 
-Outcome AccountService::signIn(const json &request)
+Outcome AccountService::signIn(const json &request, const std::string &client)
 {
     if (!request.contains("email"))
         return Outcome::fail("MISSING_EMAIL");
@@ -114,23 +125,25 @@ Outcome AccountService::signIn(const json &request)
     const std::string password = AccountInput::text(request, "password");
     if (password.empty())
         return Outcome::fail("MISSING_PASSWORD");
-    if (m_throttle.isThrottled(email))
+    if (m_throttle.isThrottled(email, client))
         return Outcome::fail(
             "TOO_MANY_ATTEMPTS_TRY_LATER : Too many unsuccessful login attempts. Please try again later.");
+    if (m_hasher.isBusy())
+        return Outcome::fail(Busy);
     auto user = m_accounts.userByEmail(email);
     if (!user) {
         // As slow as a wrong password, so the time taken does not tell which addresses exist.
         m_hasher.verify(m_hasher.decoy(), password);
-        m_throttle.recordFailure(email);
+        m_throttle.recordFailure(email, client);
         return Outcome::fail(m_emailPrivacy ? "INVALID_LOGIN_CREDENTIALS" : "EMAIL_NOT_FOUND");
     }
     if (user->disabled)
         return Outcome::fail("USER_DISABLED");
     if (!m_hasher.verify(user->passwordHash, password)) {
-        m_throttle.recordFailure(email);
+        m_throttle.recordFailure(email, client);
         return Outcome::fail(m_emailPrivacy ? "INVALID_LOGIN_CREDENTIALS" : "INVALID_PASSWORD");
     }
-    m_throttle.clear(email);
+    m_throttle.clear(email, client);
     const std::int64_t now = m_options.nowMs();
     user->lastLoginAt = now;
     m_accounts.updateUser(*user);
@@ -173,6 +186,9 @@ Outcome AccountService::sendOobCode(const json &request)
             return Outcome::fail("MISSING_EMAIL");
         if (!AccountInput::isValidEmail(email))
             return Outcome::fail("INVALID_EMAIL");
+        // Counted whether or not the address has an account, so the limit does not tell.
+        if (!m_mails.take(email))
+            return Outcome::fail("RESET_PASSWORD_EXCEED_LIMIT");
         const auto user = m_accounts.userByEmail(email);
         if (!user) {
             if (m_emailPrivacy) // the answer must not tell whether the address has an account
@@ -189,8 +205,11 @@ Outcome AccountService::sendOobCode(const json &request)
         return Outcome::fail(checked.error);
     if (checked.user.email.empty())
         return Outcome::fail("MISSING_EMAIL");
+    constexpr const char *TooManyMails =
+        "TOO_MANY_ATTEMPTS_TRY_LATER : Too many mails to this address. Please try again later.";
     if (type == "VERIFY_EMAIL")
-        return issueCode(type, checked.user, {});
+        return m_mails.take(checked.user.email) ? issueCode(type, checked.user, {})
+                                                : Outcome::fail(TooManyMails);
     const std::string newEmail = AccountInput::email(AccountInput::text(request, "newEmail"));
     if (newEmail.empty())
         return Outcome::fail("MISSING_NEW_EMAIL");
@@ -198,6 +217,8 @@ Outcome AccountService::sendOobCode(const json &request)
         return Outcome::fail("INVALID_EMAIL");
     if (m_accounts.userByEmail(newEmail))
         return Outcome::fail("EMAIL_EXISTS");
+    if (!m_mails.take(newEmail))
+        return Outcome::fail(TooManyMails);
     return issueCode(type, checked.user, newEmail);
 }
 

@@ -5,6 +5,7 @@
 #include "backend/IdTokens.h"
 #include "backend/Mailer.h"
 #include "backend/PasswordHasher.h"
+#include "backend/RateLimit.h"
 #include "backend/SignInThrottle.h"
 
 #include <atomic>
@@ -31,8 +32,9 @@ public:
     AccountService(const BackendOptions &options, AccountStore &accounts, IdTokens &tokens,
                    PasswordHasher &hasher, Mailer &mailer);
 
-    Outcome signUp(const nlohmann::json &request);
-    Outcome signIn(const nlohmann::json &request);
+    // client: the caller's network address, for the limits kept per address.
+    Outcome signUp(const nlohmann::json &request, const std::string &client);
+    Outcome signIn(const nlohmann::json &request, const std::string &client);
     Outcome sendOobCode(const nlohmann::json &request);
     Outcome update(const nlohmann::json &request);
     Outcome resetPassword(const nlohmann::json &request);
@@ -65,6 +67,8 @@ private:
     Mailer &m_mailer;
     std::atomic<bool> m_emailPrivacy;
     SignInThrottle m_throttle;
+    RateLimit m_signUps; // per client address
+    RateLimit m_mails;   // per recipient
 };
 
 } // namespace relmap::backend

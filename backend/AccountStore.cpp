@@ -216,6 +216,12 @@ void AccountStore::removeCode(const std::string &value)
     m_db.prepare("DELETE FROM codes WHERE code = ?1").bind(1, value).run();
 }
 
+void AccountStore::removeCodesOf(const std::string &uid)
+{
+    std::lock_guard lock(m_mutex);
+    m_db.prepare("DELETE FROM codes WHERE uid = ?1").bind(1, uid).run();
+}
+
 void AccountStore::addMail(Mail &mail)
 {
     std::lock_guard lock(m_mutex);

@@ -72,6 +72,7 @@ public:
     std::optional<Code> code(const std::string &code);
     std::vector<Code> codes();
     void removeCode(const std::string &code);
+    void removeCodesOf(const std::string &uid);
 
     void addMail(Mail &mail);
     std::vector<Mail> mails();

@@ -96,8 +96,10 @@ void AuthApi::install(httplib::Server &server)
                  json{{"signIn", {{"allowDuplicateEmails", false}}},
                       {"emailPrivacyConfig", {{"enableImprovedEmailPrivacy", m_service.emailPrivacy()}}}});
     };
-    server.Get(R"(/emulator/v1/projects/[^/]+/config)", config);
-    server.Patch(R"(/emulator/v1/projects/[^/]+/config)", config);
+    if (m_options.development) {
+        server.Get(R"(/emulator/v1/projects/[^/]+/config)", config);
+        server.Patch(R"(/emulator/v1/projects/[^/]+/config)", config);
+    }
     server.Get("/__/auth/action", [this](const httplib::Request &request, httplib::Response &response) {
         actionPage(request, response);
     });
@@ -109,15 +111,18 @@ void AuthApi::install(httplib::Server &server)
 void AuthApi::accounts(const httplib::Request &request, httplib::Response &response,
                        const std::string &operation)
 {
-    using Operation = AccountService::Outcome (AccountService::*)(const json &);
+    using Outcome = AccountService::Outcome;
+    using Operation = Outcome (*)(AccountService &, const json &, const std::string &client);
     static const std::map<std::string, Operation> operations = {
-        {"signUp", &AccountService::signUp},
-        {"signInWithPassword", &AccountService::signIn},
-        {"sendOobCode", &AccountService::sendOobCode},
-        {"update", &AccountService::update},
-        {"resetPassword", &AccountService::resetPassword},
-        {"delete", &AccountService::remove},
-        {"lookup", &AccountService::lookup}};
+        {"signUp", [](AccountService &s, const json &b, const std::string &c) { return s.signUp(b, c); }},
+        {"signInWithPassword",
+         [](AccountService &s, const json &b, const std::string &c) { return s.signIn(b, c); }},
+        {"sendOobCode", [](AccountService &s, const json &b, const std::string &) { return s.sendOobCode(b); }},
+        {"update", [](AccountService &s, const json &b, const std::string &) { return s.update(b); }},
+        {"resetPassword",
+         [](AccountService &s, const json &b, const std::string &) { return s.resetPassword(b); }},
+        {"delete", [](AccountService &s, const json &b, const std::string &) { return s.remove(b); }},
+        {"lookup", [](AccountService &s, const json &b, const std::string &) { return s.lookup(b); }}};
     const auto it = operations.find(operation);
     if (it == operations.end()) {
         sendError(response, 404, "Not Found", "NOT_FOUND");
@@ -141,7 +146,8 @@ void AuthApi::accounts(const httplib::Request &request, httplib::Response &respo
                   "INVALID_ARGUMENT");
         return;
     }
-    const auto outcome = (m_service.*(it->second))(body);
+    const auto outcome = it->second(
+        m_service, body, m_options.clientAddress(request.remote_addr, request.get_header_value("X-Forwarded-For")));
     if (outcome.error.empty())
         sendJson(response, outcome.body);
     else

@@ -5,6 +5,7 @@
 #include "backend/AuthApi.h"
 #include "backend/BuiltinRules.h"
 #include "backend/DatabaseApi.h"
+#include "backend/FairServer.h"
 #include "backend/FileUtil.h"
 #include "backend/IdTokens.h"
 #include "backend/Mailer.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <httplib.h>
 #include <iostream>
+#include <set>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <thread>
@@ -57,11 +59,54 @@ bool isAuthPath(const std::string &path)
            path.starts_with("/securetoken.googleapis.com/") || path.starts_with("/emulator/");
 }
 
+// The name part of a Host header or of an address's authority, lower case, brackets kept.
+std::string hostName(std::string_view authority)
+{
+    const std::size_t end = authority.starts_with('[') ? authority.find(']') + 1 : authority.find(':');
+    std::string name(authority.substr(0, end == 0 ? std::string_view::npos : end));
+    for (char &c : name)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// A body in the form the client of the path reads: the accounts envelope or the database's.
+void setError(const httplib::Request &request, httplib::Response &response, const std::string &message)
+{
+    if (isAuthPath(request.path)) {
+        const nlohmann::json error = {{"message", message},
+                                      {"reason", response.status == 404   ? "notFound"
+                                                 : response.status == 403 ? "forbidden"
+                                                                          : "invalid"}};
+        response.set_content(
+            nlohmann::json{{"error", {{"code", response.status}, {"message", message}, {"errors", {error}}}}}
+                .dump(),
+            "application/json; charset=utf-8");
+    } else {
+        response.set_content(nlohmann::json{{"error", message}}.dump(), "application/json; charset=utf-8");
+    }
+}
+
 } // namespace
+
+std::set<std::string> BackendServer::acceptedHosts(const BackendOptions &options)
+{
+    std::set<std::string> hosts = {"localhost", "127.0.0.1", "[::1]"};
+    if (options.host != "0.0.0.0" && options.host != "::" && !options.host.empty())
+        hosts.insert(hostName(options.host.find(':') != std::string::npos && !options.host.starts_with('[')
+                                  ? "[" + options.host + "]"
+                                  : options.host));
+    if (const auto scheme = options.publicUrl.find("://"); scheme != std::string::npos) {
+        const std::string_view rest = std::string_view(options.publicUrl).substr(scheme + 3);
+        hosts.insert(hostName(rest.substr(0, rest.find('/'))));
+    }
+    for (const auto &name : options.allowedHosts)
+        hosts.insert(hostName(name));
+    return hosts;
+}
 
 BackendServer::BackendServer(BackendOptions options) : m_options(std::move(options))
 {
-    std::filesystem::create_directories(m_options.dataDir);
+    FileUtil::makeOwnerOnlyFolder(m_options.dataDir);
     if (m_options.apiKey.empty()) {
         const std::string keyFile = m_options.dataDir + "/api-key";
         const auto stored = FileUtil::read(keyFile);
@@ -76,10 +121,14 @@ BackendServer::BackendServer(BackendOptions options) : m_options(std::move(optio
     m_accounts = std::make_unique<AccountStore>(m_options.dataDir + "/accounts.sqlite");
     m_tokens = std::make_unique<IdTokens>(m_options, *m_accounts,
                                           TokenSigner::fromKeyFile(m_options.dataDir + "/token-signing.key"));
-    m_hasher = std::make_unique<PasswordHasher>(m_options.hashCost);
-    m_http = std::make_unique<httplib::Server>();
-    const int threads = m_options.threads;
-    m_http->new_task_queue = [threads] { return new httplib::ThreadPool(std::size_t(threads)); };
+    m_hasher = std::make_unique<PasswordHasher>(m_options.hashCost, m_options.hashThreads);
+    FairServer::Limits limits;
+    limits.maxThreads = std::size_t(m_options.threads);
+    limits.connectionsPerAddress = m_options.connectionsPerAddress;
+    limits.headerTimeoutSeconds = m_options.headerTimeoutSeconds;
+    limits.unbounded = m_options.trustedProxies;
+    m_http = std::make_unique<FairServer>(std::move(limits));
+    m_http->set_read_timeout(m_options.headerTimeoutSeconds);
     m_http->set_payload_max_length(m_options.maxBodyBytes);
     m_http->set_keep_alive_max_count(1000);
     // The listening socket is remembered so that its backlog can be raised after binding:
@@ -118,18 +167,18 @@ int BackendServer::bind()
 
 bool BackendServer::run()
 {
-    return m_http->listen_after_bind();
+    return m_http->serve();
 }
 
 void BackendServer::stop()
 {
     if (m_http)
-        m_http->stop();
+        m_http->stopServing();
 }
 
 void BackendServer::waitUntilReady() const
 {
-    while (!m_http->is_running())
+    while (!m_http->isServing())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
@@ -149,30 +198,43 @@ void BackendServer::installRoutes()
         response.set_header("Access-Control-Allow-Headers", headers.empty() ? "Content-Type" : headers);
         response.set_header("Access-Control-Max-Age", "3600");
     });
-    m_http->set_post_routing_handler([](const httplib::Request &request, httplib::Response &response) {
+    // A page in the user's browser must not reach a loopback back end: not through CORS (only
+    // the origins of the setting), and not through a name of its own that resolves to loopback
+    // (DNS rebinding), which shows in the Host header.
+    m_http->set_pre_routing_handler([this, hosts = acceptedHosts(m_options)](const httplib::Request &request,
+                                                                            httplib::Response &response) {
+        const std::string host = request.get_header_value("Host");
+        if (!host.empty() && !hosts.contains(hostName(host))) {
+            response.status = 403;
+            setError(request, response, "Host not served here");
+            return httplib::Server::HandlerResponse::Handled;
+        }
         const std::string origin = request.get_header_value("Origin");
-        response.set_header("Access-Control-Allow-Origin", origin.empty() ? "*" : origin);
+        if (!origin.empty() && std::find(m_options.corsOrigins.begin(), m_options.corsOrigins.end(), origin) ==
+                                   m_options.corsOrigins.end()) {
+            response.status = 403;
+            setError(request, response, "Origin not allowed");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    m_http->set_post_routing_handler([this](const httplib::Request &request, httplib::Response &response) {
+        const std::string origin = request.get_header_value("Origin");
+        if (std::find(m_options.corsOrigins.begin(), m_options.corsOrigins.end(), origin) !=
+            m_options.corsOrigins.end()) {
+            response.set_header("Access-Control-Allow-Origin", origin);
+            response.set_header("Vary", "Origin");
+        }
     });
     // Errors that never reached a handler (oversized bodies, unknown paths) still get a body
     // in the form the client of that path can read.
     m_http->set_error_handler([](const httplib::Request &request, httplib::Response &response) {
         if (!response.body.empty())
             return;
-        std::string message = response.status == 413   ? "Request body too large"
-                              : response.status == 404 ? "Not Found"
-                                                       : "Request failed";
-        if (isAuthPath(request.path)) {
-            const nlohmann::json error = {{"message", message},
-                                          {"reason", response.status == 404 ? "notFound" : "invalid"}};
-            response.set_content(
-                nlohmann::json{
-                    {"error", {{"code", response.status}, {"message", message}, {"errors", {error}}}}}
-                    .dump(),
-                "application/json; charset=utf-8");
-        } else {
-            response.set_content(nlohmann::json{{"error", message}}.dump(),
-                                 "application/json; charset=utf-8");
-        }
+        setError(request, response,
+                 response.status == 413   ? "Request body too large"
+                 : response.status == 404 ? "Not Found"
+                                          : "Request failed");
     });
     m_http->set_exception_handler([](const httplib::Request &request, httplib::Response &response,
                                      std::exception_ptr exception) {

@@ -3,11 +3,8 @@
 #include "backend/BackendOptions.h"
 
 #include <memory>
+#include <set>
 #include <string>
-
-namespace httplib {
-class Server;
-}
 
 namespace relmap::backend {
 
@@ -15,6 +12,7 @@ class AccountService;
 class AccountStore;
 class AuthApi;
 class DatabaseApi;
+class FairServer;
 class IdTokens;
 class Mailer;
 class PasswordHasher;
@@ -39,6 +37,9 @@ public:
     void waitUntilReady() const;
 
     int port() const { return m_port; }
+    // The Host names requests may carry: loopback, the listen address, the public address's host
+    // and the extra names of the options.
+    static std::set<std::string> acceptedHosts(const BackendOptions &options);
     const BackendOptions &options() const { return m_options; }
 
 private:
@@ -47,7 +48,7 @@ private:
     BackendOptions m_options;
     int m_port = 0;
     int m_listenSocket = -1;
-    std::unique_ptr<httplib::Server> m_http;
+    std::unique_ptr<FairServer> m_http;
     std::unique_ptr<Rules> m_rules;
     std::unique_ptr<TreeStore> m_tree;
     std::unique_ptr<AccountStore> m_accounts;

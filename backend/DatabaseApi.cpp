@@ -1,6 +1,7 @@
 #include "backend/DatabaseApi.h"
 
 #include "backend/JsonLimits.h"
+#include "backend/StorageQuota.h"
 #include "backend/TreeQuery.h"
 
 #include <httplib.h>
@@ -253,8 +254,10 @@ void DatabaseApi::write(const httplib::Request &request, httplib::Response &resp
     const bool conditional = request.has_header("if-match") && (method == "PUT" || method == "DELETE");
     const std::string expectedTag = request.get_header_value("if-match");
     bool stale = false;
+    bool overQuota = false;
     NodePtr current;
     bool readable = false;
+    const std::string uid = auth.is_object() ? auth.value("uid", "") : std::string();
     const auto check = [&](const NodePtr &before, const NodePtr &after) {
         RuleContext context;
         context.auth = auth;
@@ -266,6 +269,10 @@ void DatabaseApi::write(const httplib::Request &request, httplib::Response &resp
         if (!std::all_of(writes.begin(), writes.end(),
                          [&](const TreeStore::Write &w) { return m_rules.canWrite(w.path, context); }))
             return false;
+        if (!uid.empty() && !StorageQuota::allows(before, after, uid, m_options.quotaBytes)) {
+            overQuota = true;
+            return false;
+        }
         if (conditional) {
             current = TreeNode::at(before, path);
             if (etagOf(current) != expectedTag) {
@@ -281,6 +288,12 @@ void DatabaseApi::write(const httplib::Request &request, httplib::Response &resp
         if (stale) {
             response.set_header("ETag", etagOf(current));
             reply(response, 412, readable ? TreeNode::toJson(current) : nlohmann::json());
+        } else if (overQuota) {
+            fail(response, 507,
+                 "Storage quota exceeded: an account may keep " +
+                     (m_options.quotaBytes >= (1 << 20) ? std::to_string(m_options.quotaBytes >> 20) + " MB"
+                                                        : std::to_string(m_options.quotaBytes) + " bytes") +
+                     ". Delete backups or publications to make room.");
         } else {
             fail(response, 401, "Permission denied");
         }

@@ -73,9 +73,9 @@ bool Mailer::sendCode(const AccountStore::Code &code, const std::string &recipie
     AccountStore::Mail mail{0, recipient, subject, text, code.code, code.requestType, link, code.createdAt};
     m_accounts.addMail(mail);
     const std::string folder = m_options.dataDir + "/outbox";
-    std::filesystem::create_directories(folder);
-    FileUtil::writeAtomically(
-        folder + "/" + std::to_string(mail.id) + "-" + modeOf(code.requestType) + ".eml", message, true);
+    FileUtil::makeOwnerOnlyFolder(folder);
+    FileUtil::writeAtomically(folder + "/" + std::to_string(mail.id) + "-" + modeOf(code.requestType) + ".eml",
+                              message);
     return true;
 }
 

@@ -1,42 +1,35 @@
 #include "backend/PasswordHasher.h"
 
+#include <algorithm>
 #include <sodium.h>
 #include <stdexcept>
 
 namespace relmap::backend {
 
-namespace {
-
-class Slot
-{
-public:
-    explicit Slot(std::counting_semaphore<64> &slots) : m_slots(slots) { m_slots.acquire(); }
-    ~Slot() { m_slots.release(); }
-    Slot(const Slot &) = delete;
-    Slot &operator=(const Slot &) = delete;
-
-private:
-    std::counting_semaphore<64> &m_slots;
-};
-
-} // namespace
-
-PasswordHasher::PasswordHasher(BackendOptions::HashCost cost)
+PasswordHasher::PasswordHasher(BackendOptions::HashCost cost, int threads)
     : m_opsLimit(cost == BackendOptions::HashCost::Test ? crypto_pwhash_OPSLIMIT_MIN
                                                         : crypto_pwhash_OPSLIMIT_INTERACTIVE),
       m_memLimit(cost == BackendOptions::HashCost::Test ? crypto_pwhash_MEMLIMIT_MIN
-                                                        : crypto_pwhash_MEMLIMIT_INTERACTIVE)
+                                                        : crypto_pwhash_MEMLIMIT_INTERACTIVE),
+      m_threads(std::size_t(std::max(threads, 1))), m_pool(m_threads)
 {
+}
+
+bool PasswordHasher::isBusy() const
+{
+    // About a second of waiting at the interactive cost.
+    return m_pool.waiting() > 16 * m_threads;
 }
 
 std::string PasswordHasher::hash(const std::string &password)
 {
-    Slot slot(m_slots);
-    char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(out, password.data(), password.size(), m_opsLimit, m_memLimit,
-                              crypto_pwhash_ALG_ARGON2ID13) != 0)
-        throw std::runtime_error("password hashing ran out of memory");
-    return out;
+    return m_pool.call([&] {
+        char out[crypto_pwhash_STRBYTES];
+        if (crypto_pwhash_str_alg(out, password.data(), password.size(), m_opsLimit, m_memLimit,
+                                  crypto_pwhash_ALG_ARGON2ID13) != 0)
+            throw std::runtime_error("password hashing ran out of memory");
+        return std::string(out);
+    });
 }
 
 const std::string &PasswordHasher::decoy()
@@ -53,8 +46,8 @@ bool PasswordHasher::verify(const std::string &stored, const std::string &passwo
 {
     if (stored.empty() || stored.size() >= crypto_pwhash_STRBYTES)
         return false;
-    Slot slot(m_slots);
-    return crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size()) == 0;
+    return m_pool.call(
+        [&] { return crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size()) == 0; });
 }
 
 } // namespace relmap::backend

@@ -2,45 +2,31 @@
 
 namespace relmap::backend {
 
-SignInThrottle::SignInThrottle(const BackendOptions &options) : m_options(options) {}
-
-bool SignInThrottle::isThrottled(const std::string &email)
+SignInThrottle::SignInThrottle(const BackendOptions &options)
+    : m_perAccount(options, options.signInAttempts, options.signInWindowMs),
+      m_perAddress(options, options.signInAttemptsPerAddress, options.signInWindowMs)
 {
-    std::lock_guard lock(m_mutex);
-    const auto it = m_failures.find(email);
-    if (it == m_failures.end())
-        return false;
-    const std::int64_t cutoff = m_options.nowMs() - m_options.signInWindowMs;
-    auto &times = it->second;
-    while (!times.empty() && times.front() < cutoff)
-        times.pop_front();
-    if (times.empty()) {
-        m_failures.erase(it);
-        return false;
-    }
-    return int(times.size()) >= m_options.signInAttempts;
 }
 
-void SignInThrottle::recordFailure(const std::string &email)
+std::string SignInThrottle::keyOf(const std::string &email, const std::string &client)
 {
-    std::lock_guard lock(m_mutex);
-    const std::int64_t now = m_options.nowMs();
-    // Bounded: stale addresses are dropped before the table grows large.
-    if (m_failures.size() > 100000) {
-        std::erase_if(m_failures, [&](const auto &entry) {
-            return entry.second.empty() || entry.second.back() < now - m_options.signInWindowMs;
-        });
-    }
-    auto &times = m_failures[email];
-    times.push_back(now);
-    while (int(times.size()) > m_options.signInAttempts)
-        times.pop_front();
+    return email + '\n' + client; // an address holds no newline
 }
 
-void SignInThrottle::clear(const std::string &email)
+bool SignInThrottle::isThrottled(const std::string &email, const std::string &client)
 {
-    std::lock_guard lock(m_mutex);
-    m_failures.erase(email);
+    return m_perAccount.isOver(keyOf(email, client)) || m_perAddress.isOver(client);
+}
+
+void SignInThrottle::recordFailure(const std::string &email, const std::string &client)
+{
+    m_perAccount.record(keyOf(email, client));
+    m_perAddress.record(client);
+}
+
+void SignInThrottle::clear(const std::string &email, const std::string &client)
+{
+    m_perAccount.clear(keyOf(email, client));
 }
 
 } // namespace relmap::backend

@@ -1,5 +1,7 @@
 #include "backend/SqliteDb.h"
 
+#include "backend/FileUtil.h"
+
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -87,6 +89,8 @@ bool SqliteDb::Statement::isNull(int column) const
 
 SqliteDb::SqliteDb(const std::string &fileName)
 {
+    // SQLite makes its journal files with the database file's mode.
+    FileUtil::makeOwnerOnlyFile(fileName);
     if (sqlite3_open_v2(fileName.c_str(), &m_db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {

@@ -20,7 +20,7 @@ TokenSigner TokenSigner::fromKeyFile(const std::string &fileName)
         if (existing)
             throw std::runtime_error(fileName + " is not a signing key; remove it to make a new one");
         randombytes_buf(key.data(), key.size());
-        FileUtil::writeAtomically(fileName, std::string(key.begin(), key.end()), true);
+        FileUtil::writeAtomically(fileName, std::string(key.begin(), key.end()));
     }
     return TokenSigner(key);
 }

@@ -47,6 +47,7 @@ NodePtr TreeNode::makeLeaf(nlohmann::json scalar)
     if (scalar.is_null())
         return nullptr;
     auto node = std::make_shared<TreeNode>();
+    node->m_bytes = scalar.is_string() ? scalar.get_ref<const std::string &>().size() + 2 : 8;
     node->m_value = std::move(scalar);
     return node;
 }
@@ -57,6 +58,9 @@ NodePtr TreeNode::makeBranch(Children children)
     if (children.empty())
         return nullptr;
     auto node = std::make_shared<TreeNode>();
+    node->m_bytes = 2;
+    for (const auto &[key, child] : children)
+        node->m_bytes += key.size() + 4 + child->m_bytes;
     node->m_children = std::move(children);
     return node;
 }

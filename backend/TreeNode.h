@@ -32,6 +32,8 @@ public:
     const nlohmann::json &value() const { return m_value; }
     const Children &children() const { return m_children; }
     NodePtr child(const std::string &key) const;
+    // About the size of the node's JSON text, kept up to date at no cost as nodes are made.
+    static std::size_t bytesOf(const NodePtr &node) { return node ? node->m_bytes : 0; }
 
     // Renders children with (mostly) consecutive integer keys as an array, as reads do.
     static nlohmann::json toJson(const NodePtr &node);
@@ -52,6 +54,7 @@ public:
 private:
     nlohmann::json m_value;
     Children m_children;
+    std::size_t m_bytes = 0;
 };
 
 } // namespace relmap::backend

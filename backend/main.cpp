@@ -3,6 +3,7 @@
 #include <csignal>
 #include <iostream>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <thread>
 
 using relmap::backend::BackendOptions;
@@ -20,6 +21,11 @@ int main(int argc, char **argv)
         std::cerr << "relmap-backend: " << error << "\n" << BackendOptions::usage();
         return 2;
     }
+
+    // Nothing the back end writes is for other users of the machine.
+    ::umask(077);
+    for (const auto &warning : options->warnings())
+        std::cerr << "relmap-backend: warning: " << warning << std::endl;
 
     // SIGTERM and SIGINT are taken by one thread that stops the server, so no handler runs
     // inside a worker.

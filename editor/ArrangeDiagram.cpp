@@ -5,6 +5,7 @@
 #include "editor/DiagramEdits.h"
 #include "editor/DiagramJson.h"
 #include "editor/EditorTags.h"
+#include "editor/lines/LineContext.h"
 #include "engine/GameObject.h"
 #include "interchange/TreeArrange.h"
 #include "model/DiagramText.h"
@@ -22,15 +23,13 @@ bool Arrange(Common &common)
     // objects area.
     QString text, error;
     MyDiagram diagram;
-    if (!JsonHelper::ToJson(area->localPosition(), &text, &error) ||
+    if (!JsonHelper::ToJson(&text, &error) ||
         !DiagramText::Read(text, &diagram, &error)) {
         qWarning().noquote() << "Arrange: the diagram cannot be read back:" << error;
         return false;
     }
-    if (diagram.Config.Mode == DiagramMode::FamilyTree)
-        ArrangeFamilyTree(diagram);
-    else
-        ArrangeCorrelationDiagram(diagram);
+    const QRectF placed = diagram.Config.Mode == DiagramMode::FamilyTree ? ArrangeFamilyTree(diagram)
+                                                                           : ArrangeCorrelationDiagram(diagram);
 
     DiagramEdits &edits = common.edits();
     std::vector<DiagramEdits::Move> moves;
@@ -50,11 +49,19 @@ bool Arrange(Common &common)
     edits.MoveNodes(moves);
     edits.ChangeSettings(grown, edits.entryInfo());
     const bool changed = edits.CommitSession();
-    if (changed)
-        if (GameObject *bg = GameObject::FindWithTag(EditorTags::Background))
-            if (auto *background = bg->GetComponent<BackgroundController>())
-                background->NeutralCanvas();
-    return changed;
+    if (!changed)
+        return false;
+    // The nodes as drawn, which may be smaller than the room the layout kept for them.
+    QRectF shown;
+    const QTransform toArea = area->localToWorld().inverted();
+    for (const DiagramEdits::Move &move : moves)
+        if (GameObject *node = edits.nodeOf(move.kind, move.id))
+            if (const QRectF body = LineControler::LineContext::BodyBox(node, nullptr); !body.isNull())
+                shown |= toArea.mapRect(body);
+    if (GameObject *bg = GameObject::FindWithTag(EditorTags::Background))
+        if (auto *background = bg->GetComponent<BackgroundController>())
+            background->FitView(shown.isValid() ? shown : placed);
+    return true;
 }
 
 } // namespace relmap::ArrangeDiagram

@@ -14,6 +14,13 @@
 #include "engine/Time.h"
 #include "pictures/TextureHelper.h"
 
+#include <QLineF>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 namespace relmap {
 
 QSizeF BackgroundController::CanvasWorldSize(const Config &config, double screenHeight, double pixelsPerUnit)
@@ -253,7 +260,7 @@ void BackgroundController::NeutralCanvas()
     UpdateBackground();
 }
 
-std::optional<BackgroundController::Fit> BackgroundController::FitView() const
+std::optional<BackgroundController::Fit> BackgroundController::WholeView() const
 {
     if (!_config || !_camvasObjectsArea || !_camvasBackground)
         return std::nullopt;
@@ -298,7 +305,7 @@ std::optional<BackgroundController::Fit> BackgroundController::FitView() const
 void BackgroundController::RefreshLadder()
 {
     bind();
-    const auto fit = FitView();
+    const auto fit = WholeView();
     m_ladder = ZoomLadder(fit ? fit->zoom : ZoomLadder::kTenthsFrom);
     if (_scaleSlider)
         if (auto *slider = _scaleSlider->GetComponent<Slider>())
@@ -309,7 +316,7 @@ void BackgroundController::RefreshLadder()
 void BackgroundController::FitCanvas()
 {
     bind();
-    const auto fit = FitView();
+    const auto fit = WholeView();
     if (!fit || !_config)
         return;
     m_ladder = ZoomLadder(fit->zoom);
@@ -330,6 +337,54 @@ void BackgroundController::FitCanvas_OnClicked()
         _common->ClearAllObjectsSelect();
         FitCanvas();
     }
+}
+
+void BackgroundController::FitView(const QRectF &nodes)
+{
+    bind();
+    if (!_config || !_camvasObjectsArea || !nodes.isValid())
+        return;
+    const Camera &camera = Camera::main();
+    const QSize screen = engine().screenSize();
+    QRectF free(0, 0, screen.width(), screen.height());
+    auto visibleRect = [](const QString &tag) -> std::optional<QRectF> {
+        GameObject *o = GameObject::FindWithTag(tag);
+        return o && o->activeInHierarchy() ? o->screenRect() : std::nullopt;
+    };
+    if (const auto header = visibleRect(EditorTags::HeaderMenu))
+        free.setTop(std::max(free.top(), header->bottom()));
+    if (const auto menu = visibleRect(EditorTags::MainMenu))
+        free.setBottom(std::min(free.bottom(), menu->top()));
+    constexpr double kMargin = 40;
+    free.adjust(kMargin, kMargin, -kMargin, -kMargin);
+    if (free.width() <= 0 || free.height() <= 0)
+        return;
+
+    // Pixels per unit of the objects area at zoom 1.
+    const QTransform toWorld = _camvasObjectsArea->localToWorld();
+    const double zoomNow = _config->DisplayScale > 0 ? _config->DisplayScale : 1;
+    const double perUnit = QLineF(camera.WorldToScreenPoint(toWorld.map(QPointF(0, 0))),
+                                  camera.WorldToScreenPoint(toWorld.map(QPointF(1, 0))))
+                               .length() /
+                           zoomNow;
+    if (!(perUnit > 0))
+        return;
+    // The rungs reach down to the whole diagram, of which these nodes are a part.
+    RefreshLadder();
+    auto *slider = _scaleSlider ? _scaleSlider->GetComponent<Slider>() : nullptr;
+    const double fits = std::min(free.width() / (nodes.width() * perUnit), free.height() / (nodes.height() * perUnit));
+    // A rung, as the slider shows the zoom: the one at or below the fit.
+    const double zoom = std::min(m_ladder.ZoomAt(m_ladder.RungOf(fits)), 1.0);
+    _config->DisplayScale = float(zoom);
+    if (slider)
+        slider->SetValueWithoutNotify(m_ladder.RungOf(zoom));
+    UpdateBackground();
+
+    const QPointF shown = camera.WorldToScreenPoint(_camvasObjectsArea->localToWorld().map(nodes.center()));
+    // The camera's screen points have y up; the rects above have it down.
+    const QPointF middle(free.center().x(), screen.height() - free.center().y());
+    const QPointF shift = camera.ScreenToWorldPoint(middle) - camera.ScreenToWorldPoint(shown);
+    UpdateBackgroundPosition(_camvasObjectsArea->position() + shift);
 }
 
 void BackgroundController::NeutralCanvas_OnClikc()

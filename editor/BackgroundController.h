@@ -6,6 +6,7 @@
 #include "core/Texture2D.h"
 
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 
 #include <optional>
@@ -45,6 +46,9 @@ public:
     void UpdateBackground();
     void UpdateBackgroundPosition(QPointF position);
     void NeutralCanvas();
+    // Zooms out (never in past 1, never out past the lowest rung) until the rect of the
+    // objects area, in its own units, fits between the header and the main menu, and centres it there.
+    void FitView(const QRectF &nodes);
     void NeutralCanvas_OnClikc();
     // The whole diagram in the free part of the window (between the header and the main menu): all
     // its nodes, or the canvas when it has none.
@@ -56,7 +60,7 @@ public:
         double zoom;
         QPointF position;
     };
-    std::optional<Fit> FitView() const;
+    std::optional<Fit> WholeView() const;
     // The rungs the hand zooms through, down to the zoom that fits the diagram as it is now.
     const ZoomLadder &ladder() const { return m_ladder; }
     void RefreshLadder();

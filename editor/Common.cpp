@@ -81,6 +81,16 @@ std::optional<QRectF> mainRect(GameObject *node)
 Common::Common() : m_edits(std::make_unique<DiagramEdits>(*this)) {}
 Common::~Common() = default;
 
+Config &Common::config()
+{
+    return m_edits->document().config;
+}
+
+const Config &Common::config() const
+{
+    return m_edits->document().config;
+}
+
 Common *Common::Find()
 {
     GameObject *o = GameObject::FindWithTag(EditorTags::GameController);

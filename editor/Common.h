@@ -47,8 +47,9 @@ public:
     // The context of the current editor screen (on the object tagged "GameController").
     static Common *Find();
 
-    Config &config() { return m_config; }
-    const Config &config() const { return m_config; }
+    // The open diagram's settings, which its document holds; the zoom in them is view state.
+    Config &config();
+    const Config &config() const;
 
     // The open diagram's edit operations and their undo stack; they end with the screen.
     DiagramEdits &edits() { return *m_edits; }
@@ -129,7 +130,6 @@ private:
     GameObject *objectsArea() const;
     GameObject *linesArea() const;
 
-    Config m_config;
     std::unique_ptr<LineDrawer> m_lineDrawer;
     std::unique_ptr<DiagramEdits> m_edits;
     // Requested redraws not yet run, by the frame they are due in.

@@ -67,16 +67,6 @@ void assign(GameObject *node, const NodeRecord &record)
 
 } // namespace
 
-NodeKind KindOf(const NodeRecord &record)
-{
-    return NodeKind(record.index());
-}
-
-const QString &IdOf(const NodeRecord &record)
-{
-    return std::visit([](const auto &r) -> const QString & { return r.ID; }, record);
-}
-
 // Changes announced inside a batch reach the nodes, lines and listeners once, when it ends.
 class DiagramEdits::Batch
 {
@@ -126,18 +116,7 @@ GameObject *DiagramEdits::nodeOf(NodeKind kind, const QString &id) const
 
 std::optional<NodeRecord> DiagramEdits::recordOf(NodeKind kind, const QString &id) const
 {
-    GameObject *node = nodeOf(kind, id);
-    if (!node)
-        return std::nullopt;
-    switch (kind) {
-    case NodeKind::Person:
-        return node->GetComponent<PersonController>()->person;
-    case NodeKind::Relation:
-        return node->GetComponent<RelationController>()->relation;
-    case NodeKind::Group:
-        break;
-    }
-    return node->GetComponent<GroupController>()->group;
+    return m_document.record(kind, id);
 }
 
 int DiagramEdits::LiveIndexOf(const GameObject *node)
@@ -188,6 +167,14 @@ GameObject *DiagramEdits::makeNode(const NodeRecord &record, QPointF localPositi
     node->SetSiblingIndex(place);
     assign(node, record);
     m_byId[int(KindOf(record))].insert(IdOf(record), node);
+    // Its place among the records of its kind is its place among the live nodes of its kind.
+    int kindPlace = 0;
+    for (GameObject *o : area->children()) {
+        if (o == node)
+            break;
+        kindPlace += live(o) && o->CompareTag(tagOf(KindOf(record))) ? 1 : 0;
+    }
+    m_document.insert(record, localPosition, kindPlace);
     return node;
 }
 
@@ -197,25 +184,70 @@ void DiagramEdits::destroyNode(NodeKind kind, const QString &id)
         m_byId[int(kind)].remove(id);
         node->Destroy();
     }
+    m_document.remove(kind, id);
 }
 
 void DiagramEdits::setRecord(const NodeRecord &record)
 {
     assign(nodeOf(KindOf(record), IdOf(record)), record);
+    m_document.setRecord(record);
 }
 
 void DiagramEdits::setLocalPosition(NodeKind kind, const QString &id, QPointF position)
 {
     if (GameObject *node = nodeOf(kind, id))
         node->SetLocalPosition(position);
+    m_document.setPosition(kind, id, position);
+}
+
+void DiagramEdits::GroupPlaced(const QString &id, QPointF localPosition)
+{
+    m_document.setPosition(NodeKind::Group, id, localPosition);
+}
+
+void DiagramEdits::Dragging(NodeKind kind, const QString &id, QPointF localPosition)
+{
+    if (nodeOf(kind, id))
+        m_document.setPosition(kind, id, localPosition);
+}
+
+bool DiagramEdits::Load(const QString &text, QString *error)
+{
+    m_document.clearRecords();
+    for (auto &byId : m_byId)
+        byId.clear();
+    const bool read = m_document.FromText(text, error);
+    auto failed = [error](const QString &what) {
+        if (error)
+            *error = what + QStringLiteral(": the node cannot be made");
+        return false;
+    };
+    // Made at the text's places while the objects area stands at the origin, unscaled: the places
+    // are the nodes' local positions.
+    auto make = [&](const auto &rows, const NodeKind kind, const char *what,
+                    GameObject *(Common::*create)(QPointF)) {
+        for (const auto &[r, at] : rows) {
+            GameObject *node = (m_common.*create)(at);
+            if (!node || !controllerOf(node, kind))
+                return failed(QStringLiteral("%1 %2").arg(QLatin1String(what), r.ID));
+            assign(node, r);
+            if (!m_byId[int(kind)].contains(r.ID))
+                m_byId[int(kind)].insert(r.ID, node);
+        }
+        return true;
+    };
+    if (!make(m_document.persons(), NodeKind::Person, "person", &Common::createPersonObject) ||
+        !make(m_document.relations(), NodeKind::Relation, "relation", &Common::createRelationObject) ||
+        !make(m_document.groups(), NodeKind::Group, "group", &Common::createGroupObject))
+        return false;
+    return read;
 }
 
 std::vector<std::pair<QString, QPointF>> DiagramEdits::groupPlaces() const
 {
     std::vector<std::pair<QString, QPointF>> out;
-    forEach<GroupController>(NodeKind::Group, [&out](const GroupController &g) {
-        out.emplace_back(g.group.ID, g.gameObject()->localPosition());
-    });
+    for (const auto &[g, at] : m_document.groups())
+        out.emplace_back(g.ID, at);
     return out;
 }
 
@@ -226,9 +258,10 @@ const Config &DiagramEdits::config() const
 
 DiagramEntryInfo DiagramEdits::entryInfo() const
 {
-    if (!m_entry)
+    const DiagramPtr &entry = m_document.entry;
+    if (!entry)
         return {};
-    return {m_entry->Name, m_entry->Detail, m_entry->Link, m_entry->Category};
+    return {entry->Name, entry->Detail, entry->Link, entry->Category};
 }
 
 void DiagramEdits::applySettings(const Config &config, const DiagramEntryInfo &info)
@@ -236,11 +269,11 @@ void DiagramEdits::applySettings(const Config &config, const DiagramEntryInfo &i
     const float zoom = m_common.config().DisplayScale;
     m_common.config() = config;
     m_common.config().DisplayScale = zoom;
-    if (m_entry) {
-        m_entry->Name = info.Name;
-        m_entry->Detail = info.Detail;
-        m_entry->Link = info.Link;
-        m_entry->Category = info.Category;
+    if (const DiagramPtr &entry = m_document.entry) {
+        entry->Name = info.Name;
+        entry->Detail = info.Detail;
+        entry->Link = info.Link;
+        entry->Category = info.Category;
     }
     announce({EditChange::What::Settings, NodeKind::Person, {}});
 }
@@ -352,15 +385,6 @@ GameObject *DiagramEdits::AddNode(const NodeRecord &record, QPointF scenePositio
     return nodeOf(KindOf(record), IdOf(record));
 }
 
-template <typename Controller, typename Fn> void DiagramEdits::forEach(NodeKind kind, Fn &&fn) const
-{
-    if (GameObject *area = objectsArea())
-        for (GameObject *o : area->children())
-            if (live(o) && o->CompareTag(tagOf(kind)))
-                if (auto *c = o->GetComponent<Controller>())
-                    fn(*c);
-}
-
 bool DiagramEdits::RemoveNode(NodeKind kind, const QString &id)
 {
     GameObject *node = nodeOf(kind, id);
@@ -374,31 +398,33 @@ bool DiagramEdits::RemoveNode(NodeKind kind, const QString &id)
         if (kind == NodeKind::Person) {
             // Nothing may keep naming the person: its family links, its first place in each group,
             // the first end at it of each relation. The records are replaced by changed copies.
-            forEach<PersonController>(NodeKind::Person, [&](const PersonController &p) {
-                Person after = p.person;
+            const int removed = m_document.indexOf(NodeKind::Person, id);
+            for (int i = 0; i < int(m_document.persons().size()); ++i) {
+                const Person &p = m_document.persons()[size_t(i)].record;
+                Person after = p;
                 for (QString *link : {&after.SpouseID, &after.FatherID, &after.MotherID})
                     if (*link == id)
                         link->clear();
-                if (p.gameObject() != node && after != p.person)
-                    new ChangeRecordCommand(*this, p.person, after, step);
-            });
-            forEach<GroupController>(NodeKind::Group, [&](const GroupController &g) {
-                if (const qsizetype i = g.group.personIDs.indexOf(id); i >= 0) {
-                    Group after = g.group;
+                if (i != removed && after != p)
+                    new ChangeRecordCommand(*this, p, after, step);
+            }
+            for (const auto &[g, place] : m_document.groups()) {
+                if (const qsizetype i = g.personIDs.indexOf(id); i >= 0) {
+                    Group after = g;
                     after.personIDs.removeAt(i);
-                    new ChangeRecordCommand(*this, g.group, after, step);
+                    new ChangeRecordCommand(*this, g, after, step);
                 }
-            });
-            forEach<RelationController>(NodeKind::Relation, [&](const RelationController &r) {
-                const auto &ends = r.relation.Persons;
+            }
+            for (const auto &[r, place] : m_document.relations()) {
+                const auto &ends = r.Persons;
                 const auto end = std::find_if(ends.begin(), ends.end(),
                                               [&id](const RelationPerson &e) { return e.PersonID == id; });
                 if (end != ends.end()) {
-                    Relation after = r.relation;
+                    Relation after = r;
                     after.Persons.removeAt(end - ends.begin());
-                    new ChangeRecordCommand(*this, r.relation, after, step);
+                    new ChangeRecordCommand(*this, r, after, step);
                 }
-            });
+            }
         }
         new NodePresenceCommand(*this, false, record, at, index, step);
         return step;

@@ -3,6 +3,7 @@
 #include "editor/EditChange.h"
 #include "model/Config.h"
 #include "model/Diagram.h"
+#include "model/DiagramDocument.h"
 #include "model/Group.h"
 #include "model/Person.h"
 #include "model/Relation.h"
@@ -22,10 +23,6 @@ namespace relmap {
 class Common;
 class GameObject;
 class StepCommand;
-
-using NodeRecord = std::variant<Person, Relation, Group>;
-NodeKind KindOf(const NodeRecord &record);
-const QString &IdOf(const NodeRecord &record);
 
 // What the settings dialog edits of the diagram's list entry.
 struct DiagramEntryInfo
@@ -57,7 +54,21 @@ public:
     DiagramEdits &operator=(const DiagramEdits &) = delete;
 
     // The entry whose name, detail, link and category the settings edit.
-    void SetEntry(DiagramPtr entry) { m_entry = std::move(entry); }
+    void SetEntry(DiagramPtr entry) { m_document.entry = std::move(entry); }
+
+    // The open diagram: every record, where its node stands, the settings. Changed only by the
+    // operations below (and the zoom, which is view state, by the context).
+    const DiagramDocument &document() const { return m_document; }
+    DiagramDocument &document() { return m_document; }
+    // Reads a diagram text into the document and makes a node for every record read, in the text's
+    // order. Expects a canvas without nodes. False with a message at the first member that cannot be
+    // read; the records and nodes before it stay.
+    bool Load(const QString &text, QString *error);
+    // A group's node moved with its frame: the document keeps where it stands now.
+    void GroupPlaced(const QString &id, QPointF localPosition);
+    // A node under the finger: the document follows it (what is saved meanwhile is what is shown);
+    // the drop makes the undo step with MoveNodes.
+    void Dragging(NodeKind kind, const QString &id, QPointF localPosition);
 
     // A node with this record at a scene position; none without an editor canvas.
     GameObject *AddNode(const NodeRecord &record, QPointF scenePosition);
@@ -115,12 +126,10 @@ private:
     void react(const EditChanges &changes);
     void redrawTouched();
     GameObject *objectsArea() const;
-    // The live nodes of a kind, in the order of the diagram text.
-    template <typename Controller, typename Fn> void forEach(NodeKind kind, Fn &&fn) const;
 
     Common &m_common;
     QUndoStack m_stack;
-    DiagramPtr m_entry;
+    DiagramDocument m_document;
     std::unique_ptr<StepCommand> m_session;
     std::vector<std::pair<int, Listener>> m_listeners;
     int m_nextToken = 0;

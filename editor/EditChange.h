@@ -1,12 +1,12 @@
 #pragma once
 
+#include "model/NodeRecord.h"
+
 #include <QString>
 
 #include <vector>
 
 namespace relmap {
-
-enum class NodeKind { Person, Relation, Group };
 
 // What one edit did to the diagram, so that nodes, lines and dialogs redraw only what it touched.
 struct EditChange

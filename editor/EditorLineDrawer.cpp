@@ -1,5 +1,6 @@
 #include "editor/EditorLineDrawer.h"
 
+#include "editor/DiagramEdits.h"
 #include "editor/EditorTags.h"
 #include "editor/GroupController.h"
 #include "editor/PersonController.h"
@@ -495,6 +496,14 @@ const Group *EditorLineDrawer::groupOf(const GameObject *node) const
 {
     auto *c = node && !node->isDestroyed() ? node->GetComponent<GroupController>() : nullptr;
     return c ? &c->group : nullptr;
+}
+
+void EditorLineDrawer::GroupPlaced(const GameObject *node)
+{
+    const Group *g = groupOf(node);
+    DiagramEdits &edits = m_common.edits();
+    if (g && edits.nodeOf(NodeKind::Group, g->ID) == node)
+        edits.GroupPlaced(g->ID, node->localPosition());
 }
 
 GameObject *EditorLineDrawer::personNodeByID(const QString &id) const

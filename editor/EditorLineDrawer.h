@@ -54,6 +54,7 @@ public:
     // As the editor context does it for a person node (the only kind the line drawing asks about),
     // with the kept look-ups.
     void RefreshLines(GameObject *node, bool flag) override;
+    void GroupPlaced(const GameObject *node) override;
 
     // What a scan of the whole objects area would give now; empty when the kept state agrees.
     QString DifferenceFromFullScan() const;

@@ -190,9 +190,8 @@ bool GameController::save(bool isFinalize, bool holdBack)
         return false;
     const QString place = QStringLiteral("GameController.saveDiagram_") +
                           (isFinalize ? QStringLiteral("True") : QStringLiteral("False"));
-    const QPointF offset = _camvasObjectsArea ? _camvasObjectsArea->localPosition() : QPointF();
     QString text, error;
-    if (!JsonHelper::ToJson(offset, &text, &error)) {
+    if (!JsonHelper::ToJson(&text, &error)) {
         logError(place, error);
         return false;
     }

@@ -144,8 +144,10 @@ void NodeController::UpdateDragging()
         const QPointF target(pointer.x() - _vecTapX, pointer.y() - _vecTapY);
         if (target != gameObject()->position()) {
             gameObject()->SetPosition(target);
-            if (_common)
+            if (_common) {
+                _common->edits().Dragging(kind(), nodeId(), gameObject()->localPosition());
                 _common->RefreshLines(gameObject(), true);
+            }
         }
     }
     if (m_dragging && Input::GetMouseButtonUp(0))

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <tuple>
+#include <unordered_map>
 
 namespace relmap {
 
@@ -171,7 +173,7 @@ private:
                 const auto &p = m_graph.parents[m];
                 if (p[0] >= 0 || p[1] >= 0) {
                     block.first = m;
-                    block.family = (long long)(p[0] + 1) * (n + 1) + (p[1] + 1);
+                    block.family = familyOf(m);
                     block.birth = m_nodes[m].birthOrder;
                     break;
                 }
@@ -195,6 +197,129 @@ private:
         const Block &block = m_blocks[b];
         return (m_rank[b] + (m_memberIndex[v] + 0.5) / double(block.members.size())) /
                double(m_rows[block.row].size());
+    }
+
+    // Where a member's parents stand in the row above (-1 without parents).
+    double parentsPlace(int v) const
+    {
+        double sum = 0;
+        int count = 0;
+        for (int p : m_graph.parents[v])
+            if (p >= 0) {
+                sum += place(p);
+                ++count;
+            }
+        return count ? sum / count : -1;
+    }
+
+    // Which way a block leans towards another family it married into: -1 left, 1 right, 0 none.
+    int bridgeSide(int b) const
+    {
+        const Block &block = m_blocks[b];
+        if (block.family < 0)
+            return 0;
+        const double own = parentsPlace(block.first);
+        double lean = 0;
+        for (int m : block.members)
+            if (m != block.first && familyOf(m) >= 0 && familyOf(m) != block.family)
+                lean += parentsPlace(m) - own;
+        return lean < 0 ? -1 : lean > 0 ? 1 : 0;
+    }
+
+    long long familyOf(int v) const
+    {
+        const auto &p = m_graph.parents[v];
+        return p[0] < 0 && p[1] < 0 ? -1 : (long long)(p[0] + 1) * (m_graph.n + 1) + (p[1] + 1);
+    }
+
+    void reverseBlock(int b)
+    {
+        Block &block = m_blocks[b];
+        std::reverse(block.members.begin(), block.members.end());
+        std::reverse(block.offsets.begin(), block.offsets.end());
+        for (size_t k = 0; k < block.members.size(); ++k) {
+            block.offsets[k] = -block.offsets[k];
+            m_memberIndex[block.members[k]] = int(k);
+        }
+    }
+
+    // Each family's children stand side by side, in birth order, with a child who married into
+    // another family at the end towards it; a partner stands on the side away from the siblings, so
+    // no family's sibling line has to pass over another family's child.
+    void keepFamiliesTogether(int r, const std::vector<double> &key)
+    {
+        auto &row = m_rows[r];
+        struct Group
+        {
+            long long family;
+            std::vector<int> blocks;
+            double key = 0;
+            size_t first;
+        };
+        std::vector<Group> groups;
+        std::unordered_map<long long, size_t> groupOf;
+        for (size_t k = 0; k < row.size(); ++k) {
+            const long long family = m_blocks[row[k]].family;
+            size_t g = groups.size();
+            if (family >= 0)
+                g = groupOf.try_emplace(family, groups.size()).first->second;
+            if (g == groups.size())
+                groups.push_back({family, {}, 0, k});
+            groups[g].blocks.push_back(row[k]);
+            groups[g].key += key[row[k]];
+        }
+        for (Group &g : groups)
+            g.key /= double(g.blocks.size());
+        std::stable_sort(groups.begin(), groups.end(), [](const Group &a, const Group &b) {
+            if (a.key != b.key)
+                return a.key < b.key;
+            return a.first < b.first;
+        });
+        row.clear();
+        for (Group &g : groups) {
+            std::vector<int> side(g.blocks.size());
+            for (size_t k = 0; k < g.blocks.size(); ++k)
+                side[k] = g.family < 0 ? 0 : bridgeSide(g.blocks[k]);
+            std::vector<int> order(g.blocks.size());
+            std::iota(order.begin(), order.end(), 0);
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                const Block &x = m_blocks[g.blocks[a]], &y = m_blocks[g.blocks[b]];
+                if (side[a] != side[b])
+                    return side[a] < side[b];
+                if (x.birth != y.birth)
+                    return x.birth < y.birth;
+                return x.first < y.first;
+            });
+            for (size_t k = 0; k < order.size(); ++k) {
+                const int b = g.blocks[order[k]];
+                row.push_back(b);
+                orient(b, side[order[k]], g.family < 0 ? 0.0 : double(k) - (double(order.size()) - 1) / 2);
+            }
+        }
+    }
+
+    // Turns a block of spouses so that members from other families face the way their family
+    // stands and partners without parents face away from the middle of the siblings (at `fromMiddle`).
+    void orient(int b, int side, double fromMiddle)
+    {
+        const Block &block = m_blocks[b];
+        const size_t size = block.members.size();
+        if (size < 2 || block.family < 0)
+            return;
+        double score = 0;
+        const int anchor = m_memberIndex[block.first];
+        for (size_t k = 0; k < size; ++k) {
+            const int m = block.members[k];
+            if (m == block.first)
+                continue;
+            const double along = double(k) - anchor;
+            if (familyOf(m) >= 0 && familyOf(m) != block.family)
+                score += side * along;
+            else if (familyOf(m) < 0)
+                score += (fromMiddle < 0 ? -1 : fromMiddle > 0 ? 1 : 0) * along;
+        }
+        if (score < 0)
+            reverseBlock(b);
     }
 
     void sortRow(int r, bool byParents)
@@ -225,35 +350,7 @@ private:
                 return key[a] < key[b];
             return m_rank[a] < m_rank[b];
         });
-        // Siblings keep birth order among the places their family got.
-        std::vector<int> byFamily(row.size());
-        std::iota(byFamily.begin(), byFamily.end(), 0);
-        std::stable_sort(byFamily.begin(), byFamily.end(), [&](int a, int b) {
-            return m_blocks[row[a]].family < m_blocks[row[b]].family;
-        });
-        std::vector<int> sorted = row;
-        for (size_t s = 0; s < byFamily.size();) {
-            size_t e = s;
-            const long long family = m_blocks[row[byFamily[s]]].family;
-            while (e < byFamily.size() && m_blocks[row[byFamily[e]]].family == family)
-                ++e;
-            if (family >= 0 && e - s > 1) {
-                std::vector<int> places(byFamily.begin() + s, byFamily.begin() + e);
-                std::vector<int> blocks;
-                for (int slot : places)
-                    blocks.push_back(row[slot]);
-                std::stable_sort(blocks.begin(), blocks.end(), [&](int a, int b) {
-                    if (m_blocks[a].birth != m_blocks[b].birth)
-                        return m_blocks[a].birth < m_blocks[b].birth;
-                    return m_blocks[a].first < m_blocks[b].first;
-                });
-                std::sort(places.begin(), places.end());
-                for (size_t k = 0; k < places.size(); ++k)
-                    sorted[places[k]] = blocks[k];
-            }
-            s = e;
-        }
-        row = std::move(sorted);
+        keepFamiliesTogether(r, key);
         for (size_t k = 0; k < row.size(); ++k)
             m_rank[row[k]] = int(k);
     }
@@ -308,7 +405,8 @@ private:
         const int rows = int(m_rows.size());
         for (int r = 1; r < rows; ++r)
             sortRow(r, true);
-        auto best = m_rows;
+        // A block's member order is part of the result too.
+        auto best = std::make_tuple(m_rows, m_blocks, m_memberIndex);
         long long fewest = crossings();
         for (int round = 0; round < 6 && fewest > 0; ++round) {
             for (int r = rows - 2; r >= 0; --r)
@@ -318,10 +416,10 @@ private:
             const long long now = crossings();
             if (now < fewest) {
                 fewest = now;
-                best = m_rows;
+                best = std::make_tuple(m_rows, m_blocks, m_memberIndex);
             }
         }
-        m_rows = std::move(best);
+        std::tie(m_rows, m_blocks, m_memberIndex) = std::move(best);
         for (const auto &row : m_rows)
             for (size_t k = 0; k < row.size(); ++k)
                 m_rank[row[k]] = int(k);

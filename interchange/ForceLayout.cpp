@@ -1,10 +1,12 @@
 #include "interchange/ForceLayout.h"
 
 #include <QHash>
+#include <QRectF>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 
 namespace relmap {
 
@@ -17,6 +19,64 @@ struct Cell
 };
 
 size_t qHash(Cell c, size_t seed = 0) { return ::qHash((qint64(c.x) << 32) ^ quint32(c.y), seed); }
+
+// Repulsion leaves parts with no link between them far apart, around empty canvas: each part
+// keeps its shape and they are set side by side in rows, the largest first.
+void packParts(std::vector<QPointF> &at, const std::vector<std::pair<int, int>> &edges, double cellW, double cellH)
+{
+    const int n = int(at.size());
+    std::vector<int> root(n);
+    std::iota(root.begin(), root.end(), 0);
+    auto find = [&](int v) {
+        while (root[v] != v)
+            v = root[v] = root[root[v]];
+        return v;
+    };
+    for (auto [a, b] : edges)
+        root[find(a)] = find(b);
+    std::vector<int> partOf(n, -1);
+    std::vector<std::vector<int>> parts;
+    for (int i = 0; i < n; ++i) {
+        int &part = partOf[find(i)];
+        if (part < 0) {
+            part = int(parts.size());
+            parts.emplace_back();
+        }
+        parts[part].push_back(i);
+    }
+    if (parts.size() < 2)
+        return;
+    std::vector<QRectF> frames;
+    double area = 0, widest = 0;
+    for (const auto &part : parts) {
+        QRectF frame(at[part.front()], QSizeF());
+        for (int i : part)
+            frame |= QRectF(at[i], QSizeF());
+        frame.adjust(-cellW / 2, -cellH / 2, cellW / 2, cellH / 2);
+        frames.push_back(frame);
+        area += frame.width() * frame.height();
+        widest = std::max(widest, frame.width());
+    }
+    std::vector<int> order(parts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return parts[a].size() > parts[b].size(); });
+    const double rowWidth = std::max(widest, std::sqrt(area) * 1.3);
+    double x = 0, y = 0, rowHeight = 0;
+    for (int p : order) {
+        const QRectF &frame = frames[p];
+        if (x > 0 && x + frame.width() > rowWidth) {
+            x = 0;
+            y -= rowHeight;
+            rowHeight = 0;
+        }
+        // The frame's left edge to x and its upper edge (largest y) to y.
+        const QPointF shift(x - frame.left(), y - frame.bottom());
+        for (int i : parts[p])
+            at[i] += shift;
+        x += frame.width();
+        rowHeight = std::max(rowHeight, frame.height());
+    }
+}
 
 } // namespace
 
@@ -96,6 +156,8 @@ std::vector<QPointF> LayOutCorrelation(const std::vector<QSizeF> &sizes, const s
         }
         temperature = std::max(k * 0.05, temperature - cooling);
     }
+
+    packParts(at, edges, cellW, cellH);
 
     // Nearest free cell, nodes nearest the middle first, so the middle stays dense.
     std::vector<int> order(n);

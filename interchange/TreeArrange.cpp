@@ -61,7 +61,7 @@ std::vector<TreeLayoutNode> TreeLayoutNodes(const QList<MyPerson> &persons)
     return nodes;
 }
 
-void ArrangeFamilyTree(MyDiagram &diagram)
+QRectF ArrangeFamilyTree(MyDiagram &diagram)
 {
     const std::vector<TreeLayoutNode> nodes = TreeLayoutNodes(diagram.Persons);
     const std::vector<QPointF> positions = LayOutFamilyTree(nodes);
@@ -90,9 +90,10 @@ void ArrangeFamilyTree(MyDiagram &diagram)
                          kRelationSize);
     }
     GrowCanvas(diagram.Config, bounds);
+    return bounds;
 }
 
-void ArrangeCorrelationDiagram(MyDiagram &diagram)
+QRectF ArrangeCorrelationDiagram(MyDiagram &diagram)
 {
     std::vector<QSizeF> sizes;
     QHash<QString, int> indexOf;
@@ -123,6 +124,7 @@ void ArrangeCorrelationDiagram(MyDiagram &diagram)
     for (MyRelation &r : diagram.Relations)
         place(r.x, r.y, i++);
     GrowCanvas(diagram.Config, bounds);
+    return bounds;
 }
 
 QPointF RelationPlace(QPointF a, QSizeF sizeA, QPointF b, QSizeF sizeB)

@@ -24,11 +24,12 @@ std::vector<TreeLayoutNode> TreeLayoutNodes(const QList<MyPerson> &persons);
 
 // Lays out the persons of a diagram text (each relation then stands between its first two persons)
 // and grows the canvas to hold everything. The records keep every field but their positions.
-void ArrangeFamilyTree(MyDiagram &diagram);
+// Returns the rect the nodes now cover.
+QRectF ArrangeFamilyTree(MyDiagram &diagram);
 
 // Spreads the persons and relations of a correlation diagram (LayOutCorrelation): related persons
 // near their relation, nothing overlapping; grows the canvas like ArrangeFamilyTree.
-void ArrangeCorrelationDiagram(MyDiagram &diagram);
+QRectF ArrangeCorrelationDiagram(MyDiagram &diagram);
 
 // Where a relation between two persons stands: halfway between them, and for two persons side by
 // side on one row, in the gap below that row rather than over their nodes.

@@ -95,6 +95,8 @@ struct Fixture
         options.dataDir = dataDir.string();
         options.hashCost = relmap::backend::BackendOptions::HashCost::Test;
         options.threads = 2 * Clients;
+        // One address signs up every writer: the per-address limits are raised for the load.
+        options.signUpsPerAddress = options.mailsPerAddress = options.signInAttemptsPerAddress = 1'000'000;
         server = std::make_unique<relmap::backend::BackendServer>(options);
         port = server->bind();
         thread = std::thread([this] { server->run(); });

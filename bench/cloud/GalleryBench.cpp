@@ -109,7 +109,9 @@ struct Fixture
         std::filesystem::remove_all(dataDir);
         server.start(QStringLiteral(RELMAP_BACKEND_PROGRAM),
                      {"--listen", "127.0.0.1:0", "--data-dir", QString::fromStdString(dataDir.string()), "--hash-cost",
-                      "test", "--max-body", QString::number(512 << 20)});
+                      "test", "--max-body", QString::number(512 << 20),
+                      // one writer publishes the whole gallery
+                      "--quota-bytes", QString::number(qint64(1) << 40)});
         server.waitForReadyRead(20000);
         port = server.readLine().trimmed().toInt();
 

@@ -310,7 +310,7 @@ void BM_Save(benchmark::State &state)
         QElapsedTimer t;
         t.start();
         QString text, error;
-        JsonHelper::ToJson({}, &text, &error);
+        JsonHelper::ToJson(&text, &error);
         textMs.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
         if (!controller->saveDiagram(false))

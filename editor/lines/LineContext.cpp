@@ -2,6 +2,9 @@
 
 #include "engine/BoxCollider2D.h"
 #include "engine/GameObject.h"
+#include "model/Config.h"
+#include "model/Person.h"
+#include "editor/lines/SiblingLanes.h"
 #include "model/Relation.h"
 
 namespace relmap::LineControler {
@@ -68,10 +71,73 @@ std::vector<GameObject *> LineContext::relationsWith(const QString &personID) co
     return out;
 }
 
+namespace {
+
+QString familyKey(const QString &fatherID, const QString &motherID)
+{
+    return fatherID + QChar(u'\n') + motherID;
+}
+
+qreal middleHeight(QPointF from, QPointF to)
+{
+    return (from.y() - to.y()) * 0.5 + to.y();
+}
+
+} // namespace
+
+void LineContext::measureLanes(const GameObject *canvas)
+{
+    const BoxGrid &boxes = avoidBoxes(canvas);
+    m_lanesAt = boxes.stamp();
+    m_lanes.clear();
+    std::vector<SiblingLanes::Stretch> stretches;
+    QHash<QPair<QString, qreal>, size_t> stretchOf;
+    for (GameObject *node : personNodes()) {
+        const Person *p = personOf(node);
+        if (!p || (p->FatherID.isEmpty() && p->MotherID.isEmpty()))
+            continue;
+        GameObject *father = p->FatherID.isEmpty() ? nullptr : personNodeByID(p->FatherID);
+        GameObject *mother = p->MotherID.isEmpty() ? nullptr : personNodeByID(p->MotherID);
+        if (!father && !mother)
+            continue;
+        // As the person's own line is drawn: from both parents' middle, or from the one found.
+        const QPointF from = father && mother ? (CanvasPoint(father, canvas) + CanvasPoint(mother, canvas)) / 2
+                                              : CanvasPoint(father ? father : mother, canvas);
+        const QPointF to = CanvasPoint(node, canvas);
+        const QString family = familyKey(father ? p->FatherID : QString(), mother ? p->MotherID : QString());
+        const auto key = qMakePair(family, middleHeight(from, to));
+        auto it = stretchOf.constFind(key);
+        if (it == stretchOf.cend()) {
+            it = stretchOf.insert(key, stretches.size());
+            stretches.push_back({family, key.second, from.x(), from.x()});
+        }
+        SiblingLanes::Stretch &s = stretches[*it];
+        s.lo = std::min(s.lo, to.x());
+        s.hi = std::max(s.hi, to.x());
+    }
+    const float zoom = config().DisplayScale > 0 ? config().DisplayScale : 1;
+    const std::vector<int> lanes = SiblingLanes::Assign(stretches, 2 * zoom, SiblingLanes::kClearance * zoom);
+    for (auto it = stretchOf.cbegin(); it != stretchOf.cend(); ++it)
+        m_lanes.insert(it.key(), it.key().second + SiblingLanes::Offset(lanes[*it], SiblingLanes::kStep * zoom));
+}
+
+qreal LineContext::SiblingLineHeight(const GameObject *canvas, const QString &fatherID, const QString &motherID,
+                                     QPointF from, QPointF to)
+{
+    const auto key = qMakePair(familyKey(fatherID, motherID), middleHeight(from, to));
+    const BoxGrid::Stamp now = avoidBoxes(canvas).stamp();
+    // A family the last measure did not see (a parent just named) is measured anew too.
+    if (!m_lanesAt || m_lanesAt->filing != now.filing || m_lanesAt->moves != now.moves || !m_lanes.contains(key))
+        measureLanes(canvas);
+    return m_lanes.value(key, key.second);
+}
+
 void LineContext::BeginRedraw()
 {
     m_inRedraw = true;
     m_drawn.clear();
+    // Links may have changed with nothing moved.
+    m_lanesAt.reset();
 }
 
 void LineContext::EndRedraw()

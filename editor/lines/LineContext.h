@@ -2,11 +2,14 @@
 
 #include "editor/lines/BoxGrid.h"
 
+#include <QHash>
+#include <QPair>
 #include <QRectF>
 #include <QSet>
 #include <QString>
 #include <QTransform>
 
+#include <optional>
 #include <vector>
 
 namespace relmap {
@@ -49,6 +52,8 @@ public:
     virtual LineIndex *lineIndex() { return nullptr; }
     // Redraws one node's lines the way the editor does after the node moved.
     virtual void RefreshLines(GameObject *node, bool flag) = 0;
+    // A group's node was put at its frame's corner: where the diagram says the group stands.
+    virtual void GroupPlaced(const GameObject *node) { (void)node; }
 
     // A full redraw asks for a relation's lines once for the relation and again for every end (and a
     // group's frame for every member's child), and while it runs nothing moves: each is drawn the
@@ -57,6 +62,12 @@ public:
     void BeginRedraw();
     void EndRedraw();
     bool FirstDrawInRedraw(const GameObject *node);
+
+    // The height at which the line from a child's parents (at `from`) to the child (at `to`) runs
+    // across: the middle height, or a lane beside it where another family's line would run over
+    // the same stretch (SiblingLanes).
+    qreal SiblingLineHeight(const GameObject *canvas, const QString &fatherID, const QString &motherID,
+                            QPointF from, QPointF to);
 
     // Lines are measured in canvas units: world units with the origin at the lines area. Nodes sit
     // below the objects area, which pans with the lines area, so a pan leaves every canvas point as
@@ -75,6 +86,11 @@ private:
     mutable BoxGrid m_boxes;
     bool m_inRedraw = false;
     QSet<const GameObject *> m_drawn;
+
+    void measureLanes(const GameObject *canvas);
+    // The height across of each family's line by (parents, middle height), as of these boxes.
+    QHash<QPair<QString, qreal>, qreal> m_lanes;
+    std::optional<BoxGrid::Stamp> m_lanesAt;
 };
 
 } // namespace LineControler

@@ -101,15 +101,16 @@ QRectF SearchStrip(QPointF s, QPointF e, float probe)
     return QRectF(s, e).normalized().adjusted(-m, -m, m, m);
 }
 
-QRectF CornerSearchStrip(QPointF s, QPointF e, float startProbe, float endProbe)
+QRectF CornerSearchStrip(QPointF s, QPointF e, float startProbe, float endProbe, std::optional<qreal> across)
 {
-    const qreal m = (s.y() - e.y()) * 0.5 + e.y();
+    const qreal m = across.value_or((s.y() - e.y()) * 0.5 + e.y());
     return SearchStrip(s, QPointF(s.x(), m), startProbe) | SearchStrip(e, QPointF(e.x(), m), endProbe);
 }
 
-QPolygonF CornerPath(QPointF s, QPointF e, float startProbe, float endProbe, const BoxGrid &boxes)
+QPolygonF CornerPath(QPointF s, QPointF e, float startProbe, float endProbe, const BoxGrid &boxes,
+                     std::optional<qreal> across)
 {
-    const qreal m = (s.y() - e.y()) * 0.5 + e.y();
+    const qreal m = across.value_or((s.y() - e.y()) * 0.5 + e.y());
     const QPointF c1(s.x(), m), c2(e.x(), m);
     QPointF s2 = getNotOrverlapPositon(s, c1, startProbe, startProbe, boxes);
     QPointF e2 = getNotOrverlapPositon(e, c2, endProbe, endProbe, boxes);

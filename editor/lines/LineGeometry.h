@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -41,9 +42,12 @@ QRectF SearchStrip(QPointF s, QPointF e, float probe);
 // A right-angled family-tree path: out of each node vertically to the middle height, across, and
 // in. Ends whose heights differ by less than 5 after walking out are joined at the middle height.
 // Each end is walked out with a probe of that side (0: a point, for an end without arrow head).
-QPolygonF CornerPath(QPointF s, QPointF e, float startProbe, float endProbe, const BoxGrid &boxes);
+// `across`, when given, is the height to run across at instead of the middle one.
+QPolygonF CornerPath(QPointF s, QPointF e, float startProbe, float endProbe, const BoxGrid &boxes,
+                     std::optional<qreal> across = std::nullopt);
 // Every point the end searches of that path can look at.
-QRectF CornerSearchStrip(QPointF s, QPointF e, float startProbe, float endProbe);
+QRectF CornerSearchStrip(QPointF s, QPointF e, float startProbe, float endProbe,
+                         std::optional<qreal> across = std::nullopt);
 
 // Closed rectangle: upper left, upper right, lower right, lower left, upper left.
 QPolygonF SquarePath(const QRectF &frame);

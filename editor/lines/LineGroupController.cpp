@@ -64,6 +64,7 @@ void drawLineGroup(LineContext &ctx, GameObject *canvas, GameObject *baseGroup)
     LineHelper::SetFrameFill(line, frame, g->GroupBackColor, ctx.lineAssets());
     const QPointF upperLeft(frame.left(), frame.bottom());
     LineContext::PlaceAt(baseGroup, upperLeft, canvas);
+    ctx.GroupPlaced(baseGroup);
 }
 
 void RefreshLinesGroup(LineContext &ctx, GameObject *canvas, GameObject *baseGroup)

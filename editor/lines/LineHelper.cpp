@@ -252,7 +252,8 @@ void DrawLineStraight(GameObject *line, QPointF start, QPointF end, const BoxGri
     setPoints(line, QPolygonF({s, e}));
 }
 
-void DrawLineCorner(GameObject *line, QPointF start, QPointF end, const BoxGrid &avoid, float displayScale)
+void DrawLineCorner(GameObject *line, QPointF start, QPointF end, const BoxGrid &avoid, float displayScale,
+                    std::optional<qreal> across)
 {
     MyLine *rec = record(line);
     noteReach(rec, start, end, displayScale);
@@ -260,7 +261,7 @@ void DrawLineCorner(GameObject *line, QPointF start, QPointF end, const BoxGrid 
     const float ds = displayScale;
     const QPolygonF path =
         LineGeometry::CornerPath(start, end, startShown ? LineGeometry::kArrowProbeSide * ds : 0,
-                                 endShown ? LineGeometry::kArrowProbeSide * ds : 0, avoid);
+                                 endShown ? LineGeometry::kArrowProbeSide * ds : 0, avoid, across);
     placeOnCanvas(line);
     adjustArrowPoint(arrowOf(line, 0), path[0], path[1], startShown, {}, ds);
     adjustArrowPoint(arrowOf(line, 1), path[3], path[2], endShown, {}, ds);

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace relmap {
@@ -49,7 +50,8 @@ void UpdateLineProperty(GameObject *line, Color color, float width);
 
 // Ends walked out of the boxes; arrow heads placed, turned and shown by the record's arrow type.
 void DrawLineStraight(GameObject *line, QPointF start, QPointF end, const BoxGrid &avoid, float displayScale);
-void DrawLineCorner(GameObject *line, QPointF start, QPointF end, const BoxGrid &avoid, float displayScale);
+void DrawLineCorner(GameObject *line, QPointF start, QPointF end, const BoxGrid &avoid, float displayScale,
+                    std::optional<qreal> across = std::nullopt);
 // A closed rectangle with no arrow heads.
 void DrawLineSquare(GameObject *line, const QRectF &frame);
 // Places one arrow head for the end at start walking towards end; returns the line's end.

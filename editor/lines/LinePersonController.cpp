@@ -18,19 +18,20 @@ namespace relmap::LineControler::LinePersonController {
 
 namespace {
 
-void drawTreeLine(LineContext &ctx, GameObject *canvas, GameObject *line, QPointF from, QPointF to)
+void drawTreeLine(LineContext &ctx, GameObject *canvas, GameObject *line, QPointF from, QPointF to,
+                  std::optional<qreal> across = std::nullopt)
 {
     const Config &config = ctx.config();
     const BoxGrid &boxes = ctx.avoidBoxes(canvas);
     MyLine *rec = LineHelper::record(line);
     // A line whose ends stayed and whose search strips no box moved into or out of comes out the same.
-    const MyLine::DrawnFrom drawn{from, to, rec->arrowType, rec->lineColor, config.DisplayScale};
+    const MyLine::DrawnFrom drawn{from, to, rec->arrowType, rec->lineColor, config.DisplayScale, across};
     const auto [startShown, endShown] = LineGeometry::isDsipArrow(rec->arrowType);
     const float probe = LineGeometry::kArrowProbeSide * config.DisplayScale;
     if (rec->drawnFrom != drawn ||
         boxes.MovedSince(rec->drawnAt, LineGeometry::CornerSearchStrip(from, to, startShown ? probe : 0,
-                                                                       endShown ? probe : 0))) {
-        LineHelper::DrawLineCorner(line, from, to, boxes, config.DisplayScale);
+                                                                       endShown ? probe : 0, across))) {
+        LineHelper::DrawLineCorner(line, from, to, boxes, config.DisplayScale, across);
         rec->drawnFrom = drawn;
     }
     rec->drawnAt = boxes.stamp();
@@ -99,14 +100,16 @@ void drawLinePerson(LineContext &ctx, GameObject *canvas, GameObject *basePerson
     }
     GameObject *father = p->FatherID.isEmpty() ? nullptr : ctx.personNodeByID(p->FatherID);
     GameObject *mother = p->MotherID.isEmpty() ? nullptr : ctx.personNodeByID(p->MotherID);
-    if (father && mother) {
-        GameObject *line = treeLine(ctx, canvas, p->ID, {}, p->FatherID, p->MotherID);
-        drawTreeLine(ctx, canvas, line, (pointOf(father) + pointOf(mother)) / 2, at);
-    } else if (father) {
-        drawTreeLine(ctx, canvas, treeLine(ctx, canvas, p->ID, {}, p->FatherID, {}), pointOf(father), at);
-    } else if (mother) {
-        drawTreeLine(ctx, canvas, treeLine(ctx, canvas, p->ID, {}, {}, p->MotherID), pointOf(mother), at);
-    }
+    auto childLine = [&](const QString &fatherID, const QString &motherID, QPointF from) {
+        GameObject *line = treeLine(ctx, canvas, p->ID, {}, fatherID, motherID);
+        drawTreeLine(ctx, canvas, line, from, at, ctx.SiblingLineHeight(canvas, fatherID, motherID, from, at));
+    };
+    if (father && mother)
+        childLine(p->FatherID, p->MotherID, (pointOf(father) + pointOf(mother)) / 2);
+    else if (father)
+        childLine(p->FatherID, {}, pointOf(father));
+    else if (mother)
+        childLine({}, p->MotherID, pointOf(mother));
 }
 
 void RefreshLinesPerson(LineContext &ctx, GameObject *canvas, GameObject *basePerson, bool isChiled)

@@ -72,7 +72,7 @@ void drawLineRelation(LineContext &ctx, GameObject *canvas, GameObject *baseRela
         const QPointF to = LineContext::CanvasPoint(person, canvas);
         const BoxGrid &boxes = ctx.avoidBoxes(canvas);
         MyLine *rec = LineHelper::record(line);
-        const MyLine::DrawnFrom from{at, to, rec->arrowType, rec->lineColor, config.DisplayScale};
+        const MyLine::DrawnFrom from{at, to, rec->arrowType, rec->lineColor, config.DisplayScale, {}};
         // A drag redraws every line of the dragged person's relations: those whose ends and search
         // strip it left alone stay as they are.
         const auto [startShown, endShown] = LineGeometry::isDsipArrow(rec->arrowType);

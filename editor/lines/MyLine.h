@@ -51,6 +51,7 @@ public:
         relmap::ArrowType arrowType = relmap::ArrowType::Nothing;
         Color lineColor;
         float displayScale = 0;
+        std::optional<qreal> across; // a family-tree line's height across, when not the middle one
         bool operator==(const DrawnFrom &) const = default;
     };
     std::optional<DrawnFrom> drawnFrom;

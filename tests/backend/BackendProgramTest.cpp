@@ -32,6 +32,10 @@ TEST(BackendProgramTest, CommandLines)
         {{"--data-dir", "d", "--hash-cost", "cheap"}, false, 0},
         {{"--data-dir", "d", "--frobnicate", "1"}, false, 0},
         {{"--data-dir"}, false, 0},
+        {{"--data-dir", "d", "--development", "--listen", "127.0.0.1:9"}, true, 9}, // a flag takes no value
+        {{"--data-dir", "d", "--recent-sign-in-seconds", "60", "--quota-bytes", "1048576"}, true, 0},
+        {{"--data-dir", "d", "--sign-ups-per-address", "0"}, false, 0},
+        {{"--data-dir", "d", "--recent-sign-in-seconds", "soon"}, false, 0},
     };
     for (const auto &c : cases) {
         std::vector<std::string> storage = {"relmap-backend"};

@@ -15,6 +15,11 @@ TestBackend::TestBackend(const std::string &rules) : m_clock(1'800'000'000'000)
     m_options.hashCost = BackendOptions::HashCost::Test;
     m_options.threads = 8;
     m_options.clockMs = [this] { return m_clock.load(); };
+    // Tests read mail codes from the outbox listing and sign up many users from one address;
+    // the tests of the limits lower them again.
+    m_options.development = true;
+    m_options.signUpsPerAddress = m_options.mailsPerAddress = 1'000'000;
+    m_options.signInAttemptsPerAddress = 1'000'000;
     if (!rules.empty()) {
         m_options.rulesFile = (m_dataDir / "test-rules.json").string();
         std::ofstream(m_options.rulesFile) << rules;
@@ -117,6 +122,8 @@ std::string TestBackend::codeFor(const std::string &email, const std::string &re
 {
     const auto reply = request("GET", "/emulator/v1/projects/" + m_options.project + "/oobCodes");
     std::string code;
+    if (!reply.body.is_object() || !reply.body.contains("oobCodes"))
+        return code; // the listing is off without the development flag
     for (const auto &entry : reply.body["oobCodes"]) {
         if (entry["email"] == email && entry["requestType"] == requestType)
             code = entry["oobCode"];

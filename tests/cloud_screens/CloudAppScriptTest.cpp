@@ -25,7 +25,8 @@ public:
     explicit BackendProgram(const QString &dataDir)
     {
         m_process.start(QStringLiteral(RELMAP_BACKEND_PROGRAM),
-                        {"--listen", "127.0.0.1:0", "--data-dir", dataDir, "--hash-cost", "test"});
+                        {"--listen", "127.0.0.1:0", "--data-dir", dataDir, "--hash-cost", "test",
+                         "--development"}); // the test reads the mail's code from the outbox listing
         EXPECT_TRUE(m_process.waitForReadyRead(20000));
         port = m_process.readLine().trimmed().toInt();
     }

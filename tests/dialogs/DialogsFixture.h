@@ -96,8 +96,7 @@ protected:
     QJsonObject Stored()
     {
         QString text, error;
-        EXPECT_TRUE(
-            JsonHelper::ToJson(GameObject::FindWithTag("ObjectsArea")->localPosition(), &text, &error));
+        EXPECT_TRUE(JsonHelper::ToJson(&text, &error));
         return QJsonDocument::fromJson(text.toUtf8()).object();
     }
     void Tap(QPointF screen)

@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include "editor/DiagramEdits.h"
 #include "editor/DiagramJson.h"
 #include "editor/GroupController.h"
 #include "editor/RelationController.h"
@@ -19,7 +20,7 @@ protected:
     QString Save()
     {
         QString text, error;
-        EXPECT_TRUE(JsonHelper::ToJson(controller()->_camvasObjectsArea->localPosition(), &text, &error)) << error.toStdString();
+        EXPECT_TRUE(JsonHelper::ToJson(&text, &error)) << error.toStdString();
         return text;
     }
     static QJsonObject Obj(const QString &text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
@@ -45,11 +46,18 @@ TEST_F(DiagramJson, BlankTextReadsAndWritesBackTheSameMembersCompactly)
 TEST_F(DiagramJson, PositionIsStoredAtZoomOneWithoutTheCanvasOffset)
 {
     Open(JsonHelper::GenerateNewJson());
-    GameObject *node = common()->createPersonObject({300, 200});
-    Frames(1);
+    // Panned by (100, 50) and zoomed to 2, as the background does it.
+    GameObject *area = controller()->_camvasObjectsArea;
+    area->SetLocalPosition({100, 50});
+    area->SetLocalScale({2, 2});
     common()->config().DisplayScale = 2;
+    Person person;
+    person.init(1);
+    GameObject *node = common()->edits().AddNode(person, {300, 200});
+    ASSERT_NE(node, nullptr);
+    Frames(1);
     QString text, error;
-    ASSERT_TRUE(JsonHelper::ToJson({100, 50}, &text, &error));
+    ASSERT_TRUE(JsonHelper::ToJson(&text, &error));
     const QJsonObject o = Obj(text);
     const QJsonObject p = o["Persons"].toArray()[0].toObject();
     EXPECT_EQ(p["x"].toDouble(), 100.0);

@@ -53,8 +53,16 @@ protected:
     QString Text()
     {
         QString text, error;
+        EXPECT_TRUE(JsonHelper::ToJson(&text, &error)) << error.toStdString();
+        return text;
+    }
+
+    // The document's text as the scene's nodes give it: the nodes must show exactly its records.
+    QString SceneText()
+    {
+        QString text, error;
         const QPointF offset = GameObject::FindWithTag("ObjectsArea")->localPosition();
-        EXPECT_TRUE(JsonHelper::ToJson(offset, &text, &error)) << error.toStdString();
+        EXPECT_TRUE(JsonHelper::SceneDocument(*common(), offset).ToText(&text, &error)) << error.toStdString();
         return text;
     }
 
@@ -388,8 +396,10 @@ TEST_F(EditOperations, AnySequenceOfEditsUndoesAndRedoesToTheSameText)
                 }
                 ++steps;
                 const QString after = Text();
+                ASSERT_EQ(SceneText(), after) << "the nodes mirror the document, at op " << op;
                 ASSERT_TRUE(edits().Undo());
                 ASSERT_EQ(Text(), before) << "undo at op " << op;
+                ASSERT_EQ(SceneText(), before) << "the nodes mirror the document after undo, at op " << op;
                 ASSERT_TRUE(edits().Redo());
                 ASSERT_EQ(Text(), after) << "redo at op " << op;
                 if (op % 20 == 0)

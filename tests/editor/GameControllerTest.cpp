@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "editor/DiagramEdits.h"
 
 #include "engine/Button.h"
 #include "engine/Text.h"
@@ -27,7 +28,11 @@ protected:
         const QJsonObject text = QJsonDocument::fromJson(record["DiagramJson"].toString().toUtf8()).object();
         return text["Persons"].toArray()[0].toObject()["x"].toDouble();
     }
-    void Move(double x) { common()->GetPersonObjectByID("p")->SetPosition({x, 0}); }
+    void Move(double x)
+    {
+        const QPointF from = common()->GetPersonObjectByID("p")->localPosition();
+        common()->edits().MoveNodes({{NodeKind::Person, "p", from, {x, 0}}});
+    }
 };
 
 TEST_F(Saving, PeriodicSaveRunsThirtySecondsAfterAGoodSaveAndThreeAfterASkippedOne)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sstream>
 
 using namespace relmap;
 
@@ -172,4 +173,162 @@ TEST(CorrelationLayout, RelatedNodesSitNearAndNothingOverlaps)
             }
     EXPECT_LT(own / owns, other / others * 0.6);
     EXPECT_EQ(LayOutCorrelation(sizes, links), at);
+}
+
+namespace {
+
+// A small family written as "child: father + mother" and "a = b" (married) lines; every name is a
+// person in the order it first appears.
+struct Family
+{
+    std::vector<std::string> names;
+    std::vector<TreeLayoutNode> nodes;
+
+    int at(const std::string &name)
+    {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name)
+                return int(i);
+        names.push_back(name);
+        nodes.emplace_back();
+        nodes.back().birthOrder = int(nodes.size());
+        return int(nodes.size()) - 1;
+    }
+
+    explicit Family(std::initializer_list<const char *> lines)
+    {
+        for (std::string line : lines) {
+            std::istringstream in(line);
+            std::string a, op, b, plus, c;
+            in >> a >> op >> b >> plus >> c;
+            const int x = at(a);
+            if (op == "=") {
+                const int y = at(b);
+                nodes[x].spouse = y;
+                nodes[y].spouse = x;
+            } else if (op == "<") { // a one-sided spouse link, as in a remarriage
+                nodes[x].spouse = at(b);
+            } else {
+                nodes[x].father = b == "-" ? -1 : at(b);
+                nodes[x].mother = c.empty() || c == "-" ? -1 : at(c);
+            }
+        }
+    }
+};
+
+} // namespace
+
+// Each family's sibling line runs from above its parents to its outermost children; the lines of two
+// families between the same rows must not share any stretch, or a child would read as a child of
+// both. A partner without parents stands outside their partner's family's line.
+TEST(FamilyTreeLayout, EachChildsLineReachesOnlyItsOwnParents)
+{
+    const struct
+    {
+        const char *name;
+        Family family;
+    } cases[] = {
+        {"two couples with married children",
+         Family{"Walter = Ruth", "Jan = Zofia", "Tom : Walter + Ruth", "Peter : Walter + Ruth",
+                "Anna : Jan + Zofia", "Tom = Anna"}},
+        {"the same with the married son born last and a sister for the bride",
+         Family{"Walter = Ruth", "Jan = Zofia", "Peter : Walter + Ruth", "Tom : Walter + Ruth",
+                "Anna : Jan + Zofia", "Eva : Jan + Zofia", "Anna = Tom"}},
+        {"remarriage with half-siblings",
+         Family{"Beth < Adam", "Adam = Cleo", "Kim : Adam + Beth", "Lou : Adam + Beth", "Max : Adam + Cleo",
+                "Ned : Adam + Cleo"}},
+        {"cousins marrying",
+         Family{"Gus = Hilda", "Walter : Gus + Hilda", "Xavier : Gus + Hilda", "Walter = Ruth",
+                "Xavier = Yara", "Tom : Walter + Ruth", "Peter : Walter + Ruth", "Cora : Xavier + Yara",
+                "Olga : Xavier + Yara", "Tom = Cora"}},
+        {"a single parent beside a couple",
+         Family{"Mona : - + -", "Walter = Ruth", "Ida : - + Mona", "Joe : - + Mona", "Tom : Walter + Ruth",
+                "Peter : Walter + Ruth", "Joe = Tina"}},
+        {"an unlinked person",
+         Family{"Walter = Ruth", "Una : - + -", "Tom : Walter + Ruth", "Peter : Walter + Ruth", "Tom = Anna"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto &nodes = c.family.nodes;
+        const auto at = LayOutFamilyTree(nodes);
+        auto name = [&](int i) { return c.family.names[i]; };
+        struct Line
+        {
+            int father, mother;
+            double lo, hi, parentsY, childrenY;
+        };
+        std::vector<Line> lines;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const int f = nodes[i].father, m = nodes[i].mother;
+            if (f < 0 && m < 0)
+                continue;
+            const double anchor = f >= 0 && m >= 0 ? (at[f].x() + at[m].x()) / 2 : at[f >= 0 ? f : m].x();
+            auto it = std::find_if(lines.begin(), lines.end(),
+                                   [&](const Line &l) { return l.father == f && l.mother == m; });
+            if (it == lines.end()) {
+                lines.push_back({f, m, anchor, anchor, at[f >= 0 ? f : m].y(), at[i].y()});
+                it = lines.end() - 1;
+            }
+            EXPECT_EQ(it->childrenY, at[i].y()) << name(int(i)) << " stands off the row of their siblings";
+            it->lo = std::min(it->lo, at[i].x());
+            it->hi = std::max(it->hi, at[i].x());
+        }
+        auto label = [&](const Line &l) {
+            return (l.father >= 0 ? name(l.father) : "-") + "+" + (l.mother >= 0 ? name(l.mother) : "-");
+        };
+        for (size_t a = 0; a < lines.size(); ++a)
+            for (size_t b = a + 1; b < lines.size(); ++b)
+                if (lines[a].parentsY == lines[b].parentsY && lines[a].childrenY == lines[b].childrenY) {
+                    EXPECT_TRUE(lines[a].hi < lines[b].lo || lines[b].hi < lines[a].lo)
+                        << "the lines of " << label(lines[a]) << " and " << label(lines[b]) << " overlap";
+                }
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const int s = nodes[i].spouse;
+            if (s < 0 || nodes[i].father >= 0 || nodes[i].mother >= 0)
+                continue;
+            for (const Line &l : lines)
+                if (l.father == nodes[s].father && l.mother == nodes[s].mother) {
+                    EXPECT_FALSE(at[i].x() > l.lo && at[i].x() < l.hi)
+                        << name(int(i)) << " stands among the siblings of " << name(s);
+                }
+        }
+        // Someone without any link stands below the whole tree.
+        for (size_t i = 0; i < nodes.size(); ++i)
+            if (c.family.names[i] == "Una")
+                for (size_t j = 0; j < nodes.size(); ++j)
+                    if (j != i) {
+                        EXPECT_LT(box(nodes[i], at[i]).bottom(), box(nodes[j], at[j]).top());
+                    }
+    }
+}
+
+// Parts with no link between them still stand close: nothing leaves an empty stretch of canvas wider
+// than a node between one part and the rest.
+TEST(CorrelationLayout, UnlinkedPartsStayClose)
+{
+    for (int parts : {2, 3, 6}) {
+        SCOPED_TRACE(parts);
+        std::vector<QSizeF> sizes;
+        std::vector<std::pair<int, int>> links;
+        std::vector<int> partOf;
+        for (int part = 0; part < parts; ++part) {
+            const int relation = int(sizes.size());
+            sizes.push_back({200, 100});
+            partOf.push_back(part);
+            for (int k = 0; k < 2 + part % 3; ++k) {
+                links.push_back({relation, int(sizes.size())});
+                sizes.push_back({300, 380});
+                partOf.push_back(part);
+            }
+        }
+        const auto at = LayOutCorrelation(sizes, links);
+        for (int part = 0; part < parts; ++part) {
+            double nearest = 1e300;
+            for (size_t i = 0; i < at.size(); ++i)
+                for (size_t j = 0; j < at.size(); ++j)
+                    if (partOf[i] == part && partOf[j] != part)
+                        nearest = std::min(nearest, std::hypot(at[i].x() - at[j].x(), at[i].y() - at[j].y()));
+            EXPECT_LT(nearest, 2 * (380 + 60)) << "part " << part << " stands apart";
+        }
+    }
 }

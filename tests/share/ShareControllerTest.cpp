@@ -1,5 +1,6 @@
 #include "ShareFixture.h"
 
+#include "editor/DiagramEdits.h"
 #include "editor/NodeController.h"
 #include "engine/Text.h"
 #include "share/DiagramExport.h"
@@ -56,7 +57,8 @@ protected:
     }
     void MoveAlice(QPointF to)
     {
-        common()->GetPersonObjectByID("a")->SetPosition(to);
+        const QPointF from = common()->GetPersonObjectByID("a")->localPosition();
+        common()->edits().MoveNodes({{NodeKind::Person, "a", from, to}});
         Frames(2);
     }
     QString MessageShown()
