@@ -1,6 +1,7 @@
 #include "cloud/AuthClient.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
@@ -21,21 +22,56 @@ bool endsSession(const QString &code)
            code == QLatin1String("INVALID_ID_TOKEN") || code == QLatin1String("CREDENTIAL_TOO_OLD_LOGIN_AGAIN");
 }
 
-AuthOutcome outcomeOf(const HttpReply &reply, QJsonObject *object)
+// The kind the service names in its answer to each accounts operation.
+QString kindOf(const QString &operation)
+{
+    static const QHash<QString, QString> kinds{
+        {QStringLiteral("signUp"), QStringLiteral("identitytoolkit#SignupNewUserResponse")},
+        {QStringLiteral("signInWithPassword"), QStringLiteral("identitytoolkit#VerifyPasswordResponse")},
+        {QStringLiteral("sendOobCode"), QStringLiteral("identitytoolkit#GetOobConfirmationCodeResponse")},
+        {QStringLiteral("update"), QStringLiteral("identitytoolkit#SetAccountInfoResponse")},
+        {QStringLiteral("delete"), QStringLiteral("identitytoolkit#DeleteAccountResponse")},
+        {QStringLiteral("lookup"), QStringLiteral("identitytoolkit#GetAccountInfoResponse")},
+    };
+    return kinds.value(operation);
+}
+
+// expectedKind: the "kind" a success answer must name; empty for the token endpoint, which names none.
+AuthOutcome outcomeOf(const HttpReply &reply, const QString &expectedKind, QJsonObject *object)
 {
     if (!reply.answered())
         return {AuthOutcome::Kind::Cancelled, {}, reply.failure};
-    const QJsonDocument doc = QJsonDocument::fromJson(reply.body);
+    QJsonParseError parsed;
+    const QJsonDocument doc = QJsonDocument::fromJson(reply.body, &parsed);
     if (reply.ok()) {
-        if (!doc.isObject())
+        // A login page, a proxy's guess or a cut answer proves nothing.
+        if (parsed.error != QJsonParseError::NoError || !doc.isObject() ||
+            (!expectedKind.isEmpty() && doc.object().value(QLatin1String("kind")).toString() != expectedKind))
             return {AuthOutcome::Kind::Cancelled, QStringLiteral("BAD_ANSWER"), HttpFailure::None};
         *object = doc.object();
         return AuthOutcome::Done();
     }
     const QString code = AuthErrorCode(reply.body);
-    if (code.isEmpty()) // a proxy's page, a server error without the service's form
+    // A server error is the service's own failure, whatever its form says: never the user's input.
+    if (reply.status >= 500)
+        return {AuthOutcome::Kind::Failed, code.isEmpty() ? QStringLiteral("HTTP_%1").arg(reply.status) : code,
+                HttpFailure::None};
+    if (code.isEmpty()) // a proxy's page
         return {AuthOutcome::Kind::Cancelled, QStringLiteral("HTTP_%1").arg(reply.status), HttpFailure::None};
     return {AuthOutcome::Kind::Refused, code, HttpFailure::None};
+}
+
+// The time of the sign-in an ID token stands for, in seconds since the epoch; 0 when unknown.
+qint64 authTimeOf(const QString &idToken)
+{
+    const QStringList parts = idToken.split(QLatin1Char('.'));
+    if (parts.size() != 3)
+        return 0;
+    const auto payload = QByteArray::fromBase64Encoding(parts[1].toLatin1(),
+                                                        QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    if (!payload)
+        return 0;
+    return qint64(QJsonDocument::fromJson(*payload).object().value(QLatin1String("auth_time")).toDouble());
 }
 
 qint64 expiresIn(const QJsonValue &value)
@@ -87,9 +123,9 @@ void AuthClient::post(const QString &operation, const QJsonObject &body,
     query.addQueryItem(QStringLiteral("key"), m_endpoints.apiKey);
     url.setQuery(query);
     m_http.Send("POST", url, QJsonDocument(body).toJson(QJsonDocument::Compact), kJson,
-                [answer = std::move(answer)](const HttpReply &reply) {
+                [kind = kindOf(operation), answer = std::move(answer)](const HttpReply &reply) {
                     QJsonObject object;
-                    const AuthOutcome outcome = outcomeOf(reply, &object);
+                    const AuthOutcome outcome = outcomeOf(reply, kind, &object);
                     answer(outcome, object);
                 });
 }
@@ -170,6 +206,16 @@ void AuthClient::Reauthenticate(const QString &email, const QString &password, D
          });
 }
 
+bool AuthClient::needsFreshSignIn() const
+{
+    if (!m_session)
+        return false;
+    const qint64 signedInMs = 1000 * authTimeOf(m_session->idToken);
+    // Time for the data to go before the account does.
+    const qint64 margin = std::min<qint64>(60 * 1000, m_recentSignInMs / 2);
+    return signedInMs <= 0 || now() - signedInMs > m_recentSignInMs - margin;
+}
+
 void AuthClient::SignOut()
 {
     ++m_generation;
@@ -236,7 +282,7 @@ void AuthClient::refresh(TokenDone done)
                     if (generation != m_generation)
                         return; // signed out meanwhile; the waiting callers were told then
                     QJsonObject a;
-                    AuthOutcome outcome = outcomeOf(reply, &a);
+                    AuthOutcome outcome = outcomeOf(reply, {}, &a);
                     if (outcome.ok() && a.value(QLatin1String("id_token")).toString().isEmpty())
                         outcome = {AuthOutcome::Kind::Cancelled, QStringLiteral("BAD_ANSWER"), HttpFailure::None};
                     if (outcome.kind == AuthOutcome::Kind::Refused && endsSession(outcome.code)) {

@@ -28,7 +28,8 @@ struct AuthOutcome
     enum class Kind {
         Done,
         Cancelled, // no answer: offline, timed out, cut off, or an answer that is not the service's
-        Refused,   // the service answered with an error code
+        Refused,   // the service answered with an error code about the request
+        Failed,    // the service answered that it failed itself (a server error)
         SignedOut, // the request needs a user and none is signed in
     };
     Kind kind = Kind::Done;
@@ -56,6 +57,8 @@ public:
 
     // An ID token this close to its end is refreshed before use.
     static constexpr qint64 kRefreshMarginMs = 5 * 60 * 1000;
+    // How recent a sign-in the service asks for before it deletes an account, as the hosted one does.
+    static constexpr qint64 kRecentSignInMs = 5 * 60 * 1000;
 
     AuthClient(CloudHttp &http, AuthEndpoints endpoints, std::unique_ptr<SessionVault> vault,
                Clock clock = {});
@@ -77,6 +80,11 @@ public:
     void UpdatePassword(const QString &password, Done done);
     void DeleteAccount(Done done);
     void Reauthenticate(const QString &email, const QString &password, Done done);
+
+    // Whether the sign-in is too old for the service to delete the account in the next minute (the
+    // time of the sign-in is read from the ID token); a user signed in again first is not refused.
+    bool needsFreshSignIn() const;
+    void setRecentSignInWindowMs(qint64 ms) { m_recentSignInMs = ms; }
 
     // A valid ID token of the signed-in user, refreshed first when it is about to expire.
     void WithIdToken(TokenDone done);
@@ -101,6 +109,7 @@ private:
         qint64 expiresAtMs = 0;
     };
 
+    // Answers Done only for the service's answer of the operation's kind.
     void post(const QString &operation, const QJsonObject &body, std::function<void(const AuthOutcome &, const QJsonObject &)> answer);
     void refresh(TokenDone done);
     void takeTokens(const QJsonObject &answer, bool tokenForm);
@@ -123,6 +132,7 @@ private:
     std::vector<TokenDone> m_waiting;
     // Bumped on sign-in and sign-out, so answers meant for an earlier session are dropped.
     int m_generation = 0;
+    qint64 m_recentSignInMs = kRecentSignInMs;
 };
 
 } // namespace relmap

@@ -1,10 +1,10 @@
 #include "cloud/BackendHealthCheck.h"
 
+#include "cloud/CloudHttp.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 
 namespace relmap {
 
@@ -32,7 +32,7 @@ BackendStatus BackendHealthCheck::StatusOf(int httpStatus, const QByteArray &bod
 }
 
 void BackendHealthCheck::Check(QNetworkAccessManager &network, const QUrl &root,
-                               std::function<void(BackendStatus)> answer)
+                               std::function<void(BackendStatus)> answer, int timeoutMs)
 {
     const QUrl url = HealthUrl(root);
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
@@ -40,15 +40,12 @@ void BackendHealthCheck::Check(QNetworkAccessManager &network, const QUrl &root,
             answer(BackendStatus::Unreachable);
         return;
     }
-    QNetworkRequest request(url);
-    request.setTransferTimeout(kTimeoutMs);
-    QNetworkReply *reply = network.get(request);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, answer = std::move(answer)] {
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const BackendStatus result = StatusOf(status, reply->readAll());
-        reply->deleteLater();
-        if (answer)
-            answer(result);
+    CloudHttp::SendWith(network, "GET", url, {}, {}, timeoutMs, kMaxBody, [answer = std::move(answer)](const HttpReply &reply) {
+        if (!answer)
+            return;
+        if (reply.failure == HttpFailure::TooLarge)
+            return answer(BackendStatus::Unavailable); // something answers, but not the back end
+        answer(StatusOf(reply.answered() ? reply.status : 0, reply.body));
     });
 }
 

@@ -31,11 +31,18 @@ CloudHttp &CloudHttp::Shared()
 void CloudHttp::Send(const QByteArray &method, const QUrl &url, const QByteArray &body,
                      const QByteArray &contentType, Answer answer)
 {
+    SendWith(*m_network, method, url, body, contentType, m_timeoutMs, m_maxBody, std::move(answer));
+}
+
+void CloudHttp::SendWith(QNetworkAccessManager &network, const QByteArray &method, const QUrl &url,
+                         const QByteArray &body, const QByteArray &contentType, int timeoutMs, qint64 maxBody,
+                         Answer answer)
+{
     QNetworkRequest request(url);
     if (!contentType.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    QNetworkReply *reply = m_network->sendCustomRequest(request, method, body);
+    QNetworkReply *reply = network.sendCustomRequest(request, method, body);
 
     struct State
     {
@@ -45,7 +52,6 @@ void CloudHttp::Send(const QByteArray &method, const QUrl &url, const QByteArray
     };
     auto state = std::make_shared<State>();
     state->answer = std::move(answer);
-    const qint64 maxBody = m_maxBody;
 
     // A stalled answer is cut off by the timer: a transfer timeout alone does not cover a slow trickle.
     auto *timer = new QTimer(reply);
@@ -54,7 +60,7 @@ void CloudHttp::Send(const QByteArray &method, const QUrl &url, const QByteArray
         state->failure = HttpFailure::Timeout;
         reply->abort();
     });
-    timer->start(m_timeoutMs);
+    timer->start(timeoutMs);
 
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, state, maxBody](qint64 got, qint64 total) {
         if (got > maxBody || total > maxBody) {
@@ -70,7 +76,9 @@ void CloudHttp::Send(const QByteArray &method, const QUrl &url, const QByteArray
         result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (state->failure != HttpFailure::None) {
             result.failure = state->failure;
-        } else if (result.status == 0) {
+        } else if (result.status == 0 || (reply->error() > QNetworkReply::NoError &&
+                                          reply->error() < QNetworkReply::ContentAccessDenied)) {
+            // No status, or one followed by a connection or proxy error: the body, if any, is cut.
             switch (reply->error()) {
             case QNetworkReply::ConnectionRefusedError:
             case QNetworkReply::HostNotFoundError:

@@ -51,6 +51,11 @@ public:
 
     virtual void Send(const QByteArray &method, const QUrl &url, const QByteArray &body,
               const QByteArray &contentType, Answer answer);
+    // The same on any network access, with its own limits: the deadline counts from the start and
+    // is not pushed back by bytes that keep coming.
+    static void SendWith(QNetworkAccessManager &network, const QByteArray &method, const QUrl &url,
+                         const QByteArray &body, const QByteArray &contentType, int timeoutMs, qint64 maxBody,
+                         Answer answer);
     void Get(const QUrl &url, Answer answer) { Send("GET", url, {}, {}, std::move(answer)); }
 
     // The run's client.

@@ -5,6 +5,7 @@
 #include "core/SystemLanguage.h"
 #include "core/Texture2D.h"
 #include "model/Enumerations.h"
+#include "pictures/PictureImport.h"
 #include "storage/SaveDiagramHelper.h"
 
 #include <QBuffer>
@@ -26,6 +27,7 @@ Q_LOGGING_CATEGORY(lcDatabase, "relmap.cloud.database")
 namespace {
 const QString kPleaseLogin = QStringLiteral("MessagePleaseLogin");
 const QString kBadAnswer = QStringLiteral("MessageCloudBadAnswer");
+const QString kUnconfirmed = QStringLiteral("MessageCloudUnconfirmed");
 
 QString userPath(const QString &uid)
 {
@@ -81,42 +83,26 @@ QString orderText(const QJsonValue &v)
 
 // A summary's picture as its row shows it: decoded once, off the main thread, and kept at most
 // kRowPictureSize on its longer side, so a long gallery holds small pictures rather than every
-// summary's large one (the viewer reads the large one when it opens). A header that declares too
-// many pixels is refused before anything is decoded.
+// summary's large one (the viewer reads the large one when it opens).
 bool rowPicture(const QString &base64, DiagramPicture *picture, QString *why)
 {
     *picture = nullptr;
     if (base64.isEmpty())
         return true;
-    auto bytes = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!bytes) {
-        *why = QStringLiteral("The picture text is not valid Base64.");
+    TexturePtr small = DatabaseController::SummaryPicture(base64, DatabaseController::kRowPictureSize, why);
+    if (!small)
         return false;
-    }
-    QBuffer buffer(&*bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty() || size.width() > Texture2D::kMaxSide || size.height() > Texture2D::kMaxSide ||
-        qint64(size.width()) * size.height() > Texture2D::kMaxPixels) {
-        *why = QStringLiteral("The picture's size cannot be read or is too large.");
-        return false;
-    }
-    reader.setAllocationLimit(int(Texture2D::kMaxPixels * 4 / (1024 * 1024)) + 1);
-    QImage image = reader.read();
-    if (image.isNull()) {
-        *why = QStringLiteral("The picture cannot be decoded.");
-        return false;
-    }
-    if (std::max(image.width(), image.height()) > DatabaseController::kRowPictureSize)
-        image = image.scaled(DatabaseController::kRowPictureSize, DatabaseController::kRowPictureSize,
-                             Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QByteArray png;
-    QBuffer out(&png);
-    out.open(QIODevice::WriteOnly);
-    image.save(&out, "PNG");
-    *picture = DiagramPicture::FromPngBase64(QString::fromLatin1(png.toBase64()));
+    *picture = DiagramPicture::FromPngBase64(small->PngBase64());
     return true;
+}
+
+// Cuts a text member of a summary to its length; a hostile gallery's megabyte name costs nothing more.
+void capText(QJsonObject &record, const char *member, int length)
+{
+    const QLatin1String key(member);
+    const QJsonValue value = record.value(key);
+    if (value.isString() && value.toString().size() > length)
+        record.insert(key, value.toString().left(length));
 }
 
 struct PageQuery
@@ -153,6 +139,9 @@ std::pair<CloudError, SummaryPage> convertPage(const QByteArray &bytes, const Pa
         QJsonObject record = child;
         const QString base64 = record.value(QLatin1String("ImageBase64")).toString();
         record.remove(QStringLiteral("ImageBase64"));
+        capText(record, "Name", DatabaseController::kMaxNameLength);
+        capText(record, "Detail", DatabaseController::kMaxDetailLength);
+        capText(record, "Link", DatabaseController::kMaxLinkLength);
         auto diagram = SaveDiagramHelper::MakeDiagramFromJson(
             QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)), q.now, q.language, &why);
         DiagramPicture picture;
@@ -160,6 +149,7 @@ std::pair<CloudError, SummaryPage> convertPage(const QByteArray &bytes, const Pa
             diagram.reset();
         if (!diagram || diagram->ID != key) {
             ++page.skipped;
+            ++page.skippedAtEnd;
             qCWarning(lcDatabase).noquote() << "A summary was left out:"
                                             << (diagram ? QStringLiteral("its id is not its key") : why);
             continue;
@@ -167,6 +157,7 @@ std::pair<CloudError, SummaryPage> convertPage(const QByteArray &bytes, const Pa
         diagram->Image = picture;
         // The record reader stamps the time of reading; a summary keeps the time it was written.
         diagram->UpdateAt = orderText(child.value(QLatin1String("UpdateAt")));
+        page.skippedAtEnd = 0;
         page.diagrams.push_back(std::make_shared<Diagram>(std::move(*diagram)));
     }
     if (page.lastValue == q.from && !rows.isEmpty())
@@ -299,11 +290,62 @@ QJsonObject DatabaseController::GlobalWriteBody(const QString &id, const QJsonOb
 
 void DatabaseController::patch(const QString &path, const QJsonObject &body, Done done)
 {
-    send("PATCH", path, QStringLiteral("print=silent"), QJsonDocument(body).toJson(QJsonDocument::Compact), true,
-         [done = std::move(done)](const CloudError &error, const QByteArray &) { done(error); });
+    // Without print=silent the database answers with the members written, the only proof it took them.
+    send("PATCH", path, QString(), QJsonDocument(body).toJson(QJsonDocument::Compact), true,
+         [body, done = std::move(done)](const CloudError &error, const QByteArray &answer) {
+             if (error)
+                 return done(error);
+             if (!Echoes(body, answer)) {
+                 qCWarning(lcDatabase) << "A write was answered without the database's echo; not counted as done";
+                 return done({kUnconfirmed});
+             }
+             done({});
+         });
 }
 
-bool DatabaseController::writeDiagram(Root root, Diagram &diagram, Done done)
+namespace {
+// A value as the database keeps it: null members and empty objects or lists are dropped.
+QJsonValue stored(const QJsonValue &value)
+{
+    if (value.isObject()) {
+        QJsonObject kept;
+        const QJsonObject o = value.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            if (const QJsonValue v = stored(it.value()); !v.isNull())
+                kept.insert(it.key(), v);
+        return kept.isEmpty() ? QJsonValue() : QJsonValue(kept);
+    }
+    if (value.isArray()) {
+        QJsonArray kept;
+        for (const QJsonValue &item : value.toArray())
+            kept.append(stored(item));
+        bool empty = true;
+        for (const QJsonValue &item : std::as_const(kept))
+            empty = empty && item.isNull();
+        return empty ? QJsonValue() : QJsonValue(kept);
+    }
+    return value.isUndefined() ? QJsonValue() : value;
+}
+} // namespace
+
+bool DatabaseController::Echoes(const QJsonObject &sent, const QByteArray &answer)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(answer, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return false;
+    const QJsonObject echo = doc.object();
+    for (auto it = sent.begin(); it != sent.end(); ++it) {
+        const auto found = echo.constFind(it.key());
+        if (found == echo.constEnd())
+            return false;
+        if (it.value().isNull() ? !found.value().isNull() : stored(found.value()) != stored(it.value()))
+            return false;
+    }
+    return true;
+}
+
+bool DatabaseController::writeDiagram(Root root, const Diagram &diagram, WriteDone done)
 {
     if (!signedIn())
         return false;
@@ -314,26 +356,27 @@ bool DatabaseController::writeDiagram(Root root, Diagram &diagram, Done done)
     const QJsonDocument text = QJsonDocument::fromJson(diagram.DiagramJson.toUtf8());
     if (!text.isObject() || !DiagramText::Read(diagram.DiagramJson, &check, &error)) {
         qCWarning(lcDatabase).noquote() << "Not uploaded, the diagram text cannot be read:" << error;
-        done({QStringLiteral("MessageCloudBadDiagram")});
+        done({QStringLiteral("MessageCloudBadDiagram")}, {});
         return true;
     }
-    diagram.UserId = user.userId;
-    diagram.UserName = user.displayName;
-    const QJsonObject summary = SummaryOf(diagram);
+    Diagram written = diagram;
+    written.UserId = user.userId;
+    written.UserName = user.displayName;
+    const QJsonObject summary = SummaryOf(written);
+    auto told = [user, done = std::move(done)](const CloudError &e) { done(e, e ? AccountUser{} : user); };
     if (root == Root::User)
-        patch(userPath(user.userId), UserWriteBody(user.displayName, diagram.ID, text.object(), summary),
-              std::move(done));
+        patch(userPath(user.userId), UserWriteBody(user.displayName, diagram.ID, text.object(), summary), told);
     else
-        patch(QString(), GlobalWriteBody(diagram.ID, text.object(), summary), std::move(done));
+        patch(QString(), GlobalWriteBody(diagram.ID, text.object(), summary), told);
     return true;
 }
 
-bool DatabaseController::WriteUserDiagram(Diagram &diagram, Done done)
+bool DatabaseController::WriteUserDiagram(const Diagram &diagram, WriteDone done)
 {
     return writeDiagram(Root::User, diagram, std::move(done));
 }
 
-bool DatabaseController::WriteGlobalDiagram(Diagram &diagram, Done done)
+bool DatabaseController::WriteGlobalDiagram(const Diagram &diagram, WriteDone done)
 {
     return writeDiagram(Root::Global, diagram, std::move(done));
 }
@@ -485,17 +528,47 @@ void DatabaseController::ReadSummaryPicture(bool global, const QString &diagramI
         return;
     const QString path = global ? QStringLiteral("global_diagram_summaries/") + diagramId
                                 : userPath(m_auth->currentUser()->userId) + QStringLiteral("/diagram_summaries/") + diagramId;
+    std::weak_ptr<bool> alive = m_alive;
     send("GET", path + QStringLiteral("/ImageBase64"), QString(), {}, !global,
-         [done = std::move(done)](const CloudError &error, const QByteArray &bytes) {
+         [alive, done = std::move(done)](const CloudError &error, const QByteArray &bytes) {
              if (error)
                  return;
-             const QJsonDocument doc = QJsonDocument::fromJson("[" + bytes + "]");
-             const QString text = doc.array().first().toString();
-             if (text.isEmpty())
-                 return;
-             if (TexturePtr picture = Texture2D::DecodeBase64(text))
-                 done(picture);
+             // Decoding a large picture takes a good part of a second; the frames go on meanwhile.
+             std::thread([alive, done, bytes] {
+                 const QJsonDocument doc = QJsonDocument::fromJson("[" + bytes + "]");
+                 const QString text = doc.array().first().toString();
+                 QString why;
+                 TexturePtr picture = text.isEmpty() ? nullptr : SummaryPicture(text, PictureImport::kPickedMaxSide, &why);
+                 if (!picture)
+                     return;
+                 QMetaObject::invokeMethod(qApp, [alive, done, picture] {
+                     if (auto a = alive.lock(); a && *a)
+                         done(picture);
+                 });
+             }).detach();
          });
+}
+
+TexturePtr DatabaseController::SummaryPicture(const QString &base64, int side, QString *why)
+{
+    auto bytes = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!bytes) {
+        *why = QStringLiteral("The picture text is not valid Base64.");
+        return nullptr;
+    }
+    QBuffer buffer(&*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize declared = QImageReader(&buffer).size();
+    if (declared.isValid() && std::max(declared.width(), declared.height()) > kMaxSummaryPictureSide) {
+        *why = QStringLiteral("The picture is larger than a summary's (%1 x %2 pixels).")
+                   .arg(declared.width())
+                   .arg(declared.height());
+        return nullptr;
+    }
+    PictureImport::Result read = PictureImport::ReadBytes(*bytes, side);
+    if (!read.picture)
+        *why = read.error;
+    return read.picture;
 }
 
 bool DatabaseController::ReadUserDiagramJson(const QString &diagramId, TextDone done)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cloud/AccountService.h"
 #include "cloud/CloudHttp.h"
 #include "core/Texture2D.h"
 #include "model/Diagram.h"
@@ -31,8 +32,10 @@ struct SummaryPage
     QString lastValue;
     QStringList idsAtLastValue;
     bool atEnd = false;
-    // Rows left out because they could not be read.
+    // Rows left out because they could not be read, and how many of them came after the last row
+    // that could.
     int skipped = 0;
+    int skippedAtEnd = 0;
 };
 
 // The app's client of the hosted realtime database: the signed-in user's backups under
@@ -42,11 +45,14 @@ struct SummaryPage
 //
 // Every call answers exactly once, on the main thread, unless it returns false (not signed in:
 // the sign-in notice was shown and nothing was sent). Answers that come after the controller is
-// gone are dropped.
+// gone are dropped. A write or delete counts as done only when the database echoes what was sent:
+// a login page, a proxy's guess or a cut answer with a success status is a failure.
 class DatabaseController
 {
 public:
     using Done = std::function<void(const CloudError &)>;
+    // A diagram written: who the database now names as its writer (empty on failure).
+    using WriteDone = std::function<void(const CloudError &, const AccountUser &writer)>;
     using PageDone = std::function<void(const CloudError &, const SummaryPage &)>;
     using TextDone = std::function<void(const CloudError &, const QString &diagramJson)>;
     // Shows the sign-in notice ("MessagePleaseLogin").
@@ -55,13 +61,22 @@ public:
     static constexpr int kPageSize = 20;
     // The longer side of a gallery row's picture: its box on the reference screen.
     static constexpr int kRowPictureSize = 176;
+    // The editor writes summary pictures 1024 pixels on their longer side; anything far beyond is
+    // not one of ours and is not decoded.
+    static constexpr int kMaxSummaryPictureSide = 2048;
+    // Texts of a summary are cut to these lengths when read; the row is kept.
+    static constexpr int kMaxNameLength = 200;
+    static constexpr int kMaxDetailLength = 10000;
+    static constexpr int kMaxLinkLength = 2048;
 
     DatabaseController(CloudHttp &http, QString databaseBaseUrl, std::shared_ptr<AuthClient> auth,
                        Notice notice);
     ~DatabaseController();
 
-    bool WriteUserDiagram(Diagram &diagram, Done done);
-    bool WriteGlobalDiagram(Diagram &diagram, Done done);
+    // The diagram itself is left alone: its "UserId" and "UserName" are the caller's to set from the
+    // writer once the write is done.
+    bool WriteUserDiagram(const Diagram &diagram, WriteDone done);
+    bool WriteGlobalDiagram(const Diagram &diagram, WriteDone done);
     bool DeleteUserDiagram(const QString &diagramID, Done done);
     bool DeleteGlobalDiagram(const QString &diagramID, Done done);
     // Removes every backup and every publication of the signed-in user, in one write.
@@ -76,7 +91,7 @@ public:
                                     PageDone done, int pageSize = kPageSize);
     bool ReadUserDiagramJson(const QString &diagramId, TextDone done);
     // The full picture of a summary (a row keeps a small one), for the viewer; answers only when it
-    // came and decoded. global: a publication, else a backup of the signed-in user.
+    // came and decoded (off the main thread). global: a publication, else a backup of the signed-in user.
     void ReadSummaryPicture(bool global, const QString &diagramId, std::function<void(TexturePtr)> done);
     void ReadGlobalDiagramJson(const QString &diagramId, TextDone done);
 
@@ -91,6 +106,12 @@ public:
     static QList<QPair<QString, QJsonObject>> Ordered(const QJsonObject &children, const QString &orderBy);
     // The query text: JSON-encoded values, percent-encoded.
     static QString QueryValue(const QString &text);
+    // Whether a write's answer is the database's echo of the body sent: every member there, nulls as
+    // nulls, values equal once the empty members the database drops are left aside.
+    static bool Echoes(const QJsonObject &sent, const QByteArray &answer);
+    // A summary picture as a gallery row shows it, at most `side` on its longer side; none and why
+    // when it is not a picture the editor could have written.
+    static TexturePtr SummaryPicture(const QString &base64, int side, QString *why);
 
 private:
     enum class Root { User, Global };
@@ -102,7 +123,7 @@ private:
     // Sends with the user's fresh token (or none); a refused token is refreshed once and tried again.
     void send(const QByteArray &method, const QString &path, const QString &query, const QByteArray &body,
               bool withToken, std::function<void(const CloudError &, const QByteArray &)> answer);
-    bool writeDiagram(Root root, Diagram &diagram, Done done);
+    bool writeDiagram(Root root, const Diagram &diagram, WriteDone done);
 
     CloudHttp &m_http;
     QString m_base;

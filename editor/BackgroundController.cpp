@@ -260,7 +260,7 @@ void BackgroundController::NeutralCanvas()
     UpdateBackground();
 }
 
-std::optional<BackgroundController::Fit> BackgroundController::WholeView() const
+std::optional<BackgroundController::View> BackgroundController::WholeView() const
 {
     if (!_config || !_camvasObjectsArea || !_camvasBackground)
         return std::nullopt;
@@ -279,13 +279,7 @@ std::optional<BackgroundController::Fit> BackgroundController::WholeView() const
             bounds = *canvas;
     if (bounds.isEmpty())
         return std::nullopt;
-    QRectF free(QPointF(0, 0), screen);
-    if (GameObject *header = GameObject::FindWithTag(EditorTags::HeaderMenu); header && header->activeInHierarchy())
-        if (const auto r = header->screenRect())
-            free.setTop(std::max(free.top(), r->bottom()));
-    if (GameObject *menu = GameObject::FindWithTag(EditorTags::MainMenu); menu && menu->activeInHierarchy())
-        if (const auto r = menu->screenRect())
-            free.setBottom(std::min(free.bottom(), r->top()));
+    QRectF free = VisibleArea();
     if (free.height() < screen.height() / 4)
         free = QRectF(QPointF(0, 0), screen);
     // A margin, so that the outermost nodes are not cut by the window's edge.
@@ -299,7 +293,7 @@ std::optional<BackgroundController::Fit> BackgroundController::WholeView() const
     const QPointF centre = origin + (bounds.center() - origin) * factor;
     const QPointF target = origin + (free.center() - centre);
     const QPointF world = Camera::main().ScreenToWorldPoint(QPointF(target.x(), screen.height() - target.y()));
-    return Fit{drawn * factor, world};
+    return View{float(drawn * factor), world};
 }
 
 void BackgroundController::RefreshLadder()
@@ -339,6 +333,40 @@ void BackgroundController::FitCanvas_OnClicked()
     }
 }
 
+BackgroundController::View BackgroundController::CurrentView()
+{
+    bind();
+    return {_config ? _config->DisplayScale : 1.0f, _camvasObjectsArea ? _camvasObjectsArea->position() : QPointF()};
+}
+
+void BackgroundController::ShowView(const View &view)
+{
+    bind();
+    if (!_config)
+        return;
+    _config->DisplayScale = view.zoom;
+    if (_scaleSlider)
+        if (auto *slider = _scaleSlider->GetComponent<Slider>())
+            slider->SetValueWithoutNotify(m_ladder.RungOf(view.zoom));
+    UpdateBackground();
+    UpdateBackgroundPosition(view.position);
+}
+
+QRectF BackgroundController::VisibleArea()
+{
+    const QSizeF screen = Camera::main().screenSize();
+    QRectF free(QPointF(0, 0), screen);
+    auto shown = [](const QString &tag) -> std::optional<QRectF> {
+        GameObject *o = GameObject::FindWithTag(tag);
+        return o && o->activeInHierarchy() ? o->screenRect() : std::nullopt;
+    };
+    if (const auto header = shown(EditorTags::HeaderMenu))
+        free.setTop(std::max(free.top(), header->bottom()));
+    if (const auto menu = shown(EditorTags::MainMenu))
+        free.setBottom(std::min(free.bottom(), menu->top()));
+    return free;
+}
+
 void BackgroundController::FitView(const QRectF &nodes)
 {
     bind();
@@ -346,15 +374,7 @@ void BackgroundController::FitView(const QRectF &nodes)
         return;
     const Camera &camera = Camera::main();
     const QSize screen = engine().screenSize();
-    QRectF free(0, 0, screen.width(), screen.height());
-    auto visibleRect = [](const QString &tag) -> std::optional<QRectF> {
-        GameObject *o = GameObject::FindWithTag(tag);
-        return o && o->activeInHierarchy() ? o->screenRect() : std::nullopt;
-    };
-    if (const auto header = visibleRect(EditorTags::HeaderMenu))
-        free.setTop(std::max(free.top(), header->bottom()));
-    if (const auto menu = visibleRect(EditorTags::MainMenu))
-        free.setBottom(std::min(free.bottom(), menu->top()));
+    QRectF free = VisibleArea();
     constexpr double kMargin = 40;
     free.adjust(kMargin, kMargin, -kMargin, -kMargin);
     if (free.width() <= 0 || free.height() <= 0)

@@ -46,6 +46,17 @@ public:
     void UpdateBackground();
     void UpdateBackgroundPosition(QPointF position);
     void NeutralCanvas();
+    // Where the view stands: the zoom and the canvas's place. Shown again as it was.
+    struct View
+    {
+        float zoom = 1;
+        QPointF position;
+    };
+    View CurrentView();
+    void ShowView(const View &view);
+    // What the user sees of the canvas: the screen (pixels, top-left origin) between the header and
+    // the main menu where they are shown.
+    static QRectF VisibleArea();
     // Zooms out (never in past 1, never out past the lowest rung) until the rect of the
     // objects area, in its own units, fits between the header and the main menu, and centres it there.
     void FitView(const QRectF &nodes);
@@ -54,13 +65,8 @@ public:
     // its nodes, or the canvas when it has none.
     void FitCanvas();
     void FitCanvas_OnClicked();
-    // The zoom and the canvas position that show the whole diagram (none before the canvas exists).
-    struct Fit
-    {
-        double zoom;
-        QPointF position;
-    };
-    std::optional<Fit> WholeView() const;
+    // The view that shows the whole diagram (none before the canvas exists).
+    std::optional<View> WholeView() const;
     // The rungs the hand zooms through, down to the zoom that fits the diagram as it is now.
     const ZoomLadder &ladder() const { return m_ladder; }
     void RefreshLadder();

@@ -7,9 +7,15 @@
 #include "pictures/TextureHelper.h"
 #include "platform/Analytics.h"
 #include "platform/Localization.h"
+#include "storage/ListCommon.h"
+#include "storage/SaveDiagramHelper.h"
 #include "ui/MessageHelper.h"
 
+#include <QLoggingCategory>
+
 namespace relmap {
+
+Q_LOGGING_CATEGORY(lcUpload, "relmap.cloud.upload")
 
 namespace {
 const QString kOk = QStringLiteral("OK");
@@ -51,18 +57,22 @@ void upload(CloudUpload::Target target, const TexturePtr &picture)
     Diagram copy = *controller->_mainDiagram;
     copy.Image = picture;
     const bool backup = target == CloudUpload::Target::Backup;
-    auto done = [backup](const CloudError &error) {
+    // The entry names its writer only once the database has taken the upload; a failed one leaves
+    // it as it was.
+    auto done = [backup, entry = controller->_mainDiagram](const CloudError &error, const AccountUser &writer) {
         setLoading(false);
+        if (!error) {
+            entry->UserId = writer.userId;
+            entry->UserName = writer.displayName;
+            if (ListCommon::_Diagrams && !SaveDiagramHelper::SaveDiagram(*ListCommon::_Diagrams, entry->ID))
+                qCWarning(lcUpload) << "The uploaded diagram's writer could not be stored with it";
+        }
         notice(error ? error.messageKey : QString::fromLatin1(backup ? "MessageBackupDone" : "MessagePublishDone"));
     };
     setLoading(true);
     const bool sent = backup ? database().WriteUserDiagram(copy, done) : database().WriteGlobalDiagram(copy, done);
-    if (!sent) {
+    if (!sent)
         setLoading(false);
-        return;
-    }
-    controller->_mainDiagram->UserId = copy.UserId;
-    controller->_mainDiagram->UserName = copy.UserName;
 }
 } // namespace
 

@@ -133,6 +133,10 @@ void GalleryGameController::Gallery_OnReadDiagramSummariesFinished(const Summary
     m_reading = false;
     m_last = page;
     m_skipped += page.skipped;
+    m_unreadableRun = page.diagrams.empty() ? m_unreadableRun + page.skipped : page.skippedAtEnd;
+    // A page of rows seen before only (a server that ignores where a page starts) brings no more.
+    if (page.diagrams.empty() && page.skipped == 0)
+        m_last->atEnd = true;
     setLoading(false);
     _listDiagram.insert(_listDiagram.end(), page.diagrams.begin(), page.diagrams.end());
     if (page.skipped > 0)
@@ -145,8 +149,15 @@ void GalleryGameController::Gallery_OnReadDiagramSummariesFinished(const Summary
     } else {
         view->AppendDiagrams(page.diagrams);
     }
-    // A page that brought nothing new (all unreadable) does not stop the reading.
-    if (!page.atEnd && page.diagrams.empty())
+    // However many rows in a row cannot be read, the reading ends: the next page is asked for at
+    // once only while the run of unreadable rows stays short.
+    if (m_unreadableRun >= kMaxUnreadableInARow) {
+        m_last->atEnd = true;
+        qCWarning(lcGallery) << m_unreadableRun << "summaries in a row could not be read; the reading stops";
+        m_services->ShowNotice(Localization::Text(QStringLiteral("MessageGalleryUnreadable")), QStringLiteral("OK"));
+        return;
+    }
+    if (!m_last->atEnd && page.diagrams.empty())
         readNext();
 }
 

@@ -27,6 +27,8 @@ public:
     static inline BannerView *_bannerView = nullptr;
     // Run state; tests drop it.
     static void ResetForTests();
+    // Unreadable rows in a row after which the gallery stops reading and says so.
+    static constexpr int kMaxUnreadableInARow = 3 * DatabaseController::kPageSize;
 
     GalleryGameController(std::shared_ptr<ListScreenServices> services, std::unique_ptr<DatabaseController> database,
                           std::function<std::unique_ptr<AdHelper>()> makeAds);
@@ -62,6 +64,7 @@ private:
     std::optional<SummaryPage> m_last;
     bool m_reading = false;
     int m_skipped = 0;
+    int m_unreadableRun = 0;
     std::shared_ptr<bool> m_alive;
 };
 

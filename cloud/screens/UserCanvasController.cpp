@@ -2,6 +2,7 @@
 
 #include "cloud/CloudSession.h"
 #include "cloud/screens/AccountLook.h"
+#include "cloud/screens/PasswordPromptController.h"
 #include "cloud/screens/UserGenerateDialogController.h"
 #include "engine/GameObject.h"
 #include "engine/TextInput.h"
@@ -169,7 +170,13 @@ void UserCanvasController::Login_OnClick()
         return;
     setLoading(true);
     std::weak_ptr<bool> alive = m_alive;
-    m_user->LoginUser(email, password, [this, alive](bool ok) {
+    auto user = m_user;
+    m_user->LoginUser(email, password, [this, alive, user](bool ok) {
+        // The log names the account by its id once there is one, never by its address; a failed
+        // sign-in is logged without one.
+        const std::optional<AccountUser> now = ok && user->auth() ? user->auth()->currentUser() : std::nullopt;
+        Analytics::LogEvent(QStringLiteral("login"),
+                            now ? QVariantMap{{QStringLiteral("user_id"), now->userId}} : QVariantMap{});
         if (auto a = alive.lock(); !a || !*a)
             return;
         setLoading(false);
@@ -179,7 +186,6 @@ void UserCanvasController::Login_OnClick()
             OpenMenuUser(2);
         }
     });
-    Analytics::LogEvent(QStringLiteral("login"), {{QStringLiteral("user_id"), email}});
 }
 
 void UserCanvasController::Logout_OnClick()
@@ -210,7 +216,13 @@ void UserCanvasController::OpenGenerateUserDialog(bool isNew)
 void UserCanvasController::ForgetPassword_OnClick()
 {
     const QString email = _userId ? _userId->text().trimmed() : QString();
-    m_user->SendPasswordResetEmail(email, [](bool) {});
+    if (!email.isEmpty())
+        setLoading(true);
+    std::weak_ptr<bool> alive = m_alive;
+    m_user->SendPasswordResetEmail(email, [this, alive](bool) {
+        if (auto a = alive.lock(); a && *a)
+            setLoading(false);
+    });
     Analytics::LogEvent(QStringLiteral("forget_password_user"));
 }
 
@@ -256,21 +268,55 @@ void UserCanvasController::deleteUser(bool withData)
 {
     if (!m_user->signedIn())
         return;
-    setLoading(true);
+    // The service deletes an account only after a recent sign-in; nothing goes before that is sure.
+    if (!m_user->auth() || !m_user->auth()->needsFreshSignIn())
+        return deleteNow(withData);
     std::weak_ptr<bool> alive = m_alive;
-    auto account = [this, alive] {
-        m_user->DeleteUser([this, alive](bool ok) {
+    auto *prompt = PasswordPromptController::Create(Text("MessageConfirmPasswordToDelete"), [this, alive, withData](const QString &password) {
+        if (auto a = alive.lock(); !a || !*a)
+            return;
+        setLoading(true);
+        m_user->ReauthenticateUser(password, [this, alive, withData](bool ok) {
             if (auto a = alive.lock(); !a || !*a)
                 return;
             setLoading(false);
             if (ok)
-                Logout_OnClick();
+                deleteNow(withData);
+        });
+    });
+    if (prompt)
+        prompt->notice = [services = m_list->servicesPtr()](const QString &key) {
+            services->ShowNotice(Localization::Text(key), QStringLiteral("OK"));
+        };
+}
+
+void UserCanvasController::deleteNow(bool withData)
+{
+    if (!m_user->signedIn())
+        return;
+    setLoading(true);
+    std::weak_ptr<bool> alive = m_alive;
+    auto services = m_list->servicesPtr();
+    auto account = [this, alive, services, withData] {
+        m_user->DeleteUser([this, alive, services, withData](const AuthOutcome &o) {
+            if (auto a = alive.lock(); !a || !*a)
+                return;
+            setLoading(false);
+            if (o.ok())
+                return Logout_OnClick();
+            // Still signed in; the user learns what is gone and what is not.
+            const QString why = o.code == QLatin1String("CREDENTIAL_TOO_OLD_LOGIN_AGAIN")
+                                    ? QStringLiteral("MessageSignInAgainToDelete")
+                                    : UserController::FailureKey(o, QStringLiteral("MessageCloudDenied"),
+                                                                 QStringLiteral("MessageCloudUnconfirmed"));
+            services->ShowNotice(Text(withData ? "MessageUserNotDeletedDataDeleted" : "MessageUserNotDeleted") +
+                                     QLatin1Char(' ') + Localization::Text(why),
+                                 QStringLiteral("OK"));
         });
     };
     if (!withData)
         return account();
     // One write removes every backup and publication before the account goes; if it fails, both stay.
-    auto services = m_list->servicesPtr();
     auto db = std::shared_ptr<DatabaseController>(CloudSession::MakeDatabase([services](const QString &key) {
         services->ShowNotice(Localization::Text(key), QStringLiteral("OK"));
     }));
@@ -279,7 +325,8 @@ void UserCanvasController::deleteUser(bool withData)
             return;
         if (error) {
             setLoading(false);
-            services->ShowNotice(Localization::Text(error.messageKey), QStringLiteral("OK"));
+            services->ShowNotice(Text("MessageUserDataNotDeleted") + QLatin1Char(' ') + Localization::Text(error.messageKey),
+                                 QStringLiteral("OK"));
             return;
         }
         account();

@@ -57,7 +57,10 @@ private:
     void setLoading(bool shown);
     void confirmDeleteMore();
     void askDeleteData();
+    // Asks for the password first when the sign-in is too old for the service to delete the account.
     void deleteUser(bool withData);
+    // The data (when asked), then the account.
+    void deleteNow(bool withData);
 
     ListGameController *m_list;
     std::shared_ptr<UserController> m_user;

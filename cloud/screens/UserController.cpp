@@ -1,6 +1,7 @@
 #include "cloud/screens/UserController.h"
 
 #include "cloud/AuthClient.h"
+#include "cloud/DatabaseController.h"
 #include "list/ListScreenServices.h"
 #include "platform/Localization.h"
 
@@ -20,6 +21,12 @@ void tell(const std::shared_ptr<ListScreenServices> &services, const QString &ke
         services->ShowNotice(Localization::Text(key) + suffix, kOk, {});
 }
 
+// The key for a sign-in or sign-up that did not go through.
+QString signInFailure(const AuthOutcome &o)
+{
+    return UserController::FailureKey(o, QStringLiteral("MessageFailedLoginByInput"), QStringLiteral("MessageFailedLogin"));
+}
+
 void logVerification(const AuthOutcome &o)
 {
     if (!o.ok())
@@ -31,6 +38,22 @@ void logVerification(const AuthOutcome &o)
 UserController::UserController(std::shared_ptr<AuthClient> auth, std::shared_ptr<ListScreenServices> services)
     : m_auth(std::move(auth)), m_services(std::move(services))
 {
+}
+
+QString UserController::FailureKey(const AuthOutcome &o, const QString &refused, const QString &cancelled)
+{
+    switch (o.kind) {
+    case AuthOutcome::Kind::Refused:
+        return refused;
+    case AuthOutcome::Kind::Failed:
+        return QStringLiteral("MessageAccountServiceFailed");
+    case AuthOutcome::Kind::SignedOut:
+        return QStringLiteral("MessagePleaseLogin");
+    case AuthOutcome::Kind::Cancelled:
+    case AuthOutcome::Kind::Done:
+        break;
+    }
+    return cancelled;
 }
 
 QString UserController::SignInProblem(const QString &userId, const QString &password)
@@ -97,8 +120,7 @@ void UserController::LoginUser(const QString &userId, const QString &password, D
     }
     m_auth->SignIn(userId.trimmed(), password.trimmed(), [services = m_services, done](const AuthOutcome &o) {
         if (!o.ok())
-            tell(services, o.kind == AuthOutcome::Kind::Refused ? QStringLiteral("MessageFailedLoginByInput")
-                                                        : QStringLiteral("MessageFailedLogin"));
+            tell(services, signInFailure(o));
         done(o.ok());
     });
 }
@@ -111,8 +133,7 @@ void UserController::GenerateUser(const QString &userId, const QString &password
     }
     m_auth->SignUp(userId.trimmed(), password.trimmed(), [services = m_services, client = m_auth, done](const AuthOutcome &o) {
         if (!o.ok()) {
-            tell(services, o.kind == AuthOutcome::Kind::Refused ? QStringLiteral("MessageFailedLoginByInput")
-                                                        : QStringLiteral("MessageFailedLogin"));
+            tell(services, signInFailure(o));
             return done(false);
         }
         client->SendEmailVerification(logVerification);
@@ -170,20 +191,36 @@ void UserController::SendPasswordResetEmail(const QString &emailAddress, Done do
         notice(QStringLiteral("MessageNotUserID"));
         return;
     }
-    if (!ready())
+    if (!ready()) {
+        notice(QStringLiteral("MessageAccountsUnavailable"));
         return done(false);
+    }
+    // Every end is told: the user waits for a mail that may never come otherwise.
     m_auth->SendPasswordResetEmail(email, [services = m_services, done](const AuthOutcome &o) {
-        if (o.ok())
-            tell(services, QStringLiteral("MessageSendPasswordResetEmail"));
+        const QString failed = QStringLiteral("MessageFailedSendPasswordResetEmail");
+        tell(services, o.ok()                              ? QStringLiteral("MessageSendPasswordResetEmail")
+                       : o.transport != HttpFailure::None ? CloudMessageFor(o.transport, 0)
+                                                          : FailureKey(o, failed, failed));
         done(o.ok());
     });
 }
 
-void UserController::DeleteUser(Done done)
+void UserController::ReauthenticateUser(const QString &password, Done done)
 {
     if (!signedIn())
         return;
-    m_auth->DeleteAccount([done](const AuthOutcome &o) { done(o.ok()); });
+    m_auth->Reauthenticate(m_auth->currentUser()->email, password.trimmed(), [services = m_services, done](const AuthOutcome &o) {
+        if (!o.ok())
+            tell(services, signInFailure(o));
+        done(o.ok());
+    });
+}
+
+void UserController::DeleteUser(std::function<void(const AuthOutcome &)> done)
+{
+    if (!signedIn())
+        return;
+    m_auth->DeleteAccount(std::move(done));
 }
 
 void UserController::Logout()

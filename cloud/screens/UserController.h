@@ -8,6 +8,7 @@
 namespace relmap {
 
 class AuthClient;
+struct AuthOutcome;
 class ListScreenServices;
 
 // The account operations of the list screen: the accounts client's requests with the checks before
@@ -22,6 +23,11 @@ public:
     UserController(std::shared_ptr<AuthClient> auth, std::shared_ptr<ListScreenServices> services);
 
     // The message key of the first failing check of the sign-in form; empty when it passes.
+    // The message key for an account request that did not go through: `refused` when the service
+    // turned the request down, `cancelled` when nothing usable came back, and the service's own
+    // failure never passed off as the user's.
+    static QString FailureKey(const AuthOutcome &outcome, const QString &refused, const QString &cancelled);
+
     static QString SignInProblem(const QString &userId, const QString &password);
     // The same for the account dialog; when editing, empty passwords keep the password.
     static QString AccountProblem(const QString &userId, const QString &userName, const QString &password,
@@ -38,8 +44,12 @@ public:
     void UpdateUserEmail(const QString &email, Done done);
     void UpdateUserPassword(const QString &password, Done done);
     void SendEmailVerification(Done done);
+    // Answers, with its box, on every end but an empty address (its box only).
     void SendPasswordResetEmail(const QString &emailAddress, Done done);
-    void DeleteUser(Done done);
+    // Signs the signed-in user in again with their password; a box when it does not go through.
+    void ReauthenticateUser(const QString &password, Done done);
+    // No box: what to say depends on what went before.
+    void DeleteUser(std::function<void(const AuthOutcome &)> done);
     void Logout();
 
     bool signedIn() const;

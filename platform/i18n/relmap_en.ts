@@ -491,6 +491,10 @@
         <source>The diagram was imported; %1 damaged parts of the file were left out.</source>
         <translation>The diagram was imported; %1 damaged parts of the file were left out.</translation>
     </message>
+    <message id="ImportProgress">
+        <source>Importing %1…</source>
+        <translation>Importing %1…</translation>
+    </message>
     <message id="ImportButton">
         <source>Import</source>
         <translation>Import</translation>
@@ -1090,6 +1094,46 @@
     <message id="DropdownNoMatch">
         <source>No one matches</source>
         <translation>No one matches</translation>
+    </message>
+    <message id="MessageCloudUnconfirmed">
+        <source>The server did not confirm the change, so it may not have been made. Try again.</source>
+        <translation>The server did not confirm the change, so it may not have been made. Try again.</translation>
+    </message>
+    <message id="MessageGalleryUnreadable">
+        <source>The rest of the list cannot be read: too many of its entries are damaged.</source>
+        <translation>The rest of the list cannot be read: too many of its entries are damaged.</translation>
+    </message>
+    <message id="MessageAccountServiceFailed">
+        <source>The account service failed to carry out the request. Try again later.</source>
+        <translation>The account service failed to carry out the request. Try again later.</translation>
+    </message>
+    <message id="MessageFailedSendPasswordResetEmail">
+        <source>The mail to reset your password could not be sent. Check the e-mail address and try again.</source>
+        <translation>The mail to reset your password could not be sent. Check the e-mail address and try again.</translation>
+    </message>
+    <message id="TitleConfirmPassword">
+        <source>Confirm your password</source>
+        <translation>Confirm your password</translation>
+    </message>
+    <message id="MessageConfirmPasswordToDelete">
+        <source>You signed in a while ago. Enter your password to delete your account.</source>
+        <translation>You signed in a while ago. Enter your password to delete your account.</translation>
+    </message>
+    <message id="MessageSignInAgainToDelete">
+        <source>Sign in again and then delete the account.</source>
+        <translation>Sign in again and then delete the account.</translation>
+    </message>
+    <message id="MessageUserNotDeleted">
+        <source>Your account was not deleted and you are still signed in.</source>
+        <translation>Your account was not deleted and you are still signed in.</translation>
+    </message>
+    <message id="MessageUserDataNotDeleted">
+        <source>Nothing was deleted: your account, backups and publications stay as they were.</source>
+        <translation>Nothing was deleted: your account, backups and publications stay as they were.</translation>
+    </message>
+    <message id="MessageUserNotDeletedDataDeleted">
+        <source>Your backups and publications were deleted, but your account was not; you are still signed in.</source>
+        <translation>Your backups and publications were deleted, but your account was not; you are still signed in.</translation>
     </message>
 </context>
 </TS>

@@ -491,6 +491,10 @@
         <source>The diagram was imported; %1 damaged parts of the file were left out.</source>
         <translation>相関図を読み込みました。ファイルの壊れた部分 %1 件は読み込みませんでした。</translation>
     </message>
+    <message id="ImportProgress">
+        <source>Importing %1…</source>
+        <translation>%1 を読み込んでいます…</translation>
+    </message>
     <message id="ImportButton">
         <source>Import</source>
         <translation>読み込み</translation>
@@ -1090,6 +1094,46 @@
     <message id="DropdownNoMatch">
         <source>No one matches</source>
         <translation>該当する人はいません</translation>
+    </message>
+    <message id="MessageCloudUnconfirmed">
+        <source>The server did not confirm the change, so it may not have been made. Try again.</source>
+        <translation>サーバーが変更を確認しなかったため、変更されていない可能性があります。もう一度お試しください。</translation>
+    </message>
+    <message id="MessageGalleryUnreadable">
+        <source>The rest of the list cannot be read: too many of its entries are damaged.</source>
+        <translation>リストの残りを読み込めません。壊れた項目が多すぎます。</translation>
+    </message>
+    <message id="MessageAccountServiceFailed">
+        <source>The account service failed to carry out the request. Try again later.</source>
+        <translation>アカウントサービスが要求を処理できませんでした。しばらくしてからもう一度お試しください。</translation>
+    </message>
+    <message id="MessageFailedSendPasswordResetEmail">
+        <source>The mail to reset your password could not be sent. Check the e-mail address and try again.</source>
+        <translation>パスワード再設定のメールを送信できませんでした。メールアドレスを確認してもう一度お試しください。</translation>
+    </message>
+    <message id="TitleConfirmPassword">
+        <source>Confirm your password</source>
+        <translation>パスワードの確認</translation>
+    </message>
+    <message id="MessageConfirmPasswordToDelete">
+        <source>You signed in a while ago. Enter your password to delete your account.</source>
+        <translation>サインインしてから時間が経っています。アカウントを削除するにはパスワードを入力してください。</translation>
+    </message>
+    <message id="MessageSignInAgainToDelete">
+        <source>Sign in again and then delete the account.</source>
+        <translation>もう一度サインインしてからアカウントを削除してください。</translation>
+    </message>
+    <message id="MessageUserNotDeleted">
+        <source>Your account was not deleted and you are still signed in.</source>
+        <translation>アカウントは削除されておらず、サインインしたままです。</translation>
+    </message>
+    <message id="MessageUserDataNotDeleted">
+        <source>Nothing was deleted: your account, backups and publications stay as they were.</source>
+        <translation>何も削除されていません。アカウント、バックアップ、公開した図はそのままです。</translation>
+    </message>
+    <message id="MessageUserNotDeletedDataDeleted">
+        <source>Your backups and publications were deleted, but your account was not; you are still signed in.</source>
+        <translation>バックアップと公開した図は削除されましたが、アカウントは削除されていません。サインインしたままです。</translation>
     </message>
 </context>
 </TS>

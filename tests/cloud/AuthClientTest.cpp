@@ -155,6 +155,27 @@ TEST_F(AuthClientTest, AccountOperationsNeedAUserAndKeepTheSessionValid)
     EXPECT_FALSE(backend.codeFor("cy2@example.com", "PASSWORD_RESET").empty());
 }
 
+// The client knows from the ID token when the service would refuse to delete the account, so the
+// data need not go before a refusal; signing in again makes the delete go through.
+TEST_F(AuthClientTest, KnowsWhenTheSignInIsTooOldToDeleteTheAccount)
+{
+    auto a = client();
+    ASSERT_TRUE(run([&](auto d) { a->SignUp("dee@example.com", "secret12", d); }).ok());
+    EXPECT_FALSE(a->needsFreshSignIn());
+    backend.advance(AuthClient::kRecentSignInMs - 30 * 1000); // accepted now, but not by the time the data is gone
+    EXPECT_TRUE(a->needsFreshSignIn());
+    backend.advance(60 * 1000);
+    EXPECT_EQ(run([&](auto d) { a->DeleteAccount(d); }).code, "CREDENTIAL_TOO_OLD_LOGIN_AGAIN");
+    EXPECT_TRUE(a->isSignedIn());
+
+    EXPECT_EQ(run([&](auto d) { a->Reauthenticate("dee@example.com", "wrong-one", d); }).kind, AuthOutcome::Kind::Refused);
+    EXPECT_TRUE(a->needsFreshSignIn());
+    ASSERT_TRUE(run([&](auto d) { a->Reauthenticate("dee@example.com", "secret12", d); }).ok());
+    EXPECT_FALSE(a->needsFreshSignIn());
+    ASSERT_TRUE(run([&](auto d) { a->DeleteAccount(d); }).ok());
+    EXPECT_FALSE(a->isSignedIn());
+}
+
 TEST_F(AuthClientTest, NoAnswerIsACancelNeverAHang)
 {
     CloudHttp quick;

@@ -30,6 +30,12 @@ Diagram fixtureDiagram(const QString &name)
     return d;
 }
 
+// A write's answer without its writer.
+DatabaseController::WriteDone only(DatabaseController::Done done)
+{
+    return [done](const CloudError &e, const AccountUser &) { done(e); };
+}
+
 // The diagram text as the reader takes it, written back in the one canonical form.
 QString canonical(const QString &text)
 {
@@ -92,12 +98,19 @@ TEST_F(DatabaseControllerTest, BackupRoundTripsThroughTheBackEnd)
     auto ann = user("ann@example.com", "Ann");
     Diagram d = fixtureDiagram("Family");
     const QString written = d.DiagramJson;
-    ASSERT_FALSE(run([&](auto done) { return ann->db->WriteUserDiagram(d, done); }));
+    std::optional<AccountUser> writer;
+    ASSERT_TRUE(ann->db->WriteUserDiagram(d, [&writer](const CloudError &e, const AccountUser &w) {
+        EXPECT_FALSE(e) << e.messageKey.toStdString();
+        writer = w;
+    }));
+    ASSERT_TRUE(waitUntil([&] { return writer.has_value(); }));
     EXPECT_EQ(d.DiagramJson, written); // the entry keeps its text
-    EXPECT_EQ(d.UserName, "Ann");
+    EXPECT_TRUE(d.UserName.isEmpty()) << "the caller names the writer, once the write is done";
+    EXPECT_EQ(writer->displayName, "Ann");
+    EXPECT_EQ(writer->userId, ann->auth->currentUser()->userId);
     // A second backup of the same diagram replaces the first.
     d.Name = "Family, later";
-    ASSERT_FALSE(run([&](auto done) { return ann->db->WriteUserDiagram(d, done); }));
+    ASSERT_FALSE(run([&](auto done) { return ann->db->WriteUserDiagram(d, only(done)); }));
 
     auto [error, got] = page([&](auto done) { ann->db->ReadUserDiagramSummaries(nullptr, done); });
     ASSERT_FALSE(error) << error.messageKey.toStdString();
@@ -131,7 +144,7 @@ TEST_F(DatabaseControllerTest, GalleryReadsInPagesInTheOrderOfReadingAll)
     // Written as the app publishes, one by one.
     for (int i = 0; i < 45; ++i) {
         Diagram d = fixtureDiagram(QStringLiteral("P%1").arg(i));
-        ASSERT_FALSE(run([&](auto done) { return ann->db->WriteGlobalDiagram(d, done); }));
+        ASSERT_FALSE(run([&](auto done) { return ann->db->WriteGlobalDiagram(d, only(done)); }));
     }
 
     auto anonymous = std::make_shared<AuthClient>(http, endpointsOf(backend), nullptr);
@@ -177,7 +190,7 @@ TEST_F(DatabaseControllerTest, GalleryReadsInPagesInTheOrderOfReadingAll)
 
     // Deleting everything of a user takes the backups and the publications in one write.
     Diagram backup = fixtureDiagram("Mine");
-    ASSERT_FALSE(run([&](auto done) { return ann->db->WriteUserDiagram(backup, done); }));
+    ASSERT_FALSE(run([&](auto done) { return ann->db->WriteUserDiagram(backup, only(done)); }));
     ASSERT_FALSE(run([&](auto done) { return ann->db->DeleteEverythingOfUser(done); }));
     EXPECT_TRUE(page([&](auto done) { reader.ReadGlobalDiagramSummaries(-1, {}, nullptr, done, 1000); }).second.diagrams.empty());
     EXPECT_TRUE(page([&](auto done) { ann->db->ReadUserDiagramSummaries(nullptr, done); }).second.diagrams.empty());
@@ -196,11 +209,12 @@ protected:
     void signIn()
     {
         http.answerer = [](const FakeHttp::Sent &) {
-            return HttpReply{200, R"({"localId":"u1","email":"a@x","displayName":"Ann","idToken":"T1","refreshToken":"R1","expiresIn":"3600"})"};
+            return HttpReply{200, R"({"kind":"identitytoolkit#VerifyPasswordResponse","localId":"u1","email":"a@x","displayName":"Ann","idToken":"T1","refreshToken":"R1","expiresIn":"3600"})"};
         };
         await<AuthOutcome>([&](auto d) { auth->SignIn("a@x", "pw", d); });
         http.sent.clear();
-        http.answerer = [](const FakeHttp::Sent &) { return HttpReply{200, "null"}; };
+        // As the database answers a write: with the members written.
+        http.answerer = [](const FakeHttp::Sent &s) { return HttpReply{200, s.method == "PATCH" ? s.body : "null"}; };
     }
     CloudError sendDone(const std::function<bool(DatabaseController::Done)> &call)
     {
@@ -213,7 +227,7 @@ protected:
 
 TEST_F(DatabaseFakeTest, WritesAndDeletesAreOneMultiPathPatchEach)
 {
-    EXPECT_FALSE(db.WriteUserDiagram(*std::make_shared<Diagram>(fixtureDiagram("x")), [](auto) {}));
+    EXPECT_FALSE(db.WriteUserDiagram(fixtureDiagram("x"), [](auto, auto) {}));
     EXPECT_FALSE(db.DeleteUserDiagram("d1", [](auto) {}));
     EXPECT_FALSE(db.ReadUserDiagramSummaries(nullptr, [](auto, auto) {}));
     EXPECT_EQ(notices, QStringList({"MessagePleaseLogin", "MessagePleaseLogin", "MessagePleaseLogin"}));
@@ -223,25 +237,29 @@ TEST_F(DatabaseFakeTest, WritesAndDeletesAreOneMultiPathPatchEach)
     Diagram d = fixtureDiagram("Family");
     d.ID = "d1";
     const QJsonObject tree = QJsonDocument::fromJson(d.DiagramJson.toUtf8()).object();
+    // The summary names the writer; the diagram handed over is left as it is.
+    Diagram named = d;
+    named.UserId = "u1";
+    named.UserName = "Ann";
     const struct
     {
         std::function<bool(DatabaseController::Done)> call;
         const char *url;
         std::function<QJsonObject()> body;
     } cases[] = {
-        {[&](auto done) { return db.WriteUserDiagram(d, done); }, "http://db/users/u1.json?auth=T1&print=silent",
+        {[&](auto done) { return db.WriteUserDiagram(d, only(done)); }, "http://db/users/u1.json?auth=T1",
          [&] {
              return QJsonObject{{"_user_name", "Ann"}, {"diagram_jsons/d1", tree},
-                                {"diagram_summaries/d1", DatabaseController::SummaryOf(d)}};
+                                {"diagram_summaries/d1", DatabaseController::SummaryOf(named)}};
          }},
-        {[&](auto done) { return db.WriteGlobalDiagram(d, done); }, "http://db/.json?auth=T1&print=silent",
+        {[&](auto done) { return db.WriteGlobalDiagram(d, only(done)); }, "http://db/.json?auth=T1",
          [&] {
              return QJsonObject{{"global_diagram_jsons/d1", tree},
-                                {"global_diagram_summaries/d1", DatabaseController::SummaryOf(d)}};
+                                {"global_diagram_summaries/d1", DatabaseController::SummaryOf(named)}};
          }},
-        {[&](auto done) { return db.DeleteUserDiagram("d1", done); }, "http://db/users/u1.json?auth=T1&print=silent",
+        {[&](auto done) { return db.DeleteUserDiagram("d1", done); }, "http://db/users/u1.json?auth=T1",
          [] { return QJsonObject{{"diagram_jsons/d1", QJsonValue::Null}, {"diagram_summaries/d1", QJsonValue::Null}}; }},
-        {[&](auto done) { return db.DeleteGlobalDiagram("d1", done); }, "http://db/.json?auth=T1&print=silent",
+        {[&](auto done) { return db.DeleteGlobalDiagram("d1", done); }, "http://db/.json?auth=T1",
          [] {
              return QJsonObject{{"global_diagram_jsons/d1", QJsonValue::Null},
                                 {"global_diagram_summaries/d1", QJsonValue::Null}};
@@ -316,6 +334,24 @@ TEST_F(DatabaseFakeTest, HostileAnswersAreRefusedWithAMessage)
         EXPECT_EQ(got->second.diagrams.size(), c.rows) << c.reply.body.toStdString();
         EXPECT_EQ(got->second.skipped, c.skipped) << c.reply.body.toStdString();
     }
+
+    // Overlong texts are cut as they are read; the row stays.
+    http.answerer = [](const FakeHttp::Sent &) {
+        const QJsonObject row{{"ID", "n"}, {"UpdateAt", "1"}, {"Name", QString(5000, 'n')},
+                              {"Detail", QString(20000, 'd')}, {"Link", "https://example.com/" + QString(3000, 'l')}};
+        return HttpReply{200, QJsonDocument(QJsonObject{{"n", row}}).toJson()};
+    };
+    const auto [capError, capped] = [&] {
+        std::optional<std::pair<CloudError, SummaryPage>> got;
+        db.ReadGlobalDiagramSummaries(-1, {}, nullptr, [&got](auto e, auto p) { got = {e, p}; });
+        EXPECT_TRUE(waitUntil([&] { return got.has_value(); }));
+        return got.value_or(std::pair{CloudError{"none"}, SummaryPage{}});
+    }();
+    EXPECT_FALSE(capError);
+    ASSERT_EQ(capped.diagrams.size(), 1u);
+    EXPECT_EQ(capped.diagrams[0]->Name.size(), DatabaseController::kMaxNameLength);
+    EXPECT_EQ(capped.diagrams[0]->Detail.size(), DatabaseController::kMaxDetailLength);
+    EXPECT_EQ(capped.diagrams[0]->Link.size(), DatabaseController::kMaxLinkLength);
 
     const struct
     {

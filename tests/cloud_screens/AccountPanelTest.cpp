@@ -1,4 +1,6 @@
+#include "BackendProgram.h"
 #include "CloudTestSupport.h"
+#include "cloud/DatabaseController.h"
 #include "ListFixture.h"
 #include "cloud/screens/UserCanvasController.h"
 #include "cloud/screens/UserController.h"
@@ -7,6 +9,9 @@
 #include "list/AccountPanel.h"
 #include "platform/Localization.h"
 #include "platform/Settings.h"
+
+#include <QFile>
+#include <QThread>
 
 using namespace relmap;
 using namespace relmap::test;
@@ -137,6 +142,42 @@ TEST_F(AccountPanelTest, SignedInPanelShowsTheUserAndForcedStatesHold)
 }
 
 
+// "Forgot your password?": busy from the tap until a box tells how it ended, whatever the answer.
+TEST_F(AccountPanelTest, ForgotPasswordIsBusyUntilItsEndIsTold)
+{
+    FakeHttp http;
+    AccountService::SetCurrent(std::make_shared<AuthClient>(http, AuthEndpoints{"http://a", "http://t", "k"}, nullptr));
+    start({});
+    ListGameController::OpenMenuUser(1);
+    fadeOut();
+    type("Canvas/UserCanvas/NotLoginBackground/UserID", "ann@example.com");
+    const struct
+    {
+        HttpReply reply;
+        const char *box;
+    } cases[] = {
+        {{200, R"({"kind":"identitytoolkit#GetOobConfirmationCodeResponse","email":"ann@example.com"})"},
+         "MessageSendPasswordResetEmail"},
+        {{400, R"({"error":{"code":400,"message":"EMAIL_NOT_FOUND"}})"}, "MessageFailedSendPasswordResetEmail"},
+        {{500, R"({"error":{"code":500,"message":"INTERNAL_ERROR"}})"}, "MessageAccountServiceFailed"},
+        {{200, "<html>Welcome to the hotel network</html>"}, "MessageFailedSendPasswordResetEmail"},
+        {{0, {}, HttpFailure::Timeout}, "MessageCloudTimeout"},
+        {{0, {}, HttpFailure::Offline}, "MessageCloudOffline"},
+    };
+    for (const auto &c : cases) {
+        http.answerer = [&c](const FakeHttp::Sent &) { return c.reply; };
+        services->notices.clear();
+        panel()->ForgetPassword_OnClick();
+        EXPECT_TRUE(find("Canvas/Loading")->activeSelf()) << c.box;
+        ASSERT_TRUE(waitUntil([&] {
+            engine.Step();
+            return !services->notices.isEmpty();
+        })) << c.box;
+        EXPECT_FALSE(find("Canvas/Loading")->activeSelf()) << c.box;
+        EXPECT_EQ(services->notices, QStringList{Localization::Text(c.box)}) << c.box;
+    }
+}
+
 TEST(AccountInputTest, ChecksInTheirOrderWithTrimmedInputs)
 {
     const struct
@@ -226,7 +267,7 @@ TEST_F(AccountFlowTest, CreateSignOutSignInEditAndDelete)
     EXPECT_FALSE(auth->isSignedIn());
     EXPECT_EQ(countEvents("logout"), 1);
 
-    // A wrong password: its box, and "login" logged all the same.
+    // A wrong password: its box, and "login" logged all the same, naming no one.
     fadeOut();
     ListGameController::OpenMenuUser(1);
     fadeOut();
@@ -237,7 +278,7 @@ TEST_F(AccountFlowTest, CreateSignOutSignInEditAndDelete)
     EXPECT_EQ(lastNotice(), text("MessageFailedLoginByInput"));
     EXPECT_FALSE(find("Canvas/Loading")->activeSelf());
     ASSERT_TRUE(lastEvent("login"));
-    EXPECT_EQ(lastEvent("login")->params.value("user_id").toString(), "ann@example.com");
+    EXPECT_TRUE(lastEvent("login")->params.isEmpty());
 
     type("Canvas/UserCanvas/NotLoginBackground/Password", " secret12 ");
     click(find("Canvas/UserCanvas/NotLoginBackground/SignInButton"));
@@ -245,6 +286,8 @@ TEST_F(AccountFlowTest, CreateSignOutSignInEditAndDelete)
     fadeOut();
     EXPECT_FALSE(AccountPanel::_isOpen);
     EXPECT_EQ(countEvents("login"), 2);
+    // The account by its id, never its address.
+    EXPECT_EQ(lastEvent("login")->params, QVariantMap({{"user_id", auth->currentUser()->userId}}));
 
     // Name and address changed together: two requests; the dialog closes on the first success.
     ListGameController::OpenMenuUser(1);
@@ -280,6 +323,144 @@ TEST_F(AccountFlowTest, CreateSignOutSignInEditAndDelete)
               400);
 }
 
+// Deleting an account with its data, against the back end program, with sign-ins older than the
+// back end's window: nothing goes until the account can go too.
+class AccountDeleteTest : public AccountPanelTest
+{
+protected:
+    QTemporaryDir dir;
+    std::unique_ptr<BackendProgram> backend;
+    CloudHttp http;
+
+    void SetUp() override
+    {
+        AccountPanelTest::SetUp();
+        backend = std::make_unique<BackendProgram>(dir.filePath("backend"), QStringList{"--recent-sign-in-seconds", "2"});
+        Settings settings = Settings::Current();
+        settings.PointAtBackend(QUrl(backend->root()));
+        Settings::SetCurrent(settings);
+    }
+    void TearDown() override
+    {
+        AccountPanelTest::TearDown();
+        Settings::SetCurrent(*Settings::Load());
+    }
+    AuthEndpoints endpoints() const
+    {
+        const QString root = backend->root();
+        return {root + "/identitytoolkit.googleapis.com", root + "/securetoken.googleapis.com", "local-key"};
+    }
+    // A user with one backup and one publication.
+    std::shared_ptr<AuthClient> userWithData(const QString &email)
+    {
+        auto auth = std::make_shared<AuthClient>(http, endpoints(), nullptr);
+        EXPECT_TRUE(await<AuthOutcome>([&](auto d) { auth->SignUp(email, "secret12", d); }).ok());
+        QFile fixture(QStringLiteral(RELMAP_TEST_DATA "/../../cloud/data/diagram.json"));
+        EXPECT_TRUE(fixture.open(QIODevice::ReadOnly));
+        Diagram d;
+        d.Name = email;
+        d.DiagramJson = QString::fromUtf8(fixture.readAll());
+        DatabaseController db(http, backend->root(), auth, {});
+        for (bool global : {false, true}) {
+            std::optional<CloudError> done;
+            auto told = [&done](const CloudError &e, const AccountUser &) { done = e; };
+            EXPECT_TRUE(global ? db.WriteGlobalDiagram(d, told) : db.WriteUserDiagram(d, told));
+            EXPECT_TRUE(waitUntil([&] { return done.has_value(); }));
+            EXPECT_FALSE(*done);
+        }
+        return auth;
+    }
+    // Backups and publications of the user, as the database holds them.
+    int stored(const std::shared_ptr<AuthClient> &auth)
+    {
+        DatabaseController db(http, backend->root(), auth, {});
+        int rows = 0;
+        for (bool global : {false, true}) {
+            std::optional<SummaryPage> page;
+            auto told = [&page](const CloudError &e, const SummaryPage &p) {
+                EXPECT_FALSE(e) << e.messageKey.toStdString();
+                page = p;
+            };
+            if (global)
+                db.ReadGlobalDiagramSummaries(-1, {}, nullptr, told);
+            else
+                EXPECT_TRUE(db.ReadUserDiagramSummaries(nullptr, told));
+            EXPECT_TRUE(waitUntil([&] { return page.has_value(); }));
+            for (const auto &row : page ? page->diagrams : DiagramList())
+                rows += row->UserId == auth->currentUser()->userId;
+        }
+        return rows;
+    }
+    // The panel's delete, both confirmations and "delete them too".
+    void deleteWithData()
+    {
+        services->questions.clear();
+        panel()->DeleteUser_OnClick();
+        answer(true);
+        steps(2);
+        answer(true);
+        steps(2);
+        ASSERT_EQ(services->questions.size(), 3u);
+        EXPECT_EQ(services->questions[2].text, Localization::Text("MessageDeleteUserData"));
+        answer(true);
+    }
+    bool stepUntil(const std::function<bool()> &cond)
+    {
+        return waitUntil([&] {
+            engine.Step();
+            return cond();
+        });
+    }
+    QString lastNotice() const { return services->notices.isEmpty() ? QString() : services->notices.back(); }
+};
+
+TEST_F(AccountDeleteTest, AnOldSignInIsRenewedBeforeAnythingIsDeleted)
+{
+    auto eve = userWithData("eve@example.com");
+    auto finn = userWithData("finn@example.com");
+    // Past the back end's window: it now refuses to delete either account.
+    QThread::msleep(3200);
+
+    // Eve's client knows the window: it asks for her password before anything goes.
+    eve->setRecentSignInWindowMs(2000);
+    AccountService::SetCurrent(eve);
+    start({});
+    deleteWithData();
+    ASSERT_TRUE(find("Canvas/DialogConfirmPassword"));
+    EXPECT_EQ(stored(eve), 2);
+    type("Canvas/DialogConfirmPassword/Dialog/Password", "wrong-one");
+    click(find("Canvas/DialogConfirmPassword/Dialog/Confirm"));
+    ASSERT_TRUE(stepUntil([&] { return !services->notices.isEmpty() && !find("Canvas/Loading")->activeSelf(); }));
+    EXPECT_EQ(lastNotice(), Localization::Text("MessageFailedLoginByInput"));
+    EXPECT_TRUE(eve->isSignedIn());
+    EXPECT_EQ(stored(eve), 2) << "a wrong password deletes nothing";
+
+    QThread::msleep(3200);
+    deleteWithData();
+    type("Canvas/DialogConfirmPassword/Dialog/Password", " secret12 ");
+    click(find("Canvas/DialogConfirmPassword/Dialog/Confirm"));
+    EXPECT_FALSE(find("Canvas/DialogConfirmPassword"));
+    ASSERT_TRUE(stepUntil([&] { return !eve->isSignedIn(); })) << lastNotice().toStdString();
+    EXPECT_FALSE(find("Canvas/Loading")->activeSelf());
+    AuthClient again(http, endpoints(), nullptr);
+    EXPECT_EQ(await<AuthOutcome>([&](auto d) { again.SignIn("eve@example.com", "secret12", d); }).kind,
+              AuthOutcome::Kind::Refused);
+    EXPECT_EQ(stored(finn), 2) << "only Eve's data went";
+
+    // Finn's client takes the hosted service's window, longer than this back end's: the data goes,
+    // the account is refused, and Finn stays signed in and is told exactly that.
+    AccountService::SetCurrent(finn);
+    start({});
+    services->notices.clear();
+    deleteWithData();
+    EXPECT_FALSE(find("Canvas/DialogConfirmPassword"));
+    ASSERT_TRUE(stepUntil([&] { return !services->notices.isEmpty() && !find("Canvas/Loading")->activeSelf(); }));
+    EXPECT_EQ(lastNotice(), Localization::Text("MessageUserNotDeletedDataDeleted") + " " +
+                                Localization::Text("MessageSignInAgainToDelete"));
+    EXPECT_TRUE(finn->isSignedIn());
+    EXPECT_EQ(stored(finn), 0);
+}
+
 } // namespace
 
 namespace {
@@ -291,9 +472,11 @@ TEST(UserControllerTest, FailuresShowTheirBoxes)
     auto auth = std::make_shared<AuthClient>(http, AuthEndpoints{"http://a", "http://t", "k"}, nullptr);
     auto services = std::make_shared<FakeListServices>();
     UserController user(auth, services);
-    const HttpReply signedIn{200, R"({"localId":"u1","email":"a@x","idToken":"T","refreshToken":"R","expiresIn":"3600"})"};
+    const HttpReply signedIn{200, R"({"kind":"identitytoolkit#VerifyPasswordResponse","localId":"u1","email":"a@x","idToken":"T","refreshToken":"R","expiresIn":"3600"})"};
     const HttpReply refused{400, R"({"error":{"code":400,"message":"EMAIL_EXISTS"}})"};
     const HttpReply noAnswer{0, {}, HttpFailure::Timeout};
+    const HttpReply serverError{500, R"({"error":{"code":500,"message":"INTERNAL_ERROR"}})"};
+    const HttpReply loginPage{200, "<html>Welcome to the hotel network</html>"};
     const auto text = [](const char *key, const char *suffix = "") {
         return Localization::Text(QString::fromLatin1(key)) + QString::fromLatin1(suffix);
     };
@@ -309,15 +492,24 @@ TEST(UserControllerTest, FailuresShowTheirBoxes)
         {"sign-in failed", refused, [&](auto d) { user.LoginUser("a@x", "pw", d); }, text("MessageFailedLoginByInput"), false},
         {"create cancelled", noAnswer, [&](auto d) { user.GenerateUser("a@x", "pw", d); }, text("MessageFailedLogin"), false},
         {"create failed", refused, [&](auto d) { user.GenerateUser("a@x", "pw", d); }, text("MessageFailedLoginByInput"), false},
-        {"reset sent", {200, "{}"}, [&](auto d) { user.SendPasswordResetEmail(" a@x ", d); },
-         text("MessageSendPasswordResetEmail"), true},
-        {"reset not sent", refused, [&](auto d) { user.SendPasswordResetEmail("a@x", d); }, QString(), false},
+        {"sign-in, the service failed", serverError, [&](auto d) { user.LoginUser("a@x", "pw", d); },
+         text("MessageAccountServiceFailed"), false},
+        {"sign-in, a login page", loginPage, [&](auto d) { user.LoginUser("a@x", "pw", d); }, text("MessageFailedLogin"), false},
+        {"reset sent", {200, R"({"kind":"identitytoolkit#GetOobConfirmationCodeResponse","email":"a@x"})"},
+         [&](auto d) { user.SendPasswordResetEmail(" a@x ", d); }, text("MessageSendPasswordResetEmail"), true},
+        {"reset not sent", refused, [&](auto d) { user.SendPasswordResetEmail("a@x", d); },
+         text("MessageFailedSendPasswordResetEmail"), false},
+        {"reset, a login page", loginPage, [&](auto d) { user.SendPasswordResetEmail("a@x", d); },
+         text("MessageFailedSendPasswordResetEmail"), false},
+        {"reset, the service failed", serverError, [&](auto d) { user.SendPasswordResetEmail("a@x", d); },
+         text("MessageAccountServiceFailed"), false},
+        {"reset, no answer", noAnswer, [&](auto d) { user.SendPasswordResetEmail("a@x", d); }, text("MessageCloudTimeout"), false},
         {"sign-in", signedIn, [&](auto d) { user.LoginUser(" a@x ", " pw ", d); }, QString(), true},
         {"name not saved", refused, [&](auto d) { user.UpdateUserProfile("Ann", d); }, text("MessageFailedUpdate", "(Profile)"), false},
         {"e-mail not changed", refused, [&](auto d) { user.UpdateUserEmail("b@x", d); }, text("MessageFailedUpdate", "(E-mail)"), false},
         {"password not changed", noAnswer, [&](auto d) { user.UpdateUserPassword("pw2", d); },
          text("MessageFailedUpdate", "(Password)"), false},
-        {"not deleted", refused, [&](auto d) { user.DeleteUser(d); }, QString(), false},
+        {"not deleted", refused, [&](auto d) { user.DeleteUser([d](const AuthOutcome &o) { d(o.ok()); }); }, QString(), false},
     };
     for (const auto &c : cases) {
         services->notices.clear();

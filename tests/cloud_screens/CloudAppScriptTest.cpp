@@ -1,7 +1,10 @@
+#include "BackendProgram.h"
 #include "CloudTestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -9,6 +12,8 @@
 #include "tests/common/ProgramRun.h"
 
 #include <httplib.h>
+
+#include <thread>
 
 using namespace relmap;
 using namespace relmap::test;
@@ -18,29 +23,13 @@ namespace {
 using relmap::test::ProgramRun;
 using relmap::test::run;
 
-// The real back end program on a free port, stopped with the test.
-class BackendProgram
+// The stored record of a diagram, as relmap-cli shows it.
+QJsonObject shownRecord(const QString &data, const QString &id, const QString &workDir)
 {
-public:
-    explicit BackendProgram(const QString &dataDir)
-    {
-        m_process.start(QStringLiteral(RELMAP_BACKEND_PROGRAM),
-                        {"--listen", "127.0.0.1:0", "--data-dir", dataDir, "--hash-cost", "test",
-                         "--development"}); // the test reads the mail's code from the outbox listing
-        EXPECT_TRUE(m_process.waitForReadyRead(20000));
-        port = m_process.readLine().trimmed().toInt();
-    }
-    ~BackendProgram()
-    {
-        m_process.terminate();
-        m_process.waitForFinished(10000);
-    }
-    QString root() const { return QStringLiteral("http://127.0.0.1:%1").arg(port); }
-    int port = 0;
-
-private:
-    QProcess m_process;
-};
+    const ProgramRun show = run(RELMAP_CLI, {"--data-dir", data, "show", id}, workDir);
+    EXPECT_EQ(show.code, 0) << show.err.toStdString();
+    return QJsonDocument::fromJson(show.out.toUtf8()).object();
+}
 
 // IDs in relmap-cli list.
 QMap<QString, QString> listed(const QString &data, const QString &workDir)
@@ -101,6 +90,14 @@ TEST(CloudAppScriptTest, SignUpPublishDownloadAndRestore)
         ASSERT_EQ(app.code, 0) << step << ": " << app.err.toStdString();
     }
 
+    // Taken by the database, the diagram names its writer.
+    auto annIn = http.Post("/identitytoolkit.googleapis.com/v1/accounts:signInWithPassword?key=local-key",
+                           R"({"email":"ann@example.com","password":"secret12","returnSecureToken":true})",
+                           "application/json");
+    ASSERT_TRUE(annIn);
+    const QString annId = QString::fromStdString(nlohmann::json::parse(annIn->body).value("localId", ""));
+    EXPECT_EQ(shownRecord(ann, original, dir.path()).value("UserId").toString(), annId);
+
     auto bobUp = http.Post("/identitytoolkit.googleapis.com/v1/accounts:signUp?key=local-key",
                            R"({"email":"bob@example.com","password":"secret12","returnSecureToken":true})",
                            "application/json");
@@ -117,6 +114,57 @@ TEST(CloudAppScriptTest, SignUpPublishDownloadAndRestore)
     const auto anns = listed(ann, dir.path());
     ASSERT_EQ(anns.size(), 1);
     EXPECT_EQ(anns.first(), original) << "restored under its old id";
+}
+
+// A backup that a login page answers: its failure told, and nothing written into the local diagram.
+TEST(CloudAppScriptTest, AnUnconfirmedBackupLeavesTheDiagramAsItWas)
+{
+    QTemporaryDir dir;
+    httplib::Server portal;
+    portal.set_keep_alive_max_count(1);
+    // The session's token is renewed as the service would; everything else meets the login page.
+    portal.Post("/securetoken.googleapis.com/v1/token", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content(R"({"id_token":"T","refresh_token":"R","expires_in":"3600","user_id":"u1"})", "application/json");
+    });
+    portal.set_error_handler([](const httplib::Request &, httplib::Response &res) {
+        res.status = 200;
+        res.set_content("<html><body>Welcome to the hotel network. Please sign in.</body></html>", "text/html");
+    });
+    const int port = portal.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { portal.listen_after_bind(); });
+    while (!portal.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    const QString carl = dir.filePath("carl");
+    const ProgramRun imported =
+        run(RELMAP_CLI, {"--data-dir", carl, "import", QStringLiteral(RELMAP_TEST_DATA "/../../cloud/data/diagram.json")}, dir.path());
+    ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
+    const QString id = imported.out.trimmed();
+    const QJsonObject before = shownRecord(carl, id, dir.path());
+    // A sign-in kept from an earlier run.
+    QFile kept(carl + "/account.json");
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write(R"({"userId":"u1","email":"carl@example.com","displayName":"Carl","refreshToken":"R0"})");
+    kept.close();
+    QFile::setPermissions(kept.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    const QStringList common{"--headless", "--lang", "en", "--backend", QStringLiteral("http://127.0.0.1:%1").arg(port),
+                             "--data-dir", carl, "--script"};
+    // The first start of the app, which opens the editor's help, is behind us.
+    QFile first(dir.filePath("first.txt"));
+    ASSERT_TRUE(first.open(QIODevice::WriteOnly));
+    first.write("wait 40\nquit\n");
+    first.close();
+    ASSERT_EQ(run(RELMAP_APP, common + QStringList{first.fileName()}, dir.path()).code, 0);
+    const QString script = dir.filePath("backup-unconfirmed.txt");
+    QFile::copy(QStringLiteral(RELMAP_TEST_DATA "/backup-unconfirmed.txt"), script);
+    const ProgramRun app = run(RELMAP_APP, common + QStringList{script}, dir.path());
+    EXPECT_EQ(app.code, 0) << app.err.toStdString();
+    const QJsonObject after = shownRecord(carl, id, dir.path());
+    EXPECT_EQ(after.value("UserId"), before.value("UserId"));
+    EXPECT_EQ(after.value("UserName"), before.value("UserName"));
+    portal.stop();
+    thread.join();
 }
 
 } // namespace

@@ -17,6 +17,11 @@
 
 #include <QFile>
 
+#include <httplib.h>
+
+#include <atomic>
+#include <thread>
+
 using namespace relmap;
 using namespace relmap::test;
 
@@ -71,7 +76,7 @@ protected:
             d.Name = QStringLiteral("P%1").arg(i);
             d.DiagramJson = text;
             std::optional<CloudError> done;
-            ASSERT_TRUE(db.WriteGlobalDiagram(d, [&done](const CloudError &e) { done = e; }));
+            ASSERT_TRUE(db.WriteGlobalDiagram(d, [&done](const CloudError &e, const AccountUser &) { done = e; }));
             ASSERT_TRUE(waitUntil([&] { return done.has_value(); }));
         }
     }
@@ -157,6 +162,48 @@ TEST_F(GalleryTest, EveryFailureEndsTheBusyStateWithAMessage)
     EXPECT_FALSE(loading());
     EXPECT_EQ(message(), Localization::Text("MessageCloudOffline"));
     EXPECT_TRUE(view()->diagrams().empty());
+}
+
+// A gallery whose rows cannot be read, page after page without end (or the same page again and
+// again): the reading stops after a bounded number of requests, says so and ends the busy state.
+TEST_F(GalleryTest, EndlessUnreadablePagesEndWithAMessage)
+{
+    for (bool samePage : {false, true}) {
+        std::atomic<int> requests = 0;
+        httplib::Server server;
+        server.set_keep_alive_max_count(1); // so stop() need not wait out a kept-alive connection
+        server.Get("/global_diagram_summaries.json", [&](const httplib::Request &req, httplib::Response &res) {
+            const int n = requests++;
+            const int limit = std::stoi(req.get_param_value("limitToFirst"));
+            nlohmann::json rows = nlohmann::json::object();
+            for (int i = 0; i < limit; ++i) {
+                const std::string key = "k" + std::to_string(samePage ? i : n * 100 + i);
+                rows[key] = {{"ID", key}, {"UpdateAt", std::to_string(samePage ? i : n * 100 + i)},
+                             {"ImageBase64", "not a picture"}};
+            }
+            res.set_content(rows.dump(), "application/json");
+        });
+        const int port = server.bind_to_any_port("127.0.0.1");
+        std::thread thread([&] { server.listen_after_bind(); });
+        while (!server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Settings settings = Settings::Current();
+        settings.PointAtBackend(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+        Settings::SetCurrent(settings);
+
+        open(GalleryListType::GlobalGallery);
+        ASSERT_TRUE(stepUntil([&] { return !gallery()->reading() && gallery()->atEnd(); })) << samePage;
+        for (int i = 0; i < 5; ++i)
+            engine.Step();
+        EXPECT_FALSE(loading());
+        EXPECT_EQ(message(), Localization::Text("MessageGalleryUnreadable")) << samePage;
+        EXPECT_LE(requests, GalleryGameController::kMaxUnreadableInARow / DatabaseController::kPageSize + 1);
+        EXPECT_TRUE(view()->diagrams().empty());
+        server.stop();
+        thread.join();
+        engine.FindByPath("MsgCanvas/MsgBox/Box/Buttons/Button")->GetComponent<Button>()->Click();
+        engine.Step();
+    }
 }
 
 TEST_F(GalleryTest, FailedDeleteAndDownloadAreToldAndChangeNothing)
