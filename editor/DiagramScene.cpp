@@ -198,7 +198,7 @@ void buildMainMenu(GameObject *canvas)
     auto *zoom = slider->AddComponent<Slider>(2.0, 20.0, 10.0);
     zoom->SetRange(2.0, 20.0, true);
     zoom->SetColors(kButton, kTrack);
-    button(QStringLiteral("FitButton"), menu, Localization::Text("ZoomFit"), {1.0, 0.5}, {-390, kZoomRowY}, [] {
+    button(QStringLiteral("FitButton"), menu, Localization::Text("Fit"), {1.0, 0.5}, {-390, kZoomRowY}, [] {
         if (GameObject *bg = GameObject::FindWithTag(EditorTags::Background))
             bg->GetComponent<BackgroundController>()->FitCanvas_OnClicked();
     });

@@ -19,7 +19,7 @@
         <source>Diagram</source>
         <translation>Diagram</translation>
     </message>
-    <message id="ZoomFit">
+    <message id="Fit">
         <source>Fit</source>
         <translation>Fit</translation>
     </message>

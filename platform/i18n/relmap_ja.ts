@@ -19,7 +19,7 @@
         <source>Diagram</source>
         <translation>相関図</translation>
     </message>
-    <message id="ZoomFit">
+    <message id="Fit">
         <source>Fit</source>
         <translation>全体</translation>
     </message>
