@@ -3,6 +3,8 @@
 #include "cloud/screens/CloudScreens.h"
 #include "dialogs/DialogTemplates.h"
 #include "dialogs/PictureDrop.h"
+#include "editor/Common.h"
+#include "editor/FamilyLineReport.h"
 #include "engine/AutomationRunner.h"
 #include "engine/Engine.h"
 #include "engine/EngineView.h"
@@ -16,6 +18,10 @@
 #include "ui/MessageDemo.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QElapsedTimer>
@@ -92,6 +98,21 @@ void RegisterAppVerbs(AutomationRunner &runner)
             }
             shown->GetComponent<Text>()->SetText(answer);
         });
+        return QString();
+    });
+    // `family-lines FILE`: the editor's family-tree lines as a reader sees them, as JSON: one array
+    // of the names each drawing joins (FamilyLineReport).
+    runner.RegisterVerb(QStringLiteral("family-lines"), [](const AutomationCommand &c) {
+        if (c.args.size() != 1)
+            return QStringLiteral("family-lines: expected a file name");
+        const Common *common = Common::Find();
+        if (!common)
+            return QStringLiteral("family-lines: the editor is not open");
+        QSaveFile file(c.resolvePath(c.args[0]));
+        QDir().mkpath(QFileInfo(file.fileName()).absolutePath());
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(QJsonDocument(FamilyLineReport(*common)).toJson()) < 0 || !file.commit())
+            return QStringLiteral("family-lines: cannot write %1").arg(c.args[0]);
         return QString();
     });
     // `wait-gone T [S]`: frames go on, with short real pauses, until object T is gone or inactive (a

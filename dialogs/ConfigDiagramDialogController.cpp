@@ -322,20 +322,20 @@ void ConfigDiagramDialogController::shrinkPictures()
     const int side = m_session.config.AdjustImageSize();
     DiagramEdits &edits = _common->edits();
     for (PersonController *p : _common->GetPersons())
-        if (Person after = p->person; shrink(after, side))
+        if (Person after = p->person(); shrink(after, side))
             edits.ChangeRecord(after);
     for (RelationController *r : _common->GetRelations())
-        if (Relation after = r->relation; shrink(after, side))
+        if (Relation after = r->relation(); shrink(after, side))
             edits.ChangeRecord(after);
     for (GroupController *g : _common->GetGroups())
-        if (Group after = g->group; shrink(after, side))
+        if (Group after = g->group(); shrink(after, side))
             edits.ChangeRecord(after);
 }
 
 void ConfigDiagramDialogController::dropFamilyLinks()
 {
     for (PersonController *p : _common->GetPersons()) {
-        Person after = p->person;
+        Person after = p->person();
         after.SpouseID.clear();
         after.FatherID.clear();
         after.MotherID.clear();

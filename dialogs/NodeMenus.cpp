@@ -2,6 +2,7 @@
 
 #include "dialogs/BuiltInIcons.h"
 #include "editor/ArrangeDiagram.h"
+#include "editor/BackgroundController.h"
 #include "editor/Common.h"
 #include "editor/DiagramEdits.h"
 #include "editor/EditorTags.h"
@@ -9,6 +10,7 @@
 #include "editor/GroupController.h"
 #include "editor/PersonController.h"
 #include "editor/RelationController.h"
+#include "editor/lines/LineContext.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -18,8 +20,14 @@
 #include "engine/Text.h"
 #include "engine/UiTheme.h"
 #include "engine/VectorShape.h"
+#include "interchange/TreeArrange.h"
 #include "platform/Localization.h"
 #include "ui/MessageHelper.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <variant>
 
 namespace relmap {
 
@@ -111,16 +119,6 @@ NodeRecord newRecord(NodeKind kind, const Common &common)
     return g;
 }
 
-// The button's centre in world units.
-std::optional<QPointF> worldCentre(const GameObject *button)
-{
-    const std::optional<QRectF> r = button->screenRect();
-    if (!r)
-        return std::nullopt;
-    const qreal height = Camera::main().screenSize().height();
-    return Camera::main().ScreenToWorldPoint({r->center().x(), height - r->center().y()});
-}
-
 // A node's edit and delete buttons: each layer of the node has its own pair, built on first need.
 template <typename Edit, typename Delete> GameObject *withButtons(GameObject *node, NodeKind)
 {
@@ -209,21 +207,68 @@ void tile(GameObject *row, const QString &name, const char *icon, const char *ca
 
 } // namespace
 
-QPointF MenuNodeNew::Offset(NodeKind kind)
+QPointF MenuNodeNew::Place(const Common &common, const NodeRecord &record)
 {
-    return kind == NodeKind::Person ? QPointF(50, 250) : QPointF(50, 150);
+    // The new node's size in world units, as the objects area shows it; a relation or group node
+    // with its picture above its label at most.
+    constexpr QSizeF kLabelNode{240, 220};
+    const float zoom = common.config().DisplayScale > 0 ? common.config().DisplayScale : 1;
+    const QSizeF size =
+        (std::holds_alternative<Person>(record) ? PersonNodeSize(std::get<Person>(record)) : kLabelNode) * zoom;
+    const Camera &camera = Camera::main();
+    const double height = camera.screenSize().height();
+    auto toWorld = [&](QPointF screen) { return camera.ScreenToWorldPoint({screen.x(), height - screen.y()}); };
+    const QRectF area = BackgroundController::VisibleArea();
+    const QRectF visible = QRectF(toWorld(area.topLeft()), toWorld(area.bottomRight())).normalized();
+    const QPointF middle = toWorld(area.center());
+
+    std::vector<QRectF> taken;
+    auto add = [&](const auto &controllers) {
+        for (const auto *c : controllers)
+            if (const QRectF box = LineControler::LineContext::BodyBox(c->gameObject(), nullptr); !box.isNull())
+                taken.push_back(box);
+    };
+    add(common.GetPersons());
+    add(common.GetRelations());
+    add(common.GetGroups());
+    auto free = [&](QPointF at) {
+        const QRectF box(at - QPointF(size.width() / 2, size.height() / 2), size);
+        return std::none_of(taken.begin(), taken.end(), [&](const QRectF &t) { return t.intersects(box); });
+    };
+    // Rings of places around the middle, nearest first, as far as the view reaches.
+    const QPointF step(size.width() + 40 * zoom, size.height() + 40 * zoom);
+    for (int ring = 0; ring < 8; ++ring) {
+        std::optional<QPointF> best;
+        double bestDistance = 0;
+        for (int dx = -ring; dx <= ring; ++dx)
+            for (int dy = -ring; dy <= ring; ++dy) {
+                if (std::max(std::abs(dx), std::abs(dy)) != ring)
+                    continue;
+                const QPointF at = middle + QPointF(dx * step.x(), dy * step.y());
+                const QRectF box(at - QPointF(size.width() / 2, size.height() / 2), size);
+                const double distance = std::hypot(dx * step.x(), dy * step.y());
+                if (visible.contains(box) && free(at) && (!best || distance < bestDistance)) {
+                    best = at;
+                    bestDistance = distance;
+                }
+            }
+        if (best)
+            return *best;
+    }
+    // A full view: offset from the middle by how many nodes already cover it.
+    const auto covering = std::count_if(taken.begin(), taken.end(), [&](const QRectF &t) { return t.contains(middle); });
+    return middle + QPointF(1, -1) * (40 * zoom * double(covering % 10));
 }
 
 GameObject *MenuNodeNew::OnClick()
 {
     Common *common = Common::Find();
-    const std::optional<QPointF> at = worldCentre(gameObject());
-    if (!mayAct(common) || !at)
+    if (!mayAct(common))
         return nullptr;
     DiagramEdits &edits = common->edits();
     const NodeRecord record = newRecord(m_kind, *common);
     edits.BeginSession(sessionName(m_kind, true));
-    GameObject *node = edits.AddNode(record, *at + Offset(m_kind));
+    GameObject *node = edits.AddNode(record, Place(*common, record));
     if (!node) {
         edits.RevertSession();
         return nullptr;

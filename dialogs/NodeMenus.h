@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditChange.h"
+#include "model/NodeRecord.h"
 #include "engine/Component.h"
 
 #include <QPointF>
@@ -20,8 +21,10 @@ class MenuNodeNew : public Component
 {
 public:
     explicit MenuNodeNew(NodeKind kind) : m_kind(kind) {}
-    // Where the new node goes, in world units from the button's own place.
-    static QPointF Offset(NodeKind kind);
+    // Where a new node goes, in world units: the middle of the canvas the user sees (between the
+    // header and the main menu), or the nearest place around it where it covers no other node, so
+    // nodes made one after another stay apart.
+    static QPointF Place(const Common &common, const NodeRecord &record);
     // The new node, or none when a dialog is up or there is no editor.
     GameObject *OnClick();
 

@@ -125,7 +125,7 @@ void PersonDialogController::loadFamily(Dropdown *dropdown, std::vector<IDList> 
 {
     std::vector<Person> persons;
     for (PersonController *p : _common->GetPersons())
-        persons.push_back(p->person);
+        persons.push_back(p->person());
     list = makeDropdownList(Localization::Text(QString::fromLatin1(noneKey)), _personId, persons);
     if (!dropdown)
         return;

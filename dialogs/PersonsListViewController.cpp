@@ -44,7 +44,7 @@ void PersonsListViewController::UpdateListView(const std::vector<PersonControlle
     entries.reserve(persons.size());
     for (const PersonController *p : persons)
         if (p)
-            entries.push_back({p->person.ID, p->person.Name});
+            entries.push_back({p->person().ID, p->person().Name});
     UpdateListView(std::move(entries), selectedIDs);
 }
 

@@ -233,6 +233,40 @@ void BackgroundController::NeutralCanvas()
     UpdateBackground();
 }
 
+BackgroundController::View BackgroundController::CurrentView()
+{
+    bind();
+    return {_config ? _config->DisplayScale : 1.0f, _camvasObjectsArea ? _camvasObjectsArea->position() : QPointF()};
+}
+
+void BackgroundController::ShowView(const View &view)
+{
+    bind();
+    if (!_config)
+        return;
+    _config->DisplayScale = view.zoom;
+    if (_scaleSlider)
+        if (auto *slider = _scaleSlider->GetComponent<Slider>())
+            slider->SetValueWithoutNotify(std::round(view.zoom * 10));
+    UpdateBackground();
+    UpdateBackgroundPosition(view.position);
+}
+
+QRectF BackgroundController::VisibleArea()
+{
+    const QSizeF screen = Camera::main().screenSize();
+    QRectF free(QPointF(0, 0), screen);
+    auto shown = [](const QString &tag) -> std::optional<QRectF> {
+        GameObject *o = GameObject::FindWithTag(tag);
+        return o && o->activeInHierarchy() ? o->screenRect() : std::nullopt;
+    };
+    if (const auto header = shown(EditorTags::HeaderMenu))
+        free.setTop(std::max(free.top(), header->bottom()));
+    if (const auto menu = shown(EditorTags::MainMenu))
+        free.setBottom(std::min(free.bottom(), menu->top()));
+    return free;
+}
+
 void BackgroundController::FitView(const QRectF &nodes)
 {
     bind();
@@ -240,15 +274,7 @@ void BackgroundController::FitView(const QRectF &nodes)
         return;
     const Camera &camera = Camera::main();
     const QSize screen = engine().screenSize();
-    QRectF free(0, 0, screen.width(), screen.height());
-    auto visibleRect = [](const QString &tag) -> std::optional<QRectF> {
-        GameObject *o = GameObject::FindWithTag(tag);
-        return o && o->activeInHierarchy() ? o->screenRect() : std::nullopt;
-    };
-    if (const auto header = visibleRect(EditorTags::HeaderMenu))
-        free.setTop(std::max(free.top(), header->bottom()));
-    if (const auto menu = visibleRect(EditorTags::MainMenu))
-        free.setBottom(std::min(free.bottom(), menu->top()));
+    QRectF free = VisibleArea();
     constexpr double kMargin = 40;
     free.adjust(kMargin, kMargin, -kMargin, -kMargin);
     if (free.width() <= 0 || free.height() <= 0)

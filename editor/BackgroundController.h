@@ -43,6 +43,17 @@ public:
     void UpdateBackground();
     void UpdateBackgroundPosition(QPointF position);
     void NeutralCanvas();
+    // Where the view stands: the zoom and the canvas's place. Shown again as it was.
+    struct View
+    {
+        float zoom = 1;
+        QPointF position;
+    };
+    View CurrentView();
+    void ShowView(const View &view);
+    // What the user sees of the canvas: the screen (pixels, top-left origin) between the header and
+    // the main menu where they are shown.
+    static QRectF VisibleArea();
     // Zooms out (never in past 1, never out past the slider's smallest zoom) until the rect of the
     // objects area, in its own units, fits between the header and the main menu, and centres it there.
     void FitView(const QRectF &nodes);

@@ -29,14 +29,6 @@ template <typename T> std::vector<T *> controllers(const QString &tag, bool scen
     return out;
 }
 
-template <typename T> GameObject *byId(const QString &tag, const QString &id)
-{
-    for (T *c : controllers<T>(tag))
-        if (c->nodeId() == id)
-            return c->gameObject();
-    return nullptr;
-}
-
 template <typename T> T *selected(const QString &tag)
 {
     for (T *c : controllers<T>(tag))
@@ -130,15 +122,15 @@ std::vector<GroupController *> Common::GetGroups() const
 
 GameObject *Common::GetPersonObjectByID(const QString &id) const
 {
-    return byId<PersonController>(EditorTags::Person, id);
+    return m_edits->nodeOf(NodeKind::Person, id);
 }
 GameObject *Common::GetRelationObjectByID(const QString &id) const
 {
-    return byId<RelationController>(EditorTags::Relation, id);
+    return m_edits->nodeOf(NodeKind::Relation, id);
 }
 GameObject *Common::GetGroupObjectByID(const QString &id) const
 {
-    return byId<GroupController>(EditorTags::Group, id);
+    return m_edits->nodeOf(NodeKind::Group, id);
 }
 
 PersonController *Common::GetSelectedPerson() const

@@ -48,21 +48,10 @@ bool live(const GameObject *o)
     return o && !o->isDestroyed();
 }
 
-void assign(GameObject *node, const NodeRecord &record)
+void mirror(GameObject *node, NodeKind kind, RowKey row)
 {
-    if (!node)
-        return;
-    std::visit(
-        [node](const auto &r) {
-            using R = std::decay_t<decltype(r)>;
-            if constexpr (std::is_same_v<R, Person>)
-                node->GetComponent<PersonController>()->person = r;
-            else if constexpr (std::is_same_v<R, Relation>)
-                node->GetComponent<RelationController>()->relation = r;
-            else
-                node->GetComponent<GroupController>()->group = r;
-        },
-        record);
+    if (NodeController *c = controllerOf(node, kind))
+        c->Mirror(row);
 }
 
 } // namespace
@@ -94,24 +83,9 @@ GameObject *DiagramEdits::objectsArea() const
 
 GameObject *DiagramEdits::nodeOf(NodeKind kind, const QString &id) const
 {
-    if (id.isEmpty())
-        return nullptr;
-    auto &byId = m_byId[int(kind)];
-    auto holds = [kind, &id](GameObject *o) {
-        NodeController *c = live(o) ? controllerOf(o, kind) : nullptr;
-        return c && c->nodeId() == id;
-    };
-    if (GameObject *o = byId.value(id); holds(o))
-        return o;
-    // Nodes come and go outside the edits too (loading): take the look-ups anew, first node first.
-    byId.clear();
-    if (GameObject *area = objectsArea())
-        for (GameObject *o : area->children())
-            if (live(o) && o->CompareTag(tagOf(kind)))
-                if (NodeController *c = controllerOf(o, kind); c && !byId.contains(c->nodeId()))
-                    byId.insert(c->nodeId(), o);
-    GameObject *o = byId.value(id);
-    return holds(o) ? o : nullptr;
+    // Every node is made and destroyed here or by Load, which keep the index.
+    GameObject *o = id.isEmpty() ? nullptr : m_byId[int(kind)].value(id);
+    return live(o) ? o : nullptr;
 }
 
 std::optional<NodeRecord> DiagramEdits::recordOf(NodeKind kind, const QString &id) const
@@ -165,16 +139,17 @@ GameObject *DiagramEdits::makeNode(const NodeRecord &record, QPointF localPositi
         ++place;
     }
     node->SetSiblingIndex(place);
-    assign(node, record);
-    m_byId[int(KindOf(record))].insert(IdOf(record), node);
     // Its place among the records of its kind is its place among the live nodes of its kind.
+    const NodeKind kind = KindOf(record);
     int kindPlace = 0;
     for (GameObject *o : area->children()) {
         if (o == node)
             break;
-        kindPlace += live(o) && o->CompareTag(tagOf(KindOf(record))) ? 1 : 0;
+        kindPlace += live(o) && o->CompareTag(tagOf(kind)) ? 1 : 0;
     }
-    m_document.insert(record, localPosition, kindPlace);
+    mirror(node, kind, m_document.restore(record, localPosition, kindPlace));
+    if (m_document.indexOf(kind, IdOf(record)) == kindPlace)
+        m_byId[int(kind)].insert(IdOf(record), node);
     return node;
 }
 
@@ -185,11 +160,18 @@ void DiagramEdits::destroyNode(NodeKind kind, const QString &id)
         node->Destroy();
     }
     m_document.remove(kind, id);
+    // A second node with the id, which only a text can hold, is the one the id names now.
+    if (m_document.indexOf(kind, id) >= 0)
+        if (GameObject *area = objectsArea())
+            for (GameObject *o : area->children())
+                if (NodeController *c = live(o) ? controllerOf(o, kind) : nullptr; c && c->nodeId() == id) {
+                    m_byId[int(kind)].insert(id, o);
+                    break;
+                }
 }
 
 void DiagramEdits::setRecord(const NodeRecord &record)
 {
-    assign(nodeOf(KindOf(record), IdOf(record)), record);
     m_document.setRecord(record);
 }
 
@@ -226,11 +208,11 @@ bool DiagramEdits::Load(const QString &text, QString *error)
     // are the nodes' local positions.
     auto make = [&](const auto &rows, const NodeKind kind, const char *what,
                     GameObject *(Common::*create)(QPointF)) {
-        for (const auto &[r, at] : rows) {
+        for (const auto &[r, at, row] : rows) {
             GameObject *node = (m_common.*create)(at);
             if (!node || !controllerOf(node, kind))
                 return failed(QStringLiteral("%1 %2").arg(QLatin1String(what), r.ID));
-            assign(node, r);
+            mirror(node, kind, row);
             if (!m_byId[int(kind)].contains(r.ID))
                 m_byId[int(kind)].insert(r.ID, node);
         }
@@ -246,7 +228,7 @@ bool DiagramEdits::Load(const QString &text, QString *error)
 std::vector<std::pair<QString, QPointF>> DiagramEdits::groupPlaces() const
 {
     std::vector<std::pair<QString, QPointF>> out;
-    for (const auto &[g, at] : m_document.groups())
+    for (const auto &[g, at, rowKey] : m_document.groups())
         out.emplace_back(g.ID, at);
     return out;
 }
@@ -314,10 +296,15 @@ void DiagramEdits::react(const EditChanges &changes)
     bool nodes = false, lookups = false;
     for (const EditChange &c : changes) {
         lookups = lookups || c.what == EditChange::What::Added || c.what == EditChange::What::Removed ||
-                  (c.what == EditChange::What::Record && c.kind != NodeKind::Person);
+                  (c.what == EditChange::What::Record && c.kind != NodeKind::Person &&
+                   (c.fields & RecordField::Links));
         switch (c.what) {
-        case EditChange::What::Added:
         case EditChange::What::Record:
+            // The memo is not drawn: neither the node nor a line can look different.
+            if ((c.fields & ~RecordField::Memo) == 0)
+                break;
+            [[fallthrough]];
+        case EditChange::What::Added:
             touching(c.kind, c.id);
             if (NodeController *n = controllerOf(nodeOf(c.kind, c.id), c.kind))
                 n->Render();
@@ -408,14 +395,14 @@ bool DiagramEdits::RemoveNode(NodeKind kind, const QString &id)
                 if (i != removed && after != p)
                     new ChangeRecordCommand(*this, p, after, step);
             }
-            for (const auto &[g, place] : m_document.groups()) {
+            for (const auto &[g, place, rowKey] : m_document.groups()) {
                 if (const qsizetype i = g.personIDs.indexOf(id); i >= 0) {
                     Group after = g;
                     after.personIDs.removeAt(i);
                     new ChangeRecordCommand(*this, g, after, step);
                 }
             }
-            for (const auto &[r, place] : m_document.relations()) {
+            for (const auto &[r, place, rowKey] : m_document.relations()) {
                 const auto &ends = r.Persons;
                 const auto end = std::find_if(ends.begin(), ends.end(),
                                               [&id](const RelationPerson &e) { return e.PersonID == id; });

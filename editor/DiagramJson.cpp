@@ -21,11 +21,11 @@ DiagramDocument SceneDocument(const Common &common, QPointF offset)
     document.config = config;
     auto at = [&](const NodeController *c) { return TextPosition(c->gameObject()->position(), offset, zoom); };
     for (PersonController *p : common.GetPersons())
-        document.append(p->person, at(p));
+        document.append(p->person(), at(p));
     for (RelationController *c : common.GetRelations())
-        document.append(c->relation, at(c));
+        document.append(c->relation(), at(c));
     for (GroupController *c : common.GetGroups())
-        document.append(c->group, at(c));
+        document.append(c->group(), at(c));
     return document;
 }
 

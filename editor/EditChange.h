@@ -21,6 +21,8 @@ struct EditChange
     What what = What::Record;
     NodeKind kind = NodeKind::Person;
     QString id; // the node's; empty for Settings
+    // For Record, the RecordField bits that changed; every part may have for the others.
+    unsigned fields = RecordField::All;
 
     bool operator==(const EditChange &) const = default;
 };

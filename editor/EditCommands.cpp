@@ -62,15 +62,15 @@ void NodePresenceCommand::hide()
 
 ChangeRecordCommand::ChangeRecordCommand(DiagramEdits &edits, NodeRecord before, NodeRecord after,
                                          QUndoCommand *parent)
-    : QUndoCommand(parent), m_edits(edits), m_before(std::move(before)), m_after(std::move(after))
+    : QUndoCommand(parent), m_edits(edits), m_before(std::move(before)), m_after(std::move(after)),
+      m_fields(ChangedFields(m_before, m_after))
 {
 }
 
 void ChangeRecordCommand::apply(const NodeRecord &record)
 {
-    m_edits.touching(KindOf(record), IdOf(record));
     m_edits.setRecord(record);
-    m_edits.announce({EditChange::What::Record, KindOf(record), IdOf(record)});
+    m_edits.announce({EditChange::What::Record, KindOf(record), IdOf(record), m_fields});
 }
 
 MoveNodesCommand::MoveNodesCommand(DiagramEdits &edits, std::vector<DiagramEdits::Move> moves,

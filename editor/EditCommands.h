@@ -58,6 +58,7 @@ private:
     void apply(const NodeRecord &record);
     DiagramEdits &m_edits;
     const NodeRecord m_before, m_after;
+    const unsigned m_fields;
 };
 
 class MoveNodesCommand : public QUndoCommand

@@ -68,11 +68,11 @@ bool EditorLineDrawer::readNode(Node &n, GameObject *o)
     n.local = Placement::Of(*o);
     n.colliderBox = n.collider ? n.collider->localBox() : QRectF();
     if ((n.person = dynamic_cast<const PersonController *>(n.controller)))
-        n.id = n.person->person.ID;
+        n.id = n.person->person().ID;
     else if ((n.relation = dynamic_cast<const RelationController *>(n.controller)))
-        n.id = n.relation->relation.ID;
+        n.id = n.relation->relation().ID;
     else if ((n.group = dynamic_cast<const GroupController *>(n.controller)))
-        n.id = n.group->group.ID;
+        n.id = n.group->group().ID;
     return n.live;
 }
 
@@ -133,13 +133,13 @@ void EditorLineDrawer::index(State &s)
                 if (!s.relationById.contains(n.id))
                     s.relationById.insert(n.id, o);
                 // Once per end, as a person's refresh draws a relation once per end naming it.
-                for (const RelationPerson &end : n.relation->relation.Persons)
+                for (const RelationPerson &end : n.relation->relation().Persons)
                     s.relationsOf[end.PersonID].push_back(o);
             }
             break;
         case Kind::Group:
             if (n.group) {
-                for (const QString &id : n.group->group.personIDs)
+                for (const QString &id : n.group->group().personIDs)
                     if (auto &groups = s.groupsOf[id]; groups.empty() || groups.back() != o)
                         groups.push_back(o);
                 s.groups.push_back(o);
@@ -219,7 +219,7 @@ void EditorLineDrawer::movedToEnd(State &s)
         if (n.relation) {
             toEnd(s.relations);
             firstById(s.relationById, [](const Node &m) { return m.kind == Kind::Relation && m.relation; });
-            for (const RelationPerson &end : n.relation->relation.Persons)
+            for (const RelationPerson &end : n.relation->relation().Persons)
                 if (auto it = s.relationsOf.find(end.PersonID); it != s.relationsOf.end() && it->back() != o)
                     toEnd(*it);
         }
@@ -228,7 +228,7 @@ void EditorLineDrawer::movedToEnd(State &s)
         if (n.group) {
             toEnd(s.groups);
             firstById(s.groupById, [](const Node &m) { return m.kind == Kind::Group && m.group; });
-            for (const QString &id : n.group->group.personIDs)
+            for (const QString &id : n.group->group().personIDs)
                 if (auto it = s.groupsOf.find(id); it != s.groupsOf.end() && it->back() != o)
                     toEnd(*it);
         }
@@ -483,19 +483,19 @@ std::vector<GameObject *> EditorLineDrawer::relationsWith(const QString &personI
 const Person *EditorLineDrawer::personOf(const GameObject *node) const
 {
     auto *c = node && !node->isDestroyed() ? node->GetComponent<PersonController>() : nullptr;
-    return c ? &c->person : nullptr;
+    return c ? &c->person() : nullptr;
 }
 
 const Relation *EditorLineDrawer::relationOf(const GameObject *node) const
 {
     auto *c = node && !node->isDestroyed() ? node->GetComponent<RelationController>() : nullptr;
-    return c ? &c->relation : nullptr;
+    return c ? &c->relation() : nullptr;
 }
 
 const Group *EditorLineDrawer::groupOf(const GameObject *node) const
 {
     auto *c = node && !node->isDestroyed() ? node->GetComponent<GroupController>() : nullptr;
-    return c ? &c->group : nullptr;
+    return c ? &c->group() : nullptr;
 }
 
 void EditorLineDrawer::GroupPlaced(const GameObject *node)

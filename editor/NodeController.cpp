@@ -82,6 +82,11 @@ void NodeController::bindButtons(bool build)
         m_buttonsHook(m_menuEdit, m_menuDelete);
 }
 
+const DiagramDocument *NodeController::document() const
+{
+    return _common ? &_common->edits().document() : nullptr;
+}
+
 void NodeController::BindContext(Common &common)
 {
     _common = &common;

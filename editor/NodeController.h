@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditChange.h"
+#include "model/DiagramDocument.h"
 #include "engine/Component.h"
 
 #include <QPointF>
@@ -14,6 +15,7 @@ namespace relmap {
 
 class BoxCollider2D;
 class Common;
+class DiagramDocument;
 struct Config;
 class GameObject;
 
@@ -24,6 +26,10 @@ class NodeController : public Component
 public:
     bool isSelected = false;
 
+    // The node shows one row of the open diagram's document and owns no record; the edits name the
+    // row when they make the node.
+    void Mirror(RowKey row) { m_row = row; }
+    RowKey row() const { return m_row; }
     virtual QString nodeId() const = 0;
     virtual NodeKind kind() const = 0;
     // Rebinds the parts to the record's layout and draws the record anew.
@@ -65,6 +71,9 @@ public:
     QPointF _localScale{1, 1};
 
 protected:
+    // The document the node mirrors; none before the node is bound to a context.
+    const DiagramDocument *document() const;
+
     void Start() override;
     void OnDestroy() override;
     // Moves the selected node with pointer 0 (world units) and keeps the moving flag while it is held.
@@ -114,6 +123,7 @@ private:
     };
     BoxInputs boxInputs(GameObject *main, GameObject *edit, GameObject *del, int layout) const;
     std::optional<BoxInputs> m_boxesPlaced;
+    RowKey m_row = 0;
 };
 
 } // namespace relmap

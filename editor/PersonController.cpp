@@ -1,5 +1,7 @@
 #include "editor/PersonController.h"
 
+#include "editor/DiagramEdits.h"
+
 #include "editor/BackgroundController.h"
 #include "editor/Common.h"
 #include "editor/NodeParts.h"
@@ -11,6 +13,14 @@
 #include "pictures/TextureHelper.h"
 
 namespace relmap {
+
+const Person &PersonController::person() const
+{
+    static const Person none;
+    const DiagramDocument *d = document();
+    const Person *r = d ? d->personByKey(row()) : nullptr;
+    return r ? *r : none;
+}
 
 bool PersonController::IsSmallLayout(PersonDisplayType type)
 {
@@ -40,26 +50,26 @@ GameObject *PersonController::layoutLayer(bool small) const
 GameObject *PersonController::mainPart() const
 {
     // Asked every frame for the hit boxes; the template's parts stay for the node's life.
-    if (m_mainFor == person.DisplayType && m_main)
+    if (m_mainFor == person().DisplayType && m_main)
         return m_main;
-    const bool small = IsSmallLayout(person.DisplayType);
+    const bool small = IsSmallLayout(person().DisplayType);
     GameObject *layer = layoutLayer(small);
     if (!layer)
         return nullptr;
-    m_main = layer->Find(person.DisplayType == PersonDisplayType::ImageOnly ? QStringLiteral("Image")
+    m_main = layer->Find(person().DisplayType == PersonDisplayType::ImageOnly ? QStringLiteral("Image")
                                                                             : QStringLiteral("ObjectFrame"));
-    m_mainFor = person.DisplayType;
+    m_mainFor = person().DisplayType;
     return m_main;
 }
 
 GameObject *PersonController::buttonsLayer()
 {
-    return layoutLayer(IsSmallLayout(person.DisplayType));
+    return layoutLayer(IsSmallLayout(person().DisplayType));
 }
 
 qreal PersonController::buttonsTop() const
 {
-    return IsSmallLayout(person.DisplayType) ? 90 : 190;
+    return IsSmallLayout(person().DisplayType) ? 90 : 190;
 }
 
 void PersonController::Start()
@@ -71,7 +81,7 @@ void PersonController::Start()
 
 void PersonController::ReloadPublicObjects(bool isFirst)
 {
-    const bool small = IsSmallLayout(person.DisplayType);
+    const bool small = IsSmallLayout(person().DisplayType);
     GameObject *layer = layoutLayer(small);
     GameObject *other =
         gameObject()->Find(small ? QStringLiteral("PersonCanvas") : QStringLiteral("PersonMinCanvas"));
@@ -102,7 +112,7 @@ void PersonController::RenderPerson()
         return;
     // Rendering sets fills and roundness that the selection display then replaces.
     m_shownLook.reset();
-    if (IsSmallLayout(person.DisplayType))
+    if (IsSmallLayout(person().DisplayType))
         RenderSmall();
     else
         RenderDetailed();
@@ -110,20 +120,20 @@ void PersonController::RenderPerson()
 
 void PersonController::RenderSmall()
 {
-    const bool imageOnly = person.DisplayType == PersonDisplayType::ImageOnly;
+    const bool imageOnly = person().DisplayType == PersonDisplayType::ImageOnly;
     _frame->SetActive(!imageOnly);
     if (_picture)
         _picture->SetActive(imageOnly);
     if (VectorShape *frame = NodeParts::Shape(_frame))
-        frame->SetColor(person.BackColor);
+        frame->SetColor(person().BackColor);
     // A picture alone leaves the label's reading direction as it was; its frame is hidden anyway.
     if (imageOnly)
         _frame->SetLocalRotation(0);
     else
-        NodeParts::SetVertical(_frame, _label, person.DisplayType == PersonDisplayType::StringVertical);
+        NodeParts::SetVertical(_frame, _label, person().DisplayType == PersonDisplayType::StringVertical);
     if (Text *label = NodeParts::Label(_label)) {
-        label->SetText(person.Name);
-        label->SetColor(person.ForeColor);
+        label->SetText(person().Name);
+        label->SetColor(person().ForeColor);
     }
     renderPicture();
 }
@@ -132,25 +142,25 @@ void PersonController::RenderDetailed()
 {
     _frame->SetLocalPosition({0, 0});
     if (Text *name = NodeParts::Label(_label)) {
-        name->SetText(person.Name);
-        name->SetColor(person.ForeColor);
+        name->SetText(person().Name);
+        name->SetColor(person().ForeColor);
     }
     if (Text *nickname = NodeParts::Label(_nickname)) {
-        nickname->SetText(person.Nickname);
-        Color c = person.ForeColor;
+        nickname->SetText(person().Nickname);
+        Color c = person().ForeColor;
         c.a = 0.5f;
         nickname->SetColor(c);
     }
     if (VectorShape *frame = NodeParts::Shape(_frame))
-        frame->SetColor(person.BackColor);
+        frame->SetColor(person().BackColor);
     renderPicture();
 }
 
 void PersonController::renderPicture()
 {
     if (VectorShape *picture = NodeParts::Shape(_picture)) {
-        picture->SetFillTexture(person.ApplyPicture(_common ? _common->defaultPersonPictureImage : nullptr));
-        TextureHelper::UpdateShapeImageType(picture, int(person.ImageType), 15);
+        picture->SetFillTexture(person().ApplyPicture(_common ? _common->defaultPersonPictureImage : nullptr));
+        TextureHelper::UpdateShapeImageType(picture, int(person().ImageType), 15);
     }
 }
 
@@ -160,14 +170,14 @@ void PersonController::Update()
         return;
     UpdateSelectionDisplay();
     UpdateDragging();
-    const float s = DrawnScale(person.ObjectScale);
+    const float s = DrawnScale(person().ObjectScale);
     const QPointF scale(_localScale.x() * s, _localScale.y() * s);
     gameObject()->SetLocalScale(scale);
     GameObject *main = mainPart();
-    const int layout = int(person.DisplayType);
+    const int layout = int(person().DisplayType);
     if (!HitBoxesStale(main, m_menuEdit, m_menuDelete, layout))
         return;
-    UpdateHitBoxes(main, person.DisplayType == PersonDisplayType::StringVertical, m_menuEdit, m_menuDelete);
+    UpdateHitBoxes(main, person().DisplayType == PersonDisplayType::StringVertical, m_menuEdit, m_menuDelete);
     HitBoxesPlaced(main, m_menuEdit, m_menuDelete, layout);
 }
 
@@ -176,9 +186,9 @@ void PersonController::ApplyOutline(VectorShape *shape, bool asPicture)
     if (!shape)
         return;
     // An opaque frame carries the outline; a clear one leaves it to the picture.
-    const bool bare = asPicture == (person.BackColor.a > 0);
-    NodeParts::ApplyOutline(shape, {isSelected, person.IsFrame && !bare, person.FrameColor,
-                                    asPicture && person.ImageType == ImageType::Square, DrawnScale(person.ObjectScale),
+    const bool bare = asPicture == (person().BackColor.a > 0);
+    NodeParts::ApplyOutline(shape, {isSelected, person().IsFrame && !bare, person().FrameColor,
+                                    asPicture && person().ImageType == ImageType::Square, DrawnScale(person().ObjectScale),
                                     BackgroundController::DrawnZoom(*_config)});
     if (isSelected)
         shape->SetEnabled(true);
@@ -191,9 +201,9 @@ void PersonController::UpdateSelectionDisplay()
     if (isSelected)
         bindButtons(true);
     const SelectionLook look{isSelected,         BackgroundController::DrawnZoom(*_config),
-                             DrawnScale(person.ObjectScale), person.BackColor,
-                             person.FrameColor,  person.IsFrame,
-                             person.ImageType,   _frame,
+                             DrawnScale(person().ObjectScale), person().BackColor,
+                             person().FrameColor,  person().IsFrame,
+                             person().ImageType,   _frame,
                              _picture,           m_menuEdit};
     if (m_shownLook == look)
         return;
@@ -204,7 +214,7 @@ void PersonController::UpdateSelectionDisplay()
     ApplyOutline(picture, true);
     if (!isSelected) {
         if (frame)
-            frame->SetColor(person.BackColor);
+            frame->SetColor(person().BackColor);
         for (GameObject *button : {m_menuEdit, m_menuDelete})
             if (button)
                 button->SetActive(false);
@@ -212,7 +222,7 @@ void PersonController::UpdateSelectionDisplay()
         deleteHitBox()->SetEnabled(false);
         return;
     }
-    const float b = ButtonScale(BackgroundController::DrawnZoom(*_config), DrawnScale(person.ObjectScale));
+    const float b = ButtonScale(BackgroundController::DrawnZoom(*_config), DrawnScale(person().ObjectScale));
     for (GameObject *button : {m_menuEdit, m_menuDelete})
         if (button) {
             button->SetActive(true);

@@ -17,9 +17,10 @@ public:
     // The selection outline, RGB (76, 129, 229).
     static constexpr Color kSelectedOutline{0.29803923f, 0.5058824f, 0.8980392f, 1.0f};
 
-    Person person;
+    // The document's record of the node (an empty one while it mirrors none).
+    const Person &person() const;
+    QString nodeId() const override { return person().ID; }
 
-    QString nodeId() const override { return person.ID; }
     NodeKind kind() const override { return NodeKind::Person; }
     void Render() override;
     std::vector<GameObject *> layers() const override;

@@ -10,7 +10,8 @@
 
 namespace relmap::DiagramImport {
 
-std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoLabels &labels, QString *error)
+std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoLabels &labels, QString *error,
+                                        const gedcom::Progress &progress)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -25,7 +26,7 @@ std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoL
     QString problem;
     ImportedDiagram result;
     if (path.endsWith(QLatin1String(".ged"), Qt::CaseInsensitive) || gedcom::GedcomReader::LooksLikeGedcom(bytes)) {
-        auto imported = gedcom::ImportBytes(bytes, path, labels, &problem);
+        auto imported = gedcom::ImportBytes(bytes, path, labels, &problem, progress);
         if (!imported) {
             *error = QStringLiteral("\"%1\": %2").arg(path, problem);
             return std::nullopt;

@@ -21,7 +21,9 @@ struct ImportedDiagram
 namespace DiagramImport {
 
 // None with an error (naming the line for GEDCOM) when the file cannot be imported.
-std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoLabels &labels, QString *error);
+// Progress, when given, is told how far a GEDCOM import got and can stop it (see gedcom::Progress).
+std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoLabels &labels, QString *error,
+                                        const gedcom::Progress &progress = {});
 
 // Appends the entry to the loaded diagram list (ListCommon) with a new id when its own is taken, and
 // saves it as the editor saves. Returns the id, or none when the save failed.

@@ -10,6 +10,7 @@
 #include "model/Person.h"
 #include "model/Relation.h"
 #include "platform/Localization.h"
+#include "storage/SaveDiagramHelper.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -67,6 +68,47 @@ std::optional<QPointF> readPosition(const Node &owner)
     return QPointF(float(x), float(y));
 }
 
+// What a diagram's store record costs at least, in UTF-16 units: the record around an empty
+// diagram, and each person and relation with empty texts; their texts add at least their length.
+struct RecordCost
+{
+    qint64 base = 0, person = 0, relation = 0;
+};
+
+const RecordCost &MinimalRecordCost()
+{
+    static const RecordCost cost = [] {
+        Config config;
+        config.Mode = DiagramMode::FamilyTree;
+        auto length = [&](int persons, bool related) {
+            MyDiagram diagram;
+            diagram.Config = JsonHelper::ToMyConfig(config);
+            std::vector<Person> people(static_cast<size_t>(persons));
+            for (Person &p : people) {
+                p.init(config.DefaultTemplate);
+                diagram.Persons.push_back(JsonHelper::ToMyPerson(p, QPointF()));
+            }
+            if (related) {
+                Relation relation;
+                relation.init();
+                relation.DisplayType = RelationDisplayType::StringHorizontal;
+                relation.Persons = {RelationPerson{people[0].ID, ArrowType::Nothing},
+                                    RelationPerson{people[1].ID, ArrowType::Nothing}};
+                diagram.Relations.push_back(JsonHelper::ToMyRelation(relation, QPointF()));
+            }
+            Diagram entry;
+            entry.DiagramJson = DiagramText::Write(diagram);
+            return qint64(SaveDiagramHelper::MakeJsonFromDiagram(entry).size());
+        };
+        RecordCost c;
+        c.base = length(0, false);
+        c.person = length(1, false) - c.base;
+        c.relation = length(2, true) - length(2, false);
+        return c;
+    }();
+    return cost;
+}
+
 int birthYear(const QString &date)
 {
     static const QRegularExpression year(QStringLiteral("\\b(\\d{3,4})\\b"));
@@ -86,14 +128,29 @@ public:
             *error = QStringLiteral("the file holds no person (no INDI record)");
             return std::nullopt;
         }
-        for (Individual &someone : m_people)
-            describe(someone);
+        for (size_t i = 0; i < m_people.size(); ++i) {
+            if (!report(0.1, i, error))
+                return std::nullopt;
+            describe(m_people[i]);
+        }
+        if (!fitsTheStore(error))
+            return std::nullopt;
+        if (!m_options.pictureFolder.isEmpty())
+            for (size_t i = 0; i < m_people.size(); ++i) {
+                if (!report(0.3, i, error))
+                    return std::nullopt;
+                readPicture(m_people[i]);
+            }
         readFamilies();
         linkParents();
         breakCircles();
         linkSpouses();
         readAssociations();
+        if (!report(0.5, 0, error))
+            return std::nullopt;
         place();
+        if (!report(0.8, 0, error))
+            return std::nullopt;
         return finish();
     }
 
@@ -110,6 +167,26 @@ private:
     QStringList m_skipped;
     Config m_config;
     std::vector<char> m_mark;
+    struct LoadedPicture
+    {
+        TexturePtr picture;
+        QString problem;
+    };
+    QHash<QString, LoadedPicture> m_pictures; // by resolved path
+
+    // The import's own share of the progress runs from readShare to 1; at(0.1) is a tenth into it,
+    // plus a step through the persons from there to the next mark. False once stopped.
+    bool report(double at, size_t person, QString *error) const
+    {
+        if (!m_options.progress || person % 1024 != 0)
+            return true;
+        const double step = 0.2 * double(person) / double(std::max<size_t>(1, m_people.size()));
+        const double done = m_options.readShare + (1 - m_options.readShare) * (at + step);
+        if (m_options.progress(std::min(done, 1.0)))
+            return true;
+        *error = QStringLiteral("the import was cancelled");
+        return false;
+    }
 
     void skip(int line, const QString &what) { m_skipped << QStringLiteral("line %1: %2").arg(line).arg(what); }
 
@@ -234,8 +311,32 @@ private:
             someone.birthOrder = birthYear(birth->childValue(u"DATE"));
         if (m_ours)
             someone.position = readPosition(node);
-        if (!m_options.pictureFolder.isEmpty())
-            readPicture(someone);
+    }
+
+    // A tree whose record would pass the store's limit is refused before its layout, pictures and
+    // text are made, saying how many such persons fit. The count is a lower bound of the record's
+    // length (texts as if nothing were escaped), so a tree that fits is never refused here.
+    bool fitsTheStore(QString *error) const
+    {
+        const RecordCost &cost = MinimalRecordCost();
+        qint64 length = cost.base;
+        for (const Individual &someone : m_people) {
+            const Person &p = someone.person;
+            length += cost.person + p.Name.size() + p.Nickname.size() + p.Memo.size();
+            for (const Node &c : someone.node->children)
+                if (c.tag == QLatin1String("ASSO"))
+                    length += cost.relation;
+        }
+        const qint64 limit = m_options.recordLimitBytes / 2;
+        if (length <= limit)
+            return true;
+        const qint64 persons = qint64(m_people.size());
+        const qint64 fitting = (limit - cost.base) * persons / std::max<qint64>(1, length - cost.base);
+        *error = QStringLiteral("the family tree of %L1 persons is too large to be stored: a diagram holds at "
+                                "most about %L2 persons like these")
+                     .arg(persons)
+                     .arg(fitting);
+        return false;
     }
 
     void readPicture(Individual &someone)
@@ -260,13 +361,19 @@ private:
                                         .arg(file.value));
                     continue;
                 }
-                QString problem;
-                if (TexturePtr picture = GedcomPictures::LoadNodePicture(path, m_config.AdjustImageSize(), &problem)) {
-                    someone.person.Picture = std::move(picture);
+                // Many persons may name one file: it is decoded once and its picture shared.
+                auto known = m_pictures.find(path);
+                if (known == m_pictures.end()) {
+                    LoadedPicture loaded;
+                    loaded.picture = GedcomPictures::LoadNodePicture(path, m_config.AdjustImageSize(), &loaded.problem);
+                    known = m_pictures.insert(path, std::move(loaded));
+                }
+                if (known->picture) {
+                    someone.person.Picture = known->picture;
                     return;
                 }
                 skip(file.line, QStringLiteral("the picture \"%1\" cannot be read (%2); it is left out")
-                                    .arg(file.value, problem));
+                                    .arg(file.value, known->problem));
             }
         }
     }
@@ -500,7 +607,8 @@ std::optional<ImportResult> ImportDocument(const Document &document, const Impor
     return Importer(document, options).run(error);
 }
 
-std::optional<FileImport> ImportFile(const QString &path, const MemoLabels &labels, QString *error)
+std::optional<FileImport> ImportFile(const QString &path, const MemoLabels &labels, QString *error,
+                                     const Progress &progress)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -511,16 +619,20 @@ std::optional<FileImport> ImportFile(const QString &path, const MemoLabels &labe
         *error = QStringLiteral("the file is larger than %1 MB").arg(GedcomReader::kMaxFileBytes >> 20);
         return std::nullopt;
     }
-    return ImportBytes(file.readAll(), path, labels, error);
+    return ImportBytes(file.readAll(), path, labels, error, progress);
 }
 
 std::optional<FileImport> ImportBytes(const QByteArray &bytes, const QString &path, const MemoLabels &labels,
-                                      QString *error)
+                                      QString *error, const Progress &progress)
 {
-    const auto document = GedcomReader::Read(bytes, error);
+    // Reading is about a third of the work; the diagram text takes the import's last fifth.
+    constexpr double kReadShare = 0.3;
+    const auto document = GedcomReader::Read(bytes, error, progress, kReadShare);
     if (!document)
         return std::nullopt;
     ImportOptions options;
+    options.progress = progress;
+    options.readShare = kReadShare;
     options.pictureFolder = QFileInfo(path).absolutePath();
     options.title = QFileInfo(path).completeBaseName();
     options.labels = labels;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "interchange/GedcomDocument.h"
+#include "interchange/GedcomReader.h"
 #include "model/Diagram.h"
 #include "model/MyDiagram.h"
+#include "storage/SaveDiagramHelper.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,6 +31,11 @@ struct ImportOptions
     // The new diagram's title.
     QString title;
     MemoLabels labels;
+    // The store's limit for one record, in bytes; a tree whose record would pass it is refused.
+    qint64 recordLimitBytes = SaveDiagramHelper::kMaxRecordBytes;
+    // Told how far the import got; the reading before it has its own share (readShare).
+    Progress progress;
+    double readShare = 0;
 };
 
 struct ImportResult
@@ -52,9 +59,11 @@ struct FileImport
     Diagram entry;
     QStringList skipped;
 };
-std::optional<FileImport> ImportFile(const QString &path, const MemoLabels &labels, QString *error);
+// Progress, when given, hears of the reading, the import and the writing of the diagram text.
+std::optional<FileImport> ImportFile(const QString &path, const MemoLabels &labels, QString *error,
+                                     const Progress &progress = {});
 // The same for a file's bytes already read.
 std::optional<FileImport> ImportBytes(const QByteArray &bytes, const QString &path, const MemoLabels &labels,
-                                      QString *error);
+                                      QString *error, const Progress &progress = {});
 
 } // namespace relmap::gedcom

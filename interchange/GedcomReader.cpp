@@ -120,7 +120,8 @@ bool GedcomReader::LooksLikeGedcom(const QByteArray &bytes)
     return false;
 }
 
-std::optional<Document> GedcomReader::Read(const QByteArray &bytes, QString *error)
+std::optional<Document> GedcomReader::Read(const QByteArray &bytes, QString *error, const Progress &progress,
+                                           double share)
 {
     if (bytes.size() > kMaxFileBytes) {
         *error = QStringLiteral("the file is larger than %1 MB").arg(kMaxFileBytes >> 20);
@@ -149,7 +150,12 @@ std::optional<Document> GedcomReader::Read(const QByteArray &bytes, QString *err
 
     ParsedLine parsed;
     bool first = true;
-    for (qsizetype index = 0; index < decoded->lines.size(); ++index) {
+    const qsizetype lineCount = decoded->lines.size();
+    for (qsizetype index = 0; index < lineCount; ++index) {
+        if (progress && index % 4096 == 0 && !progress(share * double(index) / double(lineCount))) {
+            *error = QStringLiteral("the import was cancelled");
+            return std::nullopt;
+        }
         const QString &text = decoded->lines[index];
         const int number = int(index + 1);
         if (text.trimmed().isEmpty())

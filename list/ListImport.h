@@ -5,19 +5,25 @@
 namespace relmap {
 
 // Importing a file into the list screen (a GEDCOM family tree or one of our exported diagrams): the
-// new diagram is saved and the list shown again with it; a failure or what a GEDCOM file had that
-// was left out is put to the user in the screen's message box. The Import button and a file dropped
-// on the window both go through here.
+// file is read and laid out on a worker thread while a panel at the foot of the screen shows its
+// progress bar and a Cancel button ("Canvas/ImportProgress"), the screen staying live; then the new
+// diagram is saved and the list shown again with it. A failure or what a GEDCOM file had that was
+// left out is put to the user in the screen's message box. Cancel, leaving the screen or quitting
+// stops the work and saves nothing. The Import button and a file dropped on the window both go
+// through here.
 class ListImport
 {
 public:
     // The Import button: a file dialog for GEDCOM files and our exported diagrams (answered by
     // `pick FILE` when the app runs from a script); the chosen file goes to Run.
     static void Open();
-    // False when no list screen is running or it is busy (a panel open), so nothing was done.
+    // False when no list screen is running, it is busy (a panel open) or an import is under way, so
+    // nothing was done; true once the import has started.
     static bool Run(const QString &path);
     // Files a drop on the window offers to Run.
     static bool Accepts(const QString &path);
+    // Whether an import is under way.
+    static bool Running();
 };
 
 } // namespace relmap

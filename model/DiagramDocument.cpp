@@ -34,9 +34,12 @@ template <typename Record> constexpr int kindIndex()
 template <typename Record> void DiagramDocument::Table<Record>::reindex()
 {
     index.clear();
-    for (int i = 0; i < int(rows.size()); ++i)
+    byKey.clear();
+    for (int i = 0; i < int(rows.size()); ++i) {
         if (const QString &id = rows[size_t(i)].record.ID; !id.isEmpty() && !index.contains(id))
             index.insert(id, i);
+        byKey.insert(rows[size_t(i)].key, i);
+    }
 }
 
 template <typename Fn> decltype(auto) DiagramDocument::withTable(NodeKind kind, Fn &&fn) const
@@ -93,6 +96,28 @@ const Group *DiagramDocument::group(const QString &id) const
     return i < 0 ? nullptr : &groups()[size_t(i)].record;
 }
 
+template <typename Record> const Record *DiagramDocument::byKey(RowKey key) const
+{
+    const auto &t = std::get<kindIndex<Record>()>(m_tables);
+    const int i = t.byKey.value(key, -1);
+    return i < 0 ? nullptr : &t.rows[size_t(i)].record;
+}
+
+const Person *DiagramDocument::personByKey(RowKey key) const
+{
+    return byKey<Person>(key);
+}
+
+const Relation *DiagramDocument::relationByKey(RowKey key) const
+{
+    return byKey<Relation>(key);
+}
+
+const Group *DiagramDocument::groupByKey(RowKey key) const
+{
+    return byKey<Group>(key);
+}
+
 std::optional<NodeRecord> DiagramDocument::record(NodeKind kind, const QString &id) const
 {
     return withTable(kind, [&id](const auto &t) -> std::optional<NodeRecord> {
@@ -118,19 +143,29 @@ bool DiagramDocument::insert(const NodeRecord &record, QPointF position, int ind
     const QString &id = IdOf(record);
     if (id.isEmpty() || indexOf(KindOf(record), id) >= 0)
         return false;
+    restore(record, position, index);
+    return true;
+}
+
+RowKey DiagramDocument::restore(const NodeRecord &record, QPointF position, int index)
+{
+    const RowKey key = ++m_lastKey;
     std::visit(
         [&](const auto &r) {
             using R = std::decay_t<decltype(r)>;
             auto &t = std::get<kindIndex<R>()>(m_tables);
             const bool atEnd = index < 0 || index >= int(t.rows.size());
-            t.rows.insert(atEnd ? t.rows.end() : t.rows.begin() + index, Placed<R>{r, position});
-            if (atEnd)
-                t.index.insert(id, int(t.rows.size()) - 1);
-            else
+            t.rows.insert(atEnd ? t.rows.end() : t.rows.begin() + index, Placed<R>{r, position, key});
+            if (atEnd) {
+                if (!r.ID.isEmpty() && !t.index.contains(r.ID))
+                    t.index.insert(r.ID, int(t.rows.size()) - 1);
+                t.byKey.insert(key, int(t.rows.size()) - 1);
+            } else {
                 t.reindex();
+            }
         },
         record);
-    return true;
+    return key;
 }
 
 bool DiagramDocument::remove(NodeKind kind, const QString &id)
@@ -173,21 +208,24 @@ bool DiagramDocument::setPosition(NodeKind kind, const QString &id, QPointF posi
 
 void DiagramDocument::clearRecords()
 {
-    std::apply([](auto &...t) { ((t.rows.clear(), t.index.clear()), ...); }, m_tables);
+    std::apply([](auto &...t) { ((t.rows.clear(), t.index.clear(), t.byKey.clear()), ...); }, m_tables);
 }
 
-template <typename Record> void DiagramDocument::appendRow(Record record, QPointF position)
+template <typename Record> RowKey DiagramDocument::appendRow(Record record, QPointF position)
 {
     auto &t = std::get<kindIndex<Record>()>(m_tables);
     const QString id = record.ID;
-    t.rows.push_back({std::move(record), position});
+    const RowKey key = ++m_lastKey;
+    t.rows.push_back({std::move(record), position, key});
     if (!id.isEmpty() && !t.index.contains(id))
         t.index.insert(id, int(t.rows.size()) - 1);
+    t.byKey.insert(key, int(t.rows.size()) - 1);
+    return key;
 }
 
-void DiagramDocument::append(const NodeRecord &record, QPointF position)
+RowKey DiagramDocument::append(const NodeRecord &record, QPointF position)
 {
-    std::visit([&](const auto &r) { appendRow(r, position); }, record);
+    return std::visit([&](const auto &r) { return appendRow(r, position); }, record);
 }
 
 bool DiagramDocument::ToText(QString *text, QString *error) const
@@ -197,21 +235,21 @@ bool DiagramDocument::ToText(QString *text, QString *error) const
     if (!encoded(config.Background, diagram.Config.BackgroundBase64, QStringLiteral("the background"), error))
         return false;
     diagram.Persons.reserve(qsizetype(persons().size()));
-    for (const auto &[p, at] : persons()) {
+    for (const auto &[p, at, rowKey] : persons()) {
         MyPerson r = JsonHelper::ToMyPerson(p, at);
         if (!encoded(p.Picture, r.PictureBase64, QStringLiteral("a person"), error))
             return false;
         diagram.Persons.append(std::move(r));
     }
     diagram.Relations.reserve(qsizetype(relations().size()));
-    for (const auto &[c, at] : relations()) {
+    for (const auto &[c, at, rowKey] : relations()) {
         MyRelation r = JsonHelper::ToMyRelation(c, at);
         if (!encoded(c.Picture, r.PictureBase64, QStringLiteral("a relation"), error))
             return false;
         diagram.Relations.append(std::move(r));
     }
     diagram.Groups.reserve(qsizetype(groups().size()));
-    for (const auto &[g, at] : groups()) {
+    for (const auto &[g, at, rowKey] : groups()) {
         MyGroup r = JsonHelper::ToMyGroup(g, at);
         if (!encoded(g.Picture, r.PictureBase64, QStringLiteral("a group"), error))
             return false;

@@ -14,13 +14,21 @@
 
 namespace relmap {
 
+// Names one row of a document for as long as it is there, whatever its id: a text may hold an id
+// twice, or none.
+using RowKey = quint64;
+
 // A node's record and its place as the diagram text stores it (the objects area's units at zoom 1).
 template <typename Record> struct Placed
 {
     Record record;
     QPointF position;
+    RowKey key = 0;
 
-    friend bool operator==(const Placed &, const Placed &) = default;
+    friend bool operator==(const Placed &a, const Placed &b)
+    {
+        return a.record == b.record && a.position == b.position;
+    }
 };
 
 // The open diagram without any scene: its settings, its list entry, and its persons, relations and
@@ -44,11 +52,17 @@ public:
     const Group *group(const QString &id) const;
     std::optional<NodeRecord> record(NodeKind kind, const QString &id) const;
     std::optional<QPointF> position(NodeKind kind, const QString &id) const;
+    // Constant time; none once the row is gone.
+    const Person *personByKey(RowKey key) const;
+    const Relation *relationByKey(RowKey key) const;
+    const Group *groupByKey(RowKey key) const;
 
     // At that place among its kind (the end for -1 or past it). False for an empty or taken id.
     bool insert(const NodeRecord &record, QPointF position, int index = -1);
     // At the end, kept even under an empty or taken id: the records of a text as they stand.
-    void append(const NodeRecord &record, QPointF position);
+    RowKey append(const NodeRecord &record, QPointF position);
+    // Back at its old place (an undo), even under an id a second record of the text holds.
+    RowKey restore(const NodeRecord &record, QPointF position, int index);
     bool remove(NodeKind kind, const QString &id);
     // Replaces the record with the record's id; its place stays.
     bool setRecord(const NodeRecord &record);
@@ -63,22 +77,29 @@ public:
     // member that cannot be read; the records read before it stay, and the settings too once read.
     bool FromText(const QString &text, QString *error);
 
-    friend bool operator==(const DiagramDocument &, const DiagramDocument &) = default;
+    // The same settings, entry and rows; the rows' keys do not count.
+    friend bool operator==(const DiagramDocument &a, const DiagramDocument &b)
+    {
+        return a.config == b.config && a.entry == b.entry && a.m_tables == b.m_tables;
+    }
 
 private:
     template <typename Record> struct Table
     {
         std::vector<Placed<Record>> rows;
         QHash<QString, int> index;
+        QHash<RowKey, int> byKey;
 
         void reindex();
         friend bool operator==(const Table &a, const Table &b) { return a.rows == b.rows; }
     };
     template <typename Fn> decltype(auto) withTable(NodeKind kind, Fn &&fn) const;
     template <typename Fn> decltype(auto) withTable(NodeKind kind, Fn &&fn);
-    template <typename Record> void appendRow(Record record, QPointF position);
+    template <typename Record> RowKey appendRow(Record record, QPointF position);
+    template <typename Record> const Record *byKey(RowKey key) const;
 
     std::tuple<Table<Person>, Table<Relation>, Table<Group>> m_tables;
+    RowKey m_lastKey = 0;
 };
 
 } // namespace relmap

@@ -39,6 +39,8 @@ void ShareController::Start()
 {
     bind();
     _panel = SharePanel::Build();
+    if (_panel)
+        _panel->SetOnClosed([this] { restoreView(); });
 }
 
 void ShareController::Share()
@@ -64,9 +66,15 @@ void ShareController::start()
     _running = true;
     if (_common)
         _common->ClearAllObjectsSelect();
-    // The picture is drawn at the canvas's neutral place at zoom 1; it stays there afterwards.
-    if (_background)
+    m_shown.clear();
+    for (GameObject *menu : {_mainmMenu, _mainmBackground, _header})
+        if (menu)
+            m_shown.push_back({menu, menu->activeSelf()});
+    // The picture is drawn at the canvas's neutral place at zoom 1.
+    if (_background) {
+        m_view = _background->CurrentView();
         _background->NeutralCanvas();
+    }
     if (_isShare && _panel)
         _panel->ShowBusy();
     DelayMethod(kSettleFrames, [this] { plan(); });
@@ -88,6 +96,7 @@ void ShareController::compose()
         finish();
         if (_panel)
             _panel->Close();
+        restoreView();
         MessageHelper::Info(error, QStringLiteral("OK"), {});
         return;
     }
@@ -96,6 +105,7 @@ void ShareController::compose()
         return;
     }
     finish();
+    restoreView();
     if (PictureListener listener = _onScreenShotFinished)
         listener(Texture2D::FromImage(picture));
 }
@@ -121,6 +131,18 @@ void ShareController::saveImageAndShare(const QImage &picture)
 void ShareController::finish()
 {
     _running = false;
+}
+
+void ShareController::restoreView()
+{
+    if (_running)
+        return;
+    for (const auto &[menu, shown] : m_shown)
+        menu->SetActive(shown);
+    m_shown.clear();
+    if (m_view && _background)
+        _background->ShowView(*m_view);
+    m_view.reset();
 }
 
 } // namespace relmap

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "editor/BackgroundController.h"
 #include "editor/DiagramSharing.h"
 
 #include <QImage>
 #include <QString>
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace relmap {
 
@@ -13,9 +18,10 @@ class GameObject;
 class SharePanel;
 
 // The picture export of the editor screen, a frame step at a time: the selection cleared and the
-// canvas at its neutral place at zoom 1, the menus hidden (until the next tap on empty canvas shows
-// them), the picture composed (DiagramExport), then either written to "image.png" in the data folder
-// and shown in the share panel (Share) or handed to the listener (ScreenShot).
+// canvas at its neutral place at zoom 1, the menus hidden, the picture composed (DiagramExport), then
+// either written to "image.png" in the data folder and shown in the share panel (Share) or handed to
+// the listener (ScreenShot). The menus, the zoom and the canvas's place come back as they were when
+// the panel closes, or before the listener is called.
 class ShareController : public DiagramSharing
 {
 public:
@@ -44,10 +50,14 @@ private:
     void saveImageAndShare(const QImage &picture);
     void finish();
     void bind();
+    void restoreView();
 
     PictureListener _onScreenShotFinished;
     SharePanel *_panel = nullptr;
     bool _running = false;
+    // The screen as it was before the export: the view, and the header, menu and main menu shown.
+    std::optional<BackgroundController::View> m_view;
+    std::vector<std::pair<GameObject *, bool>> m_shown;
 };
 
 } // namespace relmap

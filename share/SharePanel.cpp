@@ -187,6 +187,8 @@ void SharePanel::Close()
 {
     m_picture = QImage();
     gameObject()->SetActive(false);
+    if (m_onClosed)
+        m_onClosed();
 }
 
 bool SharePanel::isOpen() const

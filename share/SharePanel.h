@@ -32,6 +32,8 @@ public:
     void ShowPicture(const QImage &picture, const QString &imageFile);
     void Close();
     bool isOpen() const;
+    // Called each time the panel closes.
+    void SetOnClosed(std::function<void()> onClosed) { m_onClosed = std::move(onClosed); }
 
     void SaveAs_OnClicked();
     void Copy_OnClicked();
@@ -53,6 +55,7 @@ private:
     std::vector<GameObject *> m_choices;
     QImage m_picture;
     QString m_imageFile;
+    std::function<void()> m_onClosed;
 };
 
 } // namespace relmap

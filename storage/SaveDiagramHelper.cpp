@@ -141,7 +141,13 @@ bool WriteRecords(PrefsStore &store, const DiagramList &written, const QStringLi
         if (QString problem; !d->DiagramJson.Load(&problem))
             return fail(QStringLiteral("The diagram text of %1 cannot be read (%2); its record is kept as stored.")
                             .arg(d->ID, problem));
-        if (!store.SetString(StoreKeys::RecordKey(d->ID), SaveDiagramHelper::MakeJsonFromDiagram(*d)))
+        const QString record = SaveDiagramHelper::MakeJsonFromDiagram(*d);
+        if (!SaveDiagramHelper::RecordFits(record))
+            return fail(QStringLiteral("The diagram \"%1\" is too large to be stored: its record would be %2 MB, "
+                                       "and one record holds at most %3 MB.")
+                            .arg(d->Name, QString::number(record.size() * 2 / 1000000),
+                                 QString::number(SaveDiagramHelper::kMaxRecordBytes / 1000000)));
+        if (!store.SetString(StoreKeys::RecordKey(d->ID), record))
             return fail(store.lastError());
     }
     if (removeDropped && store.HasKey(StoreKeys::kIdList)) {
@@ -258,6 +264,19 @@ std::optional<Diagram> SummaryFromRecord(std::string_view record, const QString 
 }
 
 } // namespace
+
+bool SaveDiagramHelper::RecordFits(const QString &record, qint64 limitBytes)
+{
+    if (qint64(record.size()) * 2 > limitBytes)
+        return false;
+    // Kept as UTF-8: up to three bytes a unit.
+    if (qint64(record.size()) * 3 <= limitBytes)
+        return true;
+    qint64 bytes = 0;
+    for (const QChar c : record)
+        bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 || c.isSurrogate() ? 2 : 3;
+    return bytes <= limitBytes;
+}
 
 QString SaveDiagramHelper::TimeStamp(const QDateTime &time)
 {

@@ -21,6 +21,12 @@ public:
     // Threads that read the store at a load (fewer on a smaller machine); each holds one record and
     // its parser's buffers at a time.
     static constexpr size_t kLoadThreads = 12;
+    // The longest record the store's database takes, in bytes both as it is handed over (UTF-16)
+    // and as it is kept (UTF-8): SQLite's length limit.
+    static constexpr qint64 kMaxRecordBytes = 1000000000;
+    // Whether a record text (MakeJsonFromDiagram's) is within limitBytes; a longer one is refused
+    // with our own message before the database sees it.
+    static bool RecordFits(const QString &record, qint64 limitBytes = kMaxRecordBytes);
 
     // Stores the entry with saveID, or for "" every entry that changed since it was read or last
     // written (or was never stored), and the id list, in one commit; records of entries no longer

@@ -487,6 +487,10 @@
         <source>The diagram was imported; %1 damaged parts of the file were left out.</source>
         <translation>The diagram was imported; %1 damaged parts of the file were left out.</translation>
     </message>
+    <message id="ImportProgress">
+        <source>Importing %1…</source>
+        <translation>Importing %1…</translation>
+    </message>
     <message id="ImportButton">
         <source>Import</source>
         <translation>Import</translation>

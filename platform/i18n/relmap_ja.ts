@@ -487,6 +487,10 @@
         <source>The diagram was imported; %1 damaged parts of the file were left out.</source>
         <translation>相関図を読み込みました。ファイルの壊れた部分 %1 件は読み込みませんでした。</translation>
     </message>
+    <message id="ImportProgress">
+        <source>Importing %1…</source>
+        <translation>%1 を読み込んでいます…</translation>
+    </message>
     <message id="ImportButton">
         <source>Import</source>
         <translation>読み込み</translation>

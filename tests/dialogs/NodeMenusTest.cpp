@@ -3,12 +3,14 @@
 #include "dialogs/LinkNodeDialogs.h"
 #include "dialogs/PersonDialogController.h"
 #include "dialogs/NodeMenus.h"
+#include "editor/BackgroundController.h"
 #include "editor/DiagramEdits.h"
 #include "editor/DiagramJson.h"
 #include "editor/EditorTags.h"
 #include "editor/GroupController.h"
 #include "editor/PersonController.h"
 #include "editor/RelationController.h"
+#include "editor/lines/LineContext.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/TextInput.h"
@@ -88,6 +90,27 @@ protected:
     }
 
     GameObject *Node(NodeKind kind, const QString &id) { return edits().nodeOf(kind, id); }
+
+    // A new node lies in what the user sees of the canvas and covers no other node.
+    void ExpectInViewAndApart(GameObject *node)
+    {
+        ASSERT_TRUE(node);
+        const QRectF box = LineControler::LineContext::BodyBox(node, nullptr);
+        ASSERT_FALSE(box.isNull());
+        const double height = engine.screenSize().height();
+        const QRectF area = BackgroundController::VisibleArea();
+        auto world = [&](QPointF p) { return Camera::main().ScreenToWorldPoint({p.x(), height - p.y()}); };
+        EXPECT_TRUE(QRectF(world(area.topLeft()), world(area.bottomRight())).normalized().contains(box));
+        std::vector<GameObject *> others;
+        for (auto *p : common()->GetPersons())
+            others.push_back(p->gameObject());
+        for (auto *r : common()->GetRelations())
+            others.push_back(r->gameObject());
+        for (GameObject *other : others)
+            if (other != node) {
+                EXPECT_FALSE(LineControler::LineContext::BodyBox(other, nullptr).intersects(box)) << "covers another";
+            }
+    }
     // Selects the node as a tap does; its buttons show on the next frame.
     void Select(GameObject *node)
     {
@@ -224,19 +247,18 @@ TEST_F(NodeMenusTest, DeletingClearsWhatNamesTheNodeAndNoChangesNothing)
     EXPECT_FALSE(Node(NodeKind::Person, "p0"));
 }
 
-TEST_F(NodeMenusTest, NewNodesAppearOffTheButtonHiddenSelectedAndInTheirDialog)
+TEST_F(NodeMenusTest, NewNodesAppearInViewApartHiddenSelectedAndInTheirDialog)
 {
     struct Case
     {
         const char *tile;
         NodeKind kind;
-        QPointF offset;
         const QString &dialog;
     };
     const Case cases[] = {
-        {"MenuPersonNew", NodeKind::Person, {50, 250}, EditorTags::DialogEditPerson},
-        {"MenuRelationNew", NodeKind::Relation, {50, 150}, EditorTags::DialogEditRelation},
-        {"MenuGroupNew", NodeKind::Group, {50, 150}, EditorTags::DialogEditGroup},
+        {"MenuPersonNew", NodeKind::Person, EditorTags::DialogEditPerson},
+        {"MenuRelationNew", NodeKind::Relation, EditorTags::DialogEditRelation},
+        {"MenuGroupNew", NodeKind::Group, EditorTags::DialogEditGroup},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tile);
@@ -245,9 +267,7 @@ TEST_F(NodeMenusTest, NewNodesAppearOffTheButtonHiddenSelectedAndInTheirDialog)
         GameObject *tile = MenuTile(c.tile);
         ASSERT_TRUE(tile);
         const QRectF r = *tile->screenRect();
-        const QPointF button = Camera::main().ScreenToWorldPoint(
-            {r.center().x(), engine.screenSize().height() - r.center().y()});
-        // Tapped at the button's very edge: the node goes by the button's place, not the finger's.
+        // Tapped at the button's very edge.
         Tap({r.left() + 4, engine.screenSize().height() - r.center().y()});
 
         GameObject *dialog = GameObject::FindWithTag(c.dialog);
@@ -257,8 +277,7 @@ TEST_F(NodeMenusTest, NewNodesAppearOffTheButtonHiddenSelectedAndInTheirDialog)
         EXPECT_TRUE(opened.isNew);
         GameObject *node = Node(c.kind, opened.id);
         ASSERT_TRUE(node);
-        EXPECT_NEAR(node->position().x(), button.x() + c.offset.x(), 1e-3);
-        EXPECT_NEAR(node->position().y(), button.y() + c.offset.y(), 1e-3);
+        ExpectInViewAndApart(node);
         auto *controller = node->GetComponent<NodeController>();
         EXPECT_TRUE(controller->isSelected);
         for (GameObject *layer : controller->layers())
@@ -289,6 +308,13 @@ TEST_F(NodeMenusTest, NewNodesAppearOffTheButtonHiddenSelectedAndInTheirDialog)
         const auto layers = node->GetComponent<NodeController>()->layers();
         EXPECT_TRUE(std::any_of(layers.begin(), layers.end(), [](GameObject *l) { return l->activeSelf(); }));
         EXPECT_EQ(edits().stack().count(), 1);
+        // The next one made stands apart from it, also in view.
+        TapObject(tile);
+        opened = NodeDialog::Of(GameObject::FindWithTag(c.dialog));
+        ASSERT_TRUE(opened.name);
+        ExpectInViewAndApart(Node(c.kind, opened.id));
+        ASSERT_TRUE(opened.close());
+        Frames(4);
         ASSERT_TRUE(edits().Undo());
         Frames(4);
         EXPECT_EQ(Stored(), before);
@@ -321,7 +347,7 @@ TEST_F(NodeMenusTest, EditingAnExistingNodeIsOneStepAndAnEmptyNameKeepsTheDialog
     ASSERT_TRUE(opened->Close_OnClick());
     Frames(2);
     EXPECT_FALSE(GameObject::FindWithTag(EditorTags::DialogEditPerson));
-    EXPECT_EQ(node->GetComponent<PersonController>()->person.Name, "Renamed");
+    EXPECT_EQ(node->GetComponent<PersonController>()->person().Name, "Renamed");
     EXPECT_EQ(edits().stack().count(), 1);
 
     // Opened and closed unchanged: no step; the node stays.
@@ -333,7 +359,7 @@ TEST_F(NodeMenusTest, EditingAnExistingNodeIsOneStepAndAnEmptyNameKeepsTheDialog
     EXPECT_EQ(edits().stack().count(), 1);
     EXPECT_TRUE(Node(NodeKind::Person, "p1"));
     ASSERT_TRUE(edits().Undo());
-    EXPECT_EQ(node->GetComponent<PersonController>()->person.Name, "Person 1");
+    EXPECT_EQ(node->GetComponent<PersonController>()->person().Name, "Person 1");
 }
 
 TEST_F(NodeMenusTest, ButtonsAndLayoutsBuiltOnFirstNeedStillAct)
@@ -347,7 +373,9 @@ TEST_F(NodeMenusTest, ButtonsAndLayoutsBuiltOnFirstNeedStillAct)
     // Each layout's pair is built when it is first shown selected, and gets the menus' actions.
     for (PersonDisplayType type : {PersonDisplayType::NameAndImage, PersonDisplayType::StringHorizontal,
                                    PersonDisplayType::NameAndImage}) {
-        person->person.DisplayType = type;
+        Person shown = person->person();
+        shown.DisplayType = type;
+        common()->edits().document().setRecord(shown);
         common()->isForceUpdate = true;
         Frames(1);
         Select(node);

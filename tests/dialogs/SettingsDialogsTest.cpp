@@ -67,7 +67,7 @@ protected:
     }
     Person PersonOf(const QString &id)
     {
-        return common()->GetPersonObjectByID(id)->GetComponent<PersonController>()->person;
+        return common()->GetPersonObjectByID(id)->GetComponent<PersonController>()->person();
     }
     int Steps() { return common()->edits().stack().count(); }
 };
@@ -149,10 +149,10 @@ TEST_F(SettingsDialogTest, LoweringThePictureSizeShrinksEveryPictureRaisingItLea
     Person p = PersonOf("p0");
     p.Picture = big;
     edits.ChangeRecord(p);
-    Relation r = common()->GetRelations()[0]->relation;
+    Relation r = common()->GetRelations()[0]->relation();
     r.Picture = Picture(300, 200);
     edits.ChangeRecord(r);
-    Group g = common()->GetGroups()[0]->group;
+    Group g = common()->GetGroups()[0]->group();
     g.Picture = big;
     edits.ChangeRecord(g);
     const int steps = Steps();
@@ -161,8 +161,8 @@ TEST_F(SettingsDialogTest, LoweringThePictureSizeShrinksEveryPictureRaisingItLea
     dialog->_imageResolutionSlider->SetValue(2);
     Close(dialog);
     EXPECT_EQ(common()->config().ImageResolution, 2);
-    for (const TexturePtr &picture : {PersonOf("p0").Picture, common()->GetRelations()[0]->relation.Picture,
-                                      common()->GetGroups()[0]->group.Picture}) {
+    for (const TexturePtr &picture : {PersonOf("p0").Picture, common()->GetRelations()[0]->relation().Picture,
+                                      common()->GetGroups()[0]->group().Picture}) {
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->width(), 256);
         EXPECT_EQ(picture->height(), 256);
@@ -197,8 +197,8 @@ TEST_F(SettingsDialogTest, ACorrelationDiagramLosesItsFamilyLinksForGood)
         EXPECT_TRUE(p.SpouseID.isEmpty() && p.FatherID.isEmpty() && p.MotherID.isEmpty()) << id;
     }
     // Relations and groups keep their persons.
-    EXPECT_EQ(common()->GetRelations()[0]->relation.Persons.size(), 2);
-    EXPECT_EQ(common()->GetGroups()[0]->group.personIDs.size(), 2);
+    EXPECT_EQ(common()->GetRelations()[0]->relation().Persons.size(), 2);
+    EXPECT_EQ(common()->GetGroups()[0]->group().personIDs.size(), 2);
 
     dialog = OpenDialog();
     dialog->_mode->SetValue(int(DiagramMode::FamilyTree));

@@ -50,11 +50,11 @@ TEST_F(Arrange, LaysTheDiagramOutAsOneStepThatUndoes)
                 EXPECT_FALSE(
                     LineControler::LineContext::BodyBox(persons[i]->gameObject(), lines)
                         .intersects(LineControler::LineContext::BodyBox(persons[j]->gameObject(), lines)))
-                    << persons[i]->person.Name.toStdString() << " and "
-                    << persons[j]->person.Name.toStdString();
+                    << persons[i]->person().Name.toStdString() << " and "
+                    << persons[j]->person().Name.toStdString();
         if (common()->config().Mode == DiagramMode::FamilyTree)
             for (PersonController *child : persons)
-                for (const QString &parent : {child->person.FatherID, child->person.MotherID})
+                for (const QString &parent : {child->person().FatherID, child->person().MotherID})
                     if (GameObject *p = common()->GetPersonObjectByID(parent)) {
                         EXPECT_GT(p->position().y(), child->gameObject()->position().y());
                     }

@@ -32,11 +32,11 @@ QString SceneWalkText(const Common &common, QPointF offset, std::optional<float>
         return JsonHelper::TextPosition(c->gameObject()->position(), offset, scale);
     };
     for (PersonController *p : common.GetPersons())
-        diagram.Persons.append(JsonHelper::ToMyPerson(p->person, at(p)));
+        diagram.Persons.append(JsonHelper::ToMyPerson(p->person(), at(p)));
     for (RelationController *c : common.GetRelations())
-        diagram.Relations.append(JsonHelper::ToMyRelation(c->relation, at(c)));
+        diagram.Relations.append(JsonHelper::ToMyRelation(c->relation(), at(c)));
     for (GroupController *c : common.GetGroups())
-        diagram.Groups.append(JsonHelper::ToMyGroup(c->group, at(c)));
+        diagram.Groups.append(JsonHelper::ToMyGroup(c->group(), at(c)));
     return DiagramText::Write(diagram);
 }
 

@@ -81,9 +81,9 @@ TEST_F(DiagramJson, AbsentMembersTakeTheirDefaultsAndWriteBackAsEmptyLists)
     EXPECT_EQ(config.Title, "T");
     ASSERT_NE(common()->GetPersonObjectByID("p1"), nullptr);
     EXPECT_EQ(common()->GetPersonObjectByID("p1")->position(), QPointF(120, -40));
-    EXPECT_EQ(common()->GetPersonObjectByID("p1")->GetComponent<PersonController>()->person.FrameColor,
+    EXPECT_EQ(common()->GetPersonObjectByID("p1")->GetComponent<PersonController>()->person().FrameColor,
               ModelColors::Frame);
-    EXPECT_EQ(common()->GetPersonObjectByID("p2")->GetComponent<PersonController>()->person.FrameColor,
+    EXPECT_EQ(common()->GetPersonObjectByID("p2")->GetComponent<PersonController>()->person().FrameColor,
               Color(1, 0, 0, 0.5f));
     EXPECT_EQ(common()->GetPersonObjectByID(""), nullptr);
 

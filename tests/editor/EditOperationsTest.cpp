@@ -137,13 +137,13 @@ public:
         std::vector<QString> out;
         if (kind == NodeKind::Person)
             for (PersonController *c : common()->GetPersons())
-                out.push_back(c->person.ID);
+                out.push_back(c->person().ID);
         else if (kind == NodeKind::Relation)
             for (RelationController *c : common()->GetRelations())
-                out.push_back(c->relation.ID);
+                out.push_back(c->relation().ID);
         else
             for (GroupController *c : common()->GetGroups())
-                out.push_back(c->group.ID);
+                out.push_back(c->group().ID);
         return out;
     }
 };
@@ -480,7 +480,7 @@ TEST_F(EditOperations, ADragIsOneStepFromPressToRelease)
 {
     Open(Data("correlation.json"));
     GameObject *node = common()->GetPersonObjects().front();
-    const QString id = node->GetComponent<PersonController>()->person.ID;
+    const QString id = node->GetComponent<PersonController>()->person().ID;
     const QPointF startLocal = node->localPosition();
     const QPointF start = Screen(node->position());
     Tap(start);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/Common.h"
+#include "editor/DiagramEdits.h"
 #include "editor/DiagramScene.h"
 #include "editor/GameController.h"
 #include "editor/PersonController.h"
@@ -77,6 +78,14 @@ protected:
     }
 
     GameController *controller() { return GameController::Find(); }
+    // A record of the open diagram changed in its document, past the edits and their undo steps, as
+    // a node's test sets up what it draws.
+    template <typename Record, typename Fn> void Rewrite(const Record &record, Fn change)
+    {
+        Record r = record;
+        change(r);
+        common()->edits().document().setRecord(r);
+    }
     Common *common() { return Common::Find(); }
     QString StoredRecord(const DiagramPtr &d) { return store->GetString("ds" + d->ID); }
 

@@ -64,7 +64,7 @@ TEST_F(PersonNode, SquarePicturesHaveSharpCornersOthersFollowScaleAndZoom)
     Frames(1);
     EXPECT_EQ(Shape(p->_picture)->roundness(), 0);
     EXPECT_EQ(Shape(p->_frame)->roundness(), 30);
-    p->person.ImageType = ImageType::Rectangle;
+    Rewrite(p->person(), [&](auto &r) { r.ImageType = ImageType::Rectangle; });
     Frames(1);
     EXPECT_EQ(Shape(p->_picture)->roundness(), 30);
 }
@@ -104,7 +104,7 @@ TEST_F(PersonNode, ExtremeSizesAreDrawnBoundedAndKept)
         PersonController *p = Person(QStringLiteral(R"({"ID":"p","ObjectScale":%1})").arg(double(stored)));
         const float drawn = stored > 0 ? NodeController::kMaxDrawnScale : -NodeController::kMaxDrawnScale;
         EXPECT_EQ(p->gameObject()->localScale(), QPointF(drawn, drawn));
-        EXPECT_EQ(p->person.ObjectScale, stored);
+        EXPECT_EQ(p->person().ObjectScale, stored);
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(PersonNode, SwitchingToTheDetailedLayoutShowsTheNicknameAtHalfOpacity)
     PersonController *p = Person(
         R"({"ID":"p","Name":"Ann","Nickname":"A","DisplayType":0,"ObjectScale":1,"ForeColor":{"r":0,"g":0,"b":0,"a":1}})");
     EXPECT_TRUE(p->gameObject()->Find("PersonMinCanvas")->activeSelf());
-    p->person.DisplayType = PersonDisplayType::NameAndImage;
+    Rewrite(p->person(), [&](auto &r) { r.DisplayType = PersonDisplayType::NameAndImage; });
     common()->isForceUpdate = true;
     Frames(1);
     EXPECT_TRUE(p->gameObject()->Find("PersonCanvas")->activeSelf());
@@ -197,7 +197,7 @@ TEST_F(PersonNode, AVerticalLabelTurnsWithItsFrameAndReadsUpright)
         {PersonDisplayType::StringVertical, -90, 90, {80, 244}, true},
     };
     for (const Step &s : steps) {
-        p->person.DisplayType = s.type;
+        Rewrite(p->person(), [&](auto &r) { r.DisplayType = s.type; });
         p->Render();
         Frames(1);
         EXPECT_EQ(p->_frame->localRotation(), s.frameTurn);

@@ -2,11 +2,15 @@
 #include "interchange/GedcomImport.h"
 #include "interchange/GedcomReader.h"
 #include "interchange/TreeArrange.h"
+#include "model/DiagramText.h"
 #include "model/JsonHelper.h"
+#include "storage/SaveDiagramHelper.h"
+#include "SyntheticTree.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -273,4 +277,59 @@ TEST(GedcomImport, AFileOverTheLimitIsRefusedBeforeItIsRead)
     EXPECT_TRUE(error.contains(QStringLiteral("too large"))) << error.toStdString();
     EXPECT_FALSE(ImportFile(file.fileName(), {}, &error));
     EXPECT_EQ(error, QStringLiteral("the file is larger than 256 MB"));
+}
+
+TEST(GedcomImport, APictureNamedByManyPersonsIsReadOnceAndShared)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage photo(64, 48, QImage::Format_RGB32);
+    photo.fill(Qt::blue);
+    ASSERT_TRUE(photo.save(dir.filePath(QStringLiteral("p.png"))));
+    QByteArray text = "0 HEAD\n";
+    for (int i = 1; i <= 3; ++i)
+        text += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME P" + QByteArray::number(i) +
+                "\n1 OBJE\n2 FILE " + (i == 2 ? "./p.png" : "p.png") + "\n";
+    const MyDiagram d = Import(text, dir.path()).diagram;
+    ASSERT_EQ(d.Persons.size(), 3);
+    ASSERT_FALSE(d.Persons[0].PictureBase64.isEmpty());
+    // One decoded picture, one encoded text: the same characters, not equal copies.
+    for (const MyPerson &p : d.Persons)
+        EXPECT_EQ(p.PictureBase64.constData(), d.Persons[0].PictureBase64.constData()) << p.Name.toStdString();
+}
+
+TEST(GedcomImport, ATreeTooLargeForTheStoreIsRefusedSayingHowManyPersonsFit)
+{
+    const QByteArray text = relmap::testing::SyntheticGedcom(300);
+    QString error;
+    const auto document = GedcomReader::Read(text, &error);
+    ASSERT_TRUE(document);
+    auto recordOf = [](const ImportResult &r) {
+        Diagram entry;
+        entry.DiagramJson = DiagramText::Write(r.diagram);
+        return SaveDiagramHelper::MakeJsonFromDiagram(entry);
+    };
+    const auto whole = ImportDocument(*document, {}, &error);
+    ASSERT_TRUE(whole);
+    const qint64 bytes = qint64(recordOf(*whole).size()) * 2;
+
+    // Exactly the tree's own record fits.
+    ImportOptions options;
+    options.recordLimitBytes = bytes;
+    const auto fitting = ImportDocument(*document, options, &error);
+    ASSERT_TRUE(fitting) << error.toStdString();
+    EXPECT_EQ(fitting->diagram.Persons.size(), 300);
+    EXPECT_TRUE(SaveDiagramHelper::RecordFits(recordOf(*fitting), bytes));
+
+    // Half of it is refused with our words, and the count said is about half the persons.
+    options.recordLimitBytes = bytes / 2;
+    EXPECT_FALSE(ImportDocument(*document, options, &error));
+    static const QRegularExpression said(
+        QStringLiteral("^the family tree of 300 persons is too large to be stored: a diagram holds at most about "
+                       "(\\d+) persons like these$"));
+    const auto match = said.match(error);
+    ASSERT_TRUE(match.hasMatch()) << error.toStdString();
+    const int fit = match.captured(1).toInt();
+    EXPECT_GE(fit, 150);
+    EXPECT_LE(fit, 180);
 }

@@ -136,7 +136,7 @@ TEST_F(KeptLines, KeptNodesBoxesAndLineIndexAgreeWithAFullScan)
 
         // A record edited, and a new node in the middle of a frame.
         if (auto relations = common()->GetRelations(); !relations.empty()) {
-            Relation shorter = relations.front()->relation;
+            Relation shorter = relations.front()->relation();
             shorter.Persons.removeLast();
             ASSERT_TRUE(common()->edits().ChangeRecord(shorter));
             ExpectAgreesWithFullScan("after a relation lost an end");
@@ -213,7 +213,7 @@ TEST_F(KeptLines, APanMovesTheLinesWhereAFullRedrawPutsThem)
         for (GameObject *g : common()->GetGroupObjects()) {
             const auto frame = std::find_if(redrawn.begin(), redrawn.end(), [&](const auto &kv) {
                 return LineHelper::record(kv.second.line)->baseID ==
-                       g->GetComponent<GroupController>()->group.ID;
+                       g->GetComponent<GroupController>()->group().ID;
             });
             ASSERT_NE(frame, redrawn.end());
             EXPECT_NEAR(QLineF(g->position(), frame->second.world[0]).length(), 0, 1e-6)
@@ -384,7 +384,7 @@ TEST_F(KeptLines, AFullRedrawTakesBackItsLinesAndDrawsWhatOneFromNoLinesDraws)
 
         common()->config().TreeLineType = LineType::DashLine;
         if (auto relations = common()->GetRelations(); !relations.empty()) {
-            Relation dashed = relations.front()->relation;
+            Relation dashed = relations.front()->relation();
             dashed.LineType = LineType::DashLine2;
             ASSERT_TRUE(common()->edits().ChangeRecord(dashed));
             Frames(3);
@@ -397,5 +397,38 @@ TEST_F(KeptLines, AFullRedrawTakesBackItsLinesAndDrawsWhatOneFromNoLinesDraws)
         bg->UpdateBackground();
         Frames(2);
         expectAsFromNoLines("after a zoom");
+    }
+}
+
+// A change names the fields it touched: only new ends or members take the kept node state anew,
+// and whatever the change, the kept state agrees with a full scan after it.
+TEST_F(KeptLines, OnlyChangedEndsOrMembersTakeTheNodeStateAnew)
+{
+    Open(Data("correlation.json"));
+    Frames(4);
+    DiagramEdits &edits = common()->edits();
+    const QString relationId = edits.document().relations().front().record.ID;
+    const QString groupId = edits.document().groups().front().record.ID;
+    struct Step
+    {
+        const char *label;
+        std::function<void()> change;
+        bool anew;
+    };
+    auto relation = [&] { return std::get<Relation>(*edits.recordOf(NodeKind::Relation, relationId)); };
+    auto group = [&] { return std::get<Group>(*edits.recordOf(NodeKind::Group, groupId)); };
+    const Step steps[] = {
+        {"a relation's name", [&] { Relation r = relation(); r.Name += "!"; edits.ChangeRecord(r); }, false},
+        {"a relation's line", [&] { Relation r = relation(); r.LineWidth += 1; edits.ChangeRecord(r); }, false},
+        {"a group's name", [&] { Group g = group(); g.Name += "!"; edits.ChangeRecord(g); }, false},
+        {"a relation's ends", [&] { Relation r = relation(); r.Persons.removeLast(); edits.ChangeRecord(r); }, true},
+        {"a group's members", [&] { Group g = group(); g.personIDs.removeLast(); edits.ChangeRecord(g); }, true},
+    };
+    for (const Step &s : steps) {
+        const int rebuilds = drawer()->rebuilds();
+        s.change();
+        Frames(4);
+        EXPECT_EQ(drawer()->rebuilds() > rebuilds, s.anew) << s.label;
+        ExpectAgreesWithFullScan(s.label);
     }
 }

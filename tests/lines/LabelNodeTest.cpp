@@ -72,11 +72,11 @@ TEST_F(LabelNodes, PictureBesideTheLabelAndTheBodyBoxCoveringBoth)
         node->_picture->SetSize({140, 100});
         node->_picture->SetLocalPosition({0, 0});
         if (c.group) {
-            Grp()->group.DisplayType = GroupDisplayType(c.displayType);
-            Grp()->group.Picture = c.picture ? Picture() : nullptr;
+            Rewrite(Grp()->group(), [&](auto &r) { r.DisplayType = GroupDisplayType(c.displayType); });
+            Rewrite(Grp()->group(), [&](auto &r) { r.Picture = c.picture ? Picture() : nullptr; });
         } else {
-            Rel()->relation.DisplayType = RelationDisplayType(c.displayType);
-            Rel()->relation.Picture = c.picture ? Picture() : nullptr;
+            Rewrite(Rel()->relation(), [&](auto &r) { r.DisplayType = RelationDisplayType(c.displayType); });
+            Rewrite(Rel()->relation(), [&](auto &r) { r.Picture = c.picture ? Picture() : nullptr; });
         }
         node->Render();
         Frames(2);
@@ -85,7 +85,7 @@ TEST_F(LabelNodes, PictureBesideTheLabelAndTheBodyBoxCoveringBoth)
         if (c.pictureShown) {
             EXPECT_EQ(node->_picture->localPosition(), QPointF(0, c.pictureY));
             EXPECT_EQ(node->_picture->GetComponent<VectorShape>()->fillTexture(),
-                      c.picture ? (c.group ? Grp()->group.Picture : Rel()->relation.Picture)
+                      c.picture ? (c.group ? Grp()->group().Picture : Rel()->relation().Picture)
                                 : common()->defaultNoImage);
         }
         EXPECT_EQ(node->bodyHitBox()->size(), c.box);
@@ -183,7 +183,7 @@ TEST_F(LabelNodes, NodesFollowEveryChangeThatMovesNothing)
         }
     };
     auto personScaled = [&](float objectScale, float displayScale) {
-        Person changed = p->person;
+        Person changed = p->person();
         changed.ObjectScale = objectScale;
         ASSERT_TRUE(edits.ChangeRecord(changed));
         common()->config().DisplayScale = displayScale;
@@ -201,7 +201,7 @@ TEST_F(LabelNodes, NodesFollowEveryChangeThatMovesNothing)
          [&] { EXPECT_EQ(p->bodyHitBox()->size(), QSizeF(330, 90)); }},
         {"a relation's picture put above its label by an edit",
          [&] {
-             Relation changed = r->relation;
+             Relation changed = r->relation();
              changed.DisplayType = RelationDisplayType::ImageAndString;
              changed.Picture = Picture();
              ASSERT_TRUE(edits.ChangeRecord(changed));
@@ -223,7 +223,7 @@ TEST_F(LabelNodes, NodesFollowEveryChangeThatMovesNothing)
          [&] { EXPECT_EQ(r->bodyHitBox()->size(), size(r->_frame)); }},
         {"a group's label turned by an edit",
          [&] {
-             Group changed = g->group;
+             Group changed = g->group();
              changed.DisplayType = GroupDisplayType::StringVertical;
              ASSERT_TRUE(edits.ChangeRecord(changed));
          },

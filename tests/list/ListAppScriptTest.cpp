@@ -2,10 +2,12 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "SyntheticTree.h"
 #include "tests/common/ProgramRun.h"
 
 namespace {
@@ -49,6 +51,54 @@ TEST(ListAppScriptTest, AddCopyDeleteReachTheStore)
     const ProgramRun kicks =
         run(RELMAP_CLI, {"--data-dir", data, "prefs", "get", "AppKickCount"}, dir.path());
     EXPECT_EQ(kicks.out.trimmed(), "4");
+}
+
+// The list's Import under automation: a tree comes in while the progress panel shows, and a second,
+// larger one is cancelled and leaves nothing in the store.
+TEST(ListAppScriptTest, ImportShowsItsProgressAndACancelledImportLeavesNoTrace)
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath("data");
+    const QString script = dir.filePath("script.txt");
+    ASSERT_TRUE(QFile::copy(RELMAP_TEST_DATA "/import-progress.txt", script));
+    for (const auto &[name, persons] : {std::pair{"small.ged", 2000}, std::pair{"big.ged", 100000}}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(relmap::testing::SyntheticGedcom(persons));
+    }
+    const ProgramRun app =
+        run(RELMAP_APP, {"--headless", "--lang", "en", "--data-dir", data, "--script", script}, dir.path());
+    ASSERT_EQ(app.code, 0) << app.err.toStdString();
+
+    auto objects = [&](const char *dump) {
+        QFile file(dir.filePath(QString::fromLatin1(dump)));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << dump;
+        return QJsonDocument::fromJson(file.readAll()).array();
+    };
+    auto find = [](const QJsonArray &all, const QString &path) {
+        for (const QJsonValue &o : all)
+            if (o["path"].toString() == path)
+                return o.toObject();
+        return QJsonObject();
+    };
+    const QJsonArray importing = objects("importing.json");
+    const QJsonObject job = find(importing, "Canvas/ImportJob");
+    ASSERT_FALSE(job.isEmpty());
+    EXPECT_GE(job["value"].toDouble(-1), 0.0);
+    EXPECT_LE(job["value"].toDouble(2), 1.0);
+    EXPECT_EQ(find(importing, "Canvas/ImportProgress/Title")["text"].toString(), "Importing small.ged…");
+    EXPECT_TRUE(find(importing, "Canvas/ImportProgress/CancelButton")["active"].toBool());
+
+    EXPECT_EQ(rowsIn(dir.filePath("imported.json")), 1);
+    EXPECT_TRUE(find(objects("imported.json"), "Canvas/ImportProgress").isEmpty());
+    EXPECT_EQ(rowsIn(dir.filePath("cancelled.json")), 1);
+    EXPECT_TRUE(find(objects("cancelled.json"), "Canvas/ImportProgress").isEmpty());
+
+    const ProgramRun list = run(RELMAP_CLI, {"--data-dir", data, "list"}, dir.path());
+    ASSERT_EQ(list.code, 0) << list.err.toStdString();
+    const QStringList lines = list.out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 1) << list.out.toStdString();
+    EXPECT_TRUE(lines[0].contains("small")) << lines[0].toStdString();
 }
 
 } // namespace

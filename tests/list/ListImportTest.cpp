@@ -4,7 +4,12 @@
 #include "platform/FileDialog.h"
 #include "platform/Localization.h"
 
+#include "SyntheticTree.h"
+#include "engine/Button.h"
+
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 using namespace relmap;
 using namespace relmap::test;
@@ -23,6 +28,18 @@ protected:
     {
         Localization::Uninstall();
         ListFixture::TearDown();
+    }
+    // Steps frames (the worker runs in real time) until the import under way has ended.
+    void finishImport()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (ListImport::Running() && timer.elapsed() < 60000) {
+            engine.Step();
+            QThread::msleep(1);
+        }
+        ASSERT_FALSE(ListImport::Running());
+        engine.Step();
     }
     QString write(const char *name, const QByteArray &bytes)
     {
@@ -43,6 +60,7 @@ TEST_F(ListImportTest, ADroppedFamilyTreeIsSavedAndShownAndFaultsAreToldNotHidde
     EXPECT_FALSE(ListImport::Accepts(QStringLiteral("/x/photo.png")));
 
     ASSERT_TRUE(ListImport::Run(write("Smiths.ged", "0 HEAD\n0 @I1@ INDI\n1 NAME Ann /Smith/\n0 TRLR\n")));
+    finishImport();
     EXPECT_TRUE(services->notices.isEmpty()) << services->notices.join('\n').toStdString();
     EXPECT_EQ(storedNames(), (QStringList{"Kept", "Smiths"}));
     runStart();
@@ -50,12 +68,15 @@ TEST_F(ListImportTest, ADroppedFamilyTreeIsSavedAndShownAndFaultsAreToldNotHidde
 
     // A record left out is said, then the list shows what came in.
     ASSERT_TRUE(ListImport::Run(write("Part.ged", "0 HEAD\n0 @I1@ INDI\n1 FAMC @F7@\n0 TRLR\n")));
+    finishImport();
     ASSERT_EQ(services->notices.size(), 1);
-    EXPECT_EQ(services->notices[0], QStringLiteral("The diagram was imported; 1 damaged parts of the file were left out."));
+    EXPECT_EQ(services->notices[0], QStringLiteral("The diagram was imported; 1 damaged parts of the file were left out.\n"
+                                                   "line 3: @F7@ names no family; the link is left out"));
     EXPECT_EQ(storedNames().size(), 3);
 
     // A file that cannot be read changes nothing and says why, naming the line.
     ASSERT_TRUE(ListImport::Run(write("Bad.ged", "0 HEAD\n1 CHAR UTF-8\n1 NOTE \xFF\n")));
+    finishImport();
     ASSERT_EQ(services->notices.size(), 2);
     EXPECT_TRUE(services->notices[1].startsWith(QStringLiteral("The file could not be imported: ")));
     EXPECT_TRUE(services->notices[1].contains(QStringLiteral("line 3")));
@@ -77,12 +98,54 @@ TEST_F(ListImportTest, TheImportButtonAsksForAFileAndImportsTheChosenOne)
     EXPECT_EQ(FileDialog::Waiting().mode, FileDialog::Mode::Open);
     EXPECT_TRUE(FileDialog::Waiting().filters.contains(QStringLiteral("*.ged")));
     ASSERT_TRUE(FileDialog::Answer(write("Jones.ged", "0 HEAD\n0 @I1@ INDI\n1 NAME Bo /Jones/\n0 TRLR\n")));
+    finishImport();
     EXPECT_EQ(storedNames(), QStringList{"Jones"});
     // Cancelling changes nothing.
     click(find("Canvas/Header/ImportButton"));
     ASSERT_TRUE(FileDialog::Cancel());
     EXPECT_EQ(storedNames(), QStringList{"Jones"});
     EXPECT_TRUE(services->notices.isEmpty());
+}
+
+TEST_F(ListImportTest, AnImportRunsBesideTheScreenWithItsProgressAndCancelLeavesNoTrace)
+{
+    storeEntries({MakeEntry("Kept")});
+    openList();
+    runStart();
+    const QString big = write("Big.ged", relmap::testing::SyntheticGedcom(60000));
+    ASSERT_TRUE(ListImport::Run(big));
+    ASSERT_TRUE(ListImport::Running());
+    // One at a time: the button is shown disabled and a second file is not taken.
+    EXPECT_FALSE(find("Canvas/Header/ImportButton")->GetComponent<Button>()->interactable());
+    EXPECT_FALSE(ListImport::Run(big));
+    // Frames go on while the worker reads; the bar grows from its start.
+    GameObject *bar = find("Canvas/ImportProgress/Track/Bar");
+    ASSERT_TRUE(bar);
+    const qreal start = bar->size().width();
+    QElapsedTimer timer;
+    timer.start();
+    while (bar->size().width() <= start && ListImport::Running() && timer.elapsed() < 30000) {
+        engine.Step();
+        QThread::msleep(2);
+    }
+    ASSERT_TRUE(ListImport::Running()) << "the import ended before its progress was seen";
+    EXPECT_GT(bar->size().width(), start);
+
+    click(find("Canvas/ImportProgress/CancelButton"));
+    engine.Step();
+    EXPECT_FALSE(find("Canvas/ImportProgress"));
+    finishImport();
+    EXPECT_TRUE(services->notices.isEmpty()) << services->notices.join('\n').toStdString();
+    EXPECT_EQ(storedNames(), QStringList{"Kept"});
+    EXPECT_TRUE(find("Canvas/Header/ImportButton")->GetComponent<Button>()->interactable());
+
+    // Leaving the screen mid-import stops the worker and saves nothing either.
+    ASSERT_TRUE(ListImport::Run(big));
+    steps(3);
+    engine.LoadScene(QStringLiteral("Gallery"));
+    engine.Step();
+    EXPECT_FALSE(ListImport::Running());
+    EXPECT_EQ(storedNames(), QStringList{"Kept"});
 }
 
 } // namespace

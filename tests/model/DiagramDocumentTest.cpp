@@ -139,3 +139,76 @@ TEST(DiagramDocument, ABrokenPictureKeepsTheRecordsBeforeIt)
     EXPECT_EQ(untouched.config.Title, "stays");
     EXPECT_EQ(untouched.count(NodeKind::Person), 0);
 }
+
+TEST(NodeRecord, ChangedFieldsNameWhatAConsumerMustRedraw)
+{
+    Person person = P("p", "Ann");
+    Relation relation;
+    relation.ID = "r";
+    Group group;
+    group.ID = "g";
+    using namespace RecordField;
+    struct Case
+    {
+        const char *label;
+        NodeRecord before;
+        std::function<void(NodeRecord &)> change;
+        unsigned fields;
+    };
+    const Case cases[] = {
+        {"nothing", person, [](NodeRecord &) {}, 0u},
+        {"a name", person, [](NodeRecord &r) { std::get<Person>(r).Name = "Bea"; }, Label},
+        {"a nickname", person, [](NodeRecord &r) { std::get<Person>(r).Nickname = "B"; }, Label},
+        {"the memo", person, [](NodeRecord &r) { std::get<Person>(r).Memo = "notes"; }, Memo},
+        {"a picture", person,
+         [](NodeRecord &r) {
+             QImage image(2, 2, QImage::Format_ARGB32);
+             image.fill(Qt::red);
+             std::get<Person>(r).Picture = Texture2D::FromImage(image);
+         },
+         Picture},
+        {"a scale and a colour", person,
+         [](NodeRecord &r) {
+             std::get<Person>(r).ObjectScale = 2;
+             std::get<Person>(r).FrameColor = {1, 0, 0, 1};
+         },
+         Look},
+        {"a mother", person, [](NodeRecord &r) { std::get<Person>(r).MotherID = "m"; }, Links},
+        {"an end", relation, [](NodeRecord &r) { std::get<Relation>(r).Persons.append({"p", ArrowType::Nothing}); },
+         Links},
+        {"an end's arrow", relation, [](NodeRecord &r) { std::get<Relation>(r).IsEachArrow = true; }, Links},
+        {"a relation's line and name", relation,
+         [](NodeRecord &r) {
+             std::get<Relation>(r).LineWidth = 3;
+             std::get<Relation>(r).Name = "x";
+         },
+         Line | Label},
+        {"a member", group, [](NodeRecord &r) { std::get<Group>(r).personIDs << "p"; }, Links},
+        {"a group's fill", group, [](NodeRecord &r) { std::get<Group>(r).GroupBackColor = {0, 0, 1, 1}; }, Line},
+        {"another kind", person, [&relation](NodeRecord &r) { r = relation; }, All},
+    };
+    for (const Case &c : cases) {
+        NodeRecord after = c.before;
+        c.change(after);
+        EXPECT_EQ(ChangedFields(c.before, after), c.fields) << c.label;
+        EXPECT_EQ(ChangedFields(after, c.before), c.fields) << c.label << ", the other way";
+    }
+}
+
+TEST(DiagramDocument, ARowKeyFindsItsRowWhateverComesAndGoesAroundIt)
+{
+    DiagramDocument d;
+    const RowKey unnamed = d.append(P("", "no id"), {});
+    const RowKey first = d.append(P("a", "first a"), {});
+    const RowKey second = d.append(P("a", "second a"), {});
+    d.restore(P("b"), {}, 0);
+    ASSERT_TRUE(d.remove(NodeKind::Person, "a"));
+    d.restore(P("c"), {}, 1);
+    EXPECT_EQ(d.personByKey(first), nullptr);
+    ASSERT_NE(d.personByKey(unnamed), nullptr);
+    EXPECT_EQ(d.personByKey(unnamed)->Name, "no id");
+    ASSERT_NE(d.personByKey(second), nullptr);
+    EXPECT_EQ(d.personByKey(second)->Name, "second a");
+    EXPECT_EQ(d.relationByKey(second), nullptr);
+    EXPECT_EQ(Ids(d), QStringList({"b", "c", "", "a"}));
+}

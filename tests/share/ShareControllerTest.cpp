@@ -103,8 +103,14 @@ TEST_F(ShareControllerTest, ShareWritesThePictureAndOpensThePanel)
     EXPECT_EQ(events[0].name, "share_diagram");
     EXPECT_EQ(events[0].params.value("diagram_id").toString(), d->ID);
 
-    // A second share replaces the file with the diagram as it is now.
+    // Closed, the screen is as it was: the menus shown, the zoom and the canvas's place kept.
     share()->panel()->Close();
+    EXPECT_EQ(common()->config().DisplayScale, 0.5f);
+    EXPECT_EQ(GameObject::FindWithTag(EditorTags::ObjectsArea)->position(), QPointF(120, -80));
+    for (const char *path : {"Canvas/Header", "Canvas/MainMenu", "Canvas/Header/MenuBackground"})
+        EXPECT_TRUE(engine.FindByPath(path)->activeSelf()) << path;
+
+    // A second share replaces the file with the diagram as it is now.
     const QByteArray first = Contents(imageFile());
     MoveAlice({-500, 700});
     Share();
@@ -145,6 +151,8 @@ TEST_F(ShareControllerTest, ScreenShotHandsThePictureToTheLatestListener)
     EXPECT_EQ(QSize(got[0]->width(), got[0]->height()), QSize(1600, 1600)); // margin print: the canvas
     EXPECT_FALSE(QFile::exists(imageFile()));
     EXPECT_FALSE(share()->panel()->isOpen());
+    EXPECT_TRUE(engine.FindByPath("Canvas/Header")->activeSelf()) << "the screen is back for the listener";
+    EXPECT_TRUE(engine.FindByPath("Canvas/MainMenu")->activeSelf());
 }
 
 TEST_F(ShareControllerTest, RefusedCanvasShowsWhy)

@@ -298,3 +298,23 @@ TEST_F(SaveDiagramHelperTest, StoredThumbnailsAreDecodedOnlyWhenDrawn)
         EXPECT_EQ(list[0]->Image->image().size(), QSize(8, 8));
     }
 }
+
+TEST(SaveDiagramHelperLimit, ARecordFitsByBothItsHandedOverAndItsKeptLength)
+{
+    const struct
+    {
+        QString record;
+        qint64 limit;
+        bool fits;
+    } cases[] = {
+        {QString(50, 'a'), 100, true},
+        {QString(51, 'a'), 100, false},             // two bytes a unit as handed over
+        {QString(33, QChar(0x4E2D)), 100, true},    // 99 bytes of UTF-8
+        {QString(34, QChar(0x4E2D)), 100, false},   // 68 handed over, 102 kept
+        {QString(40, QChar(0xE9)), 100, true},      // two bytes each either way
+        {QString("\U0001F600").repeated(25), 100, true}, // a pair is four bytes either way
+        {QString("\U0001F600").repeated(26), 100, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SaveDiagramHelper::RecordFits(c.record, c.limit), c.fits) << c.record.size() << " " << c.limit;
+}
