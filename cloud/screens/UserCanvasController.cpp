@@ -298,6 +298,11 @@ void UserCanvasController::deleteNow(bool withData)
     std::weak_ptr<bool> alive = m_alive;
     auto services = m_list->servicesPtr();
     auto account = [this, alive, services, withData] {
+        // Signed out meanwhile (the service ended the session): nothing would answer.
+        if (!m_user->signedIn()) {
+            setLoading(false);
+            return;
+        }
         m_user->DeleteUser([this, alive, services, withData](const AuthOutcome &o) {
             if (auto a = alive.lock(); !a || !*a)
                 return;
@@ -320,7 +325,7 @@ void UserCanvasController::deleteNow(bool withData)
     auto db = std::shared_ptr<DatabaseController>(CloudSession::MakeDatabase([services](const QString &key) {
         services->ShowNotice(Localization::Text(key), QStringLiteral("OK"));
     }));
-    db->DeleteEverythingOfUser([this, alive, db, services, account](const CloudError &error) {
+    const bool sent = db->DeleteEverythingOfUser([this, alive, db, services, account](const CloudError &error) {
         if (auto a = alive.lock(); !a || !*a)
             return;
         if (error) {
@@ -331,6 +336,8 @@ void UserCanvasController::deleteNow(bool withData)
         }
         account();
     });
+    if (!sent)
+        setLoading(false);
 }
 
 } // namespace relmap
