@@ -144,7 +144,8 @@ protected:
 
     void SetUp() override
     {
-        http.setTimeoutMs(1000);
+        // Short enough to wait out a hang in every row, long enough for a loaded machine.
+        http.setTimeoutMs(1500);
         http.setMaxBody(1024 * 1024);
         const QString root = server.root();
         auth = std::make_shared<AuthClient>(http, AuthEndpoints{root, root, "k"}, nullptr);

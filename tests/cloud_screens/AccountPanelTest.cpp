@@ -435,7 +435,6 @@ TEST_F(AccountDeleteTest, AnOldSignInIsRenewedBeforeAnythingIsDeleted)
     EXPECT_TRUE(eve->isSignedIn());
     EXPECT_EQ(stored(eve), 2) << "a wrong password deletes nothing";
 
-    QThread::msleep(3200);
     deleteWithData();
     type("Canvas/DialogConfirmPassword/Dialog/Password", " secret12 ");
     click(find("Canvas/DialogConfirmPassword/Dialog/Confirm"));
