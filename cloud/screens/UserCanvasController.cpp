@@ -270,16 +270,25 @@ void UserCanvasController::deleteUser(bool withData)
     if (!m_user->auth() || !m_user->auth()->needsFreshSignIn())
         return deleteNow(withData);
     std::weak_ptr<bool> alive = m_alive;
-    auto *prompt = PasswordPromptController::Create(Text("MessageConfirmPasswordToDelete"), [this, alive, withData](const QString &password) {
+    RenewSignIn("MessageConfirmPasswordToDelete", [this, alive, withData] {
+        if (auto a = alive.lock(); a && *a)
+            deleteNow(withData);
+    });
+}
+
+void UserCanvasController::RenewSignIn(const char *noteKey, std::function<void()> then)
+{
+    std::weak_ptr<bool> alive = m_alive;
+    auto *prompt = PasswordPromptController::Create(Text(noteKey), [this, alive, then](const QString &password) {
         if (auto a = alive.lock(); !a || !*a)
             return;
         setLoading(true);
-        m_user->ReauthenticateUser(password, [this, alive, withData](bool ok) {
+        m_user->ReauthenticateUser(password, [this, alive, then](bool ok) {
             if (auto a = alive.lock(); !a || !*a)
                 return;
             setLoading(false);
             if (ok)
-                deleteNow(withData);
+                then();
         });
     });
     if (prompt)
