@@ -1251,5 +1251,9 @@
         <source>by %1</source>
         <translation>by %1</translation>
     </message>
+    <message id="MessageConfirmPasswordToChange">
+        <source>You signed in a while ago. Enter your current password to change your e-mail address or password.</source>
+        <translation>You signed in a while ago. Enter your current password to change your e-mail address or password.</translation>
+    </message>
 </context>
 </TS>

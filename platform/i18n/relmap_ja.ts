@@ -1251,5 +1251,9 @@
         <source>by %1</source>
         <translation>作成: %1</translation>
     </message>
+    <message id="MessageConfirmPasswordToChange">
+        <source>You signed in a while ago. Enter your current password to change your e-mail address or password.</source>
+        <translation>サインインしてから時間が経っています。メールアドレスやパスワードを変更するには現在のパスワードを入力してください。</translation>
+    </message>
 </context>
 </TS>
