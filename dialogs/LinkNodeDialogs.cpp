@@ -434,7 +434,7 @@ void LinkNodeDialog::Delete_OnClick()
 {
     if (!ready())
         return;
-    NodeDialogHelper::AskDelete([this] {
+    NodeDialogHelper::AskDelete(_kind, _name ? _name->text() : QString(), [this] {
         if (_common)
             NodeDialogHelper::DeleteNode(_common->edits(), _isNew, _kind, _nodeId);
         closeDialog();

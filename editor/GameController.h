@@ -96,6 +96,7 @@ private:
     void startPeriodicSave();
     void leaveStep(int step);
     void afterFirstFrame();
+    void openHelpOnceSettingsClose();
     void requestBanner();
 
     bool _saveBlocked = false;

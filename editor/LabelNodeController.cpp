@@ -142,6 +142,7 @@ void LabelNodeController::Update()
         editHitBox()->SetEnabled(isSelected);
         deleteHitBox()->SetEnabled(isSelected);
     }
+    PlaceButtons();
     if (draggable())
         UpdateDragging();
     if (restyle) {

@@ -107,6 +107,10 @@ protected:
     virtual qreal buttonsTop() const = 0;
     // Binds the buttons of the layer shown, building them first if build.
     void bindButtons(bool build);
+    // Places the selected node's buttons, at the scale already given them: side by side above the
+    // node a fixed distance apart on screen whatever the zoom, below it where the header or the
+    // screen's top would hide them, and pulled in from the screen's sides.
+    void PlaceButtons();
 
     // The bound buttons; null while not built.
     GameObject *m_menuEdit = nullptr;

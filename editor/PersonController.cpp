@@ -169,6 +169,7 @@ void PersonController::Update()
     if (!_common || _common->IsOpenedDialog())
         return;
     UpdateSelectionDisplay();
+    PlaceButtons();
     UpdateDragging();
     LayOut();
 }
