@@ -1,6 +1,7 @@
 #include "editor/NodeController.h"
 
 #include "editor/BackgroundController.h"
+#include "editor/CanvasGrowth.h"
 #include "editor/Common.h"
 #include "editor/DiagramEdits.h"
 #include "editor/GameController.h"
@@ -212,8 +213,17 @@ void NodeController::endDrag()
 {
     m_dragging = false;
     GameController::_movingObject = false;
-    if (_common)
-        _common->edits().MoveNodes({{kind(), nodeId(), m_pressedAt, gameObject()->localPosition()}});
+    if (!_common)
+        return;
+    // Dragged past the canvas's edge, the node takes the canvas along in the same step.
+    DiagramEdits &edits = _common->edits();
+    const bool own = !edits.inSession();
+    if (own)
+        edits.BeginSession({});
+    if (edits.MoveNodes({{kind(), nodeId(), m_pressedAt, gameObject()->localPosition()}}))
+        CanvasGrowth::Hold(*_common, {gameObject()});
+    if (own)
+        edits.CommitSession();
 }
 
 void NodeController::UpdateHitBoxes(GameObject *main, bool turned, GameObject *edit, GameObject *del)

@@ -1,0 +1,36 @@
+#include "editor/CanvasGrowth.h"
+
+#include "editor/Common.h"
+#include "editor/DiagramEdits.h"
+#include "editor/EditorTags.h"
+#include "editor/lines/LineContext.h"
+#include "engine/GameObject.h"
+#include "interchange/TreeArrange.h"
+
+#include <QTransform>
+
+namespace relmap::CanvasGrowth {
+
+bool Hold(Common &common, const std::vector<GameObject *> &nodes)
+{
+    GameObject *area = GameObject::FindWithTag(EditorTags::ObjectsArea);
+    if (!area)
+        return false;
+    // Node places are kept in the objects area's units, where the canvas is centred on the origin.
+    const QTransform toArea = area->localToWorld().inverted();
+    QRectF bounds;
+    for (GameObject *node : nodes)
+        if (const QRectF body = LineControler::LineContext::BodyBox(node, nullptr); !body.isNull())
+            bounds |= toArea.mapRect(body);
+    if (!bounds.isValid())
+        return false;
+    Config grown = common.config();
+    GrowCanvas(grown, bounds);
+    if (grown.CanvasSizeWidth == common.config().CanvasSizeWidth &&
+        grown.CanvasSizeHeight == common.config().CanvasSizeHeight)
+        return false;
+    DiagramEdits &edits = common.edits();
+    return edits.ChangeSettings(grown, edits.entryInfo());
+}
+
+} // namespace relmap::CanvasGrowth
