@@ -137,10 +137,32 @@ const DiagramDocument *NodeController::document() const
     return _common ? &_common->edits().document() : nullptr;
 }
 
+const void *NodeController::mirrored(FindRecord find) const
+{
+    const DiagramDocument *d = document();
+    if (!d)
+        return nullptr;
+    if (d != m_recordFrom || d->rowsVersion() != m_recordVersion) {
+        m_record = find(*d, m_row);
+        m_recordFrom = d;
+        m_recordVersion = d->rowsVersion();
+    }
+    return m_record;
+}
+
 void NodeController::BindContext(Common &common)
 {
     _common = &common;
     _config = &common.config();
+    keepTemplateScale();
+}
+
+void NodeController::keepTemplateScale()
+{
+    if (m_templateScaleKept)
+        return;
+    _localScale = gameObject()->localScale();
+    m_templateScaleKept = true;
 }
 
 void NodeController::Start()
