@@ -22,9 +22,10 @@ bool Hold(Common &common, const std::vector<GameObject *> &nodes)
     for (GameObject *node : nodes)
         if (const QRectF body = LineControler::LineContext::BodyBox(node, nullptr); !body.isNull())
             bounds |= toArea.mapRect(body);
-    if (!bounds.isValid())
+    const Config &config = common.config();
+    if (!bounds.isValid() || CanvasRect(config.CanvasSizeWidth, config.CanvasSizeHeight).contains(bounds))
         return false;
-    Config grown = common.config();
+    Config grown = config;
     GrowCanvas(grown, bounds);
     if (grown.CanvasSizeWidth == common.config().CanvasSizeWidth &&
         grown.CanvasSizeHeight == common.config().CanvasSizeHeight)
