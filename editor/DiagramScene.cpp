@@ -197,11 +197,15 @@ void buildMainMenu(GameObject *canvas)
                              QPointF(0.5, 0.0), {0.5, 0.0}, {0, 0}, {0.95f, 0.96f, 0.97f, 0.92f});
     menu->SetTag(EditorTags::MainMenu);
     menu->AddComponent<BoxCollider2D>(QSizeF(size.width(), kMainMenuHeight), QPointF(0, kMainMenuHeight / 2));
-    GameObject *slider = panel(QStringLiteral("ScaleSlider"), menu, {620, 80}, QPointF(0.5, 0.5), {0.5, 0.5},
-                               {-120, kZoomRowY}, Color::clear());
+    GameObject *slider = panel(QStringLiteral("ScaleSlider"), menu, {460, 80}, QPointF(0.5, 0.5), {0.5, 0.5},
+                               {-200, kZoomRowY}, Color::clear());
     auto *zoom = slider->AddComponent<Slider>(2.0, 20.0, 10.0);
     zoom->SetRange(2.0, 20.0, true);
     zoom->SetColors(kButton, kTrack);
+    button(QStringLiteral("FitButton"), menu, Localization::Text("Fit"), {1.0, 0.5}, {-390, kZoomRowY}, [] {
+        if (GameObject *bg = GameObject::FindWithTag(EditorTags::Background))
+            bg->GetComponent<BackgroundController>()->FitCanvas_OnClicked();
+    });
     button(QStringLiteral("NeutralButton"), menu, QStringLiteral("1:1"), {1.0, 0.5}, {-170, kZoomRowY}, [] {
         if (GameObject *bg = GameObject::FindWithTag(EditorTags::Background))
             bg->GetComponent<BackgroundController>()->NeutralCanvas_OnClikc();

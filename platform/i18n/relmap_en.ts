@@ -19,6 +19,10 @@
         <source>Diagram</source>
         <translation>Diagram</translation>
     </message>
+    <message id="Fit">
+        <source>Fit</source>
+        <translation>Fit</translation>
+    </message>
     <message id="Back">
         <source>Back</source>
         <translation>Back</translation>

@@ -19,6 +19,10 @@
         <source>Diagram</source>
         <translation>図</translation>
     </message>
+    <message id="Fit">
+        <source>Fit</source>
+        <translation>全体</translation>
+    </message>
     <message id="Back">
         <source>Back</source>
         <translation>戻る</translation>

@@ -4,6 +4,7 @@
 #include "editor/ClickControler.h"
 #include "editor/DiagramEdits.h"
 #include "editor/PinchInOutController.h"
+#include "editor/ZoomLadder.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
@@ -172,6 +173,108 @@ TEST(PinchZoom, StepsOfATenthBetweenTheLimits)
     }
 }
 
+TEST(ZoomLadder, TenthsDownToPointTwoThenAFifthOffEachRungDownToTheFit)
+{
+    const ZoomLadder fitsAtTwentieth(0.05);
+    // Rungs below 0.2 are even on a log scale: each 0.8 times the one above, the last the fit itself.
+    const std::vector<std::pair<int, double>> rungs = {{20, 2.0}, {3, 0.3}, {2, 0.2}, {1, 0.16}, {0, 0.128},
+                                                       {-1, 0.1024}, {-4, 0.2 * std::pow(0.8, 6)}, {-5, 0.05}};
+    for (const auto &[rung, zoom] : rungs)
+        EXPECT_NEAR(fitsAtTwentieth.ZoomAt(rung), zoom, 1e-9) << rung;
+    EXPECT_EQ(fitsAtTwentieth.LowestRung(), -5);
+    EXPECT_EQ(fitsAtTwentieth.RungOf(0.05), -5);
+    EXPECT_EQ(fitsAtTwentieth.RungOf(0.16), 1);
+    EXPECT_EQ(fitsAtTwentieth.RungOf(1.1), 11);
+    // A diagram that fits at 0.2 or more keeps the tenths' ladder.
+    EXPECT_EQ(ZoomLadder(0.7).LowestRung(), 2);
+    EXPECT_DOUBLE_EQ(ZoomLadder(0.7).Step(0.2, -1), 0.2);
+
+    struct Step
+    {
+        double from;
+        int steps;
+        double to;
+    };
+    const std::vector<Step> steps = {
+        {1.0, 1, 1.1},     {0.3, -1, 0.2},   {0.2, -1, 0.16}, {0.16, 2, 0.3},
+        {0.06, -3, 0.05},  {0.05, 1, 0.2 * std::pow(0.8, 6)}, // off the rungs: the next rung up
+        {0.43, -1, 0.4},   {0.43, 1, 0.5},   {2.0, 1, 2.0},
+    };
+    for (const Step &c : steps)
+        EXPECT_NEAR(fitsAtTwentieth.Step(c.from, c.steps), c.to, 1e-9) << c.from << " " << c.steps;
+
+    // A pinch keeps 190 pixels a rung below 0.2 and stops at the fit; from and to the tenths it is the
+    // tenths' rule exactly.
+    EXPECT_NEAR(fitsAtTwentieth.Pinched(1.0f, -1520 - 190), 0.16, 1e-9);
+    EXPECT_NEAR(fitsAtTwentieth.Pinched(1.0f, -5000), 0.05, 1e-9);
+    EXPECT_NEAR(fitsAtTwentieth.Pinched(0.05f, 190 * 6), 0.16, 1e-6); // 6.2 rungs below 0.2
+    for (float org : {0.2f, 0.3f, 0.7f, 1.27f, 2.0f})
+        for (float spread : {-190.f, 0.f, 150.f, 190.f, 1900.f, 5000.f})
+            if (org + spread / 1900 >= 0.2f) {
+                EXPECT_DOUBLE_EQ(fitsAtTwentieth.Pinched(org, spread),
+                                 PinchInOutController::SteppedZoom(org, 0, spread, 0.2f, 2.0f, nullptr))
+                    << org << " " << spread;
+            }
+}
+
+TEST_F(Touch, FitShowsEveryNodeAndIsWhereTheSmallestZoomEnds)
+{
+    // Far wider than the window at the smallest tenth: 0.2 shows a few of these persons.
+    QString persons;
+    for (int i = 0; i < 9; ++i)
+        persons += QStringLiteral(R"(%1{"ID":"p%2","ObjectScale":1,"x":%3,"y":%4})")
+                       .arg(i ? "," : "")
+                       .arg(i)
+                       .arg(i * 6000 - 24000)
+                       .arg((i % 3) * 900);
+    Open(QStringLiteral(R"({"Persons":[%1]})").arg(persons));
+    auto *bg = GameObject::FindWithTag("Background")->GetComponent<BackgroundController>();
+    auto *slider = engine.FindByPath("Canvas/MainMenu/ScaleSlider")->GetComponent<Slider>();
+    const QRectF header = *GameObject::FindWithTag("HeaderMenu")->screenRect();
+    const QRectF menu = *GameObject::FindWithTag("MainMenu")->screenRect();
+    const QRectF free(0, header.bottom(), engine.screenSize().width(), menu.top() - header.bottom());
+    auto shown = [&] {
+        QRectF all;
+        for (GameObject *p : GameObject::FindGameObjectsWithTag("Person"))
+            all |= *p->Find("PersonMinCanvas/ObjectFrame")->screenRect();
+        return all;
+    };
+    auto fitted = [&](const char *how) {
+        SCOPED_TRACE(how);
+        Frames(3);
+        const QRectF all = shown();
+        EXPECT_TRUE(free.contains(all)) << all.x() << "," << all.y() << " " << all.width() << "x" << all.height();
+        EXPECT_GT(all.width(), free.width() * 0.85);
+        EXPECT_LT(common()->config().DisplayScale, 0.2f);
+        EXPECT_NEAR(common()->config().DisplayScale, bg->ladder().lowest(), 1e-6);
+    };
+    const int steps = common()->edits().stack().count();
+    bg->FitCanvas_OnClicked();
+    fitted("the fit button");
+    const float fit = common()->config().DisplayScale;
+    EXPECT_EQ(slider->value(), slider->range().minValue);
+    // The wheel steps back up the rungs and down again to the fit, never below it.
+    engine.input().Scroll({0, 1});
+    Frames(1);
+    EXPECT_GT(common()->config().DisplayScale, fit);
+    for (int i = 0; i < 3; ++i) {
+        engine.input().Scroll({0, -1});
+        Frames(1);
+    }
+    EXPECT_FLOAT_EQ(common()->config().DisplayScale, fit);
+    // The slider reaches it too, from the tenths.
+    bg->NeutralCanvas();
+    Frames(2);
+    bg->FitCanvas();
+    slider->SetValue(10);
+    Frames(2);
+    slider->SetValue(slider->range().minValue);
+    Frames(3);
+    EXPECT_FLOAT_EQ(common()->config().DisplayScale, fit);
+    // View state only: no undo step.
+    EXPECT_EQ(common()->edits().stack().count(), steps);
+}
+
 TEST_F(Touch, TwoFingersAndTheWheelZoomTheCanvas)
 {
     Open(kTwoOverlapping);
@@ -195,8 +298,11 @@ TEST_F(Touch, TwoFingersAndTheWheelZoomTheCanvas)
     engine.input().TouchUp(1, {150, 900});
     engine.input().TouchUp(2, {650, 900});
     engine.Step();
-    EXPECT_FALSE(engine.previewsWorld());
     EXPECT_FLOAT_EQ(GameObject::FindWithTag("ObjectsArea")->localScale().x(), 1.1);
+    // Shown once its lines are drawn, a frame later.
+    EXPECT_TRUE(engine.previewsWorld());
+    engine.Step();
+    EXPECT_FALSE(engine.previewsWorld());
 
     engine.input().Scroll({0, -3});
     engine.Step();
@@ -206,7 +312,7 @@ TEST_F(Touch, TwoFingersAndTheWheelZoomTheCanvas)
     EXPECT_FLOAT_EQ(common()->config().DisplayScale, 0.9f);
     // The wheel has no lift: its zoom is made once it rests.
     EXPECT_TRUE(engine.previewsWorld());
-    Frames(int(BackgroundController::kWheelRest * 60) + 2);
+    Frames(int(BackgroundController::kWheelRest * 60) + 3);
     EXPECT_FALSE(engine.previewsWorld());
     EXPECT_FLOAT_EQ(GameObject::FindWithTag("ObjectsArea")->localScale().x(), 0.9);
 }
