@@ -87,7 +87,8 @@ void NodeController::PlaceButtons()
     QPointF at(0, top + lift);
     if (toScreen(at).y() - half * perLocal < visible.top())
         at.setY(-top - lift);
-    // Still out of view (a node taller than the view): as near the node's top as the view allows.
+    // Pulled in where a side of the screen, or the header or menu over a node taller than the view,
+    // would still hide them.
     const QPointF shown = toScreen(at);
     const qreal edge = half * perLocal, wide = (apart + half) * perLocal;
     qreal dx = 0, dy = 0;
