@@ -39,8 +39,6 @@ namespace {
 const QColor kHeader(0x2f, 0x5d, 0x8a);
 const Color kButton = Color::fromQColor(QColor(0x46, 0x7f, 0xb8));
 const Color kTrack = Color::fromQColor(QColor(0xc8, 0xd2, 0xdc));
-// A feature that is not there yet shows faded, label and all.
-constexpr Color kDisabledTint{1, 1, 1, 0.35f};
 constexpr qreal kHeaderHeight = 200;
 // Two rows: the buttons that make nodes or open the diagram's dialogs, then the zoom controls.
 constexpr qreal kMainMenuHeight = 420;
@@ -79,8 +77,8 @@ GameObject *button(const QString &name, GameObject *parent, const QString &label
     text->SetCachedWhole(true);
     if (!usable) {
         b->SetInteractable(false);
-        b->SetTints(Color::white(), Color::white(), kDisabledTint);
-        text->SetStateTint(kDisabledTint);
+        b->SetTints(Color::white(), Color::white(), UiTheme::disabledButtonTint());
+        text->SetStateTint(UiTheme::disabledButtonTint());
     }
     return o;
 }

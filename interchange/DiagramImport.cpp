@@ -1,6 +1,8 @@
 #include "interchange/DiagramImport.h"
 
+#include "interchange/DiagramSketch.h"
 #include "interchange/GedcomReader.h"
+#include "model/DiagramText.h"
 #include "model/Identifier.h"
 #include "storage/DiagramFile.h"
 #include "storage/ListCommon.h"
@@ -9,6 +11,10 @@
 #include <QFile>
 
 namespace relmap::DiagramImport {
+
+namespace {
+constexpr int kThumbnailSide = 256; // as the editor makes it
+} // namespace
 
 std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoLabels &labels, QString *error,
                                         const gedcom::Progress &progress, Failure *failure)
@@ -52,6 +58,14 @@ std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoL
 
 std::optional<QString> AddToList(Diagram entry)
 {
+    // Until the editor draws it, the list shows a sketch of what came in rather than a grey box.
+    if (!entry.Image) {
+        MyDiagram records;
+        QString unread;
+        if (DiagramText::Read(entry.DiagramJson.text(), &records, &unread))
+            if (const QImage sketch = SketchDiagram(records, QSize(kThumbnailSide, kThumbnailSide)); !sketch.isNull())
+                entry.Image = DiagramPicture(Texture2D::FromImage(sketch));
+    }
     if (!ListCommon::_Diagrams)
         ListCommon::_Diagrams.emplace();
     if (entry.ID.isEmpty() || ListCommon::FindDiagram(entry.ID) || SaveDiagramHelper::UnreadableIds().contains(entry.ID))

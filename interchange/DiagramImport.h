@@ -30,7 +30,7 @@ std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoL
                                         const gedcom::Progress &progress = {}, Failure *failure = nullptr);
 
 // Appends the entry to the loaded diagram list (ListCommon) with a new id when its own is taken, and
-// saves it as the editor saves. Returns the id, or none when the save failed.
+// saves it as the editor saves; an entry without a picture gets a sketch of its nodes. Returns the id, or none when the save failed.
 std::optional<QString> AddToList(Diagram entry);
 
 } // namespace DiagramImport

@@ -1247,6 +1247,10 @@
         <source>Your backups and publications were deleted, but your account was not; you are still signed in.</source>
         <translation>Your backups and publications were deleted, but your account was not; you are still signed in.</translation>
     </message>
+    <message id="GalleryAuthor">
+        <source>by %1</source>
+        <translation>by %1</translation>
+    </message>
     <message id="MessageConfirmPasswordToChange">
         <source>You signed in a while ago. Enter your current password to change your e-mail address or password.</source>
         <translation>You signed in a while ago. Enter your current password to change your e-mail address or password.</translation>

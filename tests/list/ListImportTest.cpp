@@ -63,6 +63,7 @@ TEST_F(ListImportTest, ADroppedFamilyTreeIsSavedAndShownAndFaultsAreToldNotHidde
     finishImport();
     EXPECT_TRUE(services->notices.isEmpty()) << services->notices.join('\n').toStdString();
     EXPECT_EQ(storedNames(), (QStringList{"Kept", "Smiths"}));
+    EXPECT_TRUE(ListCommon::_Diagrams->back()->Image) << "a sketch of the tree until the editor draws it";
     runStart();
     EXPECT_EQ(view()->diagrams().size(), 2u);
 
