@@ -54,6 +54,7 @@ std::optional<QString> AddToList(Diagram entry)
     ListCommon::_Diagrams->push_back(shared);
     if (!SaveDiagramHelper::SaveDiagram(*ListCommon::_Diagrams, shared->ID))
         return std::nullopt;
+    SaveDiagramHelper::LeaveTextInStore(*shared);
     return shared->ID;
 }
 

@@ -266,6 +266,14 @@ std::optional<Diagram> SummaryFromRecord(std::string_view record, const QString 
 
 } // namespace
 
+void SaveDiagramHelper::LeaveTextInStore(Diagram &entry)
+{
+    const QString id = entry.ID;
+    entry.DiagramJson = StoredText::Deferred([id](QString *text, QString *problem) {
+        return ReadStoredText(id, text, problem);
+    });
+}
+
 QString SaveDiagramHelper::TimeStamp(const QDateTime &time)
 {
     return time.toString(QStringLiteral("yyyyMMddHHmmsszzz"));

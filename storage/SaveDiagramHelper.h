@@ -41,6 +41,10 @@ public:
     // holds every entry that could.
     static bool LoadDiagram(DiagramList &diagrams);
 
+    // After a save of the entry: its diagram text is let go and read from its record when next used
+    // (an imported family tree's text is hundreds of MB).
+    static void LeaveTextInStore(Diagram &entry);
+
     static QString MakeJsonFromDiagram(const Diagram &diagram);
     // The same record as the UTF-8 the store keeps, made without a UTF-16 copy of it.
     static std::string MakeRecordUtf8(const Diagram &diagram, const QDateTime &now);

@@ -3,6 +3,7 @@
 #include "list/ListImport.h"
 #include "platform/FileDialog.h"
 #include "platform/Localization.h"
+#include "storage/ListCommon.h"
 
 #include "SyntheticTree.h"
 #include "engine/Button.h"
@@ -63,6 +64,11 @@ TEST_F(ListImportTest, ADroppedFamilyTreeIsSavedAndShownAndFaultsAreToldNotHidde
     finishImport();
     EXPECT_TRUE(services->notices.isEmpty()) << services->notices.join('\n').toStdString();
     EXPECT_EQ(storedNames(), (QStringList{"Kept", "Smiths"}));
+    // The list keeps the new entry's text in the store, not in memory, and reads it when asked.
+    ASSERT_TRUE(ListCommon::_Diagrams);
+    const DiagramPtr smiths = ListCommon::_Diagrams->back();
+    EXPECT_FALSE(smiths->DiagramJson.isLoaded());
+    EXPECT_TRUE(smiths->DiagramJson.text().contains(QStringLiteral("Ann Smith")));
     runStart();
     EXPECT_EQ(view()->diagrams().size(), 2u);
 
