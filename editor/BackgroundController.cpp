@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/InputState.h"
+#include "engine/NodeItem.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
@@ -63,8 +64,12 @@ void BackgroundController::ObjectScale_OnValueChanged(GameObject *o)
         return;
     _common->ClearAllObjectsSelect();
     if (o && _scaleSlider && o->name() == _scaleSlider->name())
-        if (auto *slider = o->GetComponent<Slider>())
-            _config->DisplayScale = float(slider->value()) * 0.1f;
+        if (auto *slider = o->GetComponent<Slider>()) {
+            const double rung = slider->value();
+            // Below 0.2 the rungs step by a ratio, down to the zoom that fits the diagram.
+            _config->DisplayScale =
+                rung >= 2 ? float(slider->value()) * 0.1f : float(m_ladder.ZoomAt(int(std::lround(rung))));
+        }
     if (_previewsZoom && (m_wheelNext || handDown())) {
         previewZoom();
         return;
@@ -97,10 +102,12 @@ void BackgroundController::previewZoom()
         m_preview = true;
         m_previewByHand = false;
         m_shownZoom = float(_camvasObjectsArea->localScale().x());
-        s_previewedFrom = m_shownZoom;
         const QPointF at = Camera::main().WorldToScreenPoint(_camvasObjectsArea->position());
         m_shownOrigin = QPointF(at.x(), engine().screenSize().height() - at.y());
     }
+    // A step while the last one is being made: the nodes are drawn at that one meanwhile.
+    m_settling = false;
+    s_previewedFrom = float(_camvasObjectsArea->localScale().x());
     m_previewByHand = m_previewByHand || handDown();
     m_lastStep = Time::unscaledTime();
     showPreview();
@@ -125,14 +132,29 @@ void BackgroundController::endPreview()
     if (!m_preview)
         return;
     m_preview = false;
+    m_settling = false;
     s_previewedFrom = 0;
     engine().EndWorldPreview();
 }
 
 void BackgroundController::settlePreview()
 {
+    // For a capture: the zoom made now, its lines a frame later as after any zoom.
     endPreview();
-    UpdateBackground();
+    applyBackground();
+}
+
+void BackgroundController::settleWhenDrawn()
+{
+    // The scaled drawing stays on screen while the zoom is made and its lines are drawn, so the
+    // window repaints once, at the end.
+    m_settling = true;
+    s_previewedFrom = 0;
+    applyBackground();
+    DelayMethod(1, [this] {
+        if (m_settling)
+            endPreview();
+    });
 }
 
 void BackgroundController::OnDestroy()
@@ -147,6 +169,11 @@ void BackgroundController::UpdateBackground()
         return;
     // Whatever called, the zoom is made now.
     endPreview();
+    applyBackground();
+}
+
+void BackgroundController::applyBackground()
+{
     const Config &config = *_config;
     if (_title)
         if (auto *text = _title->GetComponent<Text>())
@@ -233,6 +260,79 @@ void BackgroundController::NeutralCanvas()
     UpdateBackground();
 }
 
+std::optional<BackgroundController::View> BackgroundController::WholeView() const
+{
+    if (!_config || !_camvasObjectsArea || !_camvasBackground)
+        return std::nullopt;
+    const Engine &e = gameObject()->engine();
+    const QSizeF screen = e.screenSize();
+    // Screen pixels, top-left origin.
+    auto shown = [&](const GameObject *o) {
+        return o->nodeItem()->sceneBoundingRect().translated(e.viewShift());
+    };
+    QRectF bounds;
+    for (int i = 0; i < _camvasObjectsArea->childCount(); ++i)
+        if (const GameObject *node = _camvasObjectsArea->child(i); node->activeSelf() && !node->isDestroyed())
+            bounds |= shown(node);
+    if (bounds.isEmpty())
+        if (const auto canvas = _camvasBackground->screenRect())
+            bounds = *canvas;
+    if (bounds.isEmpty())
+        return std::nullopt;
+    QRectF free = VisibleArea();
+    if (free.height() < screen.height() / 4)
+        free = QRectF(QPointF(0, 0), screen);
+    // A margin, so that the outermost nodes are not cut by the window's edge.
+    constexpr double kMargin = 0.95;
+    const double drawn = _camvasObjectsArea->localScale().x();
+    const double factor =
+        kMargin * std::min(free.width() / std::max(bounds.width(), 1.0), free.height() / std::max(bounds.height(), 1.0));
+    // The areas scale about their origin: where the bounds land, then the pan that centres them.
+    const QPointF at = Camera::main().WorldToScreenPoint(_camvasObjectsArea->position());
+    const QPointF origin(at.x(), screen.height() - at.y());
+    const QPointF centre = origin + (bounds.center() - origin) * factor;
+    const QPointF target = origin + (free.center() - centre);
+    const QPointF world = Camera::main().ScreenToWorldPoint(QPointF(target.x(), screen.height() - target.y()));
+    return View{float(drawn * factor), world};
+}
+
+void BackgroundController::RefreshLadder()
+{
+    bind();
+    const auto fit = WholeView();
+    m_ladder = ZoomLadder(fit ? fit->zoom : ZoomLadder::kTenthsFrom);
+    if (_scaleSlider)
+        if (auto *slider = _scaleSlider->GetComponent<Slider>())
+            if (slider->range().minValue != m_ladder.LowestRung())
+                slider->SetRange(m_ladder.LowestRung(), ZoomLadder::TopRung(), true);
+}
+
+void BackgroundController::FitCanvas()
+{
+    bind();
+    const auto fit = WholeView();
+    if (!fit || !_config)
+        return;
+    m_ladder = ZoomLadder(fit->zoom);
+    UpdateBackgroundPosition(fit->position);
+    _config->DisplayScale = float(fit->zoom);
+    if (_scaleSlider)
+        if (auto *slider = _scaleSlider->GetComponent<Slider>()) {
+            slider->SetRange(m_ladder.LowestRung(), ZoomLadder::TopRung(), true);
+            slider->SetValueWithoutNotify(m_ladder.RungOf(fit->zoom));
+        }
+    UpdateBackground();
+}
+
+void BackgroundController::FitCanvas_OnClicked()
+{
+    bind();
+    if (_common && !_common->IsOpenedDialog()) {
+        _common->ClearAllObjectsSelect();
+        FitCanvas();
+    }
+}
+
 BackgroundController::View BackgroundController::CurrentView()
 {
     bind();
@@ -247,7 +347,7 @@ void BackgroundController::ShowView(const View &view)
     _config->DisplayScale = view.zoom;
     if (_scaleSlider)
         if (auto *slider = _scaleSlider->GetComponent<Slider>())
-            slider->SetValueWithoutNotify(std::round(view.zoom * 10));
+            slider->SetValueWithoutNotify(m_ladder.RungOf(view.zoom));
     UpdateBackground();
     UpdateBackgroundPosition(view.position);
 }
@@ -289,16 +389,15 @@ void BackgroundController::FitView(const QRectF &nodes)
                            zoomNow;
     if (!(perUnit > 0))
         return;
-    double smallest = 0.2;
+    // The rungs reach down to the whole diagram, of which these nodes are a part.
+    RefreshLadder();
     auto *slider = _scaleSlider ? _scaleSlider->GetComponent<Slider>() : nullptr;
-    if (slider)
-        smallest = slider->range().minValue * 0.1;
     const double fits = std::min(free.width() / (nodes.width() * perUnit), free.height() / (nodes.height() * perUnit));
-    // Tenths, as the slider shows the zoom.
-    const double zoom = std::clamp(std::floor(fits * 10 + 1e-6) / 10, smallest, 1.0);
+    // A rung, as the slider shows the zoom: the one at or below the fit.
+    const double zoom = std::min(m_ladder.ZoomAt(m_ladder.RungOf(fits)), 1.0);
     _config->DisplayScale = float(zoom);
     if (slider)
-        slider->SetValueWithoutNotify(zoom * 10);
+        slider->SetValueWithoutNotify(m_ladder.RungOf(zoom));
     UpdateBackground();
 
     const QPointF shown = camera.WorldToScreenPoint(_camvasObjectsArea->localToWorld().map(nodes.center()));
@@ -317,11 +416,17 @@ void BackgroundController::NeutralCanvas_OnClikc()
 
 void BackgroundController::Update()
 {
-    if (m_preview && !handDown() && (m_previewByHand || Time::unscaledTime() - m_lastStep >= kWheelRest))
-        settlePreview();
+    if (m_preview && !m_settling && !handDown() &&
+        (m_previewByHand || Time::unscaledTime() - m_lastStep >= kWheelRest))
+        settleWhenDrawn();
     if (m_linesAwaitRedraw && _common && Input::touchCount() == 0) {
         m_linesAwaitRedraw = false;
         _common->RedrawLinesIn(1);
+    }
+    // The lowest zoom follows the diagram's size, looked at now and then while nothing is held.
+    if (!m_preview && !handDown() && Time::unscaledTime() >= m_ladderDue) {
+        m_ladderDue = Time::unscaledTime() + kLadderEvery;
+        RefreshLadder();
     }
     if (!_common || _common->IsOpenedDialog() || !_camvasBackground)
         return;

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/Color.h"
+#include "editor/ZoomLadder.h"
 #include "engine/Component.h"
 #include "core/Texture2D.h"
 
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+
+#include <optional>
 
 namespace relmap {
 
@@ -54,10 +57,19 @@ public:
     // What the user sees of the canvas: the screen (pixels, top-left origin) between the header and
     // the main menu where they are shown.
     static QRectF VisibleArea();
-    // Zooms out (never in past 1, never out past the slider's smallest zoom) until the rect of the
+    // Zooms out (never in past 1, never out past the lowest rung) until the rect of the
     // objects area, in its own units, fits between the header and the main menu, and centres it there.
     void FitView(const QRectF &nodes);
     void NeutralCanvas_OnClikc();
+    // The whole diagram in the free part of the window (between the header and the main menu): all
+    // its nodes, or the canvas when it has none.
+    void FitCanvas();
+    void FitCanvas_OnClicked();
+    // The view that shows the whole diagram (none before the canvas exists).
+    std::optional<View> WholeView() const;
+    // The rungs the hand zooms through, down to the zoom that fits the diagram as it is now.
+    const ZoomLadder &ladder() const { return m_ladder; }
+    void RefreshLadder();
     void ObjectScale_OnValueChanged(GameObject *o);
     // Zooms come from the wheel meanwhile: no pointer shows when the hand rests.
     void SetWheelZooming(bool on) { m_wheelNext = on; }
@@ -84,14 +96,20 @@ private:
     void previewZoom();
     void showPreview();
     void settlePreview();
+    void settleWhenDrawn();
+    void applyBackground();
     void endPreview();
     bool m_panning = false;
     bool m_linesHeld = false;
     bool m_linesAwaitRedraw = false;
     int m_paintCount = 0;
+    ZoomLadder m_ladder;
+    static constexpr double kLadderEvery = 1.0;
+    double m_ladderDue = 0;
     static inline float s_previewedFrom = 0; // the drawn zoom while a preview is shown, else 0
     bool m_wheelNext = false;
     bool m_preview = false;
+    bool m_settling = false; // made, shown once its lines are drawn
     bool m_previewByHand = false; // a step came with a pointer down: made once every pointer is up
     double m_lastStep = 0;
     float m_shownZoom = 1;  // the zoom the areas are drawn at

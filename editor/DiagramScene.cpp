@@ -21,6 +21,7 @@
 #include "engine/Image.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
+#include "engine/UiTheme.h"
 #include "engine/VectorShape.h"
 #include "platform/Localization.h"
 #include "ui/MsgBoxLook.h"
@@ -107,6 +108,9 @@ void buildCanvas()
     background->SetTag(EditorTags::Background);
     // Taps anywhere off the nodes land on the background, inside the canvas or beyond it.
     background->AddComponent<BoxCollider2D>(QSizeF(1e6, 1e6));
+    // Beyond the canvas's edge, at any zoom and pan the view allows: a quiet colour, not the
+    // screen's black.
+    panel(QStringLiteral("Outside"), background, {2e5, 2e5}, std::nullopt, {0.5, 0.5}, {0, 0}, UiTheme::backdrop());
     GameObject *canvasPanel = panel(QStringLiteral("Panel"), background, {2560, 2560}, std::nullopt,
                                     {0.5, 0.5}, {0, 0}, Color::clear());
     panel(QStringLiteral("Behind"), canvasPanel, {2560, 2560}, std::nullopt, {0.5, 0.5}, {0, 0},
@@ -193,11 +197,15 @@ void buildMainMenu(GameObject *canvas)
                              QPointF(0.5, 0.0), {0.5, 0.0}, {0, 0}, {0.95f, 0.96f, 0.97f, 0.92f});
     menu->SetTag(EditorTags::MainMenu);
     menu->AddComponent<BoxCollider2D>(QSizeF(size.width(), kMainMenuHeight), QPointF(0, kMainMenuHeight / 2));
-    GameObject *slider = panel(QStringLiteral("ScaleSlider"), menu, {620, 80}, QPointF(0.5, 0.5), {0.5, 0.5},
-                               {-120, kZoomRowY}, Color::clear());
+    GameObject *slider = panel(QStringLiteral("ScaleSlider"), menu, {460, 80}, QPointF(0.5, 0.5), {0.5, 0.5},
+                               {-200, kZoomRowY}, Color::clear());
     auto *zoom = slider->AddComponent<Slider>(2.0, 20.0, 10.0);
     zoom->SetRange(2.0, 20.0, true);
     zoom->SetColors(kButton, kTrack);
+    button(QStringLiteral("FitButton"), menu, Localization::Text("Fit"), {1.0, 0.5}, {-390, kZoomRowY}, [] {
+        if (GameObject *bg = GameObject::FindWithTag(EditorTags::Background))
+            bg->GetComponent<BackgroundController>()->FitCanvas_OnClicked();
+    });
     button(QStringLiteral("NeutralButton"), menu, QStringLiteral("1:1"), {1.0, 0.5}, {-170, kZoomRowY}, [] {
         if (GameObject *bg = GameObject::FindWithTag(EditorTags::Background))
             bg->GetComponent<BackgroundController>()->NeutralCanvas_OnClikc();

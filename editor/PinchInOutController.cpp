@@ -45,7 +45,7 @@ bool PinchInOutController::ApplyZoom(double zoom)
     _config->DisplayScale = float(zoom);
     auto *slider = _scaleSlider ? _scaleSlider->GetComponent<Slider>() : nullptr;
     if (slider)
-        slider->SetValue(std::round(zoom * 10));
+        slider->SetValue(_background ? _background->ladder().RungOf(zoom) : std::round(zoom * 10));
     else if (_background)
         _background->UpdateBackground();
     return true;
@@ -65,8 +65,16 @@ void PinchInOutController::Update()
     if (t1.phase == TouchPhase::Began) {
         orgDisplay = distance;
         orgScale = _config->DisplayScale;
+        // The lowest zoom follows the diagram as it is when the fingers go down.
+        if (_background)
+            _background->RefreshLadder();
     } else if (t0.phase == TouchPhase::Moved && t1.phase == TouchPhase::Moved) {
-        ApplyZoom(SteppedZoom(orgScale, orgDisplay, distance, vMin, vMax, &v));
+        if (_background) {
+            vMin = float(_background->ladder().lowest());
+            ApplyZoom(_background->ladder().Pinched(orgScale, distance - orgDisplay, &v));
+        } else {
+            ApplyZoom(SteppedZoom(orgScale, orgDisplay, distance, vMin, vMax, &v));
+        }
     }
 }
 
@@ -79,12 +87,18 @@ void PinchInOutController::desktopZoom()
     steps += int(std::round(Input::mouseScrollDelta().y()));
     if (steps == 0)
         return;
-    const double current = std::round(double(_config->DisplayScale) * 10) / 10;
-    if (_background)
-        _background->SetWheelZooming(true);
-    ApplyZoom(std::clamp(current + steps * 0.1, double(vMin), double(vMax)));
-    if (_background)
-        _background->SetWheelZooming(false);
+    if (!_background) {
+        const double current = std::round(double(_config->DisplayScale) * 10) / 10;
+        ApplyZoom(std::clamp(current + steps * 0.1, double(vMin), double(vMax)));
+        return;
+    }
+    // Below the tenths, the lowest zoom follows the diagram as it is now.
+    if (steps < 0 && _config->DisplayScale <= ZoomLadder::kTenthsFrom + 0.05)
+        _background->RefreshLadder();
+    vMin = float(_background->ladder().lowest());
+    _background->SetWheelZooming(true);
+    ApplyZoom(_background->ladder().Step(_config->DisplayScale, steps));
+    _background->SetWheelZooming(false);
 }
 
 } // namespace relmap

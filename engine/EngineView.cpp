@@ -126,23 +126,34 @@ void EngineView::fit()
     setTransform(QTransform::fromScale(scale, scale));
     centerOn(scene.center());
     m_origin = viewportTransform().map(QPointF());
+    // Where the screen lands on whole pixels the scroll bars can place it exactly as the centring
+    // does: the view scrolls from the start, so the first pan moves pixels instead of switching the
+    // scene rect and repainting the whole screen.
+    if (m_origin == QPointF(qRound(m_origin.x()), qRound(m_origin.y())))
+        startScrolling();
     followShift();
+}
+
+void EngineView::startScrolling()
+{
+    if (m_scrolling)
+        return;
+    m_scrolling = true;
+    // Room to scroll far past any canvas either way; the scene's own rect stays the screen.
+    constexpr qreal kRoom = 1e6;
+    setSceneRect(m_engine.scene()->sceneRect().adjusted(-kRoom, -kRoom, kRoom, kRoom));
 }
 
 void EngineView::followShift()
 {
     const QPointF shift = m_engine.viewShift();
-    if (shift.isNull()) {
+    const bool whole = m_origin == QPointF(qRound(m_origin.x()), qRound(m_origin.y()));
+    if (shift.isNull() && !whole) {
         if (m_scrolling)
             fit();
         return;
     }
-    if (!m_scrolling) {
-        m_scrolling = true;
-        // Room to scroll far past any canvas either way; the scene's own rect stays the screen.
-        constexpr qreal kRoom = 1e6;
-        setSceneRect(m_engine.scene()->sceneRect().adjusted(-kRoom, -kRoom, kRoom, kRoom));
-    }
+    startScrolling();
     // A viewport pixel x shows scene x at (x + scroll) / scale: the scene's origin goes to where it
     // was without a shift, moved by the shift (whole pixels: the pixels are moved as they are).
     const qreal scale = transform().m11();

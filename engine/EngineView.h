@@ -36,6 +36,7 @@ private:
     void fit();
     // Scrolls to the engine's view shift: the pixels are moved and only what they uncover painted.
     void followShift();
+    void startScrolling();
     template <typename Handle> void keepingScroll(Handle handle);
     void followPreview();
 

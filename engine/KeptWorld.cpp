@@ -22,7 +22,7 @@ public:
     }
     int type() const override { return Type; }
     // Reached by every repaint of the window, hit by nothing.
-    QRectF boundingRect() const override { return {-1e9, -1e9, 2e9, 2e9}; }
+    QRectF boundingRect() const override { return {-1e7, -1e7, 2e7, 2e7}; }
     QPainterPath shape() const override { return {}; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *widget) override
     {

@@ -137,6 +137,12 @@ void ShapeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
     }
     const QTransform w = painter->worldTransform();
     const QRectF device = w.mapRect(m_bounds);
+    // Shown under a pixel either way (a whole large diagram in view) a shape would leave a faint smear
+    // at best: it is one pixel of its outline's colour, or of its fill's, so the diagram's shape shows.
+    if (device.width() < kDotBelow && device.height() < kDotBelow) {
+        paintDot(painter, device.center());
+        return;
+    }
     const QSize size(int(std::ceil(device.width())) + 1, int(std::ceil(device.height())) + 1);
     // Curves, strokes and transformed picture brushes cost far more than a blit, so a shape shown
     // small keeps its drawing as a pixmap of the size shown, redrawn when that size or the shape
@@ -160,6 +166,19 @@ void ShapeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
         m_cacheScale = scale;
     }
     DeviceBlit(painter).Draw(device.topLeft(), m_cache);
+}
+
+void ShapeItem::paintDot(QPainter *painter, QPointF device)
+{
+    const Color ink = m_outlineWidth > 0 && m_outline.a > 0 ? m_outline : m_fill;
+    if (ink.a <= 0 && m_texture.isNull())
+        return;
+    painter->save();
+    painter->resetTransform();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->fillRect(QRectF(std::floor(device.x()), std::floor(device.y()), 1, 1),
+                      ink.a > 0 ? ink.toQColor() : QColor(Qt::gray));
+    painter->restore();
 }
 
 void ShapeItem::blitShadow(QPainter *painter, const QTransform &w)

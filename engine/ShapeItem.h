@@ -39,12 +39,15 @@ public:
 
     // Shapes shown up to this many device pixels keep their drawing as a pixmap.
     static constexpr qint64 kMaxCachedPixels = 256 * 256;
+    // Shapes shown smaller than this many device pixels both ways are drawn as one pixel.
+    static constexpr qreal kDotBelow = 1.5;
 
 private:
     void rebuild();
     void paintDirect(QPainter *painter);
     void paintShadow(QPainter *painter);
     void paintBody(QPainter *painter);
+    void paintDot(QPainter *painter, QPointF device);
     void blitShadow(QPainter *painter, const QTransform &w);
     void fillWithPicture(QPainter *painter, QSizeF device) const;
     // An unrounded rectangle whose edges fall on device pixel edges.

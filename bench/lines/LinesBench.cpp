@@ -1,5 +1,6 @@
 // Lines of a family tree with relations and groups: the full redraw against the line work of one
 // drag frame, and the whole frame while a person is dragged.
+#include "bench/common/FamilyTreeGenerator.h"
 #include "editor/BackgroundController.h"
 #include "editor/Common.h"
 #include "editor/DiagramEdits.h"
@@ -12,6 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/InputState.h"
 #include "engine/Slider.h"
+#include "model/DiagramText.h"
 #include "storage/ListCommon.h"
 
 #include <QApplication>
@@ -105,12 +107,14 @@ struct Editor
 {
     Engine engine{QSize(1080, 1920)};
 
-    Editor(int persons, int relations, int groups)
+    Editor(int persons, int relations, int groups) : Editor(DiagramText(persons, relations, groups)) {}
+
+    explicit Editor(const QString &text)
     {
         RegisterDiagramScene(engine);
         ListCommon::Reset();
         auto d = std::make_shared<Diagram>();
-        d->DiagramJson = DiagramText(persons, relations, groups);
+        d->DiagramJson = text;
         // For screenshots of the same diagram in the app (relmap-cli import FILE).
         if (qEnvironmentVariableIsSet("LINES_BENCH_DIAGRAM")) {
             QFile file(qEnvironmentVariable("LINES_BENCH_DIAGRAM"));
@@ -417,17 +421,29 @@ void BM_ViewFrame(benchmark::State &state)
         // One more step, then the hand rests: the frames until the zoom is made and its lines drawn.
         step(0);
         frame();
+        // What the window shows while the hand is still at work.
+        if (qEnvironmentVariableIsSet("LINES_BENCH_PREVIEW_SHOT"))
+            view.screen()->grabWindow(view.winId()).save(qEnvironmentVariable("LINES_BENCH_PREVIEW_SHOT"));
         if (held)
             for (int f : {0, 1})
                 editor.engine.input().TouchUp(f, fingers[f]);
         QElapsedTimer t;
         t.start();
         int k = 0;
+        auto timedFrame = [&](const char *name) {
+            QElapsedTimer f;
+            f.start();
+            editor.engine.Step();
+            const double stepped = f.nsecsElapsed() / 1e6;
+            QApplication::processEvents();
+            if (qEnvironmentVariableIsSet("LINES_BENCH_SETTLE_FRAMES"))
+                fprintf(stderr, "%s step %.1f paint %.1f\n", name, stepped, f.nsecsElapsed() / 1e6 - stepped);
+        };
         while (background->linesAwaitRedraw() && k++ < 30)
-            frame();
+            timedFrame("rest");
         // The lines are drawn the frame after the zoom is made.
-        frame();
-        frame();
+        timedFrame("lines");
+        timedFrame("after");
         state.counters["settle_ms"] = t.nsecsElapsed() / 1e6;
         state.counters["settled"] = !background->linesAwaitRedraw();
     }
@@ -449,6 +465,65 @@ BENCHMARK(BM_ViewFrame)
     ->ArgsProduct({{5000}, {1667}, {2}, {0, 1}, {1}})
     ->ArgsProduct({{2000}, {1000}, {2, 5, 10}, {2, 3}, {0, 1}})
     ->ArgsProduct({{5000}, {1667}, {2}, {2, 3}, {0, 1}})
+    ->UseManualTime()
+    ->Iterations(60)
+    ->Unit(benchmark::kMillisecond);
+
+// A generated family tree (about fifteen generations, laid out as an import lays it out) fitted whole
+// in the window with the Fit button, then panned a few pixels a frame (second argument 0) or zoomed a
+// rung in and out again by the wheel (1, shown scaled until it rests; the rest is `settle_ms`).
+void BM_FitFrame(benchmark::State &state)
+{
+    bench::FamilyTreeOptions options;
+    options.persons = int(state.range(0));
+    Editor editor(DiagramText::Write(bench::FamilyTreeDiagram(options)));
+    EngineView view(editor.engine);
+    view.resize(Engine::kReferenceScreen);
+    view.show();
+    auto frame = [&] {
+        editor.engine.Step();
+        QApplication::processEvents();
+    };
+    auto *background =
+        GameObject::FindWithTag(QStringLiteral("Background"))->GetComponent<BackgroundController>();
+    background->FitCanvas();
+    for (int k = 0; k < 6; ++k)
+        frame();
+    const QPointF at = GameObject::FindWithTag(QStringLiteral("ObjectsArea"))->position();
+    const bool zooms = state.range(1) != 0;
+    std::vector<double> ms;
+    int i = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        if (zooms)
+            editor.engine.input().Scroll({0, i % 2 ? -1.0 : 1.0});
+        else
+            background->UpdateBackgroundPosition(at + QPointF((i % 40) * 5, (i % 20) * 4));
+        frame();
+        const double elapsed = t.nsecsElapsed() / 1e6;
+        state.SetIterationTime(elapsed / 1e3);
+        ms.push_back(elapsed);
+        frame(); // a step every other frame at most
+        ++i;
+    }
+    if (zooms) {
+        QElapsedTimer t;
+        t.start();
+        int k = 0;
+        while (background->linesAwaitRedraw() && k++ < 30)
+            frame();
+        frame();
+        state.counters["settle_ms"] = t.nsecsElapsed() / 1e6;
+    }
+    if (qEnvironmentVariableIsSet("LINES_BENCH_SHOT"))
+        view.screen()->grabWindow(view.winId()).save(qEnvironmentVariable("LINES_BENCH_SHOT"));
+    state.counters["zoom"] = Common::Find()->config().DisplayScale;
+    state.counters["median_ms"] = Median(ms);
+    state.counters["worst_ms"] = *std::max_element(ms.begin(), ms.end());
+}
+BENCHMARK(BM_FitFrame)
+    ->ArgsProduct({{2000, 5000}, {0, 1}})
     ->UseManualTime()
     ->Iterations(60)
     ->Unit(benchmark::kMillisecond);

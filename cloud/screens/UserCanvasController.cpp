@@ -19,8 +19,6 @@ using AccountLook::Text;
 
 namespace {
 constexpr qreal kHeaderHeight = 300;
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
 } // namespace
 
 UserCanvasController::UserCanvasController(ListGameController *list)
@@ -131,7 +129,7 @@ void UserCanvasController::OpenMenuUser(int forceOpen)
         return;
     if (user) {
         SetText(_loginedUserId, user->email);
-        SetText(_loginedUserName, user->displayName.isEmpty() ? QStringLiteral("(No Name)") : user->displayName);
+        SetText(_loginedUserName, user->displayName.isEmpty() ? Text("NoName") : user->displayName);
     }
 
     bool open = !panel->activeSelf();
@@ -229,8 +227,8 @@ void UserCanvasController::ForgetPassword_OnClick()
 void UserCanvasController::DeleteUser_OnClick()
 {
     std::weak_ptr<bool> alive = m_alive;
-    m_list->services().ShowQuestion(
-        Text("MessageConfirmDeleteUser"), kYes, kNo,
+    m_list->services().ShowDestructiveQuestion(
+        Text("MessageConfirmDeleteUser"), Text("yes"), Text("no"),
         [this, alive] {
             if (auto a = alive.lock(); a && *a)
                 // The first box closes in this frame; the second comes in the next.
@@ -243,8 +241,8 @@ void UserCanvasController::DeleteUser_OnClick()
 void UserCanvasController::confirmDeleteMore()
 {
     std::weak_ptr<bool> alive = m_alive;
-    m_list->services().ShowQuestion(
-        Text("MessageConfirmDeleteUserMore"), kYes, kNo,
+    m_list->services().ShowDestructiveQuestion(
+        Text("MessageConfirmDeleteUserMore"), Text("yes"), Text("no"),
         [this, alive] {
             if (auto a = alive.lock(); a && *a)
                 DelayMethod(1, [this] { askDeleteData(); });

@@ -100,7 +100,7 @@ void UserGenerateDialogController::GenarateUser_OnClick()
     if (_isNew) {
         std::weak_ptr<bool> alive = m_alive;
         m_panel->list()->services().ShowQuestion(
-            Text("MessageConfirmCreateUser"), QStringLiteral("Yes"), QStringLiteral("No"),
+            Text("MessageConfirmCreateUser"), Text("yes"), Text("no"),
             [this, alive, email, password] {
                 if (auto a = alive.lock(); a && *a)
                     generate(email, _userName->text().trimmed(), password);

@@ -4,10 +4,14 @@
 #include "editor/ClickControler.h"
 #include "editor/DiagramEdits.h"
 #include "editor/PinchInOutController.h"
+#include "editor/ZoomLadder.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Slider.h"
+#include "engine/UiTheme.h"
+
+#include <QImage>
 
 using namespace relmap;
 
@@ -61,6 +65,46 @@ TEST_F(Touch, TheEditButtonOfTheSelectedNodeKeepsItSelected)
     ASSERT_TRUE(edit->activeSelf());
     Tap(Screen(edit->position()));
     EXPECT_TRUE(P("high")->isSelected);
+}
+
+// At any zoom the selected node's buttons stay a comfortable size, apart, and in view: under the
+// header or at a side of the screen they move inside what the user sees.
+TEST_F(Touch, NodeButtonsStayApartAndInView)
+{
+    const struct
+    {
+        const char *name;
+        float zoom;
+        QPointF nodeOnScreen; // pixels from the top left; none: where it opens
+    } cases[] = {
+        {"zoom 0.2", 0.2f, {}}, {"zoom 0.5", 0.5f, {}}, {"zoom 2", 2.0f, {}},
+        {"under the header", 1.0f, {540, 120}}, {"at the left side", 0.5f, {5, 900}},
+        {"at the right side", 1.0f, {1075, 900}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(QStringLiteral(R"({"Persons":[{"ID":"p","DisplayType":0,"ObjectScale":1,"x":0,"y":0}]})"));
+        auto *bg = GameObject::FindWithTag("Background")->GetComponent<BackgroundController>();
+        bg->ShowView({c.zoom, {}});
+        if (!c.nodeOnScreen.isNull()) {
+            const double h = engine.screenSize().height();
+            const QPointF node = P("p")->gameObject()->position();
+            const QPointF to = engine.camera().ScreenToWorldPoint({c.nodeOnScreen.x(), h - c.nodeOnScreen.y()});
+            bg->UpdateBackgroundPosition(GameObject::FindWithTag("ObjectsArea")->position() + to - node);
+        }
+        P("p")->isSelected = true;
+        Frames(3);
+        const QRectF edit = *P("p")->menuEdit()->screenRect(), del = *P("p")->menuDelete()->screenRect();
+        EXPECT_GE(edit.width(), 70);
+        EXPECT_GE(del.width(), 70);
+        EXPECT_FALSE(edit.intersects(del));
+        const QRectF visible = BackgroundController::VisibleArea();
+        EXPECT_TRUE(visible.contains(edit) && visible.contains(del))
+            << edit.x() << "," << edit.y() << " " << del.x() << "," << del.y();
+        // What the finger hits there is the button.
+        Tap(engine.camera().WorldToScreenPoint(P("p")->menuDelete()->position()));
+        EXPECT_TRUE(P("p")->isSelected) << "a tap on a button keeps the node selected";
+    }
 }
 
 TEST_F(Touch, BackgroundTapClearsTheSelectionAndFadesTheMenus)
@@ -129,6 +173,108 @@ TEST(PinchZoom, StepsOfATenthBetweenTheLimits)
     }
 }
 
+TEST(ZoomLadder, TenthsDownToPointTwoThenAFifthOffEachRungDownToTheFit)
+{
+    const ZoomLadder fitsAtTwentieth(0.05);
+    // Rungs below 0.2 are even on a log scale: each 0.8 times the one above, the last the fit itself.
+    const std::vector<std::pair<int, double>> rungs = {{20, 2.0}, {3, 0.3}, {2, 0.2}, {1, 0.16}, {0, 0.128},
+                                                       {-1, 0.1024}, {-4, 0.2 * std::pow(0.8, 6)}, {-5, 0.05}};
+    for (const auto &[rung, zoom] : rungs)
+        EXPECT_NEAR(fitsAtTwentieth.ZoomAt(rung), zoom, 1e-9) << rung;
+    EXPECT_EQ(fitsAtTwentieth.LowestRung(), -5);
+    EXPECT_EQ(fitsAtTwentieth.RungOf(0.05), -5);
+    EXPECT_EQ(fitsAtTwentieth.RungOf(0.16), 1);
+    EXPECT_EQ(fitsAtTwentieth.RungOf(1.1), 11);
+    // A diagram that fits at 0.2 or more keeps the tenths' ladder.
+    EXPECT_EQ(ZoomLadder(0.7).LowestRung(), 2);
+    EXPECT_DOUBLE_EQ(ZoomLadder(0.7).Step(0.2, -1), 0.2);
+
+    struct Step
+    {
+        double from;
+        int steps;
+        double to;
+    };
+    const std::vector<Step> steps = {
+        {1.0, 1, 1.1},     {0.3, -1, 0.2},   {0.2, -1, 0.16}, {0.16, 2, 0.3},
+        {0.06, -3, 0.05},  {0.05, 1, 0.2 * std::pow(0.8, 6)}, // off the rungs: the next rung up
+        {0.43, -1, 0.4},   {0.43, 1, 0.5},   {2.0, 1, 2.0},
+    };
+    for (const Step &c : steps)
+        EXPECT_NEAR(fitsAtTwentieth.Step(c.from, c.steps), c.to, 1e-9) << c.from << " " << c.steps;
+
+    // A pinch keeps 190 pixels a rung below 0.2 and stops at the fit; from and to the tenths it is the
+    // tenths' rule exactly.
+    EXPECT_NEAR(fitsAtTwentieth.Pinched(1.0f, -1520 - 190), 0.16, 1e-9);
+    EXPECT_NEAR(fitsAtTwentieth.Pinched(1.0f, -5000), 0.05, 1e-9);
+    EXPECT_NEAR(fitsAtTwentieth.Pinched(0.05f, 190 * 6), 0.16, 1e-6); // 6.2 rungs below 0.2
+    for (float org : {0.2f, 0.3f, 0.7f, 1.27f, 2.0f})
+        for (float spread : {-190.f, 0.f, 150.f, 190.f, 1900.f, 5000.f})
+            if (org + spread / 1900 >= 0.2f) {
+                EXPECT_DOUBLE_EQ(fitsAtTwentieth.Pinched(org, spread),
+                                 PinchInOutController::SteppedZoom(org, 0, spread, 0.2f, 2.0f, nullptr))
+                    << org << " " << spread;
+            }
+}
+
+TEST_F(Touch, FitShowsEveryNodeAndIsWhereTheSmallestZoomEnds)
+{
+    // Far wider than the window at the smallest tenth: 0.2 shows a few of these persons.
+    QString persons;
+    for (int i = 0; i < 9; ++i)
+        persons += QStringLiteral(R"(%1{"ID":"p%2","ObjectScale":1,"x":%3,"y":%4})")
+                       .arg(i ? "," : "")
+                       .arg(i)
+                       .arg(i * 6000 - 24000)
+                       .arg((i % 3) * 900);
+    Open(QStringLiteral(R"({"Persons":[%1]})").arg(persons));
+    auto *bg = GameObject::FindWithTag("Background")->GetComponent<BackgroundController>();
+    auto *slider = engine.FindByPath("Canvas/MainMenu/ScaleSlider")->GetComponent<Slider>();
+    const QRectF header = *GameObject::FindWithTag("HeaderMenu")->screenRect();
+    const QRectF menu = *GameObject::FindWithTag("MainMenu")->screenRect();
+    const QRectF free(0, header.bottom(), engine.screenSize().width(), menu.top() - header.bottom());
+    auto shown = [&] {
+        QRectF all;
+        for (GameObject *p : GameObject::FindGameObjectsWithTag("Person"))
+            all |= *p->Find("PersonMinCanvas/ObjectFrame")->screenRect();
+        return all;
+    };
+    auto fitted = [&](const char *how) {
+        SCOPED_TRACE(how);
+        Frames(3);
+        const QRectF all = shown();
+        EXPECT_TRUE(free.contains(all)) << all.x() << "," << all.y() << " " << all.width() << "x" << all.height();
+        EXPECT_GT(all.width(), free.width() * 0.85);
+        EXPECT_LT(common()->config().DisplayScale, 0.2f);
+        EXPECT_NEAR(common()->config().DisplayScale, bg->ladder().lowest(), 1e-6);
+    };
+    const int steps = common()->edits().stack().count();
+    bg->FitCanvas_OnClicked();
+    fitted("the fit button");
+    const float fit = common()->config().DisplayScale;
+    EXPECT_EQ(slider->value(), slider->range().minValue);
+    // The wheel steps back up the rungs and down again to the fit, never below it.
+    engine.input().Scroll({0, 1});
+    Frames(1);
+    EXPECT_GT(common()->config().DisplayScale, fit);
+    for (int i = 0; i < 3; ++i) {
+        engine.input().Scroll({0, -1});
+        Frames(1);
+    }
+    EXPECT_FLOAT_EQ(common()->config().DisplayScale, fit);
+    // The slider reaches it too, from the tenths.
+    bg->NeutralCanvas();
+    Frames(2);
+    bg->FitCanvas();
+    slider->SetValue(10);
+    Frames(2);
+    slider->SetValue(slider->range().minValue);
+    Frames(3);
+    EXPECT_FLOAT_EQ(common()->config().DisplayScale, fit);
+    // View state only: no undo step.
+    EXPECT_EQ(common()->edits().stack().count(), steps);
+}
+
 TEST_F(Touch, TwoFingersAndTheWheelZoomTheCanvas)
 {
     Open(kTwoOverlapping);
@@ -152,8 +298,11 @@ TEST_F(Touch, TwoFingersAndTheWheelZoomTheCanvas)
     engine.input().TouchUp(1, {150, 900});
     engine.input().TouchUp(2, {650, 900});
     engine.Step();
-    EXPECT_FALSE(engine.previewsWorld());
     EXPECT_FLOAT_EQ(GameObject::FindWithTag("ObjectsArea")->localScale().x(), 1.1);
+    // Shown once its lines are drawn, a frame later.
+    EXPECT_TRUE(engine.previewsWorld());
+    engine.Step();
+    EXPECT_FALSE(engine.previewsWorld());
 
     engine.input().Scroll({0, -3});
     engine.Step();
@@ -163,7 +312,7 @@ TEST_F(Touch, TwoFingersAndTheWheelZoomTheCanvas)
     EXPECT_FLOAT_EQ(common()->config().DisplayScale, 0.9f);
     // The wheel has no lift: its zoom is made once it rests.
     EXPECT_TRUE(engine.previewsWorld());
-    Frames(int(BackgroundController::kWheelRest * 60) + 2);
+    Frames(int(BackgroundController::kWheelRest * 60) + 3);
     EXPECT_FALSE(engine.previewsWorld());
     EXPECT_FLOAT_EQ(GameObject::FindWithTag("ObjectsArea")->localScale().x(), 0.9);
 }
@@ -183,6 +332,22 @@ TEST_F(Touch, SliderZoomsAndNeutralReturnsToTheCentre)
     EXPECT_EQ(GameObject::FindWithTag("ObjectsArea")->position(), QPointF(0, 0));
     EXPECT_EQ(common()->config().DisplayScale, 1.0f);
     EXPECT_EQ(slider->value(), 10.0f);
+}
+
+// Zoomed out, the screen beyond the canvas's edges, under the header too, shows the theme's backdrop.
+TEST_F(Touch, BeyondTheCanvasTheScreenIsNeutral)
+{
+    Open(kTwoOverlapping);
+    auto *bg = GameObject::FindWithTag("Background")->GetComponent<BackgroundController>();
+    bg->ShowView({0.2f, {}});
+    Frames(2);
+    const QImage screen = engine.RenderToImage();
+    const QColor backdrop = UiTheme::backdrop().toQColor();
+    for (const QPoint at : {QPoint(10, 210), QPoint(540, 205), QPoint(1070, 1490)}) {
+        const QColor shown = screen.pixelColor(at);
+        EXPECT_LE(std::abs(shown.red() - backdrop.red()) + std::abs(shown.blue() - backdrop.blue()), 6)
+            << at.x() << "," << at.y() << " shows " << shown.name().toStdString();
+    }
 }
 
 TEST_F(Touch, CanvasSizeFollowsTheScreenHeight)
@@ -211,6 +376,53 @@ TEST_F(Touch, PanningWithTheSecondPointerMovesTheCanvas)
     engine.input().MouseUp(1, from + QPointF(100, 50));
     engine.Step();
     EXPECT_FALSE(GameController::_movingObject);
+}
+
+// One finger on empty canvas: moved past the threshold it pans and leaves the menus; lifted within
+// it, it toggles them on the lift; joined by a second finger it is a pinch, not a tap.
+TEST_F(Touch, OneFingerOnEmptyCanvasPansOrTapsOnTheLift)
+{
+    const double units = 1.0 / engine.camera().pixelsPerUnit();
+    auto area = [] { return GameObject::FindWithTag("ObjectsArea")->position(); };
+    struct Case
+    {
+        const char *name;
+        QPointF move;
+        bool secondFinger;
+        bool pans, toggles;
+    };
+    const Case cases[] = {
+        {"a drag", {120, -60}, false, true, false},
+        {"a wobble under the threshold", {10, 10}, false, false, true},
+        {"a pinch", {0, 0}, true, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(kTwoOverlapping);
+        const QPointF from = Screen({800, 600});
+        engine.input().TouchDown(1, from);
+        engine.Step();
+        EXPECT_TRUE(MainMenu()->activeSelf()) << "nothing happens on the touch-down";
+        if (c.secondFinger) {
+            engine.input().TouchDown(2, from + QPointF(200, 0));
+            engine.Step();
+            engine.input().TouchUp(2, from + QPointF(200, 0));
+            engine.Step();
+        }
+        for (int i = 1; i <= 4; ++i) {
+            engine.input().TouchMove(1, from + c.move * i / 4);
+            engine.Step();
+        }
+        EXPECT_EQ(GameController::_movingObject, c.pans);
+        engine.input().TouchUp(1, from + c.move);
+        engine.Step();
+        Seconds(0.3);
+        const QPointF moved = c.pans ? c.move * units : QPointF();
+        EXPECT_NEAR(area().x(), moved.x(), 1e-6);
+        EXPECT_NEAR(area().y(), moved.y(), 1e-6);
+        EXPECT_EQ(MainMenu()->activeSelf(), !c.toggles);
+        EXPECT_FALSE(GameController::_movingObject);
+    }
 }
 
 TEST_F(Touch, ASecondFingerEndsTheNodeDragAndOnlyPans)

@@ -514,7 +514,7 @@ TEST_F(RenderTest, AWorldPreviewShowsTheLastDrawingMovedUnderTheLayers)
     };
     auto boxCentre = [&] {
         const QPointF c = box->screenRect()->center();
-        return QPoint(qRound(c.x()), qRound(engine.screenSize().height() - c.y()));
+        return QPoint(qRound(c.x()), qRound(c.y()));
     };
     const QPoint iconPixel(15, 15);
     frame();
@@ -562,4 +562,42 @@ TEST_F(RenderTest, AWorldPreviewShowsTheLastDrawingMovedUnderTheLayers)
     EXPECT_EQ(settled, 1);
     EXPECT_FALSE(engine.previewsWorld());
     EXPECT_EQ(capture.pixelColor(boxCentre()), QColor(Qt::blue));
+}
+
+TEST_F(RenderTest, ShapesShownUnderAPixelDrawOnePixelOfTheirInk)
+{
+    // One canvas unit is a tenth of a pixel: 10 units show as one pixel, 40 as four.
+    struct Case
+    {
+        qreal units;
+        Color outline;
+        qreal outlineWidth;
+        QColor centre; // the pixel under the shape's centre
+    };
+    const std::vector<Case> cases = {
+        {10, Color(0.2f, 0.4f, 0.6f), 2, QColor::fromRgbF(0.2f, 0.4f, 0.6f)}, // the outline's colour
+        {10, Color::clear(), 0, QColor(Qt::red)},                             // else the fill's
+        {40, Color(0.2f, 0.4f, 0.6f), 2, QColor(Qt::red)},                    // drawn as before
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.units);
+        GameObject *box = GameObject::Create("Box");
+        box->SetRect({c.units, c.units});
+        box->SetLocalPosition({5, -5}); // the centre of a pixel
+        auto *shape = box->AddComponent<VectorShape>(ShapeType::Rectangle, Color(1, 0, 0));
+        shape->SetOutline(c.outline, c.outlineWidth);
+        EngineView view(engine);
+        view.resize(engine.screenSize());
+        view.show();
+        engine.Step();
+        QApplication::processEvents();
+        const QImage shown = view.screen()->grabWindow(view.winId()).toImage();
+        const QPoint centre(54, 96);
+        const QColor got = shown.pixelColor(centre);
+        EXPECT_NEAR(got.redF(), c.centre.redF(), 0.01);
+        EXPECT_NEAR(got.greenF(), c.centre.greenF(), 0.01);
+        EXPECT_NEAR(got.blueF(), c.centre.blueF(), 0.01);
+        box->Destroy();
+        engine.Step();
+    }
 }

@@ -11,6 +11,10 @@
 #include "engine/Slider.h"
 
 #include <QFile>
+#include <QImage>
+
+#include <array>
+#include <functional>
 
 using namespace relmap;
 using namespace relmap::LineControler;
@@ -148,38 +152,70 @@ std::map<QString, QPolygonF> DrawnLines(const std::vector<GameObject *> &lines)
 
 } // namespace
 
-TEST_F(EditorLines, AZoomWithFingersDownDrawsTheLinesOnceTheyLift)
+TEST_F(EditorLines, AZoomByHandIsMadeOnceTheHandRestsAsADirectZoomMakesIt)
 {
     for (const char *file : {"correlation.json", "family-tree.json"}) {
         SCOPED_TRACE(file);
-        // Today's way: each zoom step redraws the lines a frame later.
         Open(Data(file));
         auto *slider = engine.FindByPath("Canvas/MainMenu/ScaleSlider")->GetComponent<Slider>();
         slider->SetValue(14);
         Frames(3);
         const auto direct = DrawnLines(Lines());
+        // The diagram without the menus, which a finger on the canvas fades.
+        auto worldShot = [&] {
+            GameObject *menus = engine.FindByPath("Canvas");
+            menus->SetActive(false);
+            const QImage shot = engine.RenderToImage();
+            menus->SetActive(true);
+            return shot;
+        };
+        const QImage directShot = worldShot();
 
-        Open(Data(file));
-        slider = engine.FindByPath("Canvas/MainMenu/ScaleSlider")->GetComponent<Slider>();
-        auto *bg = GameObject::FindWithTag("Background")->GetComponent<BackgroundController>();
-        const auto atOne = DrawnLines(Lines());
-        // A pinch under way: the lines keep their drawing and follow by their area's scale.
-        engine.input().TouchDown(1, {300, 900});
-        engine.input().TouchDown(2, {500, 900});
-        engine.Step();
-        for (double spread : {150.0, 250.0, 450.0}) {
-            engine.input().TouchMove(1, {400 - spread, 900});
-            engine.input().TouchMove(2, {600 + spread, 900});
-            Frames(3);
-            EXPECT_TRUE(bg->linesAwaitRedraw());
-            EXPECT_EQ(DrawnLines(Lines()), atOne);
+        struct Hand
+        {
+            const char *name;
+            std::function<void(int)> step; // step i of three, each a frame apart
+            std::function<void()> rest;
+        };
+        const Hand hands[] = {
+            {"pinch",
+             [&](int i) {
+                 if (i == 0) {
+                     engine.input().TouchDown(1, {300, 900});
+                     engine.input().TouchDown(2, {500, 900});
+                     engine.Step();
+                 }
+                 const double spread = std::array{150.0, 250.0, 450.0}[size_t(i)];
+                 engine.input().TouchMove(1, {400 - spread, 900});
+                 engine.input().TouchMove(2, {600 + spread, 900});
+             },
+             [&] {
+                 engine.input().TouchUp(1, {-50, 900});
+                 engine.input().TouchUp(2, {1050, 900});
+             }},
+            {"wheel", [&](int i) { engine.input().Scroll({0, i == 2 ? 2.0 : 1.0}); }, [] {}},
+        };
+        for (const Hand &hand : hands) {
+            SCOPED_TRACE(hand.name);
+            Open(Data(file));
+            auto *bg = GameObject::FindWithTag("Background")->GetComponent<BackgroundController>();
+            const auto atOne = DrawnLines(Lines());
+            // While the hand is at work the last drawing is shown scaled: the lines keep theirs.
+            for (int i = 0; i < 3; ++i) {
+                hand.step(i);
+                engine.Step();
+                EXPECT_TRUE(bg->linesAwaitRedraw());
+                EXPECT_EQ(DrawnLines(Lines()), atOne);
+            }
+            EXPECT_FLOAT_EQ(common()->config().DisplayScale, 1.4f);
+            hand.rest();
+            Frames(int(BackgroundController::kWheelRest * 60) + 4);
+            EXPECT_FALSE(bg->linesAwaitRedraw());
+            EXPECT_EQ(DrawnLines(Lines()), direct);
+            EXPECT_EQ(Lines().size(), direct.size());
+            // Nodes, lines and canvas alike, where the second finger's pan began.
+            bg->UpdateBackgroundPosition({0, 0});
+            EXPECT_EQ(worldShot(), directShot);
         }
-        EXPECT_FLOAT_EQ(common()->config().DisplayScale, 1.4f);
-        engine.input().TouchUp(1, {-50, 900});
-        engine.input().TouchUp(2, {1050, 900});
-        Frames(3);
-        EXPECT_FALSE(bg->linesAwaitRedraw());
-        EXPECT_EQ(DrawnLines(Lines()), direct);
-        EXPECT_EQ(Lines().size(), direct.size());
     }
 }
