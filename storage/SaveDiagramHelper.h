@@ -25,6 +25,9 @@ public:
     // The longest record the store's database takes, in bytes of UTF-8 (records are handed to it
     // so): SQLite's length limit. A longer one is refused with our own message before it sees it.
     static constexpr qint64 kMaxRecordBytes = 1000000000;
+    // The limit saves and imports hold to: kMaxRecordBytes, or a smaller one a test sets (0 resets).
+    static qint64 RecordLimitBytes();
+    static void SetRecordLimitForTests(qint64 bytes);
 
     // Stores the entry with saveID, or for "" every entry that changed since it was read or last
     // written (or was never stored), and the id list, in one commit; records of entries no longer
