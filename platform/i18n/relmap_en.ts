@@ -1251,5 +1251,9 @@
         <source>Your backups and publications were deleted, but your account was not; you are still signed in.</source>
         <translation>Your backups and publications were deleted, but your account was not; you are still signed in.</translation>
     </message>
+    <message id="MessageConfirmPasswordToChange">
+        <source>You signed in a while ago. Enter your current password to change your e-mail address or password.</source>
+        <translation>You signed in a while ago. Enter your current password to change your e-mail address or password.</translation>
+    </message>
 </context>
 </TS>

@@ -1251,5 +1251,9 @@
         <source>Your backups and publications were deleted, but your account was not; you are still signed in.</source>
         <translation>バックアップと公開した図は削除されましたが、アカウントは削除されていません。サインインしたままです。</translation>
     </message>
+    <message id="MessageConfirmPasswordToChange">
+        <source>You signed in a while ago. Enter your current password to change your e-mail address or password.</source>
+        <translation>サインインしてから時間が経っています。メールアドレスやパスワードを変更するには現在のパスワードを入力してください。</translation>
+    </message>
 </context>
 </TS>
