@@ -17,7 +17,8 @@ constexpr int kThumbnailSide = 256; // as the editor makes it
 } // namespace
 
 std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoLabels &labels, QString *error,
-                                        const gedcom::Progress &progress, Failure *failure)
+                                        const gedcom::Progress &progress, Failure *failure,
+                                        gedcom::StoreRefusal *refusal)
 {
     Failure ignored;
     Failure &why = failure ? *failure : ignored;
@@ -36,10 +37,15 @@ std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoL
     QString problem;
     ImportedDiagram result;
     if (path.endsWith(QLatin1String(".ged"), Qt::CaseInsensitive) || gedcom::GedcomReader::LooksLikeGedcom(bytes)) {
-        auto imported = gedcom::ImportBytes(bytes, path, labels, &problem, progress);
+        gedcom::StoreRefusal tooLarge;
+        auto imported = gedcom::ImportBytes(bytes, path, labels, &problem, progress, &tooLarge);
         if (!imported) {
             *error = QStringLiteral("\"%1\": %2").arg(path, problem);
-            why = gedcom::GedcomReader::LooksLikeGedcom(bytes) ? Failure::BadFamilyTree : Failure::NotAFamilyTree;
+            why = tooLarge.persons > 0                             ? Failure::TooLargeToStore
+                  : gedcom::GedcomReader::LooksLikeGedcom(bytes) ? Failure::BadFamilyTree
+                                                                 : Failure::NotAFamilyTree;
+            if (refusal)
+                *refusal = tooLarge;
             return std::nullopt;
         }
         result.entry = std::move(imported->entry);
@@ -74,6 +80,7 @@ std::optional<QString> AddToList(Diagram entry)
     ListCommon::_Diagrams->push_back(shared);
     if (!SaveDiagramHelper::SaveDiagram(*ListCommon::_Diagrams, shared->ID))
         return std::nullopt;
+    SaveDiagramHelper::LeaveTextInStore(*shared);
     return shared->ID;
 }
 
