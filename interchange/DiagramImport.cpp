@@ -2,6 +2,7 @@
 
 #include "interchange/DiagramSketch.h"
 #include "interchange/GedcomReader.h"
+#include "interchange/TreeArrange.h"
 #include "model/DiagramText.h"
 #include "model/Identifier.h"
 #include "storage/DiagramFile.h"
@@ -59,6 +60,10 @@ std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoL
         return std::nullopt;
     }
     result.entry = std::move(*entry);
+    // Nodes beyond the canvas's edge would be cut off in the pictures: the canvas grows to hold them.
+    MyDiagram diagram;
+    if (QString unread; DiagramText::Read(result.entry.DiagramJson, &diagram, &unread) && GrowCanvasToHoldNodes(diagram))
+        result.entry.DiagramJson = DiagramText::Write(diagram);
     return result;
 }
 
