@@ -104,7 +104,19 @@ void DatabaseApi::handle(const httplib::Request &request, httplib::Response &res
         auth = {{"uid", checked.user.uid}, {"provider", "password"}, {"token", checked.claims}};
     }
     if (method == "GET")
-        read(request, response, *path, auth);
+        // A long leaf is read from its row, which a write may have replaced since this read
+        // took its tree; the read is then made again on the newer tree.
+        for (int attempt = 0;; ++attempt) {
+            try {
+                read(request, response, *path, auth);
+                break;
+            } catch (const LeafSource::Gone &) {
+                if (attempt == 4)
+                    throw;
+                response.headers.clear();
+                response.body.clear();
+            }
+        }
     else
         write(request, response, method, *path, auth);
     if (request.get_param_value("print") == "silent" && response.status < 300) {
@@ -289,10 +301,24 @@ void DatabaseApi::write(const httplib::Request &request, httplib::Response &resp
         }
         return true;
     };
+    // What is at the path now, with its tag; a long leaf replaced since (and gone from its row)
+    // is read again from the newer tree.
+    const auto now = [&](NodePtr node) {
+        for (int attempt = 0;; ++attempt) {
+            try {
+                return std::pair(etagOf(node), TreeNode::toJson(node));
+            } catch (const LeafSource::Gone &) {
+                if (attempt == 4)
+                    throw;
+                node = TreeNode::at(m_tree.root(), path);
+            }
+        }
+    };
     if (!m_tree.apply(writes, check)) {
         if (stale) {
-            response.set_header("ETag", etagOf(current));
-            reply(response, 412, readable ? TreeNode::toJson(current) : nlohmann::json());
+            const auto [tag, value] = now(current);
+            response.set_header("ETag", tag);
+            reply(response, 412, readable ? value : nlohmann::json());
         } else if (overQuota) {
             fail(response, 507,
                  "Storage quota exceeded: an account may keep " +
@@ -305,7 +331,7 @@ void DatabaseApi::write(const httplib::Request &request, httplib::Response &resp
         return;
     }
     if (conditional)
-        response.set_header("ETag", etagOf(TreeNode::at(m_tree.root(), path)));
+        response.set_header("ETag", now(TreeNode::at(m_tree.root(), path)).first);
     if (request.get_param_value("print") == "silent")
         response.status = 200; // answered without a body: the written value need not become text
     else

@@ -2,6 +2,7 @@
 
 #include "interchange/DiagramSketch.h"
 #include "interchange/GedcomReader.h"
+#include "interchange/TreeArrange.h"
 #include "model/DiagramText.h"
 #include "model/Identifier.h"
 #include "storage/DiagramFile.h"
@@ -17,7 +18,8 @@ constexpr int kThumbnailSide = 256; // as the editor makes it
 } // namespace
 
 std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoLabels &labels, QString *error,
-                                        const gedcom::Progress &progress, Failure *failure)
+                                        const gedcom::Progress &progress, Failure *failure,
+                                        gedcom::StoreRefusal *refusal)
 {
     Failure ignored;
     Failure &why = failure ? *failure : ignored;
@@ -36,10 +38,15 @@ std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoL
     QString problem;
     ImportedDiagram result;
     if (path.endsWith(QLatin1String(".ged"), Qt::CaseInsensitive) || gedcom::GedcomReader::LooksLikeGedcom(bytes)) {
-        auto imported = gedcom::ImportBytes(bytes, path, labels, &problem, progress);
+        gedcom::StoreRefusal tooLarge;
+        auto imported = gedcom::ImportBytes(bytes, path, labels, &problem, progress, &tooLarge);
         if (!imported) {
             *error = QStringLiteral("\"%1\": %2").arg(path, problem);
-            why = gedcom::GedcomReader::LooksLikeGedcom(bytes) ? Failure::BadFamilyTree : Failure::NotAFamilyTree;
+            why = tooLarge.persons > 0                             ? Failure::TooLargeToStore
+                  : gedcom::GedcomReader::LooksLikeGedcom(bytes) ? Failure::BadFamilyTree
+                                                                 : Failure::NotAFamilyTree;
+            if (refusal)
+                *refusal = tooLarge;
             return std::nullopt;
         }
         result.entry = std::move(imported->entry);
@@ -53,6 +60,10 @@ std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoL
         return std::nullopt;
     }
     result.entry = std::move(*entry);
+    // Nodes beyond the canvas's edge would be cut off in the pictures: the canvas grows to hold them.
+    MyDiagram diagram;
+    if (QString unread; DiagramText::Read(result.entry.DiagramJson, &diagram, &unread) && GrowCanvasToHoldNodes(diagram))
+        result.entry.DiagramJson = DiagramText::Write(diagram);
     return result;
 }
 
@@ -74,6 +85,7 @@ std::optional<QString> AddToList(Diagram entry)
     ListCommon::_Diagrams->push_back(shared);
     if (!SaveDiagramHelper::SaveDiagram(*ListCommon::_Diagrams, shared->ID))
         return std::nullopt;
+    SaveDiagramHelper::LeaveTextInStore(*shared);
     return shared->ID;
 }
 

@@ -1151,6 +1151,10 @@
         <source>%1 could not be read.</source>
         <translation>%1 could not be read.</translation>
     </message>
+    <message id="ErrorImportTooManyPersons">
+        <source>%1 holds %2 persons, more than one diagram can store: about %3 persons like these fit.</source>
+        <translation>%1 holds %2 persons, more than one diagram can store: about %3 persons like these fit.</translation>
+    </message>
     <message id="ErrorImportTooLarge">
         <source>%1 is too large to import.</source>
         <translation>%1 is too large to import.</translation>

@@ -264,6 +264,46 @@ TEST(GedcomImport, TheCanvasGrowsToHoldTheTree)
     EXPECT_TRUE(std::any_of(d.Persons.begin(), d.Persons.end(), [](const MyPerson &p) { return p.x == 0 && p.y == 0; }));
 }
 
+// A bare diagram text whose nodes stand beyond its canvas comes in with the canvas grown to hold
+// them; one whose nodes all fit keeps its canvas.
+TEST(DiagramTextImport, TheCanvasGrowsToHoldNodesBeyondItsEdge)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct
+    {
+        const char *name;
+        float x, y;
+        bool grows;
+    } cases[] = {{"inside", 100, -200, false}, {"beyond the right edge", 5000, 0, true},
+                 {"above the top", 0, 2500, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        MyDiagram d;
+        d.Config.CanvasSizeWidth = 27;
+        d.Config.CanvasSizeHeight = 48;
+        MyPerson p;
+        p.ID = QStringLiteral("p");
+        p.x = c.x;
+        p.y = c.y;
+        d.Persons.push_back(p);
+        const QString text = DiagramText::Write(d);
+        QFile file(dir.filePath(QStringLiteral("d.json")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+        file.close();
+        QString error;
+        const auto imported = DiagramImport::ReadFile(file.fileName(), {}, &error);
+        ASSERT_TRUE(imported) << error.toStdString();
+        MyDiagram read;
+        ASSERT_TRUE(DiagramText::Read(imported->entry.DiagramJson, &read, &error));
+        const QSizeF size = PersonNodeSize(p.DisplayType, p.ObjectScale);
+        EXPECT_GE(read.Config.CanvasSizeWidth * 40 / 2, std::abs(c.x) + size.width() / 2);
+        EXPECT_GE(read.Config.CanvasSizeHeight * 40 / 2, std::abs(c.y) + size.height() / 2);
+        EXPECT_EQ(read.Config.CanvasSizeWidth != 27 || read.Config.CanvasSizeHeight != 48, c.grows);
+    }
+}
+
 TEST(GedcomImport, AFileOverTheLimitIsRefusedBeforeItIsRead)
 {
     QTemporaryDir dir;
