@@ -105,6 +105,7 @@ void LineContext::measureLanes(const GameObject *canvas)
         family.children.push_back(node);
     }
     m_stretches.clear();
+    m_laneOf.clear();
     for (auto it = m_families.cbegin(); it != m_families.cend(); ++it)
         remeasureFamily(canvas, it.key());
     m_allFresh = true;
@@ -114,7 +115,15 @@ void LineContext::measureLanes(const GameObject *canvas)
 
 void LineContext::remeasureFamily(const GameObject *canvas, const QString &family)
 {
-    std::erase_if(m_stretches, [&](const SiblingLanes::Stretch &s) { return s.family == family; });
+    size_t kept = 0;
+    for (size_t i = 0; i < m_stretches.size(); ++i)
+        if (m_stretches[i].family != family) {
+            m_stretches[kept] = m_stretches[i];
+            m_laneOf[kept] = m_laneOf[i];
+            ++kept;
+        }
+    m_stretches.resize(kept);
+    m_laneOf.resize(kept);
     const auto found = m_families.constFind(family);
     if (found == m_families.cend())
         return;
@@ -130,6 +139,7 @@ void LineContext::remeasureFamily(const GameObject *canvas, const QString &famil
                                [&](const SiblingLanes::Stretch &s) { return s.height == height; });
         if (it == m_stretches.end()) {
             m_stretches.push_back({family, height, from.x(), from.x()});
+            m_laneOf.push_back(0);
             it = m_stretches.end() - 1;
         }
         it->lo = std::min(it->lo, to.x());
@@ -140,11 +150,30 @@ void LineContext::remeasureFamily(const GameObject *canvas, const QString &famil
 void LineContext::assignLanes()
 {
     const float zoom = config().DisplayScale > 0 ? config().DisplayScale : 1;
-    const std::vector<int> lanes = SiblingLanes::Assign(m_stretches, 2 * zoom, SiblingLanes::kClearance * zoom);
+    m_laneOf = SiblingLanes::Assign(m_stretches, 2 * zoom, SiblingLanes::kClearance * zoom);
+    noteHeights();
+}
+
+void LineContext::assignLanesOf(const QString &family)
+{
+    const float zoom = config().DisplayScale > 0 ? config().DisplayScale : 1;
+    // The family's stretches stand last (remeasureFamily); each takes a lane the others leave free.
+    size_t first = m_stretches.size();
+    while (first > 0 && m_stretches[first - 1].family == family)
+        --first;
+    for (size_t i = first; i < m_stretches.size(); ++i)
+        m_laneOf[i] =
+            SiblingLanes::FreeLane(m_stretches[i], m_stretches, m_laneOf, 2 * zoom, SiblingLanes::kClearance * zoom);
+    noteHeights();
+}
+
+void LineContext::noteHeights()
+{
+    const float zoom = config().DisplayScale > 0 ? config().DisplayScale : 1;
     m_lanes.clear();
     for (size_t i = 0; i < m_stretches.size(); ++i)
         m_lanes.insert(qMakePair(m_stretches[i].family, m_stretches[i].height),
-                       m_stretches[i].height + SiblingLanes::Offset(lanes[i], SiblingLanes::kStep * zoom));
+                       m_stretches[i].height + SiblingLanes::Offset(m_laneOf[i], SiblingLanes::kStep * zoom));
 }
 
 void LineContext::ForgetFamilies()
@@ -171,7 +200,7 @@ qreal LineContext::SiblingLineHeight(const GameObject *canvas, const QString &fa
     if (!m_allFresh && !m_fresh.contains(family)) {
         m_fresh.insert(family);
         remeasureFamily(canvas, family);
-        assignLanes();
+        assignLanesOf(family);
     }
     return m_lanes.value(key, key.second);
 }

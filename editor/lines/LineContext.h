@@ -92,9 +92,12 @@ private:
 
     // Every family's nodes and stretches from scratch, then the lanes.
     void measureLanes(const GameObject *canvas);
-    // One family's stretches again from its nodes (a node of it moved), then the lanes.
+    // One family's stretches again from its nodes, appended after the others'.
     void remeasureFamily(const GameObject *canvas, const QString &family);
+    // Lanes for every stretch; or, after a family was measured again, lanes for its stretches alone.
     void assignLanes();
+    void assignLanesOf(const QString &family);
+    void noteHeights();
     struct FamilyNodes
     {
         GameObject *father = nullptr, *mother = nullptr;
@@ -102,6 +105,7 @@ private:
     };
     QHash<QString, FamilyNodes> m_families;
     std::vector<SiblingLanes::Stretch> m_stretches;
+    std::vector<int> m_laneOf; // beside m_stretches
     // The height across of each stretch, found by (parents, middle height).
     QHash<QPair<QString, qreal>, qreal> m_lanes;
     // The boxes the families were measured at; after moves, each family is measured again when
