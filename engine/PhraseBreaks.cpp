@@ -13,8 +13,8 @@ enum class Kind { Hiragana, Katakana, Kanji, Stop, Closing, Opening, Space, Othe
 
 Kind kindOf(char32_t c)
 {
-    if (c == 0x30FC || (c >= 0x3041 && c <= 0x309F))
-        return Kind::Hiragana; // the long-vowel mark never starts a line either
+    if (c >= 0x3041 && c <= 0x309F)
+        return Kind::Hiragana;
     if ((c >= 0x30A0 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F))
         return Kind::Katakana;
     if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF) ||
@@ -67,11 +67,26 @@ QString KeepPhrasesTogether(const QString &text)
     out.reserve(text.size() + text.size() / 2);
     Kind previous = Kind::Space;
     bool first = true;
+    // A word of one or two kana that opens a phrase (この, その, ご) leans on the word after it.
+    int kanaRun = 0;
+    bool runOpensPhrase = true;
     for (const char32_t c : characters) {
-        const Kind kind = kindOf(c);
-        if (!first && (isJapanese(previous) || isJapanese(kind)) && !mayBreak(previous, kind))
+        // The long-vowel mark belongs to the word it lengthens (グループ, すごーい).
+        const Kind kind = c == 0x30FC && (previous == Kind::Hiragana || previous == Kind::Katakana) ? previous
+                                                                                                      : kindOf(c);
+        bool joined = !first && (isJapanese(previous) || isJapanese(kind)) && !mayBreak(previous, kind);
+        if (!joined && previous == Kind::Hiragana && isJapanese(kind) && kanaRun <= 2 && runOpensPhrase)
+            joined = true;
+        if (joined)
             out += QChar(0x2060);
         out += QChar::fromUcs4(c);
+        if (kind == Kind::Hiragana) {
+            if (previous != Kind::Hiragana) {
+                runOpensPhrase = first || !joined;
+                kanaRun = 0;
+            }
+            ++kanaRun;
+        }
         previous = kind;
         first = false;
     }

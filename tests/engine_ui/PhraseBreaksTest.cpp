@@ -46,11 +46,13 @@ TEST(PhraseBreaks, JoinsEachPhraseAndBreaksBetweenThem)
         const char *marked;
     };
     const std::vector<Case> cases = {
-        {"この図をバックアップしますか？", "こ|の図|をバ|ッ|ク|ア|ッ|プ|し|ま|す|か|？"},
+        {"この図をバックアップしますか？", "こ|の|図|をバ|ッ|ク|ア|ッ|プ|し|ま|す|か|？"},
         {"人物「山田」を削除", "人|物「|山|田|」|を削|除"},
         {"保存しました。次へ", "保|存|し|ま|し|た|。次|へ"},
-        {"relmap の図", "relmap の図"},
+        {"relmap の図", "relmap の|図"},
         {"PNG画像を保存", "PNG|画|像|を保|存"},
+        {"上の ≡ このページでは", "上|の ≡ こ|の|ペ|ー|ジ|で|は"},
+        {"グループの設定", "グ|ル|ー|プ|の設|定"},
         {"Plain English stays as it is.", "Plain English stays as it is."},
         {"", ""},
     };
