@@ -130,6 +130,23 @@ struct Editor
     Common *common() { return Common::Find(); }
 };
 
+// The editor's screen in a window of the reference size, and a frame as the window runs it.
+struct Window
+{
+    explicit Window(Editor &e) : editor(e), view(e.engine)
+    {
+        view.resize(Engine::kReferenceScreen);
+        view.show();
+    }
+    void frame()
+    {
+        editor.engine.Step();
+        QApplication::processEvents();
+    }
+    Editor &editor;
+    EngineView view;
+};
+
 // The share of the window each paint covers, to tell a slow paint from a large one.
 class PaintedArea : public QObject
 {
@@ -351,13 +368,9 @@ void BM_ViewFrame(benchmark::State &state)
 {
     BackgroundController::_previewsZoom = state.range(4) != 0;
     Editor editor(int(state.range(0)), int(state.range(1)), 50);
-    EngineView view(editor.engine);
-    view.resize(Engine::kReferenceScreen);
-    view.show();
-    auto frame = [&] {
-        editor.engine.Step();
-        QApplication::processEvents();
-    };
+    Window window(editor);
+    EngineView &view = window.view;
+    auto frame = [&] { window.frame(); };
     Common *common = editor.common();
     auto *background =
         GameObject::FindWithTag(QStringLiteral("Background"))->GetComponent<BackgroundController>();
@@ -454,6 +467,8 @@ void BM_ViewFrame(benchmark::State &state)
         editor.engine.RenderToImage().save(qEnvironmentVariable("LINES_BENCH_RENDER"));
     state.counters["median_ms"] = Median(ms);
     state.counters["worst_ms"] = *std::max_element(ms.begin(), ms.end());
+    // The first pan after the setup's zoom and pan, or the first zoom step of the gesture.
+    state.counters["first_ms"] = ms.front();
     if (zooms) {
         state.counters["step_ms"] = Median(stepMs);
         state.counters["zoom_frame_ms"] = Median(zoomMs);
@@ -477,13 +492,9 @@ void BM_FitFrame(benchmark::State &state)
     bench::FamilyTreeOptions options;
     options.persons = int(state.range(0));
     Editor editor(DiagramText::Write(bench::FamilyTreeDiagram(options)));
-    EngineView view(editor.engine);
-    view.resize(Engine::kReferenceScreen);
-    view.show();
-    auto frame = [&] {
-        editor.engine.Step();
-        QApplication::processEvents();
-    };
+    Window window(editor);
+    EngineView &view = window.view;
+    auto frame = [&] { window.frame(); };
     auto *background =
         GameObject::FindWithTag(QStringLiteral("Background"))->GetComponent<BackgroundController>();
     background->FitCanvas();
