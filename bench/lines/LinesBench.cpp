@@ -467,8 +467,9 @@ void BM_ViewFrame(benchmark::State &state)
         editor.engine.RenderToImage().save(qEnvironmentVariable("LINES_BENCH_RENDER"));
     state.counters["median_ms"] = Median(ms);
     state.counters["worst_ms"] = *std::max_element(ms.begin(), ms.end());
-    // The first pan after the setup's zoom and pan, or the first zoom step of the gesture.
-    state.counters["first_ms"] = ms.front();
+    // The first pan after the setup's zoom and pan (the first frame pans by nothing), or the first
+    // zoom step of the gesture.
+    state.counters["first_ms"] = zooms ? ms.front() : ms.at(1);
     if (zooms) {
         state.counters["step_ms"] = Median(stepMs);
         state.counters["zoom_frame_ms"] = Median(zoomMs);
