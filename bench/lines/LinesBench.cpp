@@ -485,6 +485,48 @@ BENCHMARK(BM_ViewFrame)
     ->Iterations(60)
     ->Unit(benchmark::kMillisecond);
 
+// The first pan of the canvas after the editor opened (second argument 0) or after a zoom (1, the 1:1
+// button's direct zoom from 0.5 and six frames), then the pans after it: a finger moving 5 pixels a
+// frame, painted by the window's view.
+void BM_FirstPan(benchmark::State &state)
+{
+    Editor editor(int(state.range(0)), int(state.range(0)) / 2, 50);
+    Window window(editor);
+    auto *background =
+        GameObject::FindWithTag(QStringLiteral("Background"))->GetComponent<BackgroundController>();
+    for (int k = 0; k < 6; ++k)
+        window.frame();
+    if (state.range(1)) {
+        editor.common()->config().DisplayScale = 0.5f;
+        background->UpdateBackground();
+        for (int k = 0; k < 6; ++k)
+            window.frame();
+        background->NeutralCanvas();
+        for (int k = 0; k < 6; ++k)
+            window.frame();
+    }
+    const QPointF at = GameObject::FindWithTag(QStringLiteral("ObjectsArea"))->position();
+    std::vector<double> ms;
+    int i = 1;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        background->UpdateBackgroundPosition(at + QPointF(5 * i, 0));
+        window.frame();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+        state.SetIterationTime(ms.back() / 1e3);
+        ++i;
+    }
+    state.counters["first_ms"] = ms.front();
+    state.counters["median_ms"] = Median(ms);
+    state.counters["scrolled"] = !editor.engine.viewShift().isNull();
+}
+BENCHMARK(BM_FirstPan)
+    ->ArgsProduct({{2000, 5000}, {0, 1}})
+    ->UseManualTime()
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
+
 // A generated family tree (about fifteen generations, laid out as an import lays it out) fitted whole
 // in the window with the Fit button, then panned a few pixels a frame (second argument 0) or zoomed a
 // rung in and out again by the wheel (1, shown scaled until it rests; the rest is `settle_ms`).
