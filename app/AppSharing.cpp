@@ -4,6 +4,7 @@
 #include "engine/AutomationRunner.h"
 #include "engine/GameObject.h"
 #include "platform/FileDialog.h"
+#include "share/DiagramExport.h"
 #include "share/ShareController.h"
 #include "share/SharePanel.h"
 
@@ -15,6 +16,7 @@ namespace relmap {
 void InstallSharing(bool headless, bool scripted)
 {
     DiagramSharing::_attach = [](GameObject *controller) { controller->AddComponent<ShareController>(); };
+    DiagramSharing::_thumbnail = [](QSize box) { return DiagramExport::Thumbnail(box); };
     if (headless) {
         // No desktop to show a viewer on: the line says what would have been opened.
         SharePanel::_openFile = [](const QString &file) {

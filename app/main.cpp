@@ -30,6 +30,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <iostream>
 
 using namespace relmap;
@@ -165,12 +166,42 @@ bool wantsHeadless(int argc, char **argv)
     return false;
 }
 
+// Whether a window platform can start: without a display Qt aborts while making the application.
+bool hasDisplay()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland"))
+        return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// --help, --version and, without a display, a bad option are answered before the window platform
+// starts. With a display a bad option waits for the window application, which takes Qt's own options.
+std::optional<int> answerWithoutDisplay(int argc, char **argv, bool display)
+{
+    QCoreApplication probe(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("relmap"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(RELMAP_VERSION));
+    const auto parsed = ParseAppOptions(QCoreApplication::arguments());
+    if (const auto *exit = std::get_if<CommandLineExit>(&parsed); exit && (exit->code == ExitOk || !display))
+        return exit->Print();
+    if (!display && !std::get<AppOptions>(parsed).headless)
+        return CommandLineExit{ExitFailure, QStringLiteral("relmap: no display to show a window on "
+                                                           "($DISPLAY and $WAYLAND_DISPLAY are unset); "
+                                                           "run with --headless to work without one")}
+            .Print();
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    const bool headless = wantsHeadless(argc, argv);
+    if (const auto answered = answerWithoutDisplay(argc, argv, headless || hasDisplay()))
+        return *answered;
     // The platform plugin is chosen when the application object is made.
-    if (wantsHeadless(argc, argv))
+    if (headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("relmap"));

@@ -1,7 +1,6 @@
 #include "backend/DatabaseApi.h"
 
 #include "backend/JsonLimits.h"
-#include "backend/StorageQuota.h"
 #include "backend/TreeQuery.h"
 
 #include <httplib.h>
@@ -44,7 +43,7 @@ constexpr const char *TooDeep = "Invalid data; the path and the data are deeper 
 
 DatabaseApi::DatabaseApi(const BackendOptions &options, TreeStore &tree, const Rules &rules,
                          const IdTokens &tokens)
-    : m_options(options), m_tree(tree), m_rules(rules), m_tokens(tokens)
+    : m_options(options), m_tree(tree), m_rules(rules), m_tokens(tokens), m_quota(options.quotaBytes)
 {
 }
 
@@ -153,8 +152,14 @@ void DatabaseApi::read(const httplib::Request &request, httplib::Response &respo
     }
     response.status = 200;
     response.set_header("Cache-Control", "no-cache");
-    response.set_header("Content-Type", "application/json; charset=utf-8");
-    response.body = *rendered(node, request, *query);
+    // Sent from the kept rendering itself: a gallery list is megabytes, read by many at once.
+    auto text = rendered(node, request, *query);
+    const std::size_t size = text->size();
+    response.set_content_provider(size, "application/json; charset=utf-8",
+                                  [text = std::move(text)](std::size_t offset, std::size_t length,
+                                                           httplib::DataSink &sink) {
+                                      return sink.write(text->data() + offset, length);
+                                  });
 }
 
 std::shared_ptr<const std::string> DatabaseApi::rendered(const NodePtr &node, const httplib::Request &request,
@@ -269,7 +274,7 @@ void DatabaseApi::write(const httplib::Request &request, httplib::Response &resp
         if (!std::all_of(writes.begin(), writes.end(),
                          [&](const TreeStore::Write &w) { return m_rules.canWrite(w.path, context); }))
             return false;
-        if (!uid.empty() && !StorageQuota::allows(before, after, uid, m_options.quotaBytes)) {
+        if (!uid.empty() && !m_quota.allows(before, after, uid)) {
             overQuota = true;
             return false;
         }
@@ -301,7 +306,10 @@ void DatabaseApi::write(const httplib::Request &request, httplib::Response &resp
     }
     if (conditional)
         response.set_header("ETag", etagOf(TreeNode::at(m_tree.root(), path)));
-    reply(response, 200, method == "DELETE" ? nlohmann::json() : body);
+    if (request.get_param_value("print") == "silent")
+        response.status = 200; // answered without a body: the written value need not become text
+    else
+        reply(response, 200, method == "DELETE" ? nlohmann::json() : body);
 }
 
 } // namespace relmap::backend

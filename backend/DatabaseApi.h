@@ -4,6 +4,7 @@
 #include "backend/IdTokens.h"
 #include "backend/PushId.h"
 #include "backend/Rules.h"
+#include "backend/StorageQuota.h"
 #include "backend/TreeStore.h"
 
 #include <map>
@@ -44,6 +45,7 @@ private:
                                                 const TreeQuery &query);
 
     PushId m_pushIds;
+    StorageQuota m_quota;
     // Rendered read answers by path and query. Nodes never change, so an entry holds as long
     // as the node it was made from is still the one at its path.
     struct Rendering

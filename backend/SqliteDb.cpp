@@ -60,7 +60,12 @@ bool SqliteDb::Statement::step()
 
 void SqliteDb::Statement::run()
 {
-    while (step()) {
+    try {
+        while (step()) {
+        }
+    } catch (...) {
+        reset(); // a kept statement stays usable after a failure
+        throw;
     }
     reset();
 }

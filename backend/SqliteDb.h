@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,8 @@ public:
 
     void exec(std::string_view sql);
     Statement prepare(std::string_view sql) { return Statement(m_db, sql); }
+    // For a statement kept and run again and again; it must go before the connection.
+    std::unique_ptr<Statement> prepareKept(std::string_view sql) { return std::make_unique<Statement>(m_db, sql); }
     std::int64_t changes() const;
 
     // Commits on commit(), rolls back when left without it.

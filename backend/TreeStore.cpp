@@ -1,35 +1,124 @@
 #include "backend/TreeStore.h"
 
+#include <cstring>
+#include <malloc.h>
+
 namespace relmap::backend {
+
+namespace {
+
+// A stored leaf's JSON text as a value. Most of a store is long strings (the diagram texts),
+// which the general parser reads a character at a time; their escapes, as stored, are few and
+// simple, so they are undone here, and anything else goes to the parser.
+nlohmann::json parseStored(std::string_view text)
+{
+    const auto general = [&] { return nlohmann::json::parse(text, nullptr, false); };
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"')
+        return general();
+    const std::string_view inner = text.substr(1, text.size() - 2);
+    std::string out;
+    out.reserve(inner.size());
+    std::size_t at = 0;
+    while (at < inner.size()) {
+        const void *found = std::memchr(inner.data() + at, '\\', inner.size() - at);
+        const std::size_t end = found ? std::size_t(static_cast<const char *>(found) - inner.data()) : inner.size();
+        const std::string_view plain = inner.substr(at, end - at);
+        if (std::memchr(plain.data(), '"', plain.size()))
+            return general(); // not what was stored: let the parser judge it
+        out += plain;
+        if (end == inner.size())
+            break;
+        if (end + 1 == inner.size())
+            return general();
+        switch (inner[end + 1]) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case '/': out += '/'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        default: return general(); // \u and anything unusual
+        }
+        at = end + 2;
+    }
+    return nlohmann::json(std::move(out));
+}
+
+} // namespace
 
 TreeStore::TreeStore(const std::string &fileName) : m_db(fileName)
 {
-    m_db.exec("CREATE TABLE IF NOT EXISTS tree (path TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID");
+    // Kept in a rowid table: a backup's text is one leaf of tens of kilobytes, and such rows
+    // in a WITHOUT ROWID table (the form of older files, moved over here) cost several times
+    // as much to write.
+    bool older = false;
+    {
+        auto schema = m_db.prepare("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'tree'");
+        older = schema.step() && schema.text(0).find("WITHOUT ROWID") != std::string::npos;
+    }
+    if (older) {
+        SqliteDb::Transaction transaction(m_db);
+        m_db.exec("CREATE TABLE tree_rows (path TEXT PRIMARY KEY, value TEXT NOT NULL);"
+                  "INSERT INTO tree_rows (path, value) SELECT path, value FROM tree;"
+                  "DROP TABLE tree;"
+                  "ALTER TABLE tree_rows RENAME TO tree;");
+        transaction.commit();
+    }
+    m_db.exec("CREATE TABLE IF NOT EXISTS tree (path TEXT PRIMARY KEY, value TEXT NOT NULL)");
+    m_dropExact = m_db.prepareKept("DELETE FROM tree WHERE path = ?1");
+    m_dropBelow = m_db.prepareKept("DELETE FROM tree WHERE path = ?1 OR (path >= ?2 AND path < ?3)");
+    m_insert = m_db.prepareKept("INSERT INTO tree (path, value) VALUES (?1, ?2)");
     load();
 }
 
 void TreeStore::load()
 {
-    nlohmann::json tree = nullptr;
+    // Rows come in path order, so the children of a branch are contiguous: the tree is built
+    // bottom-up on a stack of open branches, with no second copy of the data on the way.
+    struct Open
+    {
+        std::string key;
+        TreeNode::Children children;
+    };
+    std::vector<Open> open(1);
+    const auto closeDeeperThan = [&](std::size_t depth) {
+        while (open.size() > depth + 1) {
+            Open top = std::move(open.back());
+            open.pop_back();
+            if (NodePtr branch = TreeNode::makeBranch(std::move(top.children)))
+                open.back().children[top.key] = std::move(branch);
+        }
+    };
+    NodePtr rootLeaf;
     auto rows = m_db.prepare("SELECT path, value FROM tree ORDER BY path");
     while (rows.step()) {
-        const std::string path = rows.text(0);
-        nlohmann::json value = nlohmann::json::parse(rows.text(1), nullptr, false);
-        if (value.is_discarded() || value.is_structured())
+        nlohmann::json value = parseStored(rows.text(1));
+        const auto keys = TreePath::parse(rows.text(0));
+        if (value.is_discarded() || value.is_structured() || !keys)
             continue; // a damaged row is skipped rather than taking the rest down with it
-        const auto keys = TreePath::parse(path);
-        if (!keys)
+        if (keys->empty()) {
+            rootLeaf = TreeNode::makeLeaf(std::move(value));
             continue;
-        nlohmann::json *slot = &tree;
-        for (const auto &key : *keys) {
-            if (!slot->is_object())
-                *slot = nlohmann::json::object();
-            slot = &(*slot)[key];
         }
-        if (!slot->is_object())
-            *slot = std::move(value);
+        std::size_t common = 0;
+        while (common + 1 < open.size() && common + 1 < keys->size() && open[common + 1].key == (*keys)[common])
+            ++common;
+        closeDeeperThan(common);
+        for (std::size_t i = common; i + 1 < keys->size(); ++i) {
+            open.back().children.erase((*keys)[i]); // a leaf in the way gives way to the branch
+            open.push_back({(*keys)[i], {}});
+        }
+        if (!open.back().children.contains(keys->back())) {
+            if (NodePtr leaf = TreeNode::makeLeaf(std::move(value)))
+                open.back().children.emplace(keys->back(), std::move(leaf));
+        }
     }
-    m_root = TreeNode::fromJson(tree);
+    closeDeeperThan(0);
+    NodePtr tree = TreeNode::makeBranch(std::move(open.front().children));
+    m_root = tree ? tree : rootLeaf;
+    ::malloc_trim(0); // what loading left behind goes back to the system
 }
 
 NodePtr TreeStore::root() const
@@ -38,44 +127,95 @@ NodePtr TreeStore::root() const
     return m_root;
 }
 
-void TreeStore::persist(const Write &write)
+void TreeStore::persist(const Write &write, const Rows &rows)
 {
     const std::string path = TreePath::join(write.path);
     // A leaf on the way down is replaced by the branch written below it.
-    auto dropExact = m_db.prepare("DELETE FROM tree WHERE path = ?1");
     for (std::size_t depth = 0; depth < write.path.size(); ++depth)
-        dropExact.bind(1, TreePath::join(write.path, depth)).run();
+        m_dropExact->bind(1, TreePath::join(write.path, depth)).run();
     if (path.empty()) {
         m_db.exec("DELETE FROM tree");
     } else {
-        m_db.prepare("DELETE FROM tree WHERE path = ?1 OR (path >= ?2 AND path < ?3)")
-            .bind(1, path)
+        m_dropBelow->bind(1, path)
             .bind(2, path + '/')
             .bind(3, path + '0') // '0' follows '/' in byte order
             .run();
     }
-    auto insert = m_db.prepare("INSERT INTO tree (path, value) VALUES (?1, ?2)");
-    TreeNode::forEachLeaf(write.value, path, [&](const std::string &leafPath, const nlohmann::json &value) {
-        insert.bind(1, leafPath).bind(2, value.dump()).run();
-    });
+    for (const auto &[leafPath, text] : rows)
+        m_insert->bind(1, leafPath).bind(2, text).run();
 }
 
 bool TreeStore::apply(const std::vector<Write> &writes, const Check &check)
 {
-    std::lock_guard lock(m_writeMutex);
-    const NodePtr before = root();
-    NodePtr after = before;
-    for (const auto &write : writes)
-        after = TreeNode::replaced(after, write.path, write.value);
-    if (check && !check(before, after))
-        return false;
+    Pending mine{&writes, {}, &check, false, false, nullptr};
+    for (const auto &write : writes) {
+        Rows &rows = mine.rows.emplace_back();
+        TreeNode::forEachLeaf(write.value, TreePath::join(write.path),
+                              [&](const std::string &leafPath, const nlohmann::json &value) {
+                                  rows.emplace_back(leafPath, value.dump());
+                              });
+    }
+    std::unique_lock lock(m_queueMutex);
+    m_queue.push_back(&mine);
+    // The first writer to find no batch under way commits everything queued, its own with it;
+    // the others wait for the batch that holds theirs.
+    while (!mine.done) {
+        if (m_committing) {
+            m_batchDone.wait(lock);
+            continue;
+        }
+        m_committing = true;
+        std::vector<Pending *> batch;
+        batch.swap(m_queue);
+        lock.unlock();
+        try {
+            commitBatch(batch);
+        } catch (...) {
+            for (Pending *pending : batch)
+                pending->error = std::current_exception();
+        }
+        lock.lock();
+        for (Pending *pending : batch)
+            pending->done = true;
+        m_committing = false;
+        m_batchDone.notify_all();
+    }
+    if (mine.error)
+        std::rethrow_exception(mine.error);
+    return mine.accepted;
+}
+
+void TreeStore::commitBatch(const std::vector<Pending *> &batch)
+{
+    NodePtr tree = root();
     SqliteDb::Transaction transaction(m_db);
-    for (const auto &write : writes)
-        persist(write);
+    for (Pending *pending : batch) {
+        // One request's failure must not take the rest of the batch with it.
+        bool saved = false;
+        try {
+            NodePtr after = tree;
+            for (const auto &write : *pending->writes)
+                after = TreeNode::replaced(after, write.path, write.value);
+            if (*pending->check && !(*pending->check)(tree, after))
+                continue;
+            m_db.exec("SAVEPOINT request");
+            saved = true;
+            for (std::size_t i = 0; i < pending->writes->size(); ++i)
+                persist((*pending->writes)[i], pending->rows[i]);
+            m_db.exec("RELEASE request");
+            pending->accepted = true;
+            tree = std::move(after);
+        } catch (...) {
+            pending->error = std::current_exception();
+            if (saved) {
+                m_db.exec("ROLLBACK TO request");
+                m_db.exec("RELEASE request");
+            }
+        }
+    }
     transaction.commit();
     std::lock_guard rootLock(m_rootMutex);
-    m_root = std::move(after);
-    return true;
+    m_root = std::move(tree);
 }
 
 } // namespace relmap::backend

@@ -206,7 +206,7 @@ int CopyDiagram(CliContext &context, const QStringList &args)
     const DiagramPtr source = Readable(context, args[0]);
     if (!source)
         return ExitFailure;
-    auto copy = std::make_shared<Diagram>(source->DeepCopy());
+    auto copy = std::make_shared<Diagram>(source->UserCopy());
     ListCommon::_Diagrams->push_back(copy);
     Analytics::ClearRecorded();
     // As the list screen copies: the new record and the id list.

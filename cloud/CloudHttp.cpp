@@ -95,6 +95,11 @@ void CloudHttp::SendWith(QNetworkAccessManager &network, const QByteArray &metho
                 result.failure = HttpFailure::Network;
                 break;
             }
+        } else if (result.status >= 200 && result.status < 300 && reply->error() != QNetworkReply::NoError) {
+            // A success whose body could not be taken whole: above all one that unpacks to far more
+            // than was sent, which the network layer stops.
+            result.failure = reply->error() == QNetworkReply::UnknownContentError ? HttpFailure::TooLarge
+                                                                                  : HttpFailure::Network;
         } else {
             result.body = reply->readAll();
         }

@@ -27,6 +27,7 @@ void CloudSession::Install(bool headless)
         auto auth = std::make_shared<AuthClient>(
             CloudHttp::Shared(),
             AuthEndpoints{settings.accountsBaseUrl(), settings.tokenBaseUrl(), settings.apiKey()}, std::move(vault));
+        auth->setRecentSignInWindowMs(qint64(settings.recentSignInSeconds()) * 1000);
         auth->onSessionLost = [] {
             if (onSessionLost)
                 onSessionLost();

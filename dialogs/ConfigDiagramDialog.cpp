@@ -80,10 +80,15 @@ void buildTexts(GameObject *content, Dialog *dialog)
         Row(content, QStringLiteral("DetailPanel"), QStringLiteral("SettingsDetail"), 0, {kWidth, 290});
     input(detail, QStringLiteral("Detail"), {kWidth - 20, 190}, {0, -40}, true)
         ->AddEndEditListener([dialog](const QString &) { dialog->Detail_OnEndEdit(); });
-    GameObject *link = Row(content, QStringLiteral("LinkPanel"), QStringLiteral("SettingsLink"), 0, {kWidth, 190});
+    GameObject *link = Row(content, QStringLiteral("LinkPanel"), QStringLiteral("SettingsLink"), 0, {kWidth, 240});
     TextInput *address = input(link, QStringLiteral("Link"), {kWidth - 20, 90}, {0, -40});
     address->SetPlaceholder(QStringLiteral("https://"));
     address->AddEndEditListener([dialog](const QString &) { dialog->Link_OnEndEdit(); });
+    address->AddValueChangedListener([dialog](const QString &) { dialog->Link_OnValueChanged(); });
+    Label(QStringLiteral("LinkWarning"), link, Localization::Text(QStringLiteral("SettingsLinkNotWeb")),
+          {kWidth - 20, 44}, {0, -108}, 30, UiTheme::warningText(), false, Qt::AlignLeft | Qt::AlignVCenter)
+        ->gameObject()
+        ->SetActive(false);
     GameObject *category = Row(content, QStringLiteral("CategoryPanel"), QStringLiteral("SettingsCategory"), 0);
     dropdown(category, QStringLiteral("Category"), {}, {230, 0}, [dialog] { dialog->Category_OnValueChanged(); });
 }

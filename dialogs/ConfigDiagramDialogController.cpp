@@ -18,6 +18,7 @@
 #include "engine/VectorShape.h"
 #include "pictures/TextureHelper.h"
 #include "platform/Localization.h"
+#include "platform/UrlOpener.h"
 #include "ui/MessageHelper.h"
 
 #include <QDebug>
@@ -59,6 +60,7 @@ void ConfigDiagramDialogController::Start()
     _title = ComponentAt<TextInput>(c, "TitlePanel/Title");
     _detail = ComponentAt<TextInput>(c, "DetailPanel/Detail");
     _link = ComponentAt<TextInput>(c, "LinkPanel/Link");
+    _linkWarning = c ? c->Find(QStringLiteral("LinkPanel/LinkWarning")) : nullptr;
     _category = ComponentAt<Dropdown>(c, "CategoryPanel/Category");
     _widthInput = ComponentAt<TextInput>(c, "CanvasSize/WidthInput");
     _widthSlider = ComponentAt<Slider>(c, "CanvasSize/WidthSlider");
@@ -86,6 +88,7 @@ void ConfigDiagramDialogController::Start()
         _detail->SetTextWithoutNotify(m_session.info.Detail);
     if (_link)
         _link->SetTextWithoutNotify(m_session.info.Link);
+    Link_OnValueChanged();
     if (_category) {
         _category->SetOptions({Localization::Text(QStringLiteral("ItemCategoryPrivate")),
                                Localization::Text(QStringLiteral("ItemCategoryGeneral")),
@@ -192,6 +195,14 @@ void ConfigDiagramDialogController::Link_OnEndEdit()
         return;
     m_session.info.Link = _link->text().trimmed();
     m_session.Apply();
+}
+
+void ConfigDiagramDialogController::Link_OnValueChanged()
+{
+    if (!_link || !_linkWarning)
+        return;
+    const QString typed = _link->text().trimmed();
+    _linkWarning->SetActive(!typed.isEmpty() && !UrlOpener::IsAllowed(QUrl(typed, QUrl::StrictMode)));
 }
 
 void ConfigDiagramDialogController::CanvasSizeWidth_OnEndEdit()

@@ -34,6 +34,8 @@ public:
     void Title_OnEndEdit();
     void Detail_OnEndEdit();
     void Link_OnEndEdit();
+    // Flags a link that the list could not open (not http or https) while it is typed.
+    void Link_OnValueChanged();
     void CanvasSizeWidth_OnEndEdit();
     void CanvasSizeHeight_OnEndEdit();
     void Category_OnValueChanged();
@@ -61,6 +63,7 @@ public:
     bool _isBussy = false;
 
     TextInput *_title = nullptr, *_detail = nullptr, *_link = nullptr;
+    GameObject *_linkWarning = nullptr;
     Dropdown *_category = nullptr;
     TextInput *_widthInput = nullptr, *_heightInput = nullptr;
     Slider *_widthSlider = nullptr, *_heightSlider = nullptr;

@@ -64,13 +64,15 @@ void DialogTemplates::ShowResult(const QString &text)
 
 void DialogTemplates::Install(Common &common)
 {
-    common.dialogTemplates[EditorTags::DialogHelp] = HelpDialog::Make;
-    common.dialogTemplates[EditorTags::DialogColorPicker] = [] {
-        return ColorPickerDialog::Make(Common::_colorPickerColor);
+    // The diagram's own dialogs need nothing of the request.
+    auto plain = [](GameObject *(*make)()) { return [make](const DialogRequest &) { return make(); }; };
+    common.dialogTemplates[EditorTags::DialogHelp] = plain(HelpDialog::Make);
+    common.dialogTemplates[EditorTags::DialogColorPicker] = [](const DialogRequest &request) {
+        return ColorPickerDialog::Make(request.color);
     };
-    common.dialogTemplates[QStringLiteral("DialogIconPicker")] = IconPickerDialog::Make;
-    common.dialogTemplates[EditorTags::DialogConfigDiagram] = ConfigDiagramDialog::Make;
-    common.dialogTemplates[EditorTags::DialogBackground] = BackgroundDialogs::MakeBackground;
+    common.dialogTemplates[QStringLiteral("DialogIconPicker")] = plain(IconPickerDialog::Make);
+    common.dialogTemplates[EditorTags::DialogConfigDiagram] = plain(ConfigDiagramDialog::Make);
+    common.dialogTemplates[EditorTags::DialogBackground] = plain(BackgroundDialogs::MakeBackground);
     LinkNodeDialogs::Install(common);
     common.dialogTemplates[EditorTags::DialogEditPerson] = PersonDialogController::Make;
     // Last: which of its buttons are usable follows the templates installed.

@@ -205,13 +205,12 @@ void buildBottom(LinkNodeDialog *d, GameObject *canvas)
                [d] { d->Close_OnClick(); });
 }
 
-template <typename Dialog> Dialog *attach(const QString &tag, GameObject *&root)
+template <typename Dialog> Dialog *attach(const QString &tag, GameObject *&root, const DialogRequest &request)
 {
     root = Layer(tag, kDialogOrder);
     auto *d = root->AddComponent<Dialog>();
-    d->_isNew = Common::_dialogIsNew;
-    d->_node = Common::_dialogNode;
-    d->_nodeId = d->_node ? d->_node->nodeId() : QString();
+    d->_isNew = request.isNew;
+    d->_nodeId = request.id;
     return d;
 }
 
@@ -435,7 +434,7 @@ void LinkNodeDialog::Delete_OnClick()
 {
     if (!ready())
         return;
-    NodeDialogHelper::AskDelete([this] {
+    NodeDialogHelper::AskDelete(_kind, _name ? _name->text() : QString(), [this] {
         if (_common)
             NodeDialogHelper::DeleteNode(_common->edits(), _isNew, _kind, _nodeId);
         closeDialog();
@@ -477,14 +476,10 @@ void LinkNodeDialog::closeDialog()
     GameController::_movingObject = false;
 }
 
-GameObject *RelationDialogController::Make()
+GameObject *RelationDialogController::Make(const DialogRequest &request)
 {
     GameObject *root = nullptr;
-    auto *d = attach<RelationDialogController>(EditorTags::DialogEditRelation, root);
-    // Reads the node the opener selected again, as the editor may have moved on since.
-    if (Common *common = Common::Find())
-        if (NodeController *selected = common->GetSelectedRelation())
-            d->_node = selected, d->_nodeId = selected->nodeId();
+    auto *d = attach<RelationDialogController>(EditorTags::DialogEditRelation, root, request);
     const Built b =
         buildCommon(d, root, "RelationEditCanvas", "DialogRelationTitle", "BackColor", "ForeColor");
     GameObject *lines = buildLines(d, b.content, 540);
@@ -548,10 +543,10 @@ bool RelationDialogController::collectPersons()
     return !ends.empty();
 }
 
-GameObject *GroupDialogController::Make()
+GameObject *GroupDialogController::Make(const DialogRequest &request)
 {
     GameObject *root = nullptr;
-    auto *d = attach<GroupDialogController>(EditorTags::DialogEditGroup, root);
+    auto *d = attach<GroupDialogController>(EditorTags::DialogEditGroup, root, request);
     const Built b =
         buildCommon(d, root, "GroupEditCanvas", "DialogGroupTitle", "LabelBackColor", "LabelForeColor");
     GameObject *area =

@@ -4,6 +4,7 @@
 #include "core/Texture2D.h"
 #include "dialogs/NodeDialogHelper.h"
 #include "editor/DiagramEdits.h"
+#include "editor/DialogRequest.h"
 #include "engine/Component.h"
 
 #include <QString>
@@ -61,7 +62,6 @@ public:
 
     NodeKind _kind = NodeKind::Relation;
     bool _isNew = false;
-    NodeController *_node = nullptr;
     QString _nodeId;
     Common *_common = nullptr;
     GameObject *_camvasTransform = nullptr;
@@ -111,7 +111,7 @@ class RelationDialogController : public LinkNodeDialog
 {
 public:
     RelationDialogController() { _frameMarksChanged = false; }
-    static GameObject *Make();
+    static GameObject *Make(const DialogRequest &request);
     void LineArrow_OnValueChanged(int index);
     void IsEachArrow_OnClick(bool on);
 
@@ -127,7 +127,7 @@ class GroupDialogController : public LinkNodeDialog
 {
 public:
     GroupDialogController() { _kind = NodeKind::Group; }
-    static GameObject *Make();
+    static GameObject *Make(const DialogRequest &request);
     void GroupBackColor_OnClick();
 
     VectorShape *_groupBackColor = nullptr;

@@ -91,11 +91,19 @@ bool NodeDialogHelper::EndSession(DiagramEdits &edits, bool isNew, bool changed,
     return true;
 }
 
-void NodeDialogHelper::AskDelete(std::function<void()> yes)
+QString NodeDialogHelper::DeleteQuestion(NodeKind kind, const QString &name)
 {
-    MessageHelper::Show(Localization::Text(QStringLiteral("MessageDelete")),
-                        Localization::Text(QStringLiteral("yes")), Localization::Text(QStringLiteral("no")),
-                        std::move(yes), {});
+    const char *key = kind == NodeKind::Person     ? "MessageDeletePerson"
+                      : kind == NodeKind::Relation ? "MessageDeleteRelation"
+                                                   : "MessageDeleteGroup";
+    return Localization::Text(QString::fromLatin1(key))
+        .arg(name.isEmpty() ? Localization::Text(QStringLiteral("NoName")) : name);
+}
+
+void NodeDialogHelper::AskDelete(NodeKind kind, const QString &name, std::function<void()> yes)
+{
+    MessageHelper::AskDestructive(DeleteQuestion(kind, name), Localization::Text(QStringLiteral("ItemDelete")),
+                                  Localization::Text(QStringLiteral("cancel")), std::move(yes), {});
 }
 
 void NodeDialogHelper::DeleteNode(DiagramEdits &edits, bool isNew, NodeKind kind, const QString &id)

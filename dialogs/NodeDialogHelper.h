@@ -53,8 +53,10 @@ bool NameGiven(const QString &name, VectorShape *surround);
 // stays.
 bool EndSession(DiagramEdits &edits, bool isNew, bool changed, NodeKind kind, const QString &id,
                 const std::function<void()> &keep);
-// Asks "MessageDelete" with "yes" and "no"; "yes" runs `yes`.
-void AskDelete(std::function<void()> yes);
+// The delete question naming the node that goes and what goes with it.
+QString DeleteQuestion(NodeKind kind, const QString &name);
+// Asks it with a destructive Delete and a safe Cancel; Delete runs `yes`.
+void AskDelete(NodeKind kind, const QString &name, std::function<void()> yes);
 // The node deleted from its dialog: a new one goes with its session and leaves no step; an old
 // one's removal is the step, with what the dialog changed before it.
 void DeleteNode(DiagramEdits &edits, bool isNew, NodeKind kind, const QString &id);

@@ -1,6 +1,7 @@
 #include "dialogs/NodeMenus.h"
 
 #include "dialogs/BuiltInIcons.h"
+#include "dialogs/NodeDialogHelper.h"
 #include "editor/ArrangeDiagram.h"
 #include "editor/BackgroundController.h"
 #include "editor/Common.h"
@@ -305,9 +306,11 @@ void MenuNodeDelete::OnClick()
 
 void MenuNodeDelete::Ask(NodeKind kind, const QString &deleteID)
 {
-    MessageHelper::Show(Localization::Text(QStringLiteral("MessageDelete")),
-                        Localization::Text(QStringLiteral("yes")), Localization::Text(QStringLiteral("no")),
-                        [kind, deleteID] { DeleteObject(kind, deleteID); }, {});
+    QString name;
+    if (Common *common = Common::Find())
+        if (const auto record = common->edits().recordOf(kind, deleteID))
+            name = std::visit([](const auto &r) { return r.Name; }, *record);
+    NodeDialogHelper::AskDelete(kind, name, [kind, deleteID] { DeleteObject(kind, deleteID); });
 }
 
 bool MenuNodeDelete::DeleteObject(NodeKind kind, const QString &deleteID)

@@ -161,14 +161,13 @@ void buildFamily(GameObject *canvas, Dialog *dialog)
 
 // The banner shows below the card (up to 450 units of the reference screen's bottom), so the card
 // sits above it and its controls scroll.
-GameObject *PersonDialogController::Make()
+GameObject *PersonDialogController::Make(const DialogRequest &request)
 {
     GameObject *root = Layer(EditorTags::DialogEditPerson, kDialogOrder);
     GameObject *canvas = Card(QStringLiteral("PersonEditCanvas"), root, {1000, 1440}, {0, 230});
     auto *dialog = canvas->AddComponent<PersonDialogController>();
-    dialog->_isNew = Common::_dialogIsNew;
-    if (Common::_dialogNode)
-        dialog->_personId = Common::_dialogNode->nodeId();
+    dialog->_isNew = request.isNew;
+    dialog->_personId = request.id;
 
     Label(QStringLiteral("Title"), canvas, Localized("DialogPersonTitle"), {kWidth, 90}, {0, 660}, 48, UiTheme::text(),
           true);

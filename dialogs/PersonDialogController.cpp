@@ -38,7 +38,7 @@ PersonDialogController::makeDropdownList(const QString &nonItemName, const QStri
     list.push_back({QString(), nonItemName});
     for (const Person &p : persons)
         if (p.ID != skipID)
-            list.push_back({p.ID, p.Name.isEmpty() ? QStringLiteral("(No Name)") : p.Name});
+            list.push_back({p.ID, p.Name.isEmpty() ? Localization::Text(QStringLiteral("NoName")) : p.Name});
     return list;
 }
 
@@ -378,7 +378,7 @@ bool PersonDialogController::Close_OnClick()
 
 void PersonDialogController::Delete_OnClick()
 {
-    NodeDialogHelper::AskDelete([this] { DeleteConfirmed(); });
+    NodeDialogHelper::AskDelete(NodeKind::Person, _name ? _name->text() : QString(), [this] { DeleteConfirmed(); });
 }
 
 void PersonDialogController::DeleteConfirmed()

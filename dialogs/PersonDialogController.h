@@ -3,6 +3,7 @@
 #include "core/Color.h"
 #include "core/Texture2D.h"
 #include "dialogs/NodeDialogHelper.h"
+#include "editor/DialogRequest.h"
 #include "engine/Component.h"
 #include "model/Person.h"
 
@@ -39,12 +40,12 @@ public:
         bool operator==(const IDList &) const = default;
     };
 
-    static GameObject *Make();
+    static GameObject *Make(const DialogRequest &request);
     static PersonDialogController *Of(GameObject *dialog);
 
     // A typed size: a decimal from 0.3 to 2, anything else gives 1.
     static float ScaleFromText(const QString &text) { return NodeDialogHelper::ScaleFromText(text); }
-    // The none entry, then every person but skipID in the given order, unnamed ones as "(No Name)".
+    // The none entry, then every person but skipID in the given order, unnamed ones as "NoName" says.
     static std::vector<IDList> makeDropdownList(const QString &nonItemName, const QString &skipID,
                                                 const std::vector<Person> &persons);
     static int findIndexFromDropdown(const std::vector<IDList> &list, const QString &id);

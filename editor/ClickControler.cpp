@@ -1,5 +1,6 @@
 #include "editor/ClickControler.h"
 
+#include "editor/BackgroundController.h"
 #include "editor/CanvasFader.h"
 #include "editor/Common.h"
 #include "editor/EditorTags.h"
@@ -12,6 +13,7 @@
 #include "engine/InputState.h"
 #include "engine/Physics2D.h"
 
+#include <QLineF>
 #include <QSet>
 
 namespace relmap {
@@ -78,6 +80,8 @@ void ClickControler::makeMenuStrips()
 
 void ClickControler::Update()
 {
+    if (m_press)
+        return followPress();
     if (!Input::GetMouseButtonDown(0))
         return;
     // A control of the menus or a message box under the finger takes the tap itself.
@@ -93,7 +97,8 @@ void ClickControler::TapAt(QPointF worldPoint)
         return;
     const QString &tag = touched->tag();
     if (tag == EditorTags::Background) {
-        toggleMenus();
+        GameObject *area = GameObject::FindWithTag(EditorTags::ObjectsArea);
+        m_press = Press{Input::mousePosition(), area ? area->position() : QPointF()};
         return;
     }
     if (tag == EditorTags::Person || tag == EditorTags::Relation || tag == EditorTags::Group) {
@@ -102,6 +107,40 @@ void ClickControler::TapAt(QPointF worldPoint)
             node->isSelected = true;
         _common->BringToFront(touched);
     }
+}
+
+void ClickControler::followPress()
+{
+    auto *background = [] {
+        GameObject *bg = GameObject::FindWithTag(EditorTags::Background);
+        return bg ? bg->GetComponent<BackgroundController>() : nullptr;
+    }();
+    const bool panning = m_press->panning;
+    // A second finger: a pinch or the two-finger pan takes over, and the lift is no tap.
+    if (Input::touchCount() > 1 || !background) {
+        m_press.reset();
+        if (panning)
+            GameController::_movingObject = false;
+        return;
+    }
+    const Camera &camera = Camera::main();
+    const QPointF now = Input::mousePosition();
+    if (!panning && QLineF(m_press->screen, now).length() > kPanThreshold) {
+        m_press->panning = true;
+        GameController::_movingObject = true;
+    }
+    if (m_press->panning)
+        // No redraw: the lines move with their area.
+        background->UpdateBackgroundPosition(m_press->canvas + camera.ScreenToWorldPoint(now) -
+                                             camera.ScreenToWorldPoint(m_press->screen));
+    if (Input::GetMouseButton(0))
+        return;
+    const bool tap = !m_press->panning;
+    if (m_press->panning)
+        GameController::_movingObject = false;
+    m_press.reset();
+    if (tap)
+        toggleMenus();
 }
 
 void ClickControler::toggleMenus()

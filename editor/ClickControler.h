@@ -5,6 +5,8 @@
 #include <QPointF>
 #include <QString>
 
+#include <optional>
+
 #include <vector>
 
 namespace relmap {
@@ -13,13 +15,17 @@ class BoxCollider2D;
 class Common;
 class GameObject;
 
-// Turns a touch-down into the selection of the node under the finger (brought to the front), or,
-// on empty canvas, into showing or hiding the menus with a fade.
+// Turns a touch-down into the selection of the node under the finger (brought to the front). On empty
+// canvas a finger that moves past a few pixels pans the canvas; one lifted without moving shows or
+// hides the menus with a fade (on the lift, since a touch-down may become a pan). A second finger
+// makes it a pinch or a two-finger pan instead.
 class ClickControler : public Component
 {
 public:
     static constexpr float kFadeSeconds = 0.2f;
     static constexpr qreal kMenuStrip = 100;
+    // Screen pixels a finger on empty canvas moves before it pans.
+    static constexpr qreal kPanThreshold = 24;
 
     // Set by the help dialog: the next tap on empty canvas shows the menus instead of toggling.
     static inline bool _forceDisplayMenu = false;
@@ -30,7 +36,8 @@ public:
 
     void Start() override;
     void Update() override;
-    // Acts on a touch-down at a world point, as a tap there.
+    // Acts on a touch-down at a world point: a node is selected at once, empty canvas waits for the
+    // finger to move or lift.
     void TapAt(QPointF worldPoint);
 
     Common *_common = nullptr;
@@ -41,6 +48,15 @@ public:
 private:
     void makeMenuStrips();
     void toggleMenus();
+    void followPress();
+
+    // A finger down on empty canvas: where it went down, where the canvas stood, whether it pans.
+    struct Press
+    {
+        QPointF screen, canvas;
+        bool panning = false;
+    };
+    std::optional<Press> m_press;
 };
 
 } // namespace relmap

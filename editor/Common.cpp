@@ -202,33 +202,32 @@ GameObject *Common::createGroupObject(QPointF position)
     return createNode(groupTemplate, position);
 }
 
-GameObject *Common::openDialog(const QString &name)
+GameObject *Common::openDialog(const QString &name, const DialogRequest &request)
 {
     auto it = dialogTemplates.find(name);
     if (it == dialogTemplates.end() || !it->second)
         return nullptr;
-    return it->second();
+    return it->second(request);
+}
+
+GameObject *Common::openNodeDialog(const QString &name, const NodeController *selected, NodeKind kind, bool isNew)
+{
+    return openDialog(name, {kind, selected ? selected->nodeId() : QString(), isNew, {}});
 }
 
 GameObject *Common::OpenPersonDialog(bool isNew)
 {
-    _dialogIsNew = isNew;
-    _dialogNode = GetSelectedPerson();
-    return openDialog(EditorTags::DialogEditPerson);
+    return openNodeDialog(EditorTags::DialogEditPerson, GetSelectedPerson(), NodeKind::Person, isNew);
 }
 
 GameObject *Common::OpenRelationDialog(bool isNew)
 {
-    _dialogIsNew = isNew;
-    _dialogNode = GetSelectedRelation();
-    return openDialog(EditorTags::DialogEditRelation);
+    return openNodeDialog(EditorTags::DialogEditRelation, GetSelectedRelation(), NodeKind::Relation, isNew);
 }
 
 GameObject *Common::OpenGroupDialog(bool isNew)
 {
-    _dialogIsNew = isNew;
-    _dialogNode = GetSelectedGroup();
-    return openDialog(EditorTags::DialogEditGroup);
+    return openNodeDialog(EditorTags::DialogEditGroup, GetSelectedGroup(), NodeKind::Group, isNew);
 }
 
 GameObject *Common::OpenBackgroundDialog()
@@ -237,8 +236,9 @@ GameObject *Common::OpenBackgroundDialog()
 }
 GameObject *Common::OpenColorPickerDialog(Color color)
 {
-    _colorPickerColor = color;
-    return openDialog(EditorTags::DialogColorPicker);
+    DialogRequest request;
+    request.color = color;
+    return openDialog(EditorTags::DialogColorPicker, request);
 }
 GameObject *Common::OpenIconPickerDialog()
 {
@@ -344,11 +344,8 @@ void Common::OpenURL(const QString &address)
     UrlOpener::Open(address);
 }
 
-void Common::Update()
+void Common::renderAll()
 {
-    if (!isForceUpdate)
-        return;
-    isForceUpdate = false;
     for (PersonController *p : GetPersons()) {
         p->ReloadPublicObjects(false);
         p->RenderPerson();
@@ -357,8 +354,25 @@ void Common::Update()
         r->RenderRelation();
     for (GroupController *g : GetGroups())
         g->RenderGroup();
-    // Label nodes place their parts a frame after they are drawn and their boxes follow on the next:
-    // lines measured sooner would keep clear of where the parts were.
+}
+
+void Common::RedrawAll()
+{
+    renderAll();
+    for (const QString &tag : {EditorTags::Person, EditorTags::Relation, EditorTags::Group})
+        for (NodeController *c : controllers<NodeController>(tag, false))
+            c->LayOut();
+    RedrowLines();
+}
+
+void Common::Update()
+{
+    if (!isForceUpdate)
+        return;
+    isForceUpdate = false;
+    renderAll();
+    // An open also sets the canvas to zoom 1 a frame on, which asks for a redraw in the frame after:
+    // due then, one redraw covers both.
     RedrawLinesIn(2);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/Color.h"
 #include "core/Texture2D.h"
+#include "editor/DialogRequest.h"
+#include "editor/EditChange.h"
 #include "engine/Component.h"
 #include "model/Config.h"
 
@@ -39,7 +42,7 @@ class Common : public Component
 {
 public:
     using NodeTemplate = std::function<GameObject *(GameObject *parent)>;
-    using DialogTemplate = std::function<GameObject *()>;
+    using DialogTemplate = std::function<GameObject *(const DialogRequest &)>;
 
     Common();
     ~Common() override;
@@ -92,21 +95,18 @@ public:
     GameObject *OpenRelationDialog(bool isNew);
     GameObject *OpenGroupDialog(bool isNew);
     GameObject *OpenBackgroundDialog();
-    // The picker reads the colour to start from in _colorPickerColor.
     GameObject *OpenColorPickerDialog(Color color);
-    static inline Color _colorPickerColor;
     GameObject *OpenIconPickerDialog();
     GameObject *OpenConfigDiagramDialog();
     GameObject *OpenHelpDialog();
-    // The selected node handed to the node dialogs when they open.
-    static inline bool _dialogIsNew = false;
-    static inline NodeController *_dialogNode = nullptr;
 
     // Whether an editing dialog is up (the settings, icon picker and help dialogs do not count).
     // Computed once per frame: every node asks each frame.
     bool IsOpenedDialog() const;
 
     void RedrowLines();
+    // Every node drawn and laid out anew from its record, then every line, now: the settings changed.
+    void RedrawAll();
     // RedrowLines after the given frames. Requests due in the same frame make one redraw, run where
     // the last of them stands: each would destroy what the one before it drew.
     void RedrawLinesIn(int frames);
@@ -126,7 +126,10 @@ public:
 
 private:
     GameObject *createNode(const NodeTemplate &make, QPointF position);
-    GameObject *openDialog(const QString &name);
+    void renderAll();
+    GameObject *openDialog(const QString &name, const DialogRequest &request = {});
+    // The selected node's dialog.
+    GameObject *openNodeDialog(const QString &name, const NodeController *selected, NodeKind kind, bool isNew);
     GameObject *objectsArea() const;
     GameObject *linesArea() const;
 

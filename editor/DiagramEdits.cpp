@@ -293,7 +293,7 @@ void DiagramEdits::endBatch()
 
 void DiagramEdits::react(const EditChanges &changes)
 {
-    bool nodes = false, lookups = false;
+    bool nodes = false, lookups = false, all = false;
     for (const EditChange &c : changes) {
         lookups = lookups || c.what == EditChange::What::Added || c.what == EditChange::What::Removed ||
                   (c.what == EditChange::What::Record && c.kind != NodeKind::Person &&
@@ -306,8 +306,10 @@ void DiagramEdits::react(const EditChanges &changes)
             [[fallthrough]];
         case EditChange::What::Added:
             touching(c.kind, c.id);
-            if (NodeController *n = controllerOf(nodeOf(c.kind, c.id), c.kind))
+            if (NodeController *n = controllerOf(nodeOf(c.kind, c.id), c.kind)) {
                 n->Render();
+                n->LayOut();
+            }
             nodes = true;
             break;
         case EditChange::What::Removed:
@@ -315,25 +317,24 @@ void DiagramEdits::react(const EditChanges &changes)
             nodes = true;
             break;
         case EditChange::What::Settings:
-            // Every node, line and the canvas may look different: the full redraw of a loaded diagram.
-            m_common.isForceUpdate = true;
+            // Every node, line and the canvas may look different.
             if (GameObject *bg = GameObject::FindWithTag(EditorTags::Background))
                 if (auto *background = bg->GetComponent<BackgroundController>())
                     background->UpdateBackground();
+            all = true;
             break;
         }
     }
     if (lookups && m_common.lineDrawer())
         m_common.lineDrawer()->NodesChanged();
-    if (nodes) {
-        // As the full redraw does, lines are measured once the nodes have been laid out again: label
-        // nodes place their parts a frame after they are drawn, and their boxes follow a frame later.
-        // Counted from the latest edit, so that one made meanwhile gets its frames too.
-        const int generation = ++m_redrawGeneration;
-        m_common.DelayMethod(3, [this, generation] {
-            if (generation == m_redrawGeneration)
-                redrawTouched();
-        });
+    // The nodes are laid out: their lines are drawn round them now, in the batch of the change.
+    if (all) {
+        m_common.RedrawAll();
+        m_touchedPersons.clear();
+        m_touchedRelations.clear();
+        m_touchedGroups.clear();
+    } else if (nodes) {
+        redrawTouched();
     }
 }
 

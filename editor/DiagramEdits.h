@@ -135,10 +135,10 @@ private:
     int m_nextToken = 0;
     int m_batchDepth = 0;
     EditChanges m_pending;
-    // What the next delayed line redraw has to cover.
+    // What the line redraw at the end of the batch has to cover.
     QSet<QString> m_touchedPersons, m_touchedRelations, m_touchedGroups;
-    int m_redrawGeneration = 0;
-    mutable QHash<QString, GameObject *> m_byId[3];
+    // The node of each id, kept as nodes are made and destroyed.
+    QHash<QString, GameObject *> m_byId[3];
 };
 
 } // namespace relmap

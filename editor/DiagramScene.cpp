@@ -21,6 +21,7 @@
 #include "engine/Image.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
+#include "engine/UiTheme.h"
 #include "engine/VectorShape.h"
 #include "platform/Localization.h"
 #include "ui/MsgBoxLook.h"
@@ -107,6 +108,9 @@ void buildCanvas()
     background->SetTag(EditorTags::Background);
     // Taps anywhere off the nodes land on the background, inside the canvas or beyond it.
     background->AddComponent<BoxCollider2D>(QSizeF(1e6, 1e6));
+    // Beyond the canvas's edge, at any zoom and pan the view allows: a quiet colour, not the
+    // screen's black.
+    panel(QStringLiteral("Outside"), background, {2e5, 2e5}, std::nullopt, {0.5, 0.5}, {0, 0}, UiTheme::backdrop());
     GameObject *canvasPanel = panel(QStringLiteral("Panel"), background, {2560, 2560}, std::nullopt,
                                     {0.5, 0.5}, {0, 0}, Color::clear());
     panel(QStringLiteral("Behind"), canvasPanel, {2560, 2560}, std::nullopt, {0.5, 0.5}, {0, 0},

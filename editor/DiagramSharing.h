@@ -3,6 +3,9 @@
 #include "engine/Component.h"
 #include "core/Texture2D.h"
 
+#include <QImage>
+#include <QSize>
+
 #include <functional>
 
 namespace relmap {
@@ -32,6 +35,9 @@ public:
 
     // Adds the export to the editor's controller object while the screen is built.
     static inline std::function<void(GameObject *controllerObject)> _attach;
+    // The list thumbnail: the open diagram's nodes, trimmed as the shared picture is and fitted into
+    // box; a null picture when it cannot be made. Unset, the editor keeps the middle of the screen.
+    static inline std::function<QImage(QSize box)> _thumbnail;
 };
 
 } // namespace relmap

@@ -346,6 +346,8 @@ void EditorLineDrawer::noteDrawnBoxes()
 
 void EditorLineDrawer::RedrawTouched(GameObject *linesArea, const LineTouch &touch)
 {
+    // Drawn in the batch of the edit, which may have moved or resized nodes earlier in this frame.
+    m_state.checkedFrame = -1;
     const State &s = state();
     if (!linesArea || linesArea != s.lines)
         return;

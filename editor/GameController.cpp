@@ -5,6 +5,7 @@
 #include "editor/Common.h"
 #include "editor/DiagramEdits.h"
 #include "editor/DiagramJson.h"
+#include "editor/DiagramSharing.h"
 #include "editor/EditorTags.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -74,7 +75,7 @@ void GameController::Start()
     if (_menuBackground)
         if (GameObject *version = _menuBackground->Find(QStringLiteral("Version")))
             if (auto *text = version->GetComponent<Text>())
-                text->SetText(QStringLiteral("Version.") + AppVersion());
+                text->SetText(Localization::Text(QStringLiteral("VersionLabel")).arg(AppVersion()));
 
     _backupTimeTrigger = Time::time() + kSaveInterval;
     if (_menuBackground)
@@ -116,10 +117,22 @@ void GameController::afterFirstFrame()
             _common->OpenConfigDiagramDialog();
         if (PrefsStore *prefs = PrefsStore::Instance();
             prefs && prefs->GetInt(QStringLiteral("AppKickCount")) == 1)
-            _common->OpenHelpDialog();
+            openHelpOnceSettingsClose();
     }
     Analytics::LogEvent(QStringLiteral("view_diagram"),
                         {{QStringLiteral("diagram_id"), _mainDiagram ? _mainDiagram->ID : QString()}});
+}
+
+// The help is read after the new diagram's settings, not on top of them.
+void GameController::openHelpOnceSettingsClose()
+{
+    const GameObject *settings = engine().FindByPath(EditorTags::DialogConfigDiagram);
+    if (settings && settings->activeInHierarchy() && !settings->isDestroyed()) {
+        DelayMethod(1, [this] { openHelpOnceSettingsClose(); });
+        return;
+    }
+    if (_common)
+        _common->OpenHelpDialog();
 }
 
 void GameController::requestBanner()
@@ -248,7 +261,7 @@ void GameController::leaveStep(int step)
             _loading->SetActive(false);
         _isLeaving = false;
         ask(Localization::Text(QStringLiteral("ErrorSaveDiagram")),
-            {QStringLiteral("YES"), QStringLiteral("NO")},
+            {Localization::Text(QStringLiteral("YES")), Localization::Text(QStringLiteral("NO"))},
             {[] { UrlOpener::Open(Localization::Text(QStringLiteral("InquiryUrl"))); }, {}});
         return;
     }
@@ -268,6 +281,11 @@ QImage GameController::CropMiddle(const QImage &screen, int width, int height)
 void GameController::LoadScreenshotAsSize(int width, int height)
 {
     AtEndOfFrame([this, width, height] {
+        if (DiagramSharing::_thumbnail)
+            if (const QImage nodes = DiagramSharing::_thumbnail(QSize(width, height)); !nodes.isNull()) {
+                _screenImage = Texture2D::FromImage(nodes);
+                return;
+            }
         const QImage screen = engine().RenderToImage();
         if (screen.isNull() || width <= 0 || height <= 0 || width > screen.width() ||
             height > screen.height()) {

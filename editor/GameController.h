@@ -93,6 +93,7 @@ private:
     void startPeriodicSave();
     void leaveStep(int step);
     void afterFirstFrame();
+    void openHelpOnceSettingsClose();
     void requestBanner();
 
     bool _saveBlocked = false;

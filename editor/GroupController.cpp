@@ -8,8 +8,8 @@ namespace relmap {
 const Group &GroupController::group() const
 {
     static const Group none;
-    const DiagramDocument *d = document();
-    const Group *r = d ? d->groupByKey(row()) : nullptr;
+    const auto *r = static_cast<const Group *>(
+        mirrored([](const DiagramDocument &d, RowKey key) -> const void * { return d.groupByKey(key); }));
     return r ? *r : none;
 }
 

@@ -39,7 +39,7 @@ void LabelNodeController::Start()
 {
     NodeController::Start();
     bind();
-    _localScale = gameObject()->localScale();
+    keepTemplateScale();
     // A new node stays invisible until its record is first drawn.
     if (GameObject *l = layer(); l && !m_rendered)
         l->SetActive(false);
@@ -60,7 +60,17 @@ void LabelNodeController::RenderLabelNode()
     m_styledFor.reset();
     if (_picture)
         _picture->SetActive(shown.place != PicturePlace::None);
-    DelayMethod(1, [this] { placeParts(); });
+    placeParts();
+}
+
+void LabelNodeController::LayOut()
+{
+    if (!_frame)
+        return;
+    keepTemplateScale();
+    const LabelNodeLook::Placement shown = placement();
+    gameObject()->SetLocalScale({_localScale.x() * shown.objectScale, _localScale.y() * shown.objectScale});
+    updateHitBoxes(shown);
 }
 
 void LabelNodeController::placeParts()
@@ -132,6 +142,7 @@ void LabelNodeController::Update()
         editHitBox()->SetEnabled(isSelected);
         deleteHitBox()->SetEnabled(isSelected);
     }
+    PlaceButtons();
     if (draggable())
         UpdateDragging();
     if (restyle) {

@@ -9,7 +9,7 @@ namespace relmap {
 
 // What relation and group nodes share: a drawing layer ("RelationCanvas", "GroupCanvas") holding a
 // frame with the name, a picture and the two menu buttons; the selection display, the hit boxes and
-// the one-frame-late placement of the picture beside the label.
+// the placement of the picture beside the label.
 class LabelNodeController : public NodeController
 {
 public:
@@ -18,6 +18,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void LayOut() override;
 
 protected:
     explicit LabelNodeController(QString layerName) : m_layerName(std::move(layerName)) {}
@@ -29,7 +30,7 @@ protected:
     virtual LabelNodeLook::Placement placement() const = 0;
     virtual bool draggable() const = 0;
 
-    // Draws the record; the picture beside the label is placed one frame later, once laid out.
+    // Draws the record and places the picture beside the label.
     void RenderLabelNode();
 
 private:

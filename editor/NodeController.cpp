@@ -1,5 +1,6 @@
 #include "editor/NodeController.h"
 
+#include "editor/BackgroundController.h"
 #include "editor/Common.h"
 #include "editor/DiagramEdits.h"
 #include "editor/GameController.h"
@@ -10,6 +11,9 @@
 #include "engine/GameObject.h"
 #include "engine/InputState.h"
 #include "engine/Physics2D.h"
+
+#include <QLineF>
+#include <QTransform>
 
 #include <algorithm>
 
@@ -57,6 +61,51 @@ GameObject *NodeController::menuDelete()
     return m_menuDelete;
 }
 
+void NodeController::PlaceButtons()
+{
+    if (!isSelected || !m_menuEdit || !m_menuDelete || !m_menuEdit->parent())
+        return;
+    const GameObject *layer = m_menuEdit->parent();
+    const qreal b = m_menuEdit->localScale().x();
+    const Camera &camera = Camera::main();
+    const qreal height = camera.screenSize().height();
+    const QTransform toWorld = layer->localToWorld();
+    auto toScreen = [&](QPointF local) {
+        const QPointF up = camera.WorldToScreenPoint(toWorld.map(local));
+        return QPointF(up.x(), height - up.y());
+    };
+    const qreal perLocal = QLineF(toScreen({0, 0}), toScreen({1, 0})).length();
+    if (!(perLocal > 0) || !(b > 0))
+        return;
+    // In the buttons' local units: their half side, the distance of each from the middle between
+    // them, and how far above the node's top that middle stands.
+    const qreal half = NodeTemplates::kButtonSize.width() / 2 * b, apart = NodeTemplates::kButtonApart * b,
+                lift = NodeTemplates::kButtonLift * b;
+    const QRectF visible = BackgroundController::VisibleArea();
+    const qreal top = buttonsTop();
+    QPointF at(0, top + lift);
+    if (toScreen(at).y() - half * perLocal < visible.top())
+        at.setY(-top - lift);
+    // Still out of view (a node taller than the view): as near the node's top as the view allows.
+    const QPointF shown = toScreen(at);
+    const qreal edge = half * perLocal, wide = (apart + half) * perLocal;
+    qreal dx = 0, dy = 0;
+    if (shown.x() - wide < visible.left())
+        dx = visible.left() - (shown.x() - wide);
+    else if (shown.x() + wide > visible.right())
+        dx = visible.right() - (shown.x() + wide);
+    if (shown.y() - edge < visible.top())
+        dy = visible.top() - (shown.y() - edge);
+    else if (shown.y() + edge > visible.bottom())
+        dy = visible.bottom() - (shown.y() + edge);
+    at += QPointF(dx, -dy) / perLocal;
+    const QPointF edit(at.x() - apart, at.y()), del(at.x() + apart, at.y());
+    if (m_menuEdit->localPosition() != edit)
+        m_menuEdit->SetLocalPosition(edit);
+    if (m_menuDelete->localPosition() != del)
+        m_menuDelete->SetLocalPosition(del);
+}
+
 void NodeController::OnMenuButtonsBuilt(ButtonsHook hook)
 {
     m_buttonsHook = std::move(hook);
@@ -87,10 +136,32 @@ const DiagramDocument *NodeController::document() const
     return _common ? &_common->edits().document() : nullptr;
 }
 
+const void *NodeController::mirrored(FindRecord find) const
+{
+    const DiagramDocument *d = document();
+    if (!d)
+        return nullptr;
+    if (d != m_recordFrom || d->rowsVersion() != m_recordVersion) {
+        m_record = find(*d, m_row);
+        m_recordFrom = d;
+        m_recordVersion = d->rowsVersion();
+    }
+    return m_record;
+}
+
 void NodeController::BindContext(Common &common)
 {
     _common = &common;
     _config = &common.config();
+    keepTemplateScale();
+}
+
+void NodeController::keepTemplateScale()
+{
+    if (m_templateScaleKept)
+        return;
+    _localScale = gameObject()->localScale();
+    m_templateScaleKept = true;
 }
 
 void NodeController::Start()

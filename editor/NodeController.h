@@ -28,12 +28,19 @@ public:
 
     // The node shows one row of the open diagram's document and owns no record; the edits name the
     // row when they make the node.
-    void Mirror(RowKey row) { m_row = row; }
+    void Mirror(RowKey row)
+    {
+        m_row = row;
+        m_recordFrom = nullptr;
+    }
     RowKey row() const { return m_row; }
     virtual QString nodeId() const = 0;
     virtual NodeKind kind() const = 0;
     // Rebinds the parts to the record's layout and draws the record anew.
     virtual void Render() = 0;
+    // Scales the node and places its parts and hit boxes as its record has them, now: the lines of
+    // an edit are drawn round them in the same batch, with no frame to wait for.
+    virtual void LayOut() = 0;
     virtual std::vector<GameObject *> layers() const = 0;
     // The part whose rect is the node's main rectangle.
     virtual GameObject *mainPart() const = 0;
@@ -73,6 +80,12 @@ public:
 protected:
     // The document the node mirrors; none before the node is bound to a context.
     const DiagramDocument *document() const;
+    // The node's record as find gives it from the document, looked up again only once rows came or
+    // went: nodes read their records many times a frame.
+    using FindRecord = const void *(*)(const DiagramDocument &, RowKey);
+    const void *mirrored(FindRecord find) const;
+    // The template's own scale, taken once, before the record's scale is first applied.
+    void keepTemplateScale();
 
     void Start() override;
     void OnDestroy() override;
@@ -94,6 +107,10 @@ protected:
     virtual qreal buttonsTop() const = 0;
     // Binds the buttons of the layer shown, building them first if build.
     void bindButtons(bool build);
+    // Places the selected node's buttons, at the scale already given them: side by side above the
+    // node a fixed distance apart on screen whatever the zoom, below it where the header or the
+    // screen's top would hide them, and pulled in from the screen's sides.
+    void PlaceButtons();
 
     // The bound buttons; null while not built.
     GameObject *m_menuEdit = nullptr;
@@ -124,6 +141,10 @@ private:
     BoxInputs boxInputs(GameObject *main, GameObject *edit, GameObject *del, int layout) const;
     std::optional<BoxInputs> m_boxesPlaced;
     RowKey m_row = 0;
+    mutable const void *m_record = nullptr;
+    mutable quint64 m_recordVersion = 0;
+    mutable const DiagramDocument *m_recordFrom = nullptr;
+    bool m_templateScaleKept = false;
 };
 
 } // namespace relmap

@@ -15,8 +15,6 @@ namespace relmap {
 
 namespace {
 
-constexpr QSizeF kButtonSize{72, 72};
-
 GameObject *part(const QString &name, GameObject *parent, QSizeF size, QPointF position)
 {
     GameObject *o = GameObject::Create(name, parent);
@@ -49,7 +47,7 @@ void NodeTemplates::AddMenuButtons(GameObject *layer, qreal top)
     const QString names[] = {QStringLiteral("MenuEdit"), QStringLiteral("MenuDelete")};
     for (int i = 0; i < 2; ++i) {
         GameObject *button =
-            shape(names[i], layer, kButtonSize, {i == 0 ? -48.0 : 48.0, top + 50}, colors[i]);
+            shape(names[i], layer, kButtonSize, {i == 0 ? -kButtonApart : kButtonApart, top + kButtonLift}, colors[i]);
         NodeParts::Shape(button)->SetShapeType(ShapeType::Ellipse);
         Text *glyph = NodeParts::Label(text(QStringLiteral("Glyph"), button, kButtonSize, {0, 0}, 40, true));
         glyph->SetText(glyphs[i]);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSizeF>
 #include <QtGlobal>
 
 namespace relmap {
@@ -8,6 +9,12 @@ class GameObject;
 
 // The node templates of the editor screen: each builds one node below parent and returns its root.
 namespace NodeTemplates {
+
+// A node's edit and delete buttons, in their own units (screen pixels at any zoom): their size, the
+// distance of each from the middle between them, and how far that middle stands above the node.
+inline constexpr QSizeF kButtonSize{72, 72};
+inline constexpr qreal kButtonApart = 48;
+inline constexpr qreal kButtonLift = 50;
 
 GameObject *MakePersonNode(GameObject *parent);
 GameObject *MakeRelationNode(GameObject *parent);

@@ -17,8 +17,8 @@ namespace relmap {
 const Person &PersonController::person() const
 {
     static const Person none;
-    const DiagramDocument *d = document();
-    const Person *r = d ? d->personByKey(row()) : nullptr;
+    const auto *r = static_cast<const Person *>(
+        mirrored([](const DiagramDocument &d, RowKey key) -> const void * { return d.personByKey(key); }));
     return r ? *r : none;
 }
 
@@ -75,7 +75,7 @@ qreal PersonController::buttonsTop() const
 void PersonController::Start()
 {
     NodeController::Start();
-    _localScale = gameObject()->localScale();
+    keepTemplateScale();
     ReloadPublicObjects(true);
 }
 
@@ -169,7 +169,14 @@ void PersonController::Update()
     if (!_common || _common->IsOpenedDialog())
         return;
     UpdateSelectionDisplay();
+    PlaceButtons();
     UpdateDragging();
+    LayOut();
+}
+
+void PersonController::LayOut()
+{
+    keepTemplateScale();
     const float s = DrawnScale(person().ObjectScale);
     const QPointF scale(_localScale.x() * s, _localScale.y() * s);
     gameObject()->SetLocalScale(scale);

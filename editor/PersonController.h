@@ -23,6 +23,7 @@ public:
 
     NodeKind kind() const override { return NodeKind::Person; }
     void Render() override;
+    void LayOut() override;
     std::vector<GameObject *> layers() const override;
     GameObject *mainPart() const override;
 

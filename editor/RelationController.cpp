@@ -8,8 +8,8 @@ namespace relmap {
 const Relation &RelationController::relation() const
 {
     static const Relation none;
-    const DiagramDocument *d = document();
-    const Relation *r = d ? d->relationByKey(row()) : nullptr;
+    const auto *r = static_cast<const Relation *>(
+        mirrored([](const DiagramDocument &d, RowKey key) -> const void * { return d.relationByKey(key); }));
     return r ? *r : none;
 }
 

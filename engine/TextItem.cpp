@@ -1,5 +1,6 @@
 #include "engine/TextItem.h"
 
+#include "engine/PhraseBreaks.h"
 #include "engine/UiFont.h"
 #include "engine/YUpFlip.h"
 
@@ -137,7 +138,7 @@ QString TextItem::shownText() const
     QString text = Shortened(m_text);
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     if (!m_style.vertical)
-        return text;
+        return m_style.wrap ? KeepPhrasesTogether(text) : text;
     QString stacked;
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     qsizetype start = 0;

@@ -11,15 +11,19 @@
 namespace relmap::DiagramImport {
 
 std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoLabels &labels, QString *error,
-                                        const gedcom::Progress &progress)
+                                        const gedcom::Progress &progress, Failure *failure)
 {
+    Failure ignored;
+    Failure &why = failure ? *failure : ignored;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("cannot read \"%1\": %2").arg(path, file.errorString());
+        why = Failure::Unreadable;
         return std::nullopt;
     }
     if (file.size() > DiagramFile::kMaxBytes) {
         *error = QStringLiteral("\"%1\" is too large to be a diagram").arg(path);
+        why = Failure::TooLarge;
         return std::nullopt;
     }
     const QByteArray bytes = file.readAll();
@@ -29,6 +33,7 @@ std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoL
         auto imported = gedcom::ImportBytes(bytes, path, labels, &problem, progress);
         if (!imported) {
             *error = QStringLiteral("\"%1\": %2").arg(path, problem);
+            why = gedcom::GedcomReader::LooksLikeGedcom(bytes) ? Failure::BadFamilyTree : Failure::NotAFamilyTree;
             return std::nullopt;
         }
         result.entry = std::move(imported->entry);
@@ -38,6 +43,7 @@ std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoL
     auto entry = DiagramFile::Read(bytes, &problem);
     if (!entry) {
         *error = QStringLiteral("\"%1\": %2").arg(path, problem);
+        why = Failure::NotADiagram;
         return std::nullopt;
     }
     result.entry = std::move(*entry);

@@ -20,10 +20,14 @@ struct ImportedDiagram
 
 namespace DiagramImport {
 
-// None with an error (naming the line for GEDCOM) when the file cannot be imported.
-// Progress, when given, is told how far a GEDCOM import got and can stop it (see gedcom::Progress).
+// Why a file could not be imported, for a message in the user's words.
+enum class Failure { Unreadable, TooLarge, NotAFamilyTree, BadFamilyTree, NotADiagram };
+
+// None with an error (naming the path, and the line for GEDCOM) when the file cannot be imported;
+// failure, when given, gets why. Progress, when given, is told how far a GEDCOM import got and can
+// stop it (see gedcom::Progress).
 std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoLabels &labels, QString *error,
-                                        const gedcom::Progress &progress = {});
+                                        const gedcom::Progress &progress = {}, Failure *failure = nullptr);
 
 // Appends the entry to the loaded diagram list (ListCommon) with a new id when its own is taken, and
 // saves it as the editor saves. Returns the id, or none when the save failed.

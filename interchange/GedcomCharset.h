@@ -9,7 +9,7 @@
 namespace relmap::gedcom {
 
 // The character sets a GEDCOM file may be written in.
-enum class Charset { Utf8, Utf16LE, Utf16BE, Ascii, Ansel, Ansi };
+enum class Charset { Utf8, Utf16LE, Utf16BE, Ascii, Ansel, Ansi, Cp437, Cp850, MacRoman };
 
 // The file's lines as text, without line ends. Blank lines are kept so that numbers stay true.
 struct DecodedLines

@@ -68,7 +68,7 @@ std::optional<QPointF> readPosition(const Node &owner)
     return QPointF(float(x), float(y));
 }
 
-// What a diagram's store record costs at least, in UTF-16 units: the record around an empty
+// What a diagram's store record costs at least, in bytes of UTF-8: the record around an empty
 // diagram, and each person and relation with empty texts; their texts add at least their length.
 struct RecordCost
 {
@@ -98,7 +98,7 @@ const RecordCost &MinimalRecordCost()
             }
             Diagram entry;
             entry.DiagramJson = DiagramText::Write(diagram);
-            return qint64(SaveDiagramHelper::MakeJsonFromDiagram(entry).size());
+            return qint64(SaveDiagramHelper::MakeRecordUtf8(entry, QDateTime::currentDateTime()).size());
         };
         RecordCost c;
         c.base = length(0, false);
@@ -133,6 +133,11 @@ public:
                 return std::nullopt;
             describe(m_people[i]);
         }
+        readFamilies();
+        linkParents();
+        breakCircles();
+        linkSpouses();
+        readAssociations();
         if (!fitsTheStore(error))
             return std::nullopt;
         if (!m_options.pictureFolder.isEmpty())
@@ -141,11 +146,6 @@ public:
                     return std::nullopt;
                 readPicture(m_people[i]);
             }
-        readFamilies();
-        linkParents();
-        breakCircles();
-        linkSpouses();
-        readAssociations();
         if (!report(0.5, 0, error))
             return std::nullopt;
         place();
@@ -313,9 +313,10 @@ private:
             someone.position = readPosition(node);
     }
 
-    // A tree whose record would pass the store's limit is refused before its layout, pictures and
+    // A tree whose record would pass the store's limit is refused before its pictures, layout and
     // text are made, saying how many such persons fit. The count is a lower bound of the record's
-    // length (texts as if nothing were escaped), so a tree that fits is never refused here.
+    // length (texts as if nothing were escaped, positions at 0), so a tree that fits is never
+    // refused here; the save refuses the rest.
     bool fitsTheStore(QString *error) const
     {
         const RecordCost &cost = MinimalRecordCost();
@@ -323,11 +324,13 @@ private:
         for (const Individual &someone : m_people) {
             const Person &p = someone.person;
             length += cost.person + p.Name.size() + p.Nickname.size() + p.Memo.size();
-            for (const Node &c : someone.node->children)
-                if (c.tag == QLatin1String("ASSO"))
-                    length += cost.relation;
+            for (int link : {someone.father, someone.mother, someone.spouse})
+                if (link >= 0)
+                    length += m_people[size_t(link)].person.ID.size();
         }
-        const qint64 limit = m_options.recordLimitBytes / 2;
+        for (const auto &[relation, position] : m_relations)
+            length += cost.relation + relation.Name.size();
+        const qint64 limit = m_options.recordLimitBytes;
         if (length <= limit)
             return true;
         const qint64 persons = qint64(m_people.size());
@@ -627,7 +630,7 @@ std::optional<FileImport> ImportBytes(const QByteArray &bytes, const QString &pa
 {
     // Reading is about a third of the work; the diagram text takes the import's last fifth.
     constexpr double kReadShare = 0.3;
-    const auto document = GedcomReader::Read(bytes, error, progress, kReadShare);
+    auto document = GedcomReader::Read(bytes, error, progress, kReadShare);
     if (!document)
         return std::nullopt;
     ImportOptions options;
@@ -637,6 +640,8 @@ std::optional<FileImport> ImportBytes(const QByteArray &bytes, const QString &pa
     options.title = QFileInfo(path).completeBaseName();
     options.labels = labels;
     auto imported = ImportDocument(*document, options, error);
+    // The file's records are done with: the diagram text is written without them.
+    document.reset();
     if (!imported)
         return std::nullopt;
     FileImport result;

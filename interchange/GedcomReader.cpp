@@ -1,5 +1,9 @@
 #include "interchange/GedcomReader.h"
 
+#include <QSet>
+
+#include <utility>
+
 namespace relmap::gedcom {
 
 const Node *Node::child(QStringView childTag) const
@@ -149,6 +153,12 @@ std::optional<Document> GedcomReader::Read(const QByteArray &bytes, QString *err
     };
 
     ParsedLine parsed;
+    // A file has a few dozen tags over its million lines: each node shares its tag's one copy.
+    QSet<QString> tags;
+    auto shared = [&](const QString &tag) {
+        const auto known = tags.constFind(tag);
+        return known != tags.cend() ? *known : *tags.insert(tag);
+    };
     bool first = true;
     const qsizetype lineCount = decoded->lines.size();
     for (qsizetype index = 0; index < lineCount; ++index) {
@@ -156,11 +166,13 @@ std::optional<Document> GedcomReader::Read(const QByteArray &bytes, QString *err
             *error = QStringLiteral("the import was cancelled");
             return std::nullopt;
         }
-        const QString &text = decoded->lines[index];
+        // Each decoded line is let go once parsed, so the lines and the records are not both held whole.
+        const QString text = std::exchange(decoded->lines[index], QString());
         const int number = int(index + 1);
         if (text.trimmed().isEmpty())
             continue;
         const QString problem = parseLine(text, &parsed);
+        parsed.tag = shared(parsed.tag);
         if (first) {
             if (!problem.isEmpty() || parsed.level != 0 || parsed.tag != QLatin1String("HEAD")) {
                 *error = QStringLiteral("line %1: this is not a GEDCOM file: it does not begin with \"0 HEAD\"")

@@ -43,6 +43,12 @@ void AppListScreenServices::ShowQuestion(const QString &text, const QString &yes
     MessageHelper::Show(text, yes, no, std::move(onYes), std::move(onNo));
 }
 
+void AppListScreenServices::ShowDestructiveQuestion(const QString &text, const QString &yes, const QString &no,
+                                                    Action onYes, Action onNo)
+{
+    MessageHelper::AskDestructive(text, yes, no, std::move(onYes), std::move(onNo));
+}
+
 void AppListScreenServices::ShowNotice(const QString &text, const QString &button, Action onButton)
 {
     MessageHelper::Show(text, button, std::move(onButton));
@@ -51,7 +57,8 @@ void AppListScreenServices::ShowNotice(const QString &text, const QString &butto
 void AppListScreenServices::ShowChoice(const QString &text, const QString &first, const QString &second,
                                        const QString &third, Action onFirst, Action onSecond, Action onThird)
 {
-    MessageHelper::Show(text, first, second, third, std::move(onFirst), std::move(onSecond), std::move(onThird));
+    MessageHelper::ChooseWithDestructive(text, first, second, third, std::move(onFirst), std::move(onSecond),
+                                         std::move(onThird));
 }
 
 std::unique_ptr<ListAds> AppListScreenServices::CreateAds()

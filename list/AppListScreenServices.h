@@ -19,6 +19,8 @@ public:
     void ShowQuestion(const QString &text, const QString &yes, const QString &no, Action onYes,
                       Action onNo) override;
     void ShowNotice(const QString &text, const QString &button, Action onButton) override;
+    void ShowDestructiveQuestion(const QString &text, const QString &yes, const QString &no, Action onYes,
+                                 Action onNo) override;
     void ShowChoice(const QString &text, const QString &first, const QString &second, const QString &third,
                     Action onFirst, Action onSecond, Action onThird) override;
     std::unique_ptr<ListAds> CreateAds() override;

@@ -72,7 +72,7 @@ void DiagramListViewItemController::UpdateItem(GameObject *parentContent, Diagra
 
     ListLook::SetPicture(part("Button/Image"), _diagarm->Image);
     ListLook::SetText(part("Button/Name"),
-                      _diagarm->Name.isEmpty() ? QStringLiteral("(No Name)") : _diagarm->Name);
+                      DisplayName(_diagarm->Name));
     const bool hasDetail = !_diagarm->Detail.isEmpty();
     if (GameObject *detail = part("Button/Detail")) {
         detail->SetActive(hasDetail);
@@ -200,7 +200,7 @@ void DiagramListViewItemController::Copy_OnClick()
         [services = m_services, source] {
             if (!ListCommon::_Diagrams)
                 ListCommon::_Diagrams.emplace();
-            auto copy = std::make_shared<Diagram>(source->DeepCopy());
+            auto copy = std::make_shared<Diagram>(source->UserCopy());
             ListCommon::_Diagrams->push_back(copy);
             // The copy's record and the id list; no other record is touched. A copy that could not be
             // stored (its source's text unreadable, a full disk) is not kept in the list either.
@@ -212,6 +212,19 @@ void DiagramListViewItemController::Copy_OnClick()
         {});
 }
 
+QString DiagramListViewItemController::DeleteQuestion(GalleryListType type, const QString &name)
+{
+    const char *key = type == GalleryListType::UserBackup      ? "MessageDeleteBackup"
+                      : type == GalleryListType::GlobalGallery ? "MessageDeletePublished"
+                                                               : "MessageDeleteDiagram";
+    return Localization::Text(QString::fromLatin1(key)).arg(DisplayName(name));
+}
+
+QString DiagramListViewItemController::DisplayName(const QString &name)
+{
+    return name.isEmpty() ? Localization::Text(QStringLiteral("NoName")) : name;
+}
+
 void DiagramListViewItemController::Delete_OnClick()
 {
     if (ListGameController::_ignoreAction || !_diagarm || !m_services)
@@ -220,9 +233,9 @@ void DiagramListViewItemController::Delete_OnClick()
         return;
     const DiagramPtr target = _diagarm;
     const GalleryListType type = _type;
-    m_services->ShowQuestion(Localization::Text(QStringLiteral("MessageDelete")),
-                             Localization::Text(QStringLiteral("yes")),
-                             Localization::Text(QStringLiteral("no")),
+    m_services->ShowDestructiveQuestion(DeleteQuestion(type, target->Name),
+                             Localization::Text(QStringLiteral("ItemDelete")),
+                             Localization::Text(QStringLiteral("cancel")),
                              [services = m_services, target, type] {
                                  if (type != GalleryListType::NomalDiagramList)
                                      return deleteInCloud(services, target, type);

@@ -46,6 +46,11 @@ public:
                                                   const DiagramPtr &source, GalleryListType type, int downloadType,
                                                   const QString &diagramJson);
 
+    // The delete question naming the diagram, backup or publication that goes.
+    static QString DeleteQuestion(GalleryListType type, const QString &name);
+    // A name as the list shows it: "(No Name)" in the user's language for an empty one.
+    static QString DisplayName(const QString &name);
+
 private:
     GameObject *part(const char *path) const;
     bool isOwnPublication() const;

@@ -13,8 +13,9 @@ public:
     static constexpr int kReviewEvery = 300;
 
     static bool IsReviewCount(int kickCount);
-    // A review request wins over the interstitial; the first start of a run never shows one.
-    static Prompt PromptFor(int kickCount, bool firstStartOfRun);
+    // A review request wins over the interstitial; the first start of a run never shows one. A
+    // newcomer's first day shows neither: their first minutes decide whether they stay.
+    static Prompt PromptFor(int kickCount, bool firstStartOfRun, bool firstDayOfUse = false);
 };
 
 } // namespace relmap

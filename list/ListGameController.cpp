@@ -21,6 +21,8 @@ namespace {
 ListGameController *g_instance = nullptr;
 
 const QString kKickCountKey = QStringLiteral("AppKickCount");
+// When the first start was (ISO 8601, UTC); absent for installs older than the key.
+const QString kFirstUseKey = QStringLiteral("FirstUseAt");
 } // namespace
 
 ListGameController::ListGameController(std::shared_ptr<ListScreenServices> services)
@@ -94,8 +96,8 @@ void ListGameController::startLoadProc()
     if (!ListCommon::LoadDiagrams()) {
         auto services = m_services;
         m_services->ShowQuestion(
-            Localization::Text(QStringLiteral("ErrorLoadDiagram")), QStringLiteral("YES"),
-            QStringLiteral("NO"),
+            Localization::Text(QStringLiteral("ErrorLoadDiagram")), Localization::Text(QStringLiteral("YES")),
+            Localization::Text(QStringLiteral("NO")),
             [services] { services->OpenUrl(Localization::Text(QStringLiteral("InquiryUrl"))); }, {});
     }
     DelayMethod(kStepFrames, [this] { reloadDiagram(); });
@@ -135,7 +137,15 @@ void ListGameController::procRequestReview()
     if (prefs && !(prefs->SetInt(kKickCountKey, kick) && prefs->Save()))
         qCWarning(lcList).noquote() << "AppKickCount not stored:" << prefs->lastError();
 
-    switch (KickCounter::PromptFor(kick, _isFirst)) {
+    const QDateTime now = m_services->Now();
+    if (prefs && kick == 1 && !prefs->HasKey(kFirstUseKey) &&
+        !(prefs->SetString(kFirstUseKey, now.toString(Qt::ISODate)) && prefs->Save()))
+        qCWarning(lcList).noquote() << "FirstUseAt not stored:" << prefs->lastError();
+    const QDateTime firstUse =
+        prefs ? QDateTime::fromString(prefs->GetString(kFirstUseKey), Qt::ISODate) : QDateTime();
+    const bool firstDay = firstUse.isValid() && now < firstUse.addDays(1);
+
+    switch (KickCounter::PromptFor(kick, _isFirst, firstDay)) {
     case KickCounter::Prompt::Review:
         requestReview();
         Analytics::LogEvent(QStringLiteral("request_review"), {{QStringLiteral("timing"), kick}});

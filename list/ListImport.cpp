@@ -61,15 +61,20 @@ public:
         m_panel = panel;
         m_bar = bar;
         SetImportButtonEnabled(false);
+        m_fileName = QFileInfo(path).fileName();
         m_worker = std::thread([this, path = std::move(path), labels = gedcom::MemoLabels::Localized()] {
             QString error;
-            auto imported = DiagramImport::ReadFile(path, labels, &error, [this](double done) {
-                m_progress.store(done, std::memory_order_relaxed);
-                return !m_cancel.load(std::memory_order_relaxed);
-            });
+            DiagramImport::Failure failure = DiagramImport::Failure::Unreadable;
+            auto imported = DiagramImport::ReadFile(
+                path, labels, &error,
+                [this](double done) {
+                    m_progress.store(done, std::memory_order_relaxed);
+                    return !m_cancel.load(std::memory_order_relaxed);
+                },
+                &failure);
             std::lock_guard lock(m_mutex);
             m_result = std::move(imported);
-            m_error = std::move(error);
+            m_failure = failure;
             m_done.store(true, std::memory_order_release);
         });
     }
@@ -117,7 +122,8 @@ private:
     std::atomic<bool> m_cancel{false}, m_done{false};
     std::mutex m_mutex;
     std::optional<ImportedDiagram> m_result;
-    QString m_error;
+    DiagramImport::Failure m_failure = DiagramImport::Failure::Unreadable;
+    QString m_fileName;
 
     // Leaving the screen or quitting: the worker is told to stop and waited for; nothing is saved.
     // The screen going away takes its button with it.
@@ -147,7 +153,7 @@ private:
             imported = std::move(m_result);
         }
         if (!imported) {
-            services.ShowNotice(text("ErrorImport").arg(m_error), ok);
+            services.ShowNotice(ListImport::FailureText(m_failure, m_fileName), ok);
             return;
         }
         const QStringList skipped = imported->skipped;
@@ -199,6 +205,30 @@ void ListImport::Open()
         if (!path.isEmpty())
             Run(path);
     });
+}
+
+QString ListImport::FailureText(DiagramImport::Failure failure, const QString &fileName)
+{
+    // The reader's own words name lines and byte values; the user needs what the file is not.
+    const char *key = "ErrorImportUnreadable";
+    switch (failure) {
+    case DiagramImport::Failure::Unreadable:
+        key = "ErrorImportUnreadable";
+        break;
+    case DiagramImport::Failure::TooLarge:
+        key = "ErrorImportTooLarge";
+        break;
+    case DiagramImport::Failure::NotAFamilyTree:
+        key = "ErrorImportNotFamilyTree";
+        break;
+    case DiagramImport::Failure::BadFamilyTree:
+        key = "ErrorImportBadFamilyTree";
+        break;
+    case DiagramImport::Failure::NotADiagram:
+        key = "ErrorImportNotDiagram";
+        break;
+    }
+    return Localization::Text(QString::fromLatin1(key)).arg(fileName);
 }
 
 bool ListImport::Run(const QString &path)

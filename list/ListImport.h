@@ -1,5 +1,7 @@
 #pragma once
 
+#include "interchange/DiagramImport.h"
+
 #include <QString>
 
 namespace relmap {
@@ -24,6 +26,8 @@ public:
     static bool Accepts(const QString &path);
     // Whether an import is under way.
     static bool Running();
+    // The message for a file that could not be imported, naming only the file.
+    static QString FailureText(DiagramImport::Failure failure, const QString &fileName);
 };
 
 } // namespace relmap

@@ -3,6 +3,7 @@
 #include "cloud/BackendStatus.h"
 #include "list/ListAds.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -23,12 +24,20 @@ public:
     virtual ~ListScreenServices() = default;
 
     virtual bool IsSplashFinished() const { return true; }
+    // The wall clock (UTC), for the newcomer's first day.
+    virtual QDateTime Now() const { return QDateTime::currentDateTimeUtc(); }
     // Texts and captions arrive localised.
     virtual void ShowQuestion(const QString &text, const QString &yes, const QString &no, Action onYes,
                               Action onNo) = 0;
     virtual void ShowNotice(const QString &text, const QString &button, Action onButton = {}) = 0;
-    // Three buttons: positive, negative and a third (restoring a backup: add, overwrite, cancel).
-    // Services without a three-button box ask with the first two.
+    // A question whose yes destroys something (yes in the warning style, no as the safe default).
+    virtual void ShowDestructiveQuestion(const QString &text, const QString &yes, const QString &no, Action onYes,
+                                         Action onNo)
+    {
+        ShowQuestion(text, yes, no, std::move(onYes), std::move(onNo));
+    }
+    // Three buttons: positive, a destructive second and a cancel (restoring a backup: add, overwrite,
+    // cancel). Services without a three-button box ask with the first two.
     virtual void ShowChoice(const QString &text, const QString &first, const QString &second, const QString &third,
                             Action onFirst, Action onSecond, Action onThird)
     {

@@ -2,6 +2,7 @@
 
 #include "model/Identifier.h"
 #include "model/JsonHelper.h"
+#include "platform/Localization.h"
 
 namespace relmap {
 
@@ -17,6 +18,14 @@ Diagram Diagram::DeepCopy() const
     Diagram copy = *this;
     copy.ID = NewIdentifier();
     copy.DiagramJson.Detach();
+    return copy;
+}
+
+Diagram Diagram::UserCopy() const
+{
+    Diagram copy = DeepCopy();
+    copy.Name = Localization::Text(QStringLiteral("CopyName"))
+                    .arg(Name.isEmpty() ? Localization::Text(QStringLiteral("NoName")) : Name);
     return copy;
 }
 

@@ -38,6 +38,9 @@ struct Diagram
     // A copy with a new identifier; the picture is shared, every text equal to the source's. The
     // copy owns its diagram text (read now when the source's is still in the store).
     Diagram DeepCopy() const;
+    // The copy the user makes from the list: a deep copy named "<name> (copy)" in the user's
+    // language, so that the two rows can be told apart.
+    Diagram UserCopy() const;
 };
 
 // The list owns its entries through shared pointers so that a screen can hold the very entry that

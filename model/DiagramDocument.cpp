@@ -150,6 +150,7 @@ bool DiagramDocument::insert(const NodeRecord &record, QPointF position, int ind
 RowKey DiagramDocument::restore(const NodeRecord &record, QPointF position, int index)
 {
     const RowKey key = ++m_lastKey;
+    ++m_rowsVersion;
     std::visit(
         [&](const auto &r) {
             using R = std::decay_t<decltype(r)>;
@@ -170,10 +171,11 @@ RowKey DiagramDocument::restore(const NodeRecord &record, QPointF position, int 
 
 bool DiagramDocument::remove(NodeKind kind, const QString &id)
 {
-    return withTable(kind, [&id](auto &t) {
+    return withTable(kind, [this, &id](auto &t) {
         const int i = t.index.value(id, -1);
         if (i < 0)
             return false;
+        ++m_rowsVersion;
         t.rows.erase(t.rows.begin() + i);
         t.reindex();
         return true;
@@ -208,6 +210,7 @@ bool DiagramDocument::setPosition(NodeKind kind, const QString &id, QPointF posi
 
 void DiagramDocument::clearRecords()
 {
+    ++m_rowsVersion;
     std::apply([](auto &...t) { ((t.rows.clear(), t.index.clear(), t.byKey.clear()), ...); }, m_tables);
 }
 
@@ -216,6 +219,7 @@ template <typename Record> RowKey DiagramDocument::appendRow(Record record, QPoi
     auto &t = std::get<kindIndex<Record>()>(m_tables);
     const QString id = record.ID;
     const RowKey key = ++m_lastKey;
+    ++m_rowsVersion;
     t.rows.push_back({std::move(record), position, key});
     if (!id.isEmpty() && !t.index.contains(id))
         t.index.insert(id, int(t.rows.size()) - 1);

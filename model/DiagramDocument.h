@@ -52,10 +52,12 @@ public:
     const Group *group(const QString &id) const;
     std::optional<NodeRecord> record(NodeKind kind, const QString &id) const;
     std::optional<QPointF> position(NodeKind kind, const QString &id) const;
-    // Constant time; none once the row is gone.
+    // Constant time; none once the row is gone. What they give stays where it is until rows come or
+    // go, which changes rowsVersion().
     const Person *personByKey(RowKey key) const;
     const Relation *relationByKey(RowKey key) const;
     const Group *groupByKey(RowKey key) const;
+    quint64 rowsVersion() const { return m_rowsVersion; }
 
     // At that place among its kind (the end for -1 or past it). False for an empty or taken id.
     bool insert(const NodeRecord &record, QPointF position, int index = -1);
@@ -100,6 +102,7 @@ private:
 
     std::tuple<Table<Person>, Table<Relation>, Table<Group>> m_tables;
     RowKey m_lastKey = 0;
+    quint64 m_rowsVersion = 0;
 };
 
 } // namespace relmap

@@ -3,10 +3,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <QVariant>
+
+#include <sqlite3.h>
 
 namespace relmap {
 
@@ -73,6 +76,41 @@ struct PrefsStore::Impl
         if (!query.exec())
             return fail(query.lastError());
         return true;
+    }
+
+    // A long text goes to SQLite as the UTF-8 it is kept in: handed over as UTF-16, SQLite would
+    // first translate it into buffers twice its size (a family tree's record is hundreds of MB).
+    bool writeUtf8(const QString &key, QByteArrayView utf8)
+    {
+        const QVariant handle = db.driver()->handle();
+        sqlite3 *raw = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                           ? *static_cast<sqlite3 *const *>(handle.constData())
+                           : nullptr;
+        if (!raw)
+            return write(key, TextValue, QString::fromUtf8(utf8));
+        if (!begin())
+            return false;
+        sqlite3_stmt *statement = nullptr;
+        const QByteArray name = key.toUtf8();
+        int rc = sqlite3_prepare_v2(raw,
+                                    "INSERT INTO prefs(key, type, value) VALUES(?, ?, ?) ON CONFLICT(key) DO UPDATE "
+                                    "SET type = excluded.type, value = excluded.value",
+                                    -1, &statement, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_text(statement, 1, name.constData(), int(name.size()), SQLITE_STATIC);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_int(statement, 2, TextValue);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_text64(statement, 3, utf8.data(), sqlite3_uint64(utf8.size()), SQLITE_STATIC,
+                                     SQLITE_UTF8);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(statement) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(raw);
+        const QString message = rc == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(raw));
+        sqlite3_finalize(statement);
+        if (rc == SQLITE_OK)
+            return true;
+        lastError = QStringLiteral("Preference store %1: %2").arg(fileName, message);
+        return false;
     }
 
     std::optional<std::pair<int, QVariant>> read(const QString &key) const
@@ -176,8 +214,16 @@ QStringList PrefsStore::Keys() const
 
 bool PrefsStore::SetString(const QString &key, const QString &value)
 {
+    constexpr qsizetype kLongText = 64 * 1024;
+    if (value.size() > kLongText)
+        return SetUtf8(key, value.toUtf8());
     // An empty text must stay a text, not become NULL.
     return d->write(key, TextValue, value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value));
+}
+
+bool PrefsStore::SetUtf8(const QString &key, QByteArrayView utf8)
+{
+    return d->writeUtf8(key, utf8);
 }
 
 bool PrefsStore::SetInt(const QString &key, int value) { return d->write(key, IntValue, value); }

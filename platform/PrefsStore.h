@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +34,8 @@ public:
 
     // Each returns false and sets lastError() when the database refuses the write.
     bool SetString(const QString &key, const QString &value);
+    // The same for a text already in UTF-8 (as the store keeps it), without a copy in UTF-16.
+    bool SetUtf8(const QString &key, QByteArrayView utf8);
     bool SetInt(const QString &key, int value);
     bool DeleteKey(const QString &key);
     bool DeleteAll();

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 
 namespace relmap {
@@ -46,6 +47,9 @@ public:
     QString storePageUrl() const { return text("storePageUrl"); }
     QString makerSiteUrl() const { return text("makerSiteUrl"); }
     QString helpUrl() const { return text("helpUrl"); }
+    // How recent a sign-in the accounts service asks for before it deletes an account (a back end
+    // started with another --recent-sign-in-seconds says so here).
+    int recentSignInSeconds() const { return std::max(0, m_values.value(QLatin1String("recentSignInSeconds")).toInt(300)); }
 
 private:
     explicit Settings(const QJsonObject &values) : m_values(values) {}

@@ -1,5 +1,6 @@
 #include "share/DiagramExport.h"
 
+#include "share/PdfTextLayer.h"
 #include "editor/Common.h"
 #include "editor/EditorTags.h"
 #include "engine/Canvas.h"
@@ -7,8 +8,10 @@
 #include "engine/GameObject.h"
 #include "engine/NodeItem.h"
 #include "platform/Localization.h"
+#include "share/PdfTextLayer.h"
 #include "share/PicturePlan.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -168,6 +171,25 @@ QImage DiagramExport::Render(const Layout &layout, int bandRows)
     return picture;
 }
 
+QImage DiagramExport::Thumbnail(QSize box)
+{
+    auto layout = Plan();
+    if (!layout || box.isEmpty() || layout->source.isEmpty())
+        return {};
+    const qreal k = std::min(box.width() / layout->source.width(), box.height() / layout->source.height());
+    layout->size = QSize(std::clamp(qRound(layout->source.width() * k), 1, box.width()),
+                         std::clamp(qRound(layout->source.height() * k), 1, box.height()));
+    const QImage nodes = Render(*layout);
+    if (nodes.isNull())
+        return {};
+    QImage square(box, QImage::Format_RGB32);
+    square.fill(nodes.pixel(0, 0)); // the canvas around the nodes
+    QPainter painter(&square);
+    painter.drawImage(QPoint((box.width() - nodes.width()) / 2, (box.height() - nodes.height()) / 2), nodes);
+    painter.end();
+    return square;
+}
+
 QImage DiagramExport::Compose(QString *error)
 {
     const auto layout = Plan(error);
@@ -214,7 +236,10 @@ bool DiagramExport::WriteVector(const Layout &layout, const QString &fileName, F
         svg.setTitle(layout.title);
         drawn = draw(&svg);
     } else {
-        QPdfWriter pdf(&file);
+        // Written whole first, so that its text layer can be mended before the file is.
+        QBuffer written;
+        written.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&written);
         pdf.setCreator(QStringLiteral("relmap"));
         pdf.setTitle(layout.title);
         pdf.setResolution(96 * kVectorScale);
@@ -222,7 +247,7 @@ bool DiagramExport::WriteVector(const Layout &layout, const QString &fileName, F
         const QSizeF points(layout.size.width() * 0.75, layout.size.height() * 0.75);
         pdf.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        drawn = draw(&pdf);
+        drawn = draw(&pdf) && file.write(MendPdfTextLayer(written.data())) == written.data().size();
     }
     if (!drawn || !file.commit()) {
         fail(error, file.errorString().isEmpty() ? Localization::Text(QStringLiteral("ErrorPictureNoDiagram"))

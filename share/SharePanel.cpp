@@ -287,26 +287,36 @@ void SharePanel::SaveDiagram_OnClicked()
     FileDialog::Show(request, [this](const QString &path) { saveDiagram(path); });
 }
 
+void SharePanel::saveFamilyTree(const QString &path)
+{
+    GameController *controller = GameController::Find();
+    if (!controller || !controller->_mainDiagram)
+        return;
+    controller->saveDiagram(false);
+    // A family tree for genealogy programs, its pictures in a folder beside it.
+    QStringList skipped;
+    QString error;
+    if (!gedcom::ExportFile(*controller->_mainDiagram, path, &skipped, &error)) {
+        failure(Localization::Text(QStringLiteral("ErrorShareWrite")).arg(QDir::toNativeSeparators(path), error));
+        return;
+    }
+    setStatus(Localization::Text(QStringLiteral("ShareSaved")).arg(QDir::toNativeSeparators(path)));
+}
+
 void SharePanel::saveDiagram(const QString &path)
 {
     GameController *controller = GameController::Find();
     PrefsStore *prefs = PrefsStore::Instance();
     if (path.isEmpty() || !controller || !controller->_mainDiagram || !prefs)
         return;
-    // The file holds what is on the canvas now; a diagram that could not be read stays as stored.
-    controller->saveDiagram(false);
     if (QFileInfo(path).suffix().compare(QStringLiteral("ged"), Qt::CaseInsensitive) == 0) {
-        // A family tree for genealogy programs, its pictures in a folder beside it.
-        QStringList skipped;
-        QString error;
-        if (!gedcom::ExportFile(*controller->_mainDiagram, path, &skipped, &error)) {
-            failure(Localization::Text(QStringLiteral("ErrorShareWrite"))
-                        .arg(QDir::toNativeSeparators(path), error));
-            return;
-        }
-        setStatus(Localization::Text(QStringLiteral("ShareSaved")).arg(QDir::toNativeSeparators(path)));
+        // What goes missing is said before it is lost, not after a bare "Saved as".
+        MessageHelper::Show(text("ShareGedcomLoses"), text("ShareGedcomSave"), Localization::Text(QStringLiteral("cancel")),
+                            [this, path] { saveFamilyTree(path); }, {});
         return;
     }
+    // The file holds what is on the canvas now; a diagram that could not be read stays as stored.
+    controller->saveDiagram(false);
     const QString record = prefs->GetString(StoreKeys::RecordKey(controller->_mainDiagram->ID));
     if (record.isEmpty()) {
         failure(text("ShareNothingStored"));

@@ -48,6 +48,7 @@ private:
     void setChoicesEnabled(bool enabled);
     void saveAs(QString path);
     void saveDiagram(const QString &path);
+    void saveFamilyTree(const QString &path);
 
     GameObject *m_card = nullptr;
     GameObject *m_preview = nullptr;

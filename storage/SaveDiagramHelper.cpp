@@ -1,5 +1,6 @@
 #include "storage/SaveDiagramHelper.h"
 
+#include "model/CompactJson.h"
 #include "model/JsonHelper.h"
 #include "model/JsonRecordReader.h"
 #include "platform/Analytics.h"
@@ -141,13 +142,13 @@ bool WriteRecords(PrefsStore &store, const DiagramList &written, const QStringLi
         if (QString problem; !d->DiagramJson.Load(&problem))
             return fail(QStringLiteral("The diagram text of %1 cannot be read (%2); its record is kept as stored.")
                             .arg(d->ID, problem));
-        const QString record = SaveDiagramHelper::MakeJsonFromDiagram(*d);
-        if (!SaveDiagramHelper::RecordFits(record))
+        const std::string record = SaveDiagramHelper::MakeRecordUtf8(*d, QDateTime::currentDateTime());
+        if (qint64(record.size()) > SaveDiagramHelper::kMaxRecordBytes)
             return fail(QStringLiteral("The diagram \"%1\" is too large to be stored: its record would be %2 MB, "
                                        "and one record holds at most %3 MB.")
-                            .arg(d->Name, QString::number(record.size() * 2 / 1000000),
+                            .arg(d->Name, QString::number(record.size() / 1000000),
                                  QString::number(SaveDiagramHelper::kMaxRecordBytes / 1000000)));
-        if (!store.SetString(StoreKeys::RecordKey(d->ID), record))
+        if (!store.SetUtf8(StoreKeys::RecordKey(d->ID), QByteArrayView(record.data(), qsizetype(record.size()))))
             return fail(store.lastError());
     }
     if (removeDropped && store.HasKey(StoreKeys::kIdList)) {
@@ -264,19 +265,6 @@ std::optional<Diagram> SummaryFromRecord(std::string_view record, const QString 
 }
 
 } // namespace
-
-bool SaveDiagramHelper::RecordFits(const QString &record, qint64 limitBytes)
-{
-    if (qint64(record.size()) * 2 > limitBytes)
-        return false;
-    // Kept as UTF-8: up to three bytes a unit.
-    if (qint64(record.size()) * 3 <= limitBytes)
-        return true;
-    qint64 bytes = 0;
-    for (const QChar c : record)
-        bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 || c.isSurrogate() ? 2 : 3;
-    return bytes <= limitBytes;
-}
 
 QString SaveDiagramHelper::TimeStamp(const QDateTime &time)
 {
@@ -438,22 +426,52 @@ QString SaveDiagramHelper::MakeJsonFromDiagram(const Diagram &diagram)
 
 QString SaveDiagramHelper::MakeJsonFromDiagram(const Diagram &diagram, const QDateTime &now)
 {
-    using namespace JsonForms;
+    return QString::fromStdString(MakeRecordUtf8(diagram, now));
+}
+
+std::string SaveDiagramHelper::MakeRecordUtf8(const Diagram &diagram, const QDateTime &now)
+{
     const QString stamp = TimeStamp(now);
-    Json j = Json::object();
-    j["ID"] = Text(diagram.ID);
-    j["ImageBase64"] = Text(diagram.Image.PngBase64());
-    j["Name"] = Text(diagram.Name);
-    j["Detail"] = Text(diagram.Detail);
-    j["Link"] = Text(diagram.Link);
-    j["Category"] = int(diagram.Category);
-    j["DiagramJson"] = Text(diagram.DiagramJson);
-    j["UpdateAt"] = Text(stamp);
-    j["UserId"] = Text(diagram.UserId);
-    j["UserName"] = Text(diagram.UserName);
-    j["Language"] = int(CurrentSystemLanguage());
-    j["OrderCategory"] = Text(CategoryName(diagram.Category) + QLatin1Char(',') + stamp);
-    return Dump(j);
+    CompactJson json;
+    auto text = [&](const char *key, const QString &value) {
+        json.Key(key);
+        json.String(value.toStdString());
+    };
+    const QString &diagramText = diagram.DiagramJson;
+    json.text().reserve(size_t(diagramText.size()) + size_t(diagramText.size()) / 8 + 1024);
+    json.BeginObject();
+    text("ID", diagram.ID);
+    text("ImageBase64", diagram.Image.PngBase64());
+    text("Name", diagram.Name);
+    text("Detail", diagram.Detail);
+    text("Link", diagram.Link);
+    json.Key("Category");
+    json.Integer(int(diagram.Category));
+    {
+        // The diagram text is most of the record: made UTF-8 a piece at a time into a string of its
+        // own size (a whole-text conversion reserves three bytes a character), and freed at once.
+        std::string utf8;
+        utf8.reserve(size_t(diagramText.size()));
+        constexpr qsizetype kPiece = 1 << 20;
+        for (qsizetype at = 0; at < diagramText.size();) {
+            qsizetype n = std::min(kPiece, diagramText.size() - at);
+            if (at + n < diagramText.size() && diagramText[at + n - 1].isHighSurrogate())
+                --n; // a pair stays whole
+            const QByteArray piece = QStringView(diagramText).sliced(at, n).toUtf8();
+            utf8.append(piece.constData(), size_t(piece.size()));
+            at += n;
+        }
+        json.Key("DiagramJson");
+        json.String(utf8);
+    }
+    text("UpdateAt", stamp);
+    text("UserId", diagram.UserId);
+    text("UserName", diagram.UserName);
+    json.Key("Language");
+    json.Integer(int(CurrentSystemLanguage()));
+    text("OrderCategory", CategoryName(diagram.Category) + QLatin1Char(',') + stamp);
+    json.EndObject();
+    return std::move(json.text());
 }
 
 std::optional<Diagram> SaveDiagramHelper::MakeDiagramFromJson(const QString &text, QString *error)

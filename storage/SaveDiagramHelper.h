@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
 
 namespace relmap {
 
@@ -21,12 +22,9 @@ public:
     // Threads that read the store at a load (fewer on a smaller machine); each holds one record and
     // its parser's buffers at a time.
     static constexpr size_t kLoadThreads = 12;
-    // The longest record the store's database takes, in bytes both as it is handed over (UTF-16)
-    // and as it is kept (UTF-8): SQLite's length limit.
+    // The longest record the store's database takes, in bytes of UTF-8 (records are handed to it
+    // so): SQLite's length limit. A longer one is refused with our own message before it sees it.
     static constexpr qint64 kMaxRecordBytes = 1000000000;
-    // Whether a record text (MakeJsonFromDiagram's) is within limitBytes; a longer one is refused
-    // with our own message before the database sees it.
-    static bool RecordFits(const QString &record, qint64 limitBytes = kMaxRecordBytes);
 
     // Stores the entry with saveID, or for "" every entry that changed since it was read or last
     // written (or was never stored), and the id list, in one commit; records of entries no longer
@@ -44,6 +42,8 @@ public:
     static bool LoadDiagram(DiagramList &diagrams);
 
     static QString MakeJsonFromDiagram(const Diagram &diagram);
+    // The same record as the UTF-8 the store keeps, made without a UTF-16 copy of it.
+    static std::string MakeRecordUtf8(const Diagram &diagram, const QDateTime &now);
     static QString MakeJsonFromDiagram(const Diagram &diagram, const QDateTime &now);
     // A new entry from a stored record; it takes the time of reading and the device's language.
     static std::optional<Diagram> MakeDiagramFromJson(const QString &text, QString *error = nullptr);

@@ -42,7 +42,8 @@ struct AdEventHandlers
     std::function<void()> OnAdLeavingApplication;
 };
 
-// One house ad: what a banner or the interstitial shows, and where its button leads.
+// One house ad: what a banner or the interstitial shows (text ids, or texts shown as they are), and
+// where its button leads.
 struct HouseAd
 {
     QString title;

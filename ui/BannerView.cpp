@@ -4,6 +4,7 @@
 #include "ui/HouseAdPresenter.h"
 
 #include <QMetaObject>
+#include <QPointer>
 
 namespace relmap {
 
@@ -61,17 +62,29 @@ void BannerView::refresh()
         loaded = m_state->alive && m_state->loaded;
         ad = m_state->ad;
     }
-    const bool draw = m_visible && loaded;
+    const bool draw = m_visible && loaded && !m_dismissed;
     if (!presenter || draw == presenter->IsBannerShown(this))
         return;
     if (draw) {
         std::weak_ptr<AdState> weak = m_state;
         std::weak_ptr<HouseAdServer> server = m_server;
-        auto onAction = [weak, server, url = ad.url] {
+        QPointer<QObject> main = m_main.get();
+        auto onAction = [weak, server, main, this, url = ad.url] {
             const auto s = server.lock();
             const auto st = weak.lock();
-            if (!s || !st || url.isEmpty())
+            if (!s || !st)
                 return;
+            // An ad that only informs ("Got it") is done with once read: it goes and stays away.
+            if (url.isEmpty()) {
+                if (main)
+                    QMetaObject::invokeMethod(
+                        main, [this] {
+                            m_dismissed = true;
+                            refresh();
+                        },
+                        Qt::QueuedConnection);
+                return;
+            }
             AdState::Raise(*s, st, [](AdEventHandlers &h) {
                 if (h.OnAdLeavingApplication)
                     h.OnAdLeavingApplication();

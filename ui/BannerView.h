@@ -41,6 +41,7 @@ private:
     AdPosition m_position;
     std::shared_ptr<AdState> m_state;
     bool m_visible = true;
+    bool m_dismissed = false; // an informing ad the user has acknowledged
     // Lives on the main thread; the ad thread hands the loaded banner to it for drawing.
     std::unique_ptr<QObject> m_main;
 };

@@ -2,12 +2,19 @@
 
 #include "engine/Button.h"
 #include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Dropdown.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/ScrollView.h"
+#include "engine/Slider.h"
 #include "engine/Text.h"
+#include "engine/TextInput.h"
+#include "engine/Toggle.h"
 #include "engine/UiTheme.h"
 #include "engine/VectorShape.h"
+#include "platform/Localization.h"
 
 namespace relmap {
 
@@ -16,6 +23,11 @@ class HouseAdLook::Watch : public Component
 {
 public:
     explicit Watch(HouseAdLook *look) : m_look(look) {}
+    void Update() override
+    {
+        if (m_look)
+            m_look->keepControlsClear();
+    }
     void OnDestroy() override
     {
         if (m_look)
@@ -54,7 +66,7 @@ void badge(GameObject *parent, bool testMode, QPointF position)
     const qreal w = testMode ? 150 : 70;
     GameObject *o = child(QStringLiteral("AdBadge"), parent, {w, 44}, position);
     o->AddComponent<VectorShape>(ShapeType::Rectangle, Color{0.996f, 0.78f, 0.25f})->SetRoundness(12);
-    label(o, QStringLiteral("Text"), testMode ? QStringLiteral("Test ad") : QStringLiteral("Ad"), 28, {w, 44},
+    label(o, QStringLiteral("Text"), Localization::Text(testMode ? QStringLiteral("AdBadgeTest") : QStringLiteral("AdBadge")), 28, {w, 44},
           {}, UiTheme::text(), true, Qt::AlignCenter);
 }
 
@@ -72,7 +84,66 @@ GameObject *pillButton(GameObject *parent, const QString &name, const QString &c
     return o;
 }
 
+bool isControl(const GameObject *o)
+{
+    if (const auto *button = o->GetComponent<Button>())
+        return button->enabled() && button->interactable();
+    return o->GetComponent<TextInput>() || o->GetComponent<Toggle>() || o->GetComponent<Slider>() ||
+           o->GetComponent<Dropdown>();
+}
+
+// Whether an active control below o shows inside area, seen through the scroll viewports above it.
+bool controlShowsIn(const GameObject *o, const QRectF &area, QRectF clip)
+{
+    if (!o->activeSelf())
+        return false;
+    if (const auto *scroll = o->GetComponent<ScrollView>())
+        if (const GameObject *viewport = scroll->viewport())
+            if (const auto shown = viewport->screenRect())
+                clip &= *shown;
+    if (isControl(o))
+        if (const auto shown = o->screenRect()) {
+            const QRectF covered = *shown & clip & area;
+            if (covered.width() > 1 && covered.height() > 1)
+                return true;
+        }
+    for (const GameObject *child : o->children())
+        if (controlShowsIn(child, area, clip))
+            return true;
+    return false;
+}
+
 } // namespace
+
+bool HouseAdLook::CoversAControl(const QRectF &area)
+{
+    Engine *engine = Engine::current();
+    if (!engine)
+        return false;
+    const QRectF screen(QPointF(0, 0), QSizeF(engine->screenSize()));
+    for (const GameObject *root : engine->roots()) {
+        // The screens' own content layers (the list, the diagram) scroll out from under a banner; the
+        // header, menus, dialogs and message boxes above them do not.
+        const auto *canvas = root->GetComponent<Canvas>();
+        if (!canvas || !canvas->enabled() || canvas->sortingOrder() < kFirstCoveredOrder ||
+            canvas->sortingOrder() >= kSortingOrder)
+            continue;
+        if (const auto *group = root->GetComponent<CanvasGroup>(); group && (group->alpha() <= 0 || !group->blocksRaycasts()))
+            continue;
+        if (controlShowsIn(root, area, screen))
+            return true;
+    }
+    return false;
+}
+
+void HouseAdLook::keepControlsClear()
+{
+    for (const auto &[key, banner] : m_banners) {
+        const auto area = banner->screenRect();
+        if (area)
+            banner->SetActive(!CoversAControl(*area));
+    }
+}
 
 HouseAdLook::HouseAdLook() = default;
 
@@ -142,18 +213,18 @@ void HouseAdLook::ShowBanner(const void *banner, const HouseAd &ad, AdSize size,
     const qreal textX0 = -rect.width() / 2 + 2 * pad + icon;
     const qreal textW = rect.width() / 2 - actionW - 2 * pad - textX0;
     const qreal titleH = std::min<qreal>(h * 0.42, 90);
-    label(o, QStringLiteral("Title"), ad.title, std::min<qreal>(40, titleH * 0.8), {textW, titleH},
+    label(o, QStringLiteral("Title"), Localization::Text(ad.title), std::min<qreal>(40, titleH * 0.8), {textW, titleH},
           {textX0 + textW / 2, tall ? titleH / 2 + 4 : h * 0.2}, UiTheme::text(), true,
           Qt::AlignLeft | Qt::AlignVCenter);
     const qreal bodyH = tall ? std::min<qreal>(h * 0.4, 130) : h * 0.45;
-    label(o, QStringLiteral("Body"), ad.body, std::min<qreal>(32, h * 0.22), {textW, bodyH},
+    label(o, QStringLiteral("Body"), Localization::Text(ad.body), std::min<qreal>(32, h * 0.22), {textW, bodyH},
           {textX0 + textW / 2, tall ? -bodyH / 2 - 4 : -h * 0.2}, UiTheme::textSoft(), false,
           Qt::AlignLeft | Qt::AlignTop);
     GameObject *cta = child(QStringLiteral("Action"), o, {actionW, std::min<qreal>(h * 0.6, 110)},
                             {rect.width() / 2 - pad - actionW / 2, 0});
     cta->AddComponent<VectorShape>(ShapeType::Rectangle, UiTheme::accent())
         ->SetRoundness(cta->size().height() / 2);
-    label(cta, QStringLiteral("Text"), ad.actionCaption, std::min<qreal>(34, cta->size().height() * 0.4),
+    label(cta, QStringLiteral("Text"), Localization::Text(ad.actionCaption), std::min<qreal>(34, cta->size().height() * 0.4),
           cta->size(), {}, Color::white(), true, Qt::AlignCenter);
     m_banners[banner] = o;
 }
@@ -207,9 +278,9 @@ void HouseAdLook::ShowInterstitial(const HouseAd &ad, bool testMode, std::functi
 
     const qreal innerW = cardSize.width() - 128;
     const qreal titleY = cardSize.height() / 2 - 32 - heroH - 90;
-    label(card, QStringLiteral("Title"), ad.title, 64, {innerW, 100}, {0, titleY}, UiTheme::text(), true,
+    label(card, QStringLiteral("Title"), Localization::Text(ad.title), 64, {innerW, 100}, {0, titleY}, UiTheme::text(), true,
           Qt::AlignCenter);
-    label(card, QStringLiteral("Body"), ad.body, 44, {innerW, 160}, {0, titleY - 190}, UiTheme::textSoft(),
+    label(card, QStringLiteral("Body"), Localization::Text(ad.body), 44, {innerW, 160}, {0, titleY - 190}, UiTheme::textSoft(),
           false, Qt::AlignHCenter | Qt::AlignTop);
 
     auto close = [this, onClose] {
@@ -217,7 +288,7 @@ void HouseAdLook::ShowInterstitial(const HouseAd &ad, bool testMode, std::functi
         if (onClose)
             onClose();
     };
-    pillButton(card, QStringLiteral("Action"), ad.actionCaption, {innerW, 140},
+    pillButton(card, QStringLiteral("Action"), Localization::Text(ad.actionCaption), {innerW, 140},
                {0, -cardSize.height() / 2 + 64 + 70}, UiTheme::accent(), Color::white(), [onAction, close] {
                    if (onAction)
                        onAction();

@@ -2,6 +2,8 @@
 
 #include "ui/HouseAdPresenter.h"
 
+#include <QRectF>
+
 #include <map>
 
 namespace relmap {
@@ -15,6 +17,10 @@ class HouseAdLook : public HouseAdPresenter
 {
 public:
     static constexpr int kSortingOrder = 1000;
+    // Layers from this order up hold controls that stay where they are (header, menus, dialogs,
+    // message boxes): a banner over one of them steps aside until it is gone, as a dialog that needs
+    // the space wins over the ad.
+    static constexpr int kFirstCoveredOrder = 10;
 
     HouseAdLook();
     ~HouseAdLook() override;
@@ -31,11 +37,15 @@ public:
 
     GameObject *layer() const { return m_layer; }
 
+    // Whether an active control of those layers shows inside area (screen pixels, top-left origin).
+    static bool CoversAControl(const QRectF &area);
+
 private:
     class Watch;
     GameObject *ensureLayer();
     void forget();
     void closeInterstitial();
+    void keepControlsClear();
 
     GameObject *m_layer = nullptr;
     std::map<const void *, GameObject *> m_banners;

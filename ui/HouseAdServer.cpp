@@ -11,18 +11,14 @@ namespace {
 std::mutex g_appIdMutex;
 QString g_appId;
 
+// Text ids, shown in the user's language when the ad is drawn.
 std::vector<HouseAd> defaultInventory()
 {
     return {
-        {QStringLiteral("Enjoying relmap?"),
-         QStringLiteral("A short review helps others find the app and keeps it growing."),
-         QStringLiteral("Rate this app"), QStringLiteral("https://morvessa.com/")},
-        {QStringLiteral("Tip of the day"),
-         QStringLiteral("Tap an empty spot of the canvas to show or hide the menus, and pinch to zoom."),
-         QStringLiteral("Got it"), QString()},
-        {QStringLiteral("Tip of the day"),
-         QStringLiteral("Back up a diagram to your account to keep it safe when you change phones."),
-         QStringLiteral("Got it"), QString()},
+        {QStringLiteral("AdRateTitle"), QStringLiteral("AdRateBody"), QStringLiteral("AdRateAction"),
+         QStringLiteral("https://morvessa.com/")},
+        {QStringLiteral("AdTipTitle"), QStringLiteral("AdTipCanvas"), QStringLiteral("AdTipAction"), QString()},
+        {QStringLiteral("AdTipTitle"), QStringLiteral("AdTipBackup"), QStringLiteral("AdTipAction"), QString()},
     };
 }
 } // namespace

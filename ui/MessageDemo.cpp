@@ -1,6 +1,7 @@
 #include "ui/MessageDemo.h"
 
 #include "core/Texture2D.h"
+#include "platform/Localization.h"
 #include "ui/MessageHelper.h"
 
 #include <QImage>
@@ -45,7 +46,7 @@ void MessageDemo::Open(std::function<void(const QString &)> answered)
         };
     };
     MessageHelper::Show(QStringLiteral("Share this diagram as a picture?"), samplePicture(),
-                        QStringLiteral("YES"), QStringLiteral("NO"), answer("yes"), answer("no"));
+                        Localization::Text(QStringLiteral("YES")), Localization::Text(QStringLiteral("NO")), answer("yes"), answer("no"));
 }
 
 } // namespace relmap

@@ -69,6 +69,22 @@ void MessageHelper::Show(const QString &text, const TexturePtr &image, const QSt
           {MsgBoxButton::Info, button3, action3}});
 }
 
+void MessageHelper::AskDestructive(const QString &text, const QString &destroy, const QString &keep,
+                                   Action onDestroy, Action onKeep)
+{
+    open(text, nullptr, {{MsgBoxButton::Warning, destroy, onDestroy}, {MsgBoxButton::Positive, keep, onKeep}});
+}
+
+void MessageHelper::ChooseWithDestructive(const QString &text, const QString &first, const QString &destroy,
+                                          const QString &cancel, Action onFirst, Action onDestroy,
+                                          Action onCancel)
+{
+    open(text, nullptr,
+         {{MsgBoxButton::Positive, first, onFirst},
+          {MsgBoxButton::Warning, destroy, onDestroy},
+          {MsgBoxButton::Negative, cancel, onCancel}});
+}
+
 void MessageHelper::open(const QString &text, const TexturePtr *image,
                          std::initializer_list<ButtonSpec> buttons)
 {

@@ -37,6 +37,14 @@ public:
                      const QString &button2, const QString &button3, Action action1, Action action2,
                      Action action3);
 
+    // A question whose first answer destroys something: that answer in the warning style, the safe one
+    // in the primary style, so that the safe answer is the one the eye and thumb go to.
+    static void AskDestructive(const QString &text, const QString &destroy, const QString &keep,
+                               Action onDestroy, Action onKeep);
+    // Three answers of which the second destroys something and the third cancels (neutral style).
+    static void ChooseWithDestructive(const QString &text, const QString &first, const QString &destroy,
+                                      const QString &cancel, Action onFirst, Action onDestroy, Action onCancel);
+
     // Runs a button's action, then switches the layer off, unless the action has put up a new message
     // (the box was refilled meanwhile), which must stay on screen.
     static void doAction(const Action &action);

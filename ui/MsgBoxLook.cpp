@@ -77,9 +77,9 @@ MsgBoxLook::ButtonColors MsgBoxLook::ColorsOf(MsgBoxButton kind)
     case MsgBoxButton::Negative:
         return {{0.925f, 0.937f, 0.961f}, UiTheme::text()};
     case MsgBoxButton::Warning:
-        return {{0.898f, 0.282f, 0.302f}, Color::white()};
+        return {{0.881f, 0.159f, 0.183f}, Color::white()};
     case MsgBoxButton::Purchase:
-        return {{0.188f, 0.643f, 0.424f}, Color::white()};
+        return {{0.152f, 0.519f, 0.342f}, Color::white()};
     }
     return {UiTheme::accent(), Color::white()};
 }

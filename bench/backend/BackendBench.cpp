@@ -1,5 +1,6 @@
-// Load on loopback: 100 clients at once reading the gallery list (1,000 summaries) and writing
-// backups, against the same bytes served as a static file by a bare cpp-httplib server.
+// Load on loopback: 100 and 1,000 clients at once reading the gallery list (1,000 summaries) and
+// writing backups, against the same bytes served as a static file by a bare cpp-httplib server;
+// and a gallery read while slow sockets and a crowd of sign-ins press on the back end.
 #include "backend/BackendServer.h"
 
 #include <algorithm>
@@ -10,8 +11,11 @@
 #include <httplib.h>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <netinet/in.h>
 #include <random>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -76,9 +80,27 @@ struct Account
     std::string token;
 };
 
+// A backup as the app writes it: its name, the diagram text (a string) and the summary, in one
+// multi-path update of about 30 KB.
+std::string backupUpdate(const Account &account, const std::string &id, int n)
+{
+    static const std::string text = [] {
+        int persons = 1;
+        while (diagram(persons).dump().size() < 27'000)
+            persons += 10;
+        return diagram(persons).dump();
+    }();
+    return json{{"users/" + account.uid + "/_user_name", "Writer"},
+                {"users/" + account.uid + "/diagram_jsons/" + id, text},
+                {"users/" + account.uid + "/diagram_summaries/" + id, summary(id, account.uid, n)}}
+        .dump();
+}
+
 // One back end for the whole program, with its gallery and 100 signed-in writers.
 struct Fixture
 {
+    using HashCost = relmap::backend::BackendOptions::HashCost;
+
     std::filesystem::path dataDir;
     std::unique_ptr<relmap::backend::BackendServer> server;
     std::thread thread;
@@ -86,17 +108,18 @@ struct Fixture
     std::vector<Account> accounts;
     std::string galleryBytes;
 
-    Fixture()
+    explicit Fixture(HashCost cost)
     {
-        dataDir =
-            std::filesystem::temp_directory_path() / ("relmap-backend-bench-" + std::to_string(::getpid()));
+        dataDir = std::filesystem::temp_directory_path() /
+                  name("relmap-backend-bench-", ::getpid(), cost == HashCost::Test ? "-t" : "-i");
         std::filesystem::remove_all(dataDir);
         relmap::backend::BackendOptions options;
         options.dataDir = dataDir.string();
-        options.hashCost = relmap::backend::BackendOptions::HashCost::Test;
-        options.threads = 2 * Clients;
-        // One address signs up every writer: the per-address limits are raised for the load.
+        options.hashCost = cost;
+        options.threads = 4096;
+        // Every client comes from one address: the per-address limits are raised for the load.
         options.signUpsPerAddress = options.mailsPerAddress = options.signInAttemptsPerAddress = 1'000'000;
+        options.connectionsPerAddress = 100'000;
         server = std::make_unique<relmap::backend::BackendServer>(options);
         port = server->bind();
         thread = std::thread([this] { server->run(); });
@@ -131,7 +154,7 @@ struct Fixture
 
 Fixture &fixture()
 {
-    static Fixture instance;
+    static Fixture instance(Fixture::HashCost::Test);
     return instance;
 }
 
@@ -145,14 +168,15 @@ struct Load
 
 // Runs one request function per client in parallel, each RequestsPerClient times.
 Load runClients(
-    int port, const std::function<bool(httplib::Client &, int client, int request, std::size_t &bytes)> &call)
+    int port, const std::function<bool(httplib::Client &, int client, int request, std::size_t &bytes)> &call,
+    int clients = Clients)
 {
     Load load;
     std::mutex mutex;
     std::atomic<int> ready{0};
     std::atomic<bool> go{false};
     std::vector<std::thread> threads;
-    for (int c = 0; c < Clients; ++c) {
+    for (int c = 0; c < clients; ++c) {
         threads.emplace_back([&, c] {
             httplib::Client client("127.0.0.1", port);
             client.set_keep_alive(true);
@@ -174,7 +198,7 @@ Load runClients(
             load.failures += failures;
         });
     }
-    while (ready < Clients)
+    while (ready < clients)
         std::this_thread::yield();
     const auto start = Clock::now();
     go = true;
@@ -184,31 +208,42 @@ Load runClients(
     return load;
 }
 
-void report(benchmark::State &state, Load load)
+void counters(benchmark::State &state, Load load)
 {
     std::sort(load.latenciesMs.begin(), load.latenciesMs.end());
     const auto at = [&](double q) {
         return load.latenciesMs[std::size_t(q * double(load.latenciesMs.size() - 1))];
     };
-    state.SetIterationTime(load.seconds);
     state.counters["req_per_s"] = double(load.latenciesMs.size()) / load.seconds;
     state.counters["MB_per_s"] = double(load.bytes) / 1e6 / load.seconds;
     state.counters["p50_ms"] = at(0.50);
     state.counters["p99_ms"] = at(0.99);
+    state.counters["p90_ms"] = at(0.90);
+    state.counters["max_ms"] = load.latenciesMs.back();
     state.counters["failed"] = double(load.failures);
 }
 
+void report(benchmark::State &state, Load load)
+{
+    state.SetIterationTime(load.seconds);
+    counters(state, std::move(load));
+}
+
+// state.range(0) clients at once.
 void GalleryList(benchmark::State &state)
 {
     Fixture &f = fixture();
     for (auto _ : state) {
-        report(state, runClients(f.port, [&](httplib::Client &client, int, int, std::size_t &bytes) {
-                   const auto reply = client.Get(GalleryQuery.c_str());
-                   if (!reply || reply->status != 200 || reply->body.size() != f.galleryBytes.size())
-                       return false;
-                   bytes += reply->body.size();
-                   return true;
-               }));
+        report(state, runClients(
+                          f.port,
+                          [&](httplib::Client &client, int, int, std::size_t &bytes) {
+                              const auto reply = client.Get(GalleryQuery.c_str());
+                              if (!reply || reply->status != 200 || reply->body.size() != f.galleryBytes.size())
+                                  return false;
+                              bytes += reply->body.size();
+                              return true;
+                          },
+                          int(state.range(0))));
     }
     state.counters["list_bytes"] = double(f.galleryBytes.size());
 }
@@ -244,19 +279,13 @@ void StaticFileReference(benchmark::State &state)
 void BackupWrite(benchmark::State &state)
 {
     Fixture &f = fixture();
-    const std::string diagramText = diagram(20).dump();
     int round = 0;
     std::size_t lost = 0;
     for (auto _ : state) {
         ++round;
         report(state, runClients(f.port, [&](httplib::Client &client, int c, int r, std::size_t &bytes) {
                    const Account &account = f.accounts[std::size_t(c)];
-                   const std::string id = name("b", round, "_", r);
-                   json update = {
-                       {"users/" + account.uid + "/_user_name", "Writer"},
-                       {"users/" + account.uid + "/diagram_jsons/" + id, json::parse(diagramText)},
-                       {"users/" + account.uid + "/diagram_summaries/" + id, summary(id, account.uid, r)}};
-                   const std::string body = update.dump();
+                   const std::string body = backupUpdate(account, name("b", round, "_", r), r);
                    const auto reply = client.Patch(("/.json?print=silent&auth=" + account.token).c_str(),
                                                    body, "application/json");
                    bytes += body.size();
@@ -273,13 +302,25 @@ void BackupWrite(benchmark::State &state)
         }
     }
     state.counters["lost_writes"] = double(lost);
+    // Disk use against the JSON text the whole tree is (the gallery and every backup so far).
+    httplib::Client reader("127.0.0.1", f.port);
+    std::uintmax_t onDisk = 0;
+    for (const char *suffix : {"", "-wal"}) {
+        std::error_code ignored;
+        const auto size = std::filesystem::file_size(f.dataDir / (std::string("database.sqlite") + suffix), ignored);
+        onDisk += ignored ? 0 : size;
+    }
+    std::size_t stored = 0;
+    for (const auto &account : f.accounts)
+        stored += reader.Get(("/users/" + account.uid + ".json?auth=" + account.token).c_str())->body.size();
+    stored += f.galleryBytes.size() + reader.Get("/global_diagram_jsons.json")->body.size();
+    state.counters["disk_per_json"] = double(onDisk) / double(stored);
 }
 
 // Four gallery reads to one backup per client, as a busy gallery with some writers.
 void MixedReadWrite(benchmark::State &state)
 {
     Fixture &f = fixture();
-    const std::string diagramText = diagram(20).dump();
     for (auto _ : state) {
         report(state, runClients(f.port, [&](httplib::Client &client, int c, int r, std::size_t &bytes) {
                    if (r % 5 != 4) {
@@ -288,21 +329,76 @@ void MixedReadWrite(benchmark::State &state)
                        return reply && reply->status == 200;
                    }
                    const Account &account = f.accounts[std::size_t(c)];
-                   const std::string id = name("m", r);
-                   json update = {
-                       {"users/" + account.uid + "/diagram_jsons/" + id, json::parse(diagramText)},
-                       {"users/" + account.uid + "/diagram_summaries/" + id, summary(id, account.uid, r)}};
                    const auto reply = client.Patch(("/.json?print=silent&auth=" + account.token).c_str(),
-                                                   update.dump(), "application/json");
+                                                   backupUpdate(account, name("m", r), r), "application/json");
                    return reply && reply->status == 204;
                }));
     }
 }
 
-BENCHMARK(GalleryList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// 100 sockets that never finish their header and 100 clients signing in over and over at the
+// interactive hashing cost, while one client reads the gallery list again and again.
+void GalleryReadUnderSlowSocketsAndSignIns(benchmark::State &state)
+{
+    static Fixture f(Fixture::HashCost::Interactive);
+    std::vector<int> slow;
+    for (int i = 0; i < 100; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(std::uint16_t(f.port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        const std::string part = "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
+        (void)!::send(fd, part.data(), part.size(), MSG_NOSIGNAL);
+        slow.push_back(fd);
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int> signIns{0};
+    std::vector<std::thread> crowd;
+    for (int c = 0; c < Clients; ++c) {
+        crowd.emplace_back([&, c] {
+            httplib::Client client("127.0.0.1", f.port);
+            client.set_read_timeout(60, 0);
+            const json body = {{"email", name("writer", c, "@example.com")}, {"password", "secret1"}};
+            while (!stop) {
+                const auto reply = client.Post(
+                    "/identitytoolkit.googleapis.com/v1/accounts:signInWithPassword?key=local-key", body.dump(),
+                    "application/json");
+                if (reply && reply->status == 200)
+                    ++signIns;
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the crowd is in full swing
+    Load load;
+    httplib::Client reader("127.0.0.1", f.port);
+    reader.set_read_timeout(60, 0);
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        const auto begin = Clock::now();
+        const auto reply = reader.Get(GalleryQuery.c_str());
+        load.latenciesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        load.failures += reply && reply->status == 200 && reply->body.size() == f.galleryBytes.size() ? 0 : 1;
+        load.bytes += reply ? reply->body.size() : 0;
+        state.SetIterationTime(load.latenciesMs.back() / 1000);
+    }
+    load.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    stop = true;
+    for (auto &thread : crowd)
+        thread.join();
+    for (const int fd : slow)
+        ::close(fd);
+    const double seconds = load.seconds;
+    counters(state, std::move(load));
+    state.counters["sign_ins_per_s"] = double(signIns) / seconds;
+}
+
+BENCHMARK(GalleryList)->Arg(Clients)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(StaticFileReference)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BackupWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(MixedReadWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(GalleryReadUnderSlowSocketsAndSignIns)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace
 

@@ -28,6 +28,8 @@
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
+#include <optional>
+#include <thread>
 #include <unistd.h>
 
 namespace relmap {
@@ -278,6 +280,71 @@ void BM_ReadAllAtOnce(benchmark::State &state)
     state.counters["picture_KB"] = double(fixture().pictureBytes) / 1024.0;
 }
 BENCHMARK(BM_ReadAllAtOnce)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A hostile gallery page, served from memory: 20 summaries each with an 8192 x 8000 picture (0), or
+// one summary whose name is 60 MB long (1). The gallery screen from loading to the page's rows drawn.
+void BM_HostilePage(benchmark::State &state)
+{
+    json rows = json::object();
+    if (state.range(0) == 0) {
+        QImage flat(8192, 8000, QImage::Format_RGB32);
+        flat.fill(QColor(200, 120, 40));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        flat.save(&buffer, "PNG");
+        const std::string base64 = png.toBase64().toStdString();
+        for (int i = 0; i < DatabaseController::kPageSize; ++i) {
+            const std::string key = "k" + std::to_string(i);
+            rows[key] = {{"ID", key}, {"Name", key}, {"UpdateAt", std::to_string(i)}, {"ImageBase64", base64}};
+        }
+    } else {
+        // Letters that do not compress away, so the answer comes as sent.
+        std::string name(60 << 20, 'a');
+        quint32 seed = 1;
+        for (char &c : name)
+            c = char('a' + (seed = seed * 1664525u + 1013904223u) % 26);
+        rows["k"] = {{"ID", "k"}, {"UpdateAt", "1"}, {"Name", name}};
+    }
+    const std::string body = rows.dump();
+    httplib::Server server;
+    server.Get("/global_diagram_summaries.json", [&body](const httplib::Request &, httplib::Response &res) {
+        res.set_content(body, "application/octet-stream"); // a type the server does not compress
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Settings settings = Settings::Current();
+    settings.PointAtBackend(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+    Settings::SetCurrent(settings);
+    AccountService::SetCurrent(anonymous());
+    for (auto _ : state) {
+        resetPeak();
+        const long before = peakKb();
+        QElapsedTimer clock;
+        clock.start();
+        Engine engine;
+        engine.RegisterScene("Gallery", [&engine] { BuildGalleryScene(engine); });
+        GallerySelection::_type = GalleryListType::GlobalGallery;
+        engine.LoadScene("Gallery");
+        engine.Step();
+        auto *gallery = engine.FindByPath("GameController")->GetComponent<GalleryGameController>();
+        waitUntil([&] {
+            engine.Step();
+            return !gallery->reading();
+        });
+        benchmark::DoNotOptimize(engine.RenderToImage());
+        state.SetIterationTime(double(clock.elapsed()) / 1000.0);
+        state.counters["rows"] = double(gallery->listView()->diagrams().size());
+        state.counters["peak_growth_MB"] = double(peakKb() - before) / 1024.0;
+    }
+    GalleryGameController::ResetForTests();
+    state.counters["answer_MB"] = double(body.size()) / (1024.0 * 1024.0);
+    server.stop();
+    thread.join();
+}
+BENCHMARK(BM_HostilePage)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 } // namespace relmap

@@ -1,10 +1,12 @@
 // The list screen with 1,000 stored diagrams (each with a 256 x 256 thumbnail): its start with and
 // without reading the store, a scrolling frame as the window draws it, and the process's peak memory.
+#include "bench/common/FamilyTreeGenerator.h"
 #include "bench/common/QuietListServices.h"
 #include "engine/Engine.h"
 #include "engine/EngineView.h"
 #include "list/DiagramListViewController.h"
 #include "list/ListGameController.h"
+#include "list/ListImport.h"
 #include "list/ListScene.h"
 #include "platform/Analytics.h"
 #include "platform/PrefsStore.h"
@@ -112,6 +114,57 @@ void BM_ListStart(benchmark::State &state)
     state.SetLabel(readStore ? "store read" : "store already read");
 }
 BENCHMARK(BM_ListStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A GEDCOM file of the shared generator's tree imported through the list (ListImport::Run) while
+// the frame loop runs, each frame rendered whole: the longest frame while the worker reads and lays
+// out, and the frame that takes its result (the save and the list shown again).
+void BM_ImportFrames(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    auto prefs = PrefsStore::Open(dir.path() + QStringLiteral("/prefs.sqlite"));
+    PrefsStore::SetInstance(prefs.get());
+    Analytics::SetLogFile(QString());
+    ListCommon::Reset();
+    bench::FamilyTreeOptions options;
+    options.persons = int(state.range(0));
+    const QString path = dir.path() + QStringLiteral("/tree.ged");
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bench::FamilyTreeGedcom(options));
+    }
+    Engine engine;
+    auto services = std::make_shared<QuietListServices>();
+    engine.RegisterScene(QStringLiteral("List"), [&] { BuildListScene(engine, services); });
+    double longest = 0, last = 0, total = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        startList(engine);
+        QElapsedTimer all;
+        all.start();
+        ListImport::Run(path);
+        frames = 0;
+        longest = 0;
+        while (ListImport::Running()) {
+            QElapsedTimer t;
+            t.start();
+            engine.Step();
+            QImage frame = engine.RenderToImage();
+            benchmark::DoNotOptimize(frame.constBits());
+            last = t.nsecsElapsed() / 1e6;
+            if (ListImport::Running())
+                longest = std::max(longest, last);
+            ++frames;
+        }
+        total = all.nsecsElapsed() / 1e6;
+    }
+    state.counters["frames"] = frames;
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["result_frame_ms"] = last;
+    state.counters["import_ms"] = total;
+    PrefsStore::SetInstance(nullptr);
+}
+BENCHMARK(BM_ImportFrames)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A frame of a finger dragging the list (24 screen pixels a frame, turning at the ends), drawn as
 // the window draws: only what changed.

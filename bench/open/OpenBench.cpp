@@ -1,9 +1,12 @@
 // Opening a stored diagram as the user does, from the tap on its row of the list to the first frame
 // painted with its nodes, lines and group frames; and saving it (the diagram text and the store write).
+#include "bench/common/FamilyTreeGenerator.h"
+#include "bench/common/ProcessMemory.h"
 #include "bench/common/QuietListServices.h"
 #include "editor/Common.h"
 #include "editor/DiagramJson.h"
 #include "editor/DiagramScene.h"
+#include "model/DiagramText.h"
 #include "editor/GameController.h"
 #include "engine/Engine.h"
 #include "engine/EngineView.h"
@@ -29,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 using namespace relmap;
@@ -150,14 +154,15 @@ struct App
     std::shared_ptr<QuietListServices> services = std::make_shared<QuietListServices>();
     std::unique_ptr<EngineView> view;
 
-    App(int persons, int relations, int groups, bool photos)
+    App(int persons, int relations, int groups, bool photos) : App(DiagramText(persons, relations, groups, photos)) {}
+    explicit App(const QString &text)
     {
         prefs = PrefsStore::Open(dir.path() + QStringLiteral("/prefs.sqlite"));
         PrefsStore::SetInstance(prefs.get());
         Analytics::SetLogFile(QString());
         auto d = std::make_shared<Diagram>();
         d->Name = QStringLiteral("Large");
-        d->DiagramJson = DiagramText(persons, relations, groups, photos);
+        d->DiagramJson = text;
         SaveDiagramHelper::SaveDiagram(DiagramList{d}, QString());
         if (const QString file = qEnvironmentVariable("OPEN_BENCH_EXPORT"); !file.isEmpty()) {
             QFile out(file);
@@ -297,6 +302,39 @@ BENCHMARK(BM_Open)
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
+
+// A GEDCOM family tree as imported (bench/common's generator: fifteen generations, remarriages),
+// opened from the list: the time to the drawn frame and the memory it holds once open.
+void BM_OpenImportedTree(benchmark::State &state)
+{
+    bench::FamilyTreeOptions options;
+    options.persons = int(state.range(0));
+    std::vector<double> ms;
+    double rss = 0, peak = 0;
+    int lines = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<App> app;
+        app.emplace(relmap::DiagramText::Write(bench::FamilyTreeDiagram(options)));
+        app->showList();
+        const double before = bench::MemoryMB("VmRSS:");
+        bench::ResetPeakMemory();
+        state.ResumeTiming();
+        const App::Opened opened = app->open(1);
+        ms.push_back(opened.ms);
+        state.SetIterationTime(opened.ms / 1e3);
+        rss = bench::MemoryMB("VmRSS:");
+        peak = bench::MemoryMB("VmHWM:");
+        state.counters["list_MB"] = before;
+        lines = App::lineCount();
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["open_rss_MB"] = rss;
+    state.counters["peak_rss_MB"] = peak;
+    state.counters["lines"] = lines;
+}
+BENCHMARK(BM_OpenImportedTree)->Arg(10000)->Arg(100000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The save the editor makes (periodic, on focus loss, on quit): the diagram text from the nodes, then
 // the record and the id list written to the store in one commit.

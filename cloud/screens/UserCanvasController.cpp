@@ -19,8 +19,6 @@ using AccountLook::Text;
 
 namespace {
 constexpr qreal kHeaderHeight = 300;
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
 } // namespace
 
 UserCanvasController::UserCanvasController(ListGameController *list)
@@ -131,7 +129,7 @@ void UserCanvasController::OpenMenuUser(int forceOpen)
         return;
     if (user) {
         SetText(_loginedUserId, user->email);
-        SetText(_loginedUserName, user->displayName.isEmpty() ? QStringLiteral("(No Name)") : user->displayName);
+        SetText(_loginedUserName, user->displayName.isEmpty() ? Text("NoName") : user->displayName);
     }
 
     bool open = !panel->activeSelf();
@@ -229,8 +227,8 @@ void UserCanvasController::ForgetPassword_OnClick()
 void UserCanvasController::DeleteUser_OnClick()
 {
     std::weak_ptr<bool> alive = m_alive;
-    m_list->services().ShowQuestion(
-        Text("MessageConfirmDeleteUser"), kYes, kNo,
+    m_list->services().ShowDestructiveQuestion(
+        Text("MessageConfirmDeleteUser"), Text("yes"), Text("no"),
         [this, alive] {
             if (auto a = alive.lock(); a && *a)
                 // The first box closes in this frame; the second comes in the next.
@@ -243,8 +241,8 @@ void UserCanvasController::DeleteUser_OnClick()
 void UserCanvasController::confirmDeleteMore()
 {
     std::weak_ptr<bool> alive = m_alive;
-    m_list->services().ShowQuestion(
-        Text("MessageConfirmDeleteUserMore"), kYes, kNo,
+    m_list->services().ShowDestructiveQuestion(
+        Text("MessageConfirmDeleteUserMore"), Text("yes"), Text("no"),
         [this, alive] {
             if (auto a = alive.lock(); a && *a)
                 DelayMethod(1, [this] { askDeleteData(); });
@@ -272,16 +270,25 @@ void UserCanvasController::deleteUser(bool withData)
     if (!m_user->auth() || !m_user->auth()->needsFreshSignIn())
         return deleteNow(withData);
     std::weak_ptr<bool> alive = m_alive;
-    auto *prompt = PasswordPromptController::Create(Text("MessageConfirmPasswordToDelete"), [this, alive, withData](const QString &password) {
+    RenewSignIn("MessageConfirmPasswordToDelete", [this, alive, withData] {
+        if (auto a = alive.lock(); a && *a)
+            deleteNow(withData);
+    });
+}
+
+void UserCanvasController::RenewSignIn(const char *noteKey, std::function<void()> then)
+{
+    std::weak_ptr<bool> alive = m_alive;
+    auto *prompt = PasswordPromptController::Create(Text(noteKey), [this, alive, then](const QString &password) {
         if (auto a = alive.lock(); !a || !*a)
             return;
         setLoading(true);
-        m_user->ReauthenticateUser(password, [this, alive, withData](bool ok) {
+        m_user->ReauthenticateUser(password, [this, alive, then](bool ok) {
             if (auto a = alive.lock(); !a || !*a)
                 return;
             setLoading(false);
             if (ok)
-                deleteNow(withData);
+                then();
         });
     });
     if (prompt)
@@ -298,6 +305,11 @@ void UserCanvasController::deleteNow(bool withData)
     std::weak_ptr<bool> alive = m_alive;
     auto services = m_list->servicesPtr();
     auto account = [this, alive, services, withData] {
+        // Signed out meanwhile (the service ended the session): nothing would answer.
+        if (!m_user->signedIn()) {
+            setLoading(false);
+            return;
+        }
         m_user->DeleteUser([this, alive, services, withData](const AuthOutcome &o) {
             if (auto a = alive.lock(); !a || !*a)
                 return;
@@ -320,7 +332,7 @@ void UserCanvasController::deleteNow(bool withData)
     auto db = std::shared_ptr<DatabaseController>(CloudSession::MakeDatabase([services](const QString &key) {
         services->ShowNotice(Localization::Text(key), QStringLiteral("OK"));
     }));
-    db->DeleteEverythingOfUser([this, alive, db, services, account](const CloudError &error) {
+    const bool sent = db->DeleteEverythingOfUser([this, alive, db, services, account](const CloudError &error) {
         if (auto a = alive.lock(); !a || !*a)
             return;
         if (error) {
@@ -331,6 +343,8 @@ void UserCanvasController::deleteNow(bool withData)
         }
         account();
     });
+    if (!sent)
+        setLoading(false);
 }
 
 } // namespace relmap

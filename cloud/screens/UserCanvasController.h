@@ -47,6 +47,9 @@ public:
     void ForgetPassword_OnClick();
     void DeleteUser_OnClick();
     void OpenGenerateUserDialog(bool isNew);
+    // Asks for the signed-in user's password (the note says why) and signs in again with it; then
+    // runs only when that went through (its failure has its box).
+    void RenewSignIn(const char *noteKey, std::function<void()> then);
 
     UserController &user() { return *m_user; }
     ListGameController *list() const { return m_list; }

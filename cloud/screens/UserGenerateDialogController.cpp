@@ -1,6 +1,7 @@
 #include "cloud/screens/UserGenerateDialogController.h"
 
 #include "cloud/AccountService.h"
+#include "cloud/AuthClient.h"
 #include "cloud/screens/AccountLook.h"
 #include "cloud/screens/UserCanvasController.h"
 #include "engine/GameObject.h"
@@ -100,7 +101,7 @@ void UserGenerateDialogController::GenarateUser_OnClick()
     if (_isNew) {
         std::weak_ptr<bool> alive = m_alive;
         m_panel->list()->services().ShowQuestion(
-            Text("MessageConfirmCreateUser"), QStringLiteral("Yes"), QStringLiteral("No"),
+            Text("MessageConfirmCreateUser"), Text("yes"), Text("no"),
             [this, alive, email, password] {
                 if (auto a = alive.lock(); a && *a)
                     generate(email, _userName->text().trimmed(), password);
@@ -139,6 +140,30 @@ void UserGenerateDialogController::edit(const QString &email, const QString &nam
     const std::optional<AccountUser> user = AccountService::EnsureCurrent().currentUser();
     if (!user)
         return;
+    const bool nameChanged = name != user->displayName;
+    const bool emailChanged = email != user->email;
+    const bool passwordGiven = !password.isEmpty();
+    if (!nameChanged && !emailChanged && !passwordGiven)
+        return;
+    AuthClient *auth = m_panel->user().auth();
+    // The service changes an address or a password only after a recent sign-in: an older one is
+    // renewed with the current password first, rather than refused after the request.
+    if ((emailChanged || passwordGiven) && auth && auth->needsFreshSignIn()) {
+        std::weak_ptr<bool> alive = m_alive;
+        m_panel->RenewSignIn("MessageConfirmPasswordToChange", [this, alive, email, name, password] {
+            if (auto a = alive.lock(); a && *a)
+                send(email, name, password);
+        });
+        return;
+    }
+    send(email, name, password);
+}
+
+void UserGenerateDialogController::send(const QString &email, const QString &name, const QString &password)
+{
+    const std::optional<AccountUser> user = AccountService::EnsureCurrent().currentUser();
+    if (!user)
+        return;
     std::weak_ptr<bool> alive = m_alive;
     UserController &account = m_panel->user();
     // Each answer arrives whether or not the dialog is still there; only the panel's busy state
@@ -153,9 +178,9 @@ void UserGenerateDialogController::edit(const QString &email, const QString &nam
     const bool nameChanged = name != user->displayName;
     const bool emailChanged = email != user->email;
     const bool passwordGiven = !password.isEmpty();
-    if (!nameChanged && !emailChanged && !passwordGiven)
-        return;
     m_pending = int(nameChanged) + int(emailChanged) + int(passwordGiven);
+    if (m_pending == 0)
+        return;
     updateLoading(true);
     if (nameChanged)
         account.UpdateUserProfile(name, done);

@@ -41,7 +41,10 @@ public:
 private:
     void updateLoading(bool isLoad);
     void generate(const QString &email, const QString &name, const QString &password);
+    // Asks for the current password first when the sign-in is too old to change address or password.
     void edit(const QString &email, const QString &name, const QString &password);
+    // Each change as its own request.
+    void send(const QString &email, const QString &name, const QString &password);
     // One request of the edit has ended.
     void edited(bool ok);
 

@@ -5,6 +5,7 @@
 #include "editor/lines/LineHelper.h"
 #include "editor/lines/LineIndex.h"
 #include "editor/lines/MyLine.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "model/Config.h"
 #include "model/Group.h"
@@ -61,7 +62,13 @@ void drawLineGroup(LineContext &ctx, GameObject *canvas, GameObject *baseGroup)
     LineHelper::UpdateLineProperty(line, g->LineColor,
                                    LineGeometry::BaseWidth(g->LineWidth, config.DisplayScale));
     LineHelper::DrawLineSquare(line, frame);
-    LineHelper::SetFrameFill(line, frame, g->GroupBackColor, ctx.lineAssets());
+    // The fill stays on the canvas: over the backdrop beyond its edge it would turn a muddy grey.
+    const Camera &camera = Camera::main();
+    const double perUnit = camera.pixelsPerUnit() > 0 ? camera.pixelsPerUnit() : 1;
+    const QSizeF sheet = config.LocalCanvasSize(camera.screenSize().height()) / perUnit * config.DisplayScale;
+    const QRectF onCanvas = frame & QRectF(QPointF(-sheet.width() / 2, -sheet.height() / 2), sheet);
+    LineHelper::SetFrameFill(line, onCanvas.isValid() ? onCanvas : QRectF(frame.center(), QSizeF()), g->GroupBackColor,
+                             ctx.lineAssets());
     const QPointF upperLeft(frame.left(), frame.bottom());
     LineContext::PlaceAt(baseGroup, upperLeft, canvas);
     ctx.GroupPlaced(baseGroup);

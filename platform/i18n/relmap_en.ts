@@ -1095,6 +1095,118 @@
         <source>No one matches</source>
         <translation>No one matches</translation>
     </message>
+    <message id="AdRateTitle">
+        <source>Enjoying relmap?</source>
+        <translation>Enjoying relmap?</translation>
+    </message>
+    <message id="AdRateBody">
+        <source>A short review helps others find the app and keeps it growing.</source>
+        <translation>A short review helps others find the app and keeps it growing.</translation>
+    </message>
+    <message id="AdRateAction">
+        <source>Rate this app</source>
+        <translation>Rate this app</translation>
+    </message>
+    <message id="AdTipTitle">
+        <source>Tip of the day</source>
+        <translation>Tip of the day</translation>
+    </message>
+    <message id="AdTipCanvas">
+        <source>Tap an empty spot of the canvas to show or hide the menus, and pinch to zoom.</source>
+        <translation>Tap an empty spot of the canvas to show or hide the menus, and pinch to zoom.</translation>
+    </message>
+    <message id="AdTipBackup">
+        <source>Back up a diagram to your account to keep it safe when you change phones.</source>
+        <translation>Back up a diagram to your account to keep it safe when you change phones.</translation>
+    </message>
+    <message id="AdTipAction">
+        <source>Got it</source>
+        <translation>Got it</translation>
+    </message>
+    <message id="AdBadge">
+        <source>Ad</source>
+        <translation>Ad</translation>
+    </message>
+    <message id="AdBadgeTest">
+        <source>Test ad</source>
+        <translation>Test ad</translation>
+    </message>
+    <message id="NoName">
+        <source>(No Name)</source>
+        <translation>(No Name)</translation>
+    </message>
+    <message id="VersionLabel">
+        <source>Version.%1</source>
+        <translation>Version.%1</translation>
+    </message>
+    <message id="YES">
+        <source>YES</source>
+        <translation>YES</translation>
+    </message>
+    <message id="NO">
+        <source>NO</source>
+        <translation>NO</translation>
+    </message>
+    <message id="ErrorImportUnreadable">
+        <source>%1 could not be read.</source>
+        <translation>%1 could not be read.</translation>
+    </message>
+    <message id="ErrorImportTooLarge">
+        <source>%1 is too large to import.</source>
+        <translation>%1 is too large to import.</translation>
+    </message>
+    <message id="ErrorImportNotFamilyTree">
+        <source>%1 is not a family-tree file (GEDCOM).</source>
+        <translation>%1 is not a family-tree file (GEDCOM).</translation>
+    </message>
+    <message id="ErrorImportBadFamilyTree">
+        <source>%1 is a family-tree file, but it is damaged or uses a character set that cannot be read.</source>
+        <translation>%1 is a family-tree file, but it is damaged or uses a character set that cannot be read.</translation>
+    </message>
+    <message id="ErrorImportNotDiagram">
+        <source>%1 is neither a relmap diagram nor a family-tree file.</source>
+        <translation>%1 is neither a relmap diagram nor a family-tree file.</translation>
+    </message>
+    <message id="MessageDeleteDiagram">
+        <source>Delete “%1” from this device? This cannot be undone.</source>
+        <translation>Delete “%1” from this device? This cannot be undone.</translation>
+    </message>
+    <message id="MessageDeleteBackup">
+        <source>Delete the backup “%1” from your account?</source>
+        <translation>Delete the backup “%1” from your account?</translation>
+    </message>
+    <message id="MessageDeletePublished">
+        <source>Remove “%1” from the gallery?</source>
+        <translation>Remove “%1” from the gallery?</translation>
+    </message>
+    <message id="MessageDeletePerson">
+        <source>Delete the person “%1” with their lines to others?</source>
+        <translation>Delete the person “%1” with their lines to others?</translation>
+    </message>
+    <message id="MessageDeleteRelation">
+        <source>Delete the relation “%1” with its lines?</source>
+        <translation>Delete the relation “%1” with its lines?</translation>
+    </message>
+    <message id="MessageDeleteGroup">
+        <source>Delete the group “%1”? The persons in it stay.</source>
+        <translation>Delete the group “%1”? The persons in it stay.</translation>
+    </message>
+    <message id="CopyName">
+        <source>%1 (copy)</source>
+        <translation>%1 (copy)</translation>
+    </message>
+    <message id="ShareGedcomLoses">
+        <source>A family-tree file (GEDCOM) keeps the persons with their names, families, memos and pictures, and relations between two persons. It cannot hold groups, relation arrows, colours, picture shapes or the canvas. Save as a family-tree file anyway?</source>
+        <translation>A family-tree file (GEDCOM) keeps the persons with their names, families, memos and pictures, and relations between two persons. It cannot hold groups, relation arrows, colours, picture shapes or the canvas. Save as a family-tree file anyway?</translation>
+    </message>
+    <message id="ShareGedcomSave">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="SettingsLinkNotWeb">
+        <source>Only http:// or https:// addresses open from the list.</source>
+        <translation>Only http:// or https:// addresses open from the list.</translation>
+    </message>
     <message id="MessageCloudUnconfirmed">
         <source>The server did not confirm the change, so it may not have been made. Try again.</source>
         <translation>The server did not confirm the change, so it may not have been made. Try again.</translation>
@@ -1134,6 +1246,10 @@
     <message id="MessageUserNotDeletedDataDeleted">
         <source>Your backups and publications were deleted, but your account was not; you are still signed in.</source>
         <translation>Your backups and publications were deleted, but your account was not; you are still signed in.</translation>
+    </message>
+    <message id="MessageConfirmPasswordToChange">
+        <source>You signed in a while ago. Enter your current password to change your e-mail address or password.</source>
+        <translation>You signed in a while ago. Enter your current password to change your e-mail address or password.</translation>
     </message>
 </context>
 </TS>

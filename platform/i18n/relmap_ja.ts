@@ -9,7 +9,7 @@
     </message>
     <message id="ListTitle">
         <source>My Diagrams</source>
-        <translation>相関図一覧</translation>
+        <translation>図の一覧</translation>
     </message>
     <message id="GalleryTitle">
         <source>Gallery</source>
@@ -17,7 +17,7 @@
     </message>
     <message id="DiagramTitle">
         <source>Diagram</source>
-        <translation>相関図</translation>
+        <translation>図</translation>
     </message>
     <message id="Fit">
         <source>Fit</source>
@@ -29,11 +29,11 @@
     </message>
     <message id="ErrorLoadDiagram">
         <source>The diagram could not be loaded.</source>
-        <translation>相関図を読み込めませんでした。</translation>
+        <translation>図を読み込めませんでした。</translation>
     </message>
     <message id="ErrorSaveDiagram">
         <source>The diagram could not be saved.</source>
-        <translation>相関図を保存できませんでした。</translation>
+        <translation>図を保存できませんでした。</translation>
     </message>
     <message id="InquiryUrl">
         <source>https://morvessa.com/contact/</source>
@@ -53,7 +53,7 @@
     </message>
     <message id="ListEmpty">
         <source>No diagrams yet. Tap New to draw your first one.</source>
-        <translation>まだ相関図がありません。「新規作成」で最初の相関図を作りましょう。</translation>
+        <translation>まだ図がありません。「新規作成」で最初の図を作りましょう。</translation>
     </message>
     <message id="EditButton">
         <source>Edit</source>
@@ -137,7 +137,7 @@
     </message>
     <message id="PersonListEmpty">
         <source>This diagram has no persons yet.</source>
-        <translation>この相関図にはまだ人物がいません。</translation>
+        <translation>この図にはまだ人物がいません。</translation>
     </message>
     <message id="PersonListNoMatch">
         <source>No person has that in their name.</source>
@@ -169,11 +169,11 @@
     </message>
     <message id="HelpTitle1">
         <source>Welcome to your diagram</source>
-        <translation>相関図の編集へようこそ</translation>
+        <translation>図の編集へようこそ</translation>
     </message>
     <message id="HelpBody1">
         <source>A diagram is made of persons, relations and groups on a large canvas. These pages show how to work with them. Open them again any time with Help in the ≡ menu at the top.</source>
-        <translation>相関図は、大きなキャンバスの上に置いた人物・関係・グループでできています。このページでは使い方を紹介します。上の ≡ メニューの「ヘルプ」からいつでも見直せます。</translation>
+        <translation>図は、大きなキャンバスの上に置いた人物・関係・グループでできています。このページでは使い方を紹介します。上の ≡ メニューの「ヘルプ」からいつでも見直せます。</translation>
     </message>
     <message id="HelpTitle2">
         <source>Select and move</source>
@@ -213,7 +213,7 @@
     </message>
     <message id="HelpBody6">
         <source>Your diagram saves itself every 30 seconds and when you go back to the list. The ≡ menu at the top holds sharing it as a picture, backing it up and publishing it to the gallery.</source>
-        <translation>相関図は30秒ごとと、一覧に戻るときに自動で保存されます。上の ≡ メニューから、画像として共有、バックアップ、ギャラリーへの公開ができます。</translation>
+        <translation>図は30秒ごとと、一覧に戻るときに自動で保存されます。上の ≡ メニューから、画像として共有、バックアップ、ギャラリーへの公開ができます。</translation>
     </message>
     <message id="AccountTitle">
         <source>Account</source>
@@ -233,7 +233,7 @@
     </message>
     <message id="SignInNote">
         <source>Sign in to back up your diagrams and publish them to the gallery.</source>
-        <translation>ログインすると、相関図のバックアップやギャラリーへの公開ができます。</translation>
+        <translation>ログインすると、図のバックアップやギャラリーへの公開ができます。</translation>
     </message>
     <message id="MailAddress">
         <source>E-mail address</source>
@@ -305,7 +305,7 @@
     </message>
     <message id="MessageCopy">
         <source>Make a copy of this diagram?</source>
-        <translation>この相関図をコピーしますか？</translation>
+        <translation>この図をコピーしますか？</translation>
     </message>
     <message id="yes">
         <source>Yes</source>
@@ -329,15 +329,15 @@
     </message>
     <message id="MessageDownloadBackup">
         <source>Restore this backup as a new diagram, or overwrite the diagram on this device?</source>
-        <translation>このバックアップを新しい相関図として追加しますか？それともこの端末の相関図を上書きしますか？</translation>
+        <translation>このバックアップを新しい図として追加しますか？それともこの端末の図を上書きしますか？</translation>
     </message>
     <message id="MessageDownloadPublish">
         <source>Download this diagram to your device?</source>
-        <translation>この相関図を端末にダウンロードしますか？</translation>
+        <translation>この図を端末にダウンロードしますか？</translation>
     </message>
     <message id="MessageFailedDeleteDiagram">
         <source>The diagram could not be deleted.</source>
-        <translation>相関図を削除できませんでした。</translation>
+        <translation>図を削除できませんでした。</translation>
     </message>
     <message id="AutoSaving">
         <source>Saving…</source>
@@ -357,7 +357,7 @@
     </message>
     <message id="Link">
         <source>Website</source>
-        <translation>Webサイト</translation>
+        <translation>ウェブサイト</translation>
     </message>
     <message id="AppReview">
         <source>Rate the app</source>
@@ -377,15 +377,15 @@
     </message>
     <message id="MessageBackup">
         <source>Back up this diagram to your account?</source>
-        <translation>この相関図をアカウントにバックアップしますか？</translation>
+        <translation>この図をアカウントにバックアップしますか？</translation>
     </message>
     <message id="MessagePublish">
         <source>Publish this diagram to the gallery?</source>
-        <translation>この相関図をギャラリーに公開しますか？</translation>
+        <translation>この図をギャラリーに公開しますか？</translation>
     </message>
     <message id="ErrorPictureTooLarge">
         <source>The diagram is too large for one picture (%1 × %2 pixels; at most 16,384 wide and 256 megapixels). Make the canvas smaller in the diagram settings.</source>
-        <translation>キャンバスが大きすぎて1枚の画像にできません（%1 × %2 ピクセル。幅16,384ピクセル、2億5600万画素まで）。相関図の設定でキャンバスを小さくしてください。</translation>
+        <translation>キャンバスが大きすぎて1枚の画像にできません（%1 × %2 ピクセル。幅16,384ピクセル、2億5600万画素まで）。図の設定でキャンバスを小さくしてください。</translation>
     </message>
     <message id="ErrorPictureEmpty">
         <source>There is no canvas to make a picture of.</source>
@@ -393,7 +393,7 @@
     </message>
     <message id="ErrorPictureNoDiagram">
         <source>No diagram is open to make a picture of.</source>
-        <translation>画像にする相関図が開かれていません。</translation>
+        <translation>画像にする図が開かれていません。</translation>
     </message>
     <message id="ErrorSaveImage">
         <source>The picture could not be saved as %1 (%2). The earlier picture is kept.</source>
@@ -405,7 +405,7 @@
     </message>
     <message id="SharePanelTitle">
         <source>Share the diagram</source>
-        <translation>相関図を共有</translation>
+        <translation>図を共有</translation>
     </message>
     <message id="SharePreparing">
         <source>Preparing the picture…</source>
@@ -425,7 +425,7 @@
     </message>
     <message id="ShareSaveDiagram">
         <source>Save diagram file</source>
-        <translation>相関図をファイルに保存</translation>
+        <translation>図をファイルに保存</translation>
     </message>
     <message id="ShareClose">
         <source>Close</source>
@@ -457,7 +457,7 @@
     </message>
     <message id="ShareSaveDiagramTitle">
         <source>Save the diagram</source>
-        <translation>相関図を保存</translation>
+        <translation>図を保存</translation>
     </message>
     <message id="ShareFilters">
         <source>PNG picture (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)</source>
@@ -465,11 +465,11 @@
     </message>
     <message id="ShareDiagramFilter">
         <source>relmap diagram (*.json);;GEDCOM family tree (*.ged)</source>
-        <translation>relmap 相関図 (*.json);;GEDCOM 家系図 (*.ged)</translation>
+        <translation>relmap の図 (*.json);;GEDCOM 家系図 (*.ged)</translation>
     </message>
     <message id="ShareNothingStored">
         <source>The diagram has not been saved yet, so there is no file to write.</source>
-        <translation>相関図がまだ保存されていないため、ファイルに書き出せません。</translation>
+        <translation>図がまだ保存されていないため、ファイルに書き出せません。</translation>
     </message>
     <message id="GedcomMemoBorn">
         <source>Born: %1</source>
@@ -489,7 +489,7 @@
     </message>
     <message id="ImportSkipped">
         <source>The diagram was imported; %1 damaged parts of the file were left out.</source>
-        <translation>相関図を読み込みました。ファイルの壊れた部分 %1 件は読み込みませんでした。</translation>
+        <translation>図を読み込みました。ファイルの壊れた部分 %1 件は読み込みませんでした。</translation>
     </message>
     <message id="ImportProgress">
         <source>Importing %1…</source>
@@ -505,7 +505,7 @@
     </message>
     <message id="ImportFilters">
         <source>Family trees and diagrams (*.ged *.json);;GEDCOM family tree (*.ged);;relmap diagram (*.json)</source>
-        <translation>家系図・相関図 (*.ged *.json);;GEDCOM 家系図 (*.ged);;relmap 相関図 (*.json)</translation>
+        <translation>家系図・相関図 (*.ged *.json);;GEDCOM 家系図 (*.ged);;relmap の図 (*.json)</translation>
     </message>
     <message id="MessageFailedLogin">
         <source>The sign-in did not go through. Check the connection and try again.</source>
@@ -553,7 +553,7 @@
     </message>
     <message id="MessageDeleteUserData">
         <source>Also delete your backups and the diagrams you published?</source>
-        <translation>バックアップと公開した相関図も削除しますか？</translation>
+        <translation>バックアップと公開した図も削除しますか？</translation>
     </message>
     <message id="DeleteUserDataToo">
         <source>Delete them too</source>
@@ -645,11 +645,11 @@
     </message>
     <message id="MessageCloudNotFound">
         <source>This diagram is no longer on the server.</source>
-        <translation>この相関図はサーバーにありません。</translation>
+        <translation>この図はサーバーにありません。</translation>
     </message>
     <message id="MessageCloudBadDiagram">
         <source>This diagram cannot be uploaded: its content cannot be read.</source>
-        <translation>内容を読み取れないため、この相関図はアップロードできません。</translation>
+        <translation>内容を読み取れないため、この図はアップロードできません。</translation>
     </message>
     <message id="GalleryUserBackupTitle">
         <source>Backups</source>
@@ -657,7 +657,7 @@
     </message>
     <message id="GalleryEmpty">
         <source>Nothing has been published yet.</source>
-        <translation>まだ公開された相関図はありません。</translation>
+        <translation>まだ公開された図はありません。</translation>
     </message>
     <message id="BackupEmpty">
         <source>You have no backups yet.</source>
@@ -669,11 +669,11 @@
     </message>
     <message id="MessageBackupDone">
         <source>The diagram is backed up to your account.</source>
-        <translation>相関図をアカウントにバックアップしました。</translation>
+        <translation>図をアカウントにバックアップしました。</translation>
     </message>
     <message id="MessagePublishDone">
         <source>The diagram is published in the gallery.</source>
-        <translation>相関図をギャラリーに公開しました。</translation>
+        <translation>図をギャラリーに公開しました。</translation>
     </message>
     <message id="SelectImage">
         <source>Select Image</source>
@@ -741,7 +741,7 @@
     </message>
     <message id="SettingsHeading">
         <source>Diagram settings</source>
-        <translation>相関図の設定</translation>
+        <translation>図の設定</translation>
     </message>
     <message id="SettingsTitle">
         <source>Title</source>
@@ -833,7 +833,7 @@
     </message>
     <message id="MessageImageResolutionExplanation">
         <source>Pictures put into persons, relations and groups are stored at this size: 128, 256, 384 or 512 pixels a side. Smaller pictures keep the diagram light. Lowering the size shrinks the pictures already in the diagram when you close this dialog.</source>
-        <translation>人物・関係・グループに入れる画像は、このサイズ(一辺 128・256・384・512 ピクセル)で保存されます。小さくすると相関図が軽くなります。サイズを下げると、このダイアログを閉じたときに今ある画像も縮小されます。</translation>
+        <translation>人物・関係・グループに入れる画像は、このサイズ(一辺 128・256・384・512 ピクセル)で保存されます。小さくすると図が軽くなります。サイズを下げると、このダイアログを閉じたときに今ある画像も縮小されます。</translation>
     </message>
     <message id="MessageDefaultTemplateExplanation">
         <source>New persons start with this look: a white box, a clear circle or a clear box. You can change each person's look in its own dialog.</source>
@@ -1095,6 +1095,118 @@
         <source>No one matches</source>
         <translation>該当する人はいません</translation>
     </message>
+    <message id="AdRateTitle">
+        <source>Enjoying relmap?</source>
+        <translation>relmap はいかがですか？</translation>
+    </message>
+    <message id="AdRateBody">
+        <source>A short review helps others find the app and keeps it growing.</source>
+        <translation>短いレビューが、ほかの人がこのアプリを見つける助けになり、アプリの成長を支えます。</translation>
+    </message>
+    <message id="AdRateAction">
+        <source>Rate this app</source>
+        <translation>アプリを評価する</translation>
+    </message>
+    <message id="AdTipTitle">
+        <source>Tip of the day</source>
+        <translation>今日のヒント</translation>
+    </message>
+    <message id="AdTipCanvas">
+        <source>Tap an empty spot of the canvas to show or hide the menus, and pinch to zoom.</source>
+        <translation>キャンバスの何もないところをタップするとメニューを表示・非表示にでき、ピンチで拡大・縮小できます。</translation>
+    </message>
+    <message id="AdTipBackup">
+        <source>Back up a diagram to your account to keep it safe when you change phones.</source>
+        <translation>図をアカウントにバックアップしておけば、機種変更のときも安心です。</translation>
+    </message>
+    <message id="AdTipAction">
+        <source>Got it</source>
+        <translation>わかりました</translation>
+    </message>
+    <message id="AdBadge">
+        <source>Ad</source>
+        <translation>広告</translation>
+    </message>
+    <message id="AdBadgeTest">
+        <source>Test ad</source>
+        <translation>テスト広告</translation>
+    </message>
+    <message id="NoName">
+        <source>(No Name)</source>
+        <translation>(名前なし)</translation>
+    </message>
+    <message id="VersionLabel">
+        <source>Version.%1</source>
+        <translation>バージョン %1</translation>
+    </message>
+    <message id="YES">
+        <source>YES</source>
+        <translation>はい</translation>
+    </message>
+    <message id="NO">
+        <source>NO</source>
+        <translation>いいえ</translation>
+    </message>
+    <message id="ErrorImportUnreadable">
+        <source>%1 could not be read.</source>
+        <translation>%1 を読み込めませんでした。</translation>
+    </message>
+    <message id="ErrorImportTooLarge">
+        <source>%1 is too large to import.</source>
+        <translation>%1 は大きすぎて読み込めません。</translation>
+    </message>
+    <message id="ErrorImportNotFamilyTree">
+        <source>%1 is not a family-tree file (GEDCOM).</source>
+        <translation>%1 は家系図ファイル (GEDCOM) ではありません。</translation>
+    </message>
+    <message id="ErrorImportBadFamilyTree">
+        <source>%1 is a family-tree file, but it is damaged or uses a character set that cannot be read.</source>
+        <translation>%1 は家系図ファイルですが、壊れているか、読み取れない文字コードで書かれています。</translation>
+    </message>
+    <message id="ErrorImportNotDiagram">
+        <source>%1 is neither a relmap diagram nor a family-tree file.</source>
+        <translation>%1 は relmap の図でも家系図ファイルでもありません。</translation>
+    </message>
+    <message id="MessageDeleteDiagram">
+        <source>Delete “%1” from this device? This cannot be undone.</source>
+        <translation>「%1」をこの端末から削除しますか？元に戻せません。</translation>
+    </message>
+    <message id="MessageDeleteBackup">
+        <source>Delete the backup “%1” from your account?</source>
+        <translation>バックアップ「%1」をアカウントから削除しますか？</translation>
+    </message>
+    <message id="MessageDeletePublished">
+        <source>Remove “%1” from the gallery?</source>
+        <translation>「%1」をギャラリーから削除しますか？</translation>
+    </message>
+    <message id="MessageDeletePerson">
+        <source>Delete the person “%1” with their lines to others?</source>
+        <translation>人物「%1」を、ほかとつながる線ごと削除しますか？</translation>
+    </message>
+    <message id="MessageDeleteRelation">
+        <source>Delete the relation “%1” with its lines?</source>
+        <translation>関係「%1」を、その線ごと削除しますか？</translation>
+    </message>
+    <message id="MessageDeleteGroup">
+        <source>Delete the group “%1”? The persons in it stay.</source>
+        <translation>グループ「%1」を削除しますか？中の人物は残ります。</translation>
+    </message>
+    <message id="CopyName">
+        <source>%1 (copy)</source>
+        <translation>%1 (コピー)</translation>
+    </message>
+    <message id="ShareGedcomLoses">
+        <source>A family-tree file (GEDCOM) keeps the persons with their names, families, memos and pictures, and relations between two persons. It cannot hold groups, relation arrows, colours, picture shapes or the canvas. Save as a family-tree file anyway?</source>
+        <translation>家系図ファイル (GEDCOM) には、人物の名前・家族・メモ・画像と、2人の間の関係が保存されます。グループ、関係の矢印、色、画像の形、キャンバスは保存できません。家系図ファイルとして保存しますか？</translation>
+    </message>
+    <message id="ShareGedcomSave">
+        <source>Save</source>
+        <translation>保存する</translation>
+    </message>
+    <message id="SettingsLinkNotWeb">
+        <source>Only a web address (http:// or https://) opens from the list.</source>
+        <translation>一覧から開けるのは http:// か https:// のアドレスだけです。</translation>
+    </message>
     <message id="MessageCloudUnconfirmed">
         <source>The server did not confirm the change, so it may not have been made. Try again.</source>
         <translation>サーバーが変更を確認しなかったため、変更されていない可能性があります。もう一度お試しください。</translation>
@@ -1134,6 +1246,10 @@
     <message id="MessageUserNotDeletedDataDeleted">
         <source>Your backups and publications were deleted, but your account was not; you are still signed in.</source>
         <translation>バックアップと公開した図は削除されましたが、アカウントは削除されていません。サインインしたままです。</translation>
+    </message>
+    <message id="MessageConfirmPasswordToChange">
+        <source>You signed in a while ago. Enter your current password to change your e-mail address or password.</source>
+        <translation>サインインしてから時間が経っています。メールアドレスやパスワードを変更するには現在のパスワードを入力してください。</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,8 @@
 #include <QDir>
 #include <QFile>
+#include <QSet>
+#include <QRegularExpression>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,6 +16,7 @@
 #include <csignal>
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -79,7 +83,7 @@ TEST_F(AppTest, ScriptMovesBetweenTheScreens)
     const AppRun r = run(copyScript("navigate.txt"), {"--lang", "ja"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
 
-    EXPECT_EQ(findObject(dir.filePath("list.json"), "Canvas/Header/Title")["text"].toString(), QStringLiteral("相関図一覧"));
+    EXPECT_EQ(findObject(dir.filePath("list.json"), "Canvas/Header/Title")["text"].toString(), QStringLiteral("図の一覧"));
     EXPECT_EQ(findObject(dir.filePath("list.json"), "GameController")["tag"].toString(), QStringLiteral("GameController"));
     const QJsonObject back = findObject(dir.filePath("diagram.json"), "Canvas/Header/BackButton");
     EXPECT_TRUE(back["active"].toBool());
@@ -325,6 +329,93 @@ TEST_F(AppTest, OptionsAreChecked)
     EXPECT_EQ(runApp({"--version"}).exitCode, 0);
     EXPECT_EQ(runApp({"--headless", "--screen", "0x5"}).exitCode, 2);
     EXPECT_EQ(runApp({"--headless", "--no-such-option"}).exitCode, 2);
+}
+
+// Every text drawn in Japanese mode is Japanese, apart from names, addresses, what the user typed
+// and a few words that are the same in both languages. The screens are driven through their states
+// by two scripts (a newcomer's first run, and a returning user's later day) that dump each state.
+TEST_F(AppTest, JapaneseScreensShowNoEnglishWords)
+{
+    const QString first = copyScript("japanese-first-run.txt");
+    AppRun r = run(first, {"--lang", "ja"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+
+    QTemporaryDir later;
+    const QString data = later.filePath("data");
+    ASSERT_EQ(runProgram(QStringLiteral(RELMAP_CLI), {"--data-dir", data, "prefs", "set", "FirstUseAt", "2020-01-01T00:00:00Z"}).exitCode, 0);
+    ASSERT_EQ(runProgram(QStringLiteral(RELMAP_CLI), {"--data-dir", data, "prefs", "set-int", "AppKickCount", "5"}).exitCode, 0);
+    const QString script = later.filePath("later.txt");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(RELMAP_TEST_DATA "/japanese-later.txt"), script));
+    QFile bad(later.filePath("bad.ged"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("0 HEAD\n1 CHAR UTF-8\n1 NOTE \xFF\n");
+    bad.close();
+    r = runApp({"--headless", "--lang", "ja", "--data-dir", data, "--script", script});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+
+    const QSet<QString> allowed = {"OK", "PNG", "PDF", "SVG", "GEDCOM", "relmap",
+                                   // typed by the scripts, and the file they import
+                                   "Ann", "secret", "bad", "ged"};
+    static const QRegularExpression addresses(QStringLiteral("https?://\\S+|\\S+@\\S+"));
+    static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{2,}"));
+    QStringList dumps;
+    for (const QDir &folder : {QDir(dir.path()), QDir(later.path())})
+        for (const QString &name : folder.entryList({"*.json"}, QDir::Files, QDir::Name))
+            dumps << folder.filePath(name);
+    EXPECT_GE(dumps.size(), 20) << "the scripts dump every state they pass";
+    QStringList found;
+    for (const QString &dump : dumps) {
+        QFile file(dump);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        for (const QJsonValue &v : QJsonDocument::fromJson(file.readAll()).array()) {
+            const QJsonObject o = v.toObject();
+            if (!o["active"].toBool() || !o["text"].isString())
+                continue;
+            const QString text = o["text"].toString().remove(addresses);
+            for (auto it = latinWord.globalMatch(text); it.hasNext();)
+                if (const QString word = it.next().captured(); !allowed.contains(word))
+                    found << QStringLiteral("%1 %2: \"%3\"").arg(QFileInfo(dump).fileName(), o["path"].toString(), word);
+        }
+    }
+    found.removeDuplicates();
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+}
+
+// As over ssh: no display at all. Options still answer; the app says in one line why it cannot start.
+TEST_F(AppTest, AnswersWithoutADisplay)
+{
+    struct Case
+    {
+        QStringList args;
+        int exitCode;
+        const char *out;
+        const char *err;
+    };
+    const std::vector<Case> cases = {
+        {{"--help"}, 0, "--headless", ""},
+        {{"--version"}, 0, "relmap ", ""},
+        {{"--no-such-option"}, 2, "", "no-such-option"},
+        {{"--data-dir", dir.filePath("data")}, 1, "", "--headless"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        app.setProcessEnvironment(env);
+        app.start(QStringLiteral(RELMAP_APP), c.args);
+        ASSERT_TRUE(app.waitForFinished(60000));
+        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(app.exitCode(), c.exitCode);
+        const QString out = QString::fromUtf8(app.readAllStandardOutput());
+        const QString err = QString::fromUtf8(app.readAllStandardError());
+        EXPECT_TRUE(out.contains(QString::fromUtf8(c.out))) << out.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.err))) << err.toStdString();
+        if (c.exitCode == 1) {
+            EXPECT_EQ(err.trimmed().count(u'\n'), 0) << "one line: " << err.toStdString();
+        }
+    }
 }
 
 } // namespace

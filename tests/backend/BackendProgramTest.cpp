@@ -1,5 +1,8 @@
+#include "BackendProgram.h"
+
 #include "backend/BackendOptions.h"
 
+#include <array>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -53,46 +56,14 @@ TEST(BackendProgramTest, CommandLines)
     }
 }
 
-// The program started on a free port; the first line of its output is read as the port.
-struct Program
+// The program with its data in dataDir, hashing fast, with the rules of a file if given.
+std::unique_ptr<test::BackendProgram> startProgram(const std::filesystem::path &dataDir, const std::string &rules = {})
 {
-    pid_t pid = -1;
-    std::string firstLine;
-    int port = 0;
-
-    explicit Program(const std::filesystem::path &dataDir, const std::string &rules = {})
-    {
-        int out[2];
-        if (::pipe(out) != 0)
-            return;
-        pid = ::fork();
-        if (pid == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::close(out[0]);
-            const char *rulesOption = rules.empty() ? nullptr : "--rules";
-            ::execl(RELMAP_BACKEND_PROGRAM, "relmap-backend", "--listen", "127.0.0.1:0", "--data-dir",
-                    dataDir.c_str(), "--hash-cost", "test", rulesOption, rules.c_str(),
-                    static_cast<char *>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        FILE *stream = ::fdopen(out[0], "r");
-        char line[64] = {};
-        if (std::fgets(line, sizeof line, stream))
-            firstLine = line;
-        std::fclose(stream);
-        port = std::atoi(line);
-    }
-
-    // The exit status, or -signal.
-    int end(int signal)
-    {
-        ::kill(pid, signal);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    }
-};
+    std::vector<std::string> arguments = {"--data-dir", dataDir.string(), "--hash-cost", "test"};
+    if (!rules.empty())
+        arguments.insert(arguments.end(), {"--rules", rules});
+    return std::make_unique<test::BackendProgram>(arguments);
+}
 
 std::filesystem::path freshDir(const char *name)
 {
@@ -106,7 +77,8 @@ std::filesystem::path freshDir(const char *name)
 TEST(BackendProgramTest, PrintsItsPortAndStopsOnSigterm)
 {
     const auto dataDir = freshDir("relmap-backend-program-");
-    Program program(dataDir);
+    auto started = startProgram(dataDir);
+    auto &program = *started;
     EXPECT_EQ(program.firstLine.find_first_not_of("0123456789\n"), std::string::npos) << program.firstLine;
     ASSERT_GT(program.port, 0);
 
@@ -119,44 +91,59 @@ TEST(BackendProgramTest, PrintsItsPortAndStopsOnSigterm)
     std::filesystem::remove_all(dataDir);
 }
 
-// Killed in the middle of a stream of two-node updates, the back end comes back with every
-// acknowledged update and no half of one.
+// Killed in the middle of streams of two-node updates from writers at once (committed together
+// in batches), the back end comes back with every acknowledged update and no half of one.
 TEST(BackendProgramTest, AKillLosesNoAcknowledgedWrite)
 {
     const auto dataDir = freshDir("relmap-backend-kill-");
     const std::string rules = (dataDir / "open-rules.json").string();
     std::ofstream(rules) << R"({"rules": {".read": true, ".write": true}})";
-    Program program(dataDir, rules);
+    auto started = startProgram(dataDir, rules);
+    auto &program = *started;
     ASSERT_GT(program.port, 0);
 
-    std::atomic<int> acknowledged{0};
+    constexpr int Writers = 8;
+    std::array<std::atomic<int>, Writers> acknowledged{};
     std::atomic<bool> stop{false};
-    std::thread writer([&] {
-        httplib::Client client("127.0.0.1", program.port);
-        for (int i = 0; !stop; ++i) {
-            const std::string id = "k" + std::to_string(i);
-            const std::string body =
-                R"({"a/)" + id + R"(":{"n":)" + std::to_string(i) + R"(},"b/)" + id + R"(":true})";
-            const auto reply = client.Patch("/.json?print=silent", body, "application/json");
-            if (!reply || reply->status != 204)
-                break;
-            acknowledged = i + 1;
-        }
-    });
-    while (acknowledged < 200)
+    std::vector<std::thread> writers;
+    for (int w = 0; w < Writers; ++w) {
+        writers.emplace_back([&, w] {
+            httplib::Client client("127.0.0.1", program.port);
+            for (int i = 0; !stop; ++i) {
+                const std::string id = "w" + std::to_string(w) + "k" + std::to_string(i);
+                const std::string body =
+                    R"({"a/)" + id + R"(":{"n":)" + std::to_string(i) + R"(},"b/)" + id + R"(":true})";
+                const auto reply = client.Patch("/.json?print=silent", body, "application/json");
+                if (!reply || reply->status != 204)
+                    break;
+                acknowledged[std::size_t(w)] = i + 1;
+            }
+        });
+    }
+    const auto total = [&] {
+        int sum = 0;
+        for (const auto &count : acknowledged)
+            sum += count;
+        return sum;
+    };
+    while (total() < 400)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(program.end(SIGKILL), -SIGKILL);
     stop = true;
-    writer.join();
+    for (auto &writer : writers)
+        writer.join();
 
-    Program again(dataDir, rules);
+    auto restarted = startProgram(dataDir, rules);
+    auto &again = *restarted;
     ASSERT_GT(again.port, 0);
     httplib::Client client("127.0.0.1", again.port);
     const auto a = nlohmann::json::parse(client.Get("/a.json")->body);
     const auto b = nlohmann::json::parse(client.Get("/b.json")->body);
     ASSERT_TRUE(a.is_object());
-    for (int i = 0; i < acknowledged; ++i)
-        EXPECT_TRUE(a.contains("k" + std::to_string(i))) << i;
+    for (int w = 0; w < Writers; ++w) {
+        for (int i = 0; i < acknowledged[std::size_t(w)]; ++i)
+            EXPECT_TRUE(a.contains("w" + std::to_string(w) + "k" + std::to_string(i))) << w << " " << i;
+    }
     EXPECT_EQ(a.size(), b.size()) << "an update was stored in part";
     EXPECT_EQ(again.end(SIGTERM), 0);
     std::filesystem::remove_all(dataDir);

@@ -1,7 +1,10 @@
 #include "TestBackend.h"
 
+#include "backend/SqliteDb.h"
+
 #include <gtest/gtest.h>
 #include <set>
+#include <thread>
 
 namespace relmap::backend::test {
 namespace {
@@ -224,6 +227,54 @@ TEST(DatabaseApiTest, ConditionalWritesUseTheETag)
     EXPECT_EQ(backend.db("GET", "/counter").body, nullptr);
 }
 
+// Writes that arrive together are committed in one batch; each is still checked against the
+// tree the writes before it left, so no two increments read the same counter.
+TEST(DatabaseApiTest, RacingTransactionsLoseNoUpdate)
+{
+    TestBackend backend(OpenRules);
+    backend.db("PUT", "/counter", {}, "0");
+    constexpr int Clients = 8, Increments = 10;
+    std::vector<std::thread> clients;
+    for (int c = 0; c < Clients; ++c) {
+        clients.emplace_back([&] {
+            for (int done = 0; done < Increments;) {
+                const auto read = backend.db("GET", "/counter", {}, {}, {}, {{"X-Firebase-ETag", "true"}});
+                const std::string tag = read.headers.find("ETag")->second;
+                const auto write = backend.db("PUT", "/counter", {}, std::to_string(read.body.get<int>() + 1), {},
+                                              {{"if-match", tag}});
+                done += write.status == 200 ? 1 : 0;
+            }
+        });
+    }
+    for (auto &client : clients)
+        client.join();
+    EXPECT_EQ(backend.db("GET", "/counter").body, Clients * Increments);
+}
+
+// A client counts a write as done only when the answer echoes what it sent.
+TEST(DatabaseApiTest, WritesAnswerWithWhatTheyWrote)
+{
+    TestBackend backend(OpenRules);
+    backend.db("PUT", "/a", {}, R"({"x":1,"y":2})");
+    struct Case
+    {
+        const char *method;
+        std::string body;
+        json answer;
+    };
+    const std::vector<Case> cases = {
+        {"PATCH", R"({"x":3,"y":null,"z/w":"v"})", json::parse(R"({"x":3,"y":null,"z/w":"v"})")},
+        {"PUT", R"({"k":[1,2]})", json::parse(R"({"k":[1,2]})")},
+        {"DELETE", "", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.method);
+        const auto reply = backend.db(c.method, "/a", {}, c.body);
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_EQ(reply.body, c.answer);
+    }
+}
+
 TEST(DatabaseApiTest, PrintSilentAnswersWithoutBody)
 {
     TestBackend backend(OpenRules);
@@ -240,10 +291,37 @@ TEST(DatabaseApiTest, DataOutlivesARestart)
     backend.db("PATCH", "/", {}, R"({"a/n":null,"b/c":true})");
     backend.db("PUT", "/gone", {}, "1");
     backend.db("DELETE", "/gone");
+    // Every escape a stored string can hold comes back as it went in.
+    const json escapes = {{"quoted", "{\"q\":\"a\\\\b\"}\t/\r\n\b\f \u00e9 \\u0041 end\\"}, {"control", "\u0001\u001f"}};
+    backend.db("PUT", "/escapes", {}, escapes.dump());
     const json before = backend.db("GET", "/").body;
     backend.restart();
     EXPECT_EQ(backend.db("GET", "/").body, before);
-    EXPECT_EQ(before, json::parse(R"({"a":{"list":["x","y"],"s":"\u00e9\u6f22 \"q\""},"b":{"c":true}})"));
+    json expected = json::parse(R"({"a":{"list":["x","y"],"s":"\u00e9\u6f22 \"q\""},"b":{"c":true}})");
+    expected["escapes"] = escapes;
+    EXPECT_EQ(before, expected);
+}
+
+TEST(DatabaseApiTest, AFileOfTheOlderFormIsTakenOver)
+{
+    TestBackend backend(OpenRules);
+    backend.stop();
+    const std::string file = (backend.dataDir() / "database.sqlite").string();
+    std::filesystem::remove(file);
+    {
+        SqliteDb older(file);
+        older.exec("CREATE TABLE tree (path TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;"
+                   "INSERT INTO tree VALUES ('a/b', '\"x\"'), ('a/c', '2'), ('d', 'true');");
+    }
+    backend.start();
+    EXPECT_EQ(backend.db("GET", "/").body, json::parse(R"({"a":{"b":"x","c":2},"d":true})"));
+    EXPECT_EQ(backend.db("PUT", "/a/c", {}, "3").status, 200);
+    backend.restart();
+    EXPECT_EQ(backend.db("GET", "/a").body, json::parse(R"({"b":"x","c":3})"));
+    SqliteDb reader(file);
+    auto schema = reader.prepare("SELECT sql FROM sqlite_master WHERE name = 'tree'");
+    ASSERT_TRUE(schema.step());
+    EXPECT_EQ(schema.text(0).find("WITHOUT ROWID"), std::string::npos) << "moved to the faster form";
 }
 
 } // namespace

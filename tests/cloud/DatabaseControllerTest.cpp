@@ -337,9 +337,9 @@ TEST_F(DatabaseFakeTest, HostileAnswersAreRefusedWithAMessage)
 
     // Overlong texts are cut as they are read; the row stays.
     http.answerer = [](const FakeHttp::Sent &) {
-        const QJsonObject row{{"ID", "n"}, {"UpdateAt", "1"}, {"Name", QString(5000, 'n')},
-                              {"Detail", QString(20000, 'd')}, {"Link", "https://example.com/" + QString(3000, 'l')}};
-        return HttpReply{200, QJsonDocument(QJsonObject{{"n", row}}).toJson()};
+        return HttpReply{200, R"({"n":{"ID":"n","UpdateAt":"1","Name":")" + QByteArray(20 << 20, 'n') + R"(","Detail":")" +
+                                  QByteArray(20000, 'd') + R"(","Link":"https://example.com/)" + QByteArray(3000, 'l') +
+                                  R"("}})"};
     };
     const auto [capError, capped] = [&] {
         std::optional<std::pair<CloudError, SummaryPage>> got;

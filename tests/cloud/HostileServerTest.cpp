@@ -16,17 +16,19 @@ namespace {
 
 // The wrong answers a server, a proxy or a hotel's login page can give, sent byte for byte on a real
 // socket so the client's own transport sees them.
-enum class Form { Html, Garbage, Null, Truncated, ErrorForm500, Plain500, Hang, Reset, Huge, Trickle };
+enum class Form { Html, Garbage, Null, Truncated, ErrorForm500, Plain500, Hang, Reset, Huge, Trickle, Bomb };
 
 const char *nameOf(Form form)
 {
     static const char *names[] = {"HTML 200", "garbage", "null", "truncated", "500 with the error form",
-                                  "500 without it", "hang", "reset", "huge body", "endless trickle"};
+                                  "500 without it", "hang", "reset", "huge body", "endless trickle",
+                                  "a small body that unpacks to a huge one"};
     return names[int(form)];
 }
 
 const Form kForms[] = {Form::Html,         Form::Garbage,  Form::Null, Form::Truncated, Form::ErrorForm500,
-                       Form::Plain500,     Form::Hang,     Form::Reset, Form::Huge,     Form::Trickle};
+                       Form::Plain500,     Form::Hang,     Form::Reset, Form::Huge,     Form::Trickle,
+                       Form::Bomb};
 
 class HostileServer
 {
@@ -100,6 +102,13 @@ private:
         case Form::Huge:
             send(socket, "200 OK", QByteArray(2 * 1024 * 1024, ' '), qsizetype(1) << 30);
             return;
+        case Form::Bomb: {
+            // 16 MB of spaces packed into a few kilobytes (a zlib stream: qCompress without its length).
+            static const QByteArray packed = qCompress(QByteArray(16 * 1024 * 1024, ' '), 9).mid(4);
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: deflate\r\n"
+                          "Content-Length: " + QByteArray::number(packed.size()) + "\r\n\r\n" + packed);
+            return;
+        }
         case Form::Trickle: {
             // A chunk every 50 ms without end: each would restart a transfer timeout.
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n1\r\n{\r\n");
@@ -135,7 +144,8 @@ protected:
 
     void SetUp() override
     {
-        http.setTimeoutMs(1000);
+        // Short enough to wait out a hang in every row, long enough for a loaded machine.
+        http.setTimeoutMs(1500);
         http.setMaxBody(1024 * 1024);
         const QString root = server.root();
         auth = std::make_shared<AuthClient>(http, AuthEndpoints{root, root, "k"}, nullptr);
@@ -186,6 +196,7 @@ TEST_F(HostileServerTest, DatabaseRequestsTellEveryWrongAnswer)
         case Form::Trickle:
             return "MessageCloudTimeout";
         case Form::Huge:
+        case Form::Bomb:
             return "MessageCloudTooLarge";
         }
         return {};

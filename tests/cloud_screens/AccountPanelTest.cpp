@@ -323,9 +323,9 @@ TEST_F(AccountFlowTest, CreateSignOutSignInEditAndDelete)
               400);
 }
 
-// Deleting an account with its data, against the back end program, with sign-ins older than the
-// back end's window: nothing goes until the account can go too.
-class AccountDeleteTest : public AccountPanelTest
+// Against the back end program, with sign-ins older than its window: deleting an account with its
+// data deletes nothing until the account can go too, and a new password asks for the current one.
+class OldSignInTest : public AccountPanelTest
 {
 protected:
     QTemporaryDir dir;
@@ -414,10 +414,11 @@ protected:
     QString lastNotice() const { return services->notices.isEmpty() ? QString() : services->notices.back(); }
 };
 
-TEST_F(AccountDeleteTest, AnOldSignInIsRenewedBeforeAnythingIsDeleted)
+TEST_F(OldSignInTest, IsRenewedBeforeAnythingIsDeletedOrChanged)
 {
     auto eve = userWithData("eve@example.com");
     auto finn = userWithData("finn@example.com");
+    auto gil = userWithData("gil@example.com");
     // Past the back end's window: it now refuses to delete either account.
     QThread::msleep(3200);
 
@@ -435,7 +436,6 @@ TEST_F(AccountDeleteTest, AnOldSignInIsRenewedBeforeAnythingIsDeleted)
     EXPECT_TRUE(eve->isSignedIn());
     EXPECT_EQ(stored(eve), 2) << "a wrong password deletes nothing";
 
-    QThread::msleep(3200);
     deleteWithData();
     type("Canvas/DialogConfirmPassword/Dialog/Password", " secret12 ");
     click(find("Canvas/DialogConfirmPassword/Dialog/Confirm"));
@@ -446,6 +446,23 @@ TEST_F(AccountDeleteTest, AnOldSignInIsRenewedBeforeAnythingIsDeleted)
     EXPECT_EQ(await<AuthOutcome>([&](auto d) { again.SignIn("eve@example.com", "secret12", d); }).kind,
               AuthOutcome::Kind::Refused);
     EXPECT_EQ(stored(finn), 2) << "only Eve's data went";
+
+    // Gil changes his password: the current one is asked first, and the new one then holds.
+    gil->setRecentSignInWindowMs(2000);
+    AccountService::SetCurrent(gil);
+    start({});
+    panel()->EditUser_OnClick();
+    steps(1);
+    type("Canvas/DialogGenerateUser/Dialog/UserName", "Gil");
+    type("Canvas/DialogGenerateUser/Dialog/Password", "secret34");
+    type("Canvas/DialogGenerateUser/Dialog/ConfirmPassword", "secret34");
+    click(find("Canvas/DialogGenerateUser/Dialog/Generate"));
+    ASSERT_TRUE(find("Canvas/DialogConfirmPassword"));
+    type("Canvas/DialogConfirmPassword/Dialog/Password", "secret12");
+    click(find("Canvas/DialogConfirmPassword/Dialog/Confirm"));
+    ASSERT_TRUE(stepUntil([&] { return !find("Canvas/DialogGenerateUser") && !find("Canvas/Loading")->activeSelf(); }))
+        << services->notices.join(" | ").toStdString();
+    EXPECT_TRUE(await<AuthOutcome>([&](auto d) { again.SignIn("gil@example.com", "secret34", d); }).ok());
 
     // Finn's client takes the hosted service's window, longer than this back end's: the data goes,
     // the account is refused, and Finn stays signed in and is told exactly that.

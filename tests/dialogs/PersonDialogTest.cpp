@@ -12,6 +12,7 @@
 #include "engine/TextInput.h"
 #include "engine/Toggle.h"
 #include "engine/VectorShape.h"
+#include "platform/Localization.h"
 #include "ui/MessageHelper.h"
 
 #include <QJsonArray>
@@ -40,9 +41,20 @@ QString Family(int mode)
         .arg(mode);
 }
 
+// Unnamed persons are listed by the English text for them.
 class PersonDialogTest : public DialogsFixture
 {
 protected:
+    void SetUp() override
+    {
+        DialogsFixture::SetUp();
+        ASSERT_TRUE(Localization::Install(SystemLanguage::English));
+    }
+    void TearDown() override
+    {
+        Localization::Uninstall();
+        DialogsFixture::TearDown();
+    }
     DiagramEdits &edits() { return common()->edits(); }
 
     QJsonObject Person(const char *id)
@@ -92,6 +104,7 @@ TEST(PersonDialogMath, TypedSizeKeepsTheBoundsAndGivesOneForTheRest)
 
 TEST(PersonDialogMath, FamilyListSkipsTheEditedPersonAndNamesTheUnnamed)
 {
+    ASSERT_TRUE(Localization::Install(SystemLanguage::English));
     std::vector<relmap::Person> persons(3);
     persons[0].ID = "a", persons[0].Name = "Ann";
     persons[1].ID = "b";
@@ -106,6 +119,7 @@ TEST(PersonDialogMath, FamilyListSkipsTheEditedPersonAndNamesTheUnnamed)
     EXPECT_EQ(Dialog::findSelectIdFromDropdown(list, 0), "");
     EXPECT_EQ(Dialog::findSelectIdFromDropdown(list, -1), "");
     EXPECT_EQ(Dialog::findSelectIdFromDropdown(list, 3), "");
+    Localization::Uninstall();
 }
 
 TEST_F(PersonDialogTest, LoadsEveryControlAndOpeningAndClosingChangesNothing)

@@ -141,6 +141,26 @@ TEST_F(SettingsDialogTest, TheTitleGoesToTheHeaderAtOnceAndTheTextsToTheEntry)
     Close(dialog);
 }
 
+// The list opens only web addresses: another kind is flagged while it is typed, not refused later.
+TEST_F(SettingsDialogTest, ALinkThatCannotOpenIsFlaggedAsItIsTyped)
+{
+    Open(PersonsText(1));
+    ConfigDiagramDialogController *dialog = OpenDialog();
+    GameObject *warning = dialog->_link->gameObject()->parent()->Find("LinkWarning");
+    ASSERT_TRUE(warning);
+    const std::vector<std::pair<const char *, bool>> cases = {
+        {"", false},           {"https://example.com/", false}, {"http://example.com", false},
+        {"ftp://example.com", true}, {"javascript:alert(1)", true},   {"example.com", true},
+        {" https://example.com ", false},
+    };
+    for (const auto &[typed, flagged] : cases) {
+        SCOPED_TRACE(typed);
+        dialog->_link->SetText(QString::fromUtf8(typed));
+        EXPECT_EQ(warning->activeSelf(), flagged);
+    }
+    Close(dialog);
+}
+
 TEST_F(SettingsDialogTest, LoweringThePictureSizeShrinksEveryPictureRaisingItLeavesThem)
 {
     Open(FamilyText(0));

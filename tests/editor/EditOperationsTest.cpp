@@ -101,10 +101,11 @@ protected:
         return out;
     }
 
-    // The lines the edits left agree with a redraw of every line.
-    void ExpectLinesAsAFullRedraw(const std::string &when)
+    // The lines the edits left agree with a redraw of every line, after that many frames: none, when
+    // the edit's own batch drew them.
+    void ExpectLinesAsAFullRedraw(const std::string &when, int frames = 3)
     {
-        Frames(3);
+        Frames(frames);
         if (auto *d = dynamic_cast<EditorLineDrawer *>(common()->lineDrawer())) {
             EXPECT_EQ(d->DifferenceFromFullScan().toStdString(), "") << when;
         }
@@ -403,7 +404,7 @@ TEST_F(EditOperations, AnySequenceOfEditsUndoesAndRedoesToTheSameText)
                 ASSERT_TRUE(edits().Redo());
                 ASSERT_EQ(Text(), after) << "redo at op " << op;
                 if (op % 20 == 0)
-                    ExpectLinesAsAFullRedraw("at op " + std::to_string(op));
+                    ExpectLinesAsAFullRedraw("at op " + std::to_string(op), 0);
                 else
                     engine.Step();
             }
@@ -503,10 +504,10 @@ TEST_F(EditOperations, ADragIsOneStepFromPressToRelease)
 
     ASSERT_TRUE(edits().Undo());
     EXPECT_EQ(edits().nodeOf(NodeKind::Person, id)->localPosition(), startLocal);
-    ExpectLinesAsAFullRedraw("after undoing the drag");
+    ExpectLinesAsAFullRedraw("after undoing the drag", 0);
     ASSERT_TRUE(edits().Redo());
     EXPECT_EQ(edits().nodeOf(NodeKind::Person, id)->localPosition(), endLocal);
-    ExpectLinesAsAFullRedraw("after redoing it");
+    ExpectLinesAsAFullRedraw("after redoing it", 0);
 }
 
 TEST_F(EditOperations, TheStackKeepsTheNewestStepsAndIsTheOpenDiagramsOwn)

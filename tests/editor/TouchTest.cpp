@@ -9,6 +9,9 @@
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Slider.h"
+#include "engine/UiTheme.h"
+
+#include <QImage>
 
 using namespace relmap;
 
@@ -62,6 +65,46 @@ TEST_F(Touch, TheEditButtonOfTheSelectedNodeKeepsItSelected)
     ASSERT_TRUE(edit->activeSelf());
     Tap(Screen(edit->position()));
     EXPECT_TRUE(P("high")->isSelected);
+}
+
+// At any zoom the selected node's buttons stay a comfortable size, apart, and in view: under the
+// header or at a side of the screen they move inside what the user sees.
+TEST_F(Touch, NodeButtonsStayApartAndInView)
+{
+    const struct
+    {
+        const char *name;
+        float zoom;
+        QPointF nodeOnScreen; // pixels from the top left; none: where it opens
+    } cases[] = {
+        {"zoom 0.2", 0.2f, {}}, {"zoom 0.5", 0.5f, {}}, {"zoom 2", 2.0f, {}},
+        {"under the header", 1.0f, {540, 120}}, {"at the left side", 0.5f, {5, 900}},
+        {"at the right side", 1.0f, {1075, 900}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(QStringLiteral(R"({"Persons":[{"ID":"p","DisplayType":0,"ObjectScale":1,"x":0,"y":0}]})"));
+        auto *bg = GameObject::FindWithTag("Background")->GetComponent<BackgroundController>();
+        bg->ShowView({c.zoom, {}});
+        if (!c.nodeOnScreen.isNull()) {
+            const double h = engine.screenSize().height();
+            const QPointF node = P("p")->gameObject()->position();
+            const QPointF to = engine.camera().ScreenToWorldPoint({c.nodeOnScreen.x(), h - c.nodeOnScreen.y()});
+            bg->UpdateBackgroundPosition(GameObject::FindWithTag("ObjectsArea")->position() + to - node);
+        }
+        P("p")->isSelected = true;
+        Frames(3);
+        const QRectF edit = *P("p")->menuEdit()->screenRect(), del = *P("p")->menuDelete()->screenRect();
+        EXPECT_GE(edit.width(), 70);
+        EXPECT_GE(del.width(), 70);
+        EXPECT_FALSE(edit.intersects(del));
+        const QRectF visible = BackgroundController::VisibleArea();
+        EXPECT_TRUE(visible.contains(edit) && visible.contains(del))
+            << edit.x() << "," << edit.y() << " " << del.x() << "," << del.y();
+        // What the finger hits there is the button.
+        Tap(engine.camera().WorldToScreenPoint(P("p")->menuDelete()->position()));
+        EXPECT_TRUE(P("p")->isSelected) << "a tap on a button keeps the node selected";
+    }
 }
 
 TEST_F(Touch, BackgroundTapClearsTheSelectionAndFadesTheMenus)
@@ -291,6 +334,22 @@ TEST_F(Touch, SliderZoomsAndNeutralReturnsToTheCentre)
     EXPECT_EQ(slider->value(), 10.0f);
 }
 
+// Zoomed out, the screen beyond the canvas's edges, under the header too, shows the theme's backdrop.
+TEST_F(Touch, BeyondTheCanvasTheScreenIsNeutral)
+{
+    Open(kTwoOverlapping);
+    auto *bg = GameObject::FindWithTag("Background")->GetComponent<BackgroundController>();
+    bg->ShowView({0.2f, {}});
+    Frames(2);
+    const QImage screen = engine.RenderToImage();
+    const QColor backdrop = UiTheme::backdrop().toQColor();
+    for (const QPoint at : {QPoint(10, 210), QPoint(540, 205), QPoint(1070, 1490)}) {
+        const QColor shown = screen.pixelColor(at);
+        EXPECT_LE(std::abs(shown.red() - backdrop.red()) + std::abs(shown.blue() - backdrop.blue()), 6)
+            << at.x() << "," << at.y() << " shows " << shown.name().toStdString();
+    }
+}
+
 TEST_F(Touch, CanvasSizeFollowsTheScreenHeight)
 {
     Config config;
@@ -317,6 +376,53 @@ TEST_F(Touch, PanningWithTheSecondPointerMovesTheCanvas)
     engine.input().MouseUp(1, from + QPointF(100, 50));
     engine.Step();
     EXPECT_FALSE(GameController::_movingObject);
+}
+
+// One finger on empty canvas: moved past the threshold it pans and leaves the menus; lifted within
+// it, it toggles them on the lift; joined by a second finger it is a pinch, not a tap.
+TEST_F(Touch, OneFingerOnEmptyCanvasPansOrTapsOnTheLift)
+{
+    const double units = 1.0 / engine.camera().pixelsPerUnit();
+    auto area = [] { return GameObject::FindWithTag("ObjectsArea")->position(); };
+    struct Case
+    {
+        const char *name;
+        QPointF move;
+        bool secondFinger;
+        bool pans, toggles;
+    };
+    const Case cases[] = {
+        {"a drag", {120, -60}, false, true, false},
+        {"a wobble under the threshold", {10, 10}, false, false, true},
+        {"a pinch", {0, 0}, true, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(kTwoOverlapping);
+        const QPointF from = Screen({800, 600});
+        engine.input().TouchDown(1, from);
+        engine.Step();
+        EXPECT_TRUE(MainMenu()->activeSelf()) << "nothing happens on the touch-down";
+        if (c.secondFinger) {
+            engine.input().TouchDown(2, from + QPointF(200, 0));
+            engine.Step();
+            engine.input().TouchUp(2, from + QPointF(200, 0));
+            engine.Step();
+        }
+        for (int i = 1; i <= 4; ++i) {
+            engine.input().TouchMove(1, from + c.move * i / 4);
+            engine.Step();
+        }
+        EXPECT_EQ(GameController::_movingObject, c.pans);
+        engine.input().TouchUp(1, from + c.move);
+        engine.Step();
+        Seconds(0.3);
+        const QPointF moved = c.pans ? c.move * units : QPointF();
+        EXPECT_NEAR(area().x(), moved.x(), 1e-6);
+        EXPECT_NEAR(area().y(), moved.y(), 1e-6);
+        EXPECT_EQ(MainMenu()->activeSelf(), !c.toggles);
+        EXPECT_FALSE(GameController::_movingObject);
+    }
 }
 
 TEST_F(Touch, ASecondFingerEndsTheNodeDragAndOnlyPans)

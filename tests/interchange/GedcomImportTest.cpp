@@ -307,11 +307,11 @@ TEST(GedcomImport, ATreeTooLargeForTheStoreIsRefusedSayingHowManyPersonsFit)
     auto recordOf = [](const ImportResult &r) {
         Diagram entry;
         entry.DiagramJson = DiagramText::Write(r.diagram);
-        return SaveDiagramHelper::MakeJsonFromDiagram(entry);
+        return SaveDiagramHelper::MakeRecordUtf8(entry, QDateTime::currentDateTime());
     };
     const auto whole = ImportDocument(*document, {}, &error);
     ASSERT_TRUE(whole);
-    const qint64 bytes = qint64(recordOf(*whole).size()) * 2;
+    const qint64 bytes = recordOf(*whole).size();
 
     // Exactly the tree's own record fits.
     ImportOptions options;
@@ -319,7 +319,7 @@ TEST(GedcomImport, ATreeTooLargeForTheStoreIsRefusedSayingHowManyPersonsFit)
     const auto fitting = ImportDocument(*document, options, &error);
     ASSERT_TRUE(fitting) << error.toStdString();
     EXPECT_EQ(fitting->diagram.Persons.size(), 300);
-    EXPECT_TRUE(SaveDiagramHelper::RecordFits(recordOf(*fitting), bytes));
+    EXPECT_LE(recordOf(*fitting).size(), bytes);
 
     // Half of it is refused with our words, and the count said is about half the persons.
     options.recordLimitBytes = bytes / 2;
@@ -331,5 +331,5 @@ TEST(GedcomImport, ATreeTooLargeForTheStoreIsRefusedSayingHowManyPersonsFit)
     ASSERT_TRUE(match.hasMatch()) << error.toStdString();
     const int fit = match.captured(1).toInt();
     EXPECT_GE(fit, 150);
-    EXPECT_LE(fit, 180);
+    EXPECT_LE(fit, 160) << fit;
 }

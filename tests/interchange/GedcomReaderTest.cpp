@@ -54,6 +54,13 @@ TEST(GedcomReader, ReadsEveryCharacterSet)
         {"ANSEL by default", "0 HEAD\n0 @I1@ INDI\n1 NAME M\xE8uller \xB5\n", Charset::Ansel,
          QStringLiteral("Müller æ")},
         {"ANSI", "0 HEAD\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME Zo\xEB \x80\n", Charset::Ansi, QStringLiteral("Zoë €")},
+        // DOS code pages: 0x89 ë and 0x9B ¢ in 437 but ø in 850; Mac Roman 0x91 ë and 0xDB €.
+        {"IBMPC", "0 HEAD\n1 CHAR IBMPC\n0 @I1@ INDI\n1 NAME Zo\x89 \x9B\n", Charset::Cp437,
+         QStringLiteral("Zoë ¢")},
+        {"IBM DOS 850 by version", "0 HEAD\n1 CHAR IBM DOS\n2 VERS 850\n0 @I1@ INDI\n1 NAME Zo\x89 \x9B\n",
+         Charset::Cp850, QStringLiteral("Zoë ø")},
+        {"MACINTOSH", "0 HEAD\n1 CHAR MACINTOSH\n0 @I1@ INDI\n1 NAME Zo\x91 \xDB\n", Charset::MacRoman,
+         QStringLiteral("Zoë €")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);

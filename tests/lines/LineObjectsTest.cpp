@@ -264,6 +264,23 @@ TEST_P(LineObjects, GroupFrameRoundMembersWithLabelRoomAndHalfAlphaFill)
     EXPECT_TRUE(Lines().empty());
 }
 
+// A frame reaching past the canvas's edge keeps its outline there, but its fill stops at the edge.
+TEST_P(LineObjects, GroupFillStaysOnTheCanvas)
+{
+    cfg.CanvasSizeWidth = 27; // 1080 x 1920 on this screen: x -540..540
+    cfg.CanvasSizeHeight = 48;
+    AddPerson("in", {0, 0}, {100, 100});
+    AddPerson("out", {900, 0}, {100, 100});
+    GameObject *group = AddGroup("g", {"in", "out"});
+    LineGroupController::RefreshLinesGroup(*this, lines, group);
+    ASSERT_EQ(Lines().size(), 1u);
+    GameObject *frame = Lines().front();
+    EXPECT_GT(WorldPath(frame).boundingRect().right(), 900) << "the outline round every member";
+    const QRectF fill = frame->localToWorld().mapRect(frame->rect());
+    EXPECT_EQ(fill.right(), 540);
+    EXPECT_LT(fill.left(), -50);
+}
+
 TEST_P(LineObjects, MovingAParentRedrawsTheChildAndRelationLines)
 {
     GameObject *father = AddPerson("f", {-200, 400});

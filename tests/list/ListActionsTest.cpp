@@ -82,7 +82,7 @@ TEST_F(ListActionsTest, CopyAndDeleteChangeTheStore)
     EXPECT_EQ(engine.activeSceneName(), "List");
 
     answer(true);
-    EXPECT_EQ(storedNames(), QStringList({"A", "B", "C", "B"}));
+    EXPECT_EQ(storedNames(), QStringList({"A", "B", "C", "CopyName"})) << "named by its text id without tables";
     ASSERT_EQ(ListCommon::_Diagrams->size(), 4u);
     const DiagramPtr copy = ListCommon::_Diagrams->back();
     EXPECT_NE(copy->ID, idB);
@@ -98,9 +98,9 @@ TEST_F(ListActionsTest, CopyAndDeleteChangeTheStore)
 
     controller()->EditDiagram_OnClick();
     click(row(0)->Find("MenuDelete"));
-    EXPECT_EQ(services->questions.back().text, "MessageDelete");
+    EXPECT_TRUE(services->questions.back().text.startsWith("MessageDeleteDiagram"));
     answer(true);
-    EXPECT_EQ(storedNames(), QStringList({"B", "C", "B"}));
+    EXPECT_EQ(storedNames(), QStringList({"B", "C", "CopyName"}));
     EXPECT_TRUE(unchanged(0) && unchanged(1));
     runStart();
     EXPECT_EQ(textOf(row(0)->Find("Button/Name")), "B");

@@ -1,10 +1,12 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include "SyntheticTree.h"
@@ -99,6 +101,42 @@ TEST(ListAppScriptTest, ImportShowsItsProgressAndACancelledImportLeavesNoTrace)
     const QStringList lines = list.out.trimmed().split('\n');
     ASSERT_EQ(lines.size(), 1) << list.out.toStdString();
     EXPECT_TRUE(lines[0].contains("small")) << lines[0].toStdString();
+}
+
+// SIGTERM while a tree is being read: the worker is stopped, the app ends normally and well inside
+// its five seconds, and nothing of the tree is in the store.
+TEST(ListAppScriptTest, QuittingDuringAnImportStopsItCleanly)
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath("data");
+    const QString script = dir.filePath("script.txt");
+    ASSERT_TRUE(QFile::copy(RELMAP_TEST_DATA "/import-quit.txt", script));
+    {
+        QFile file(dir.filePath("big.ged"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(relmap::testing::SyntheticGedcom(200000));
+    }
+    QProcess app;
+    app.setWorkingDirectory(dir.path());
+    app.start(RELMAP_APP, {"--headless", "--lang", "en", "--data-dir", data, "--script", script});
+    ASSERT_TRUE(app.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(dir.filePath("importing.json")) && waited.elapsed() < 60000 &&
+           app.state() == QProcess::Running)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(dir.filePath("importing.json"))) << app.readAllStandardError().toStdString();
+    QElapsedTimer stopping;
+    stopping.start();
+    app.terminate();
+    ASSERT_TRUE(app.waitForFinished(10000));
+    EXPECT_LT(stopping.elapsed(), 5000);
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
+
+    const ProgramRun list = run(RELMAP_CLI, {"--data-dir", data, "list"}, dir.path());
+    ASSERT_EQ(list.code, 0) << list.err.toStdString();
+    EXPECT_TRUE(list.out.trimmed().isEmpty()) << list.out.toStdString();
 }
 
 } // namespace

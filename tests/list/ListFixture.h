@@ -43,6 +43,9 @@ public:
         FakeListServices &services;
     };
 
+    QDateTime Now() const override { return now; }
+    QDateTime now = QDateTime::currentDateTimeUtc();
+
     bool IsSplashFinished() const override
     {
         splashPollFrames.push_back(frame());

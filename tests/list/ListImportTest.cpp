@@ -74,13 +74,28 @@ TEST_F(ListImportTest, ADroppedFamilyTreeIsSavedAndShownAndFaultsAreToldNotHidde
                                                    "line 3: @F7@ names no family; the link is left out"));
     EXPECT_EQ(storedNames().size(), 3);
 
-    // A file that cannot be read changes nothing and says why, naming the line.
-    ASSERT_TRUE(ListImport::Run(write("Bad.ged", "0 HEAD\n1 CHAR UTF-8\n1 NOTE \xFF\n")));
-    finishImport();
-    ASSERT_EQ(services->notices.size(), 2);
-    EXPECT_TRUE(services->notices[1].startsWith(QStringLiteral("The file could not be imported: ")));
-    EXPECT_TRUE(services->notices[1].contains(QStringLiteral("line 3")));
-    EXPECT_EQ(storedNames().size(), 3);
+    // A file that cannot be read changes nothing and says what it is not, naming only the file.
+    struct Refused
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *notice;
+    };
+    const std::vector<Refused> refused = {
+        {"Bad.ged", "0 HEAD\n1 CHAR UTF-8\n1 NOTE \xFF\n",
+         "Bad.ged is a family-tree file, but it is damaged or uses a character set that cannot be read."},
+        {"Notes.ged", "Shopping list\n", "Notes.ged is not a family-tree file (GEDCOM)."},
+        {"Photo.json", "\x89PNG", "Photo.json is neither a relmap diagram nor a family-tree file."},
+    };
+    for (const Refused &r : refused) {
+        SCOPED_TRACE(r.name);
+        const qsizetype before = services->notices.size();
+        ASSERT_TRUE(ListImport::Run(write(r.name, r.bytes)));
+        finishImport();
+        ASSERT_EQ(services->notices.size(), before + 1);
+        EXPECT_EQ(services->notices.back(), QString::fromUtf8(r.notice));
+        EXPECT_EQ(storedNames().size(), 3);
+    }
 
     // While a panel is open the list takes nothing.
     ListGameController::_ignoreAction = true;

@@ -92,7 +92,8 @@ TEST_F(ListStartTest, StartCountDecidesBetweenReviewAndInterstitial)
         ListGameController::_isFirst = c.firstOfRun;
         services = std::make_shared<FakeListServices>();
         Analytics::ClearRecorded();
-        ASSERT_TRUE(store->SetInt("AppKickCount", c.start - 1) && store->Save());
+        ASSERT_TRUE(store->SetInt("AppKickCount", c.start - 1) && store->DeleteKey("FirstUseAt") && store->Save());
+        services->now = services->now.addDays(2); // past any first day an earlier row began
         openList();
         runStart();
 
@@ -113,11 +114,33 @@ TEST_F(ListStartTest, StartCountDecidesBetweenReviewAndInterstitial)
     }
 }
 
+// A newcomer sees no interstitial and no review request on their first day, however often they
+// come back to the list; a day after the first start the prompts come as the count says.
+TEST_F(ListStartTest, NoPromptOnTheFirstDayOfUse)
+{
+    const QDateTime firstStart = services->now;
+    for (int start = 1; start <= KickCounter::kFirstReviewAt; ++start) {
+        services->now = firstStart.addSecs((start - 1) * 60);
+        openList();
+        runStart();
+    }
+    EXPECT_EQ(store->GetInt("AppKickCount"), KickCounter::kFirstReviewAt);
+    EXPECT_TRUE(services->adCalls.filter("ShowInterstitial").isEmpty());
+    EXPECT_EQ(countEvents("request_review"), 0);
+    EXPECT_TRUE(services->questions.empty());
+
+    services->now = firstStart.addDays(1);
+    openList();
+    runStart();
+    EXPECT_EQ(services->adCalls.filter("ShowInterstitial").size(), 1);
+}
+
 TEST_F(ListStartTest, EveryReturnCountsButAdsAreSetUpOncePerRun)
 {
     openList();
     runStart();
     EXPECT_TRUE(services->adCalls.filter("ShowInterstitial").isEmpty());
+    services->now = services->now.addDays(1);
     for (int start = 2; start <= 3; ++start) {
         openList();
         runStart();

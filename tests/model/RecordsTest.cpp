@@ -6,11 +6,15 @@
 #include "model/ModelColors.h"
 #include "model/Person.h"
 #include "model/Relation.h"
+#include "platform/Localization.h"
 
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
 #include <QSet>
+
+#include <utility>
+#include <vector>
 
 using namespace relmap;
 
@@ -111,6 +115,26 @@ TEST(Records, NewDiagramCarriesTheBlankTextAndTheDevicesLanguage)
     EXPECT_EQ(diagram.Category, Category::Private);
     EXPECT_TRUE(diagram.Name.isEmpty());
     EXPECT_EQ(diagram.Image, nullptr);
+}
+
+// The list's copy is told apart from its source by its name, in the user's language.
+TEST(Records, UserCopyIsNamedAsACopy)
+{
+    Diagram source;
+    source.Name = QStringLiteral("家族");
+    source.DiagramJson = QStringLiteral("{\"Persons\":[]}");
+    const std::vector<std::pair<SystemLanguage, QString>> cases = {
+        {SystemLanguage::English, QStringLiteral("家族 (copy)")},
+        {SystemLanguage::Japanese, QStringLiteral("家族 (コピー)")},
+    };
+    for (const auto &[language, name] : cases) {
+        ASSERT_TRUE(Localization::Install(language));
+        const Diagram copy = source.UserCopy();
+        EXPECT_EQ(copy.Name, name);
+        EXPECT_NE(copy.ID, source.ID);
+        EXPECT_EQ(copy.DiagramJson, source.DiagramJson);
+    }
+    Localization::Uninstall();
 }
 
 TEST(Records, DeepCopyHasANewIdentifierAndIsIndependent)

@@ -68,6 +68,28 @@ TEST_F(PrefsStoreTest, DeleteAndRollback)
     EXPECT_FALSE(open()->HasKey("a"));
 }
 
+// A record long enough to take the UTF-8 path is the same text with the same type, written over,
+// rolled back and committed like any other.
+TEST_F(PrefsStoreTest, ALongTextIsKeptAsTheSameText)
+{
+    const QString longText = QStringLiteral("相関図 \U0001F600 \"quoted\" ").repeated(20000);
+    ASSERT_GT(longText.size(), 64 * 1024);
+    {
+        auto store = open();
+        ASSERT_TRUE(store->SetString("ds1", longText));
+        ASSERT_TRUE(store->Save());
+        ASSERT_TRUE(store->SetString("ds1", longText + "x"));
+        store->Rollback();
+        EXPECT_EQ(store->GetString("ds1"), longText);
+        ASSERT_TRUE(store->SetString("ds2", longText + "y"));
+        ASSERT_TRUE(store->Save());
+    }
+    auto store = open();
+    EXPECT_EQ(store->GetString("ds1"), longText);
+    EXPECT_EQ(store->GetString("ds2"), longText + "y");
+    EXPECT_EQ(store->GetInt("ds1", -1), -1);
+}
+
 // A process killed before Save() leaves the last committed state whole.
 TEST_F(PrefsStoreTest, KilledBeforeSaveKeepsCommittedState)
 {

@@ -1,6 +1,7 @@
 #include "ShareFixture.h"
 
 #include "share/DiagramExport.h"
+#include "share/PdfTextLayer.h"
 #include "share/PicturePlan.h"
 
 #include <QFile>
@@ -226,12 +227,64 @@ TEST_F(DiagramExportTest, VectorFilesMatchThePicture)
     QProcess process;
     process.start(pdftotext, {"-enc", "UTF-8", pdfFile, "-"});
     ASSERT_TRUE(process.waitForFinished(30000));
-    // Qt maps a glyph shared by an ideograph and a Kangxi radical (山 and ⼭) to the radical's code
-    // point; viewers' searches fold them together, as compatibility normalisation does.
-    const QString text =
-        QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    // The characters as typed: 山 and 田, not the Kangxi radicals ⼭ and ⽥ that share their glyphs.
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
     for (const TestPerson &p : persons)
         EXPECT_TRUE(text.contains(p.name)) << p.name.toStdString() << " in " << text.toStdString();
+}
+
+// The list thumbnail shows the nodes: two far from the screen's middle both land in it, in the same
+// order as on the canvas, centred in the square.
+TEST_F(DiagramExportTest, TheThumbnailShowsTheNodesNotTheMiddleOfTheScreen)
+{
+    const std::vector<TestPerson> corners = {
+        {"a", "Alice", -1000, 1300, QColor(230, 60, 60)},
+        {"d", "Dave", 1050, -1350, QColor(240, 200, 40)},
+    };
+    OpenDrawn(DiagramText({60, 75}, corners));
+    const QImage thumbnail = DiagramExport::Thumbnail(QSize(256, 256));
+    ASSERT_EQ(thumbnail.size(), QSize(256, 256));
+    const auto alice = Centroid(thumbnail, corners[0].fill), dave = Centroid(thumbnail, corners[1].fill);
+    ASSERT_TRUE(alice && dave);
+    EXPECT_LT(alice->x(), dave->x());
+    EXPECT_LT(alice->y(), dave->y()) << "y down in the picture";
+    EXPECT_NEAR((alice->x() + dave->x()) / 2, 128, 24);
+    EXPECT_NEAR((alice->y() + dave->y()) / 2, 128, 24);
+}
+
+// The text layer's map: each destination that names a radical becomes its ideograph, in place; the
+// codes (glyph numbers, which may look like radicals), other characters and unknown forms stay.
+TEST(PdfTextLayer, RadicalsBecomeTheIdeographsTheyStandFor)
+{
+    const QByteArray head = "%PDF-1.4\n5 0 obj\n<< /Type /Font /ToUnicode 7 0 R >>\nendobj\n7 0 obj\n<< /Length 0 >>\nstream\n"
+                            "begincmap\n";
+    const QByteArray tail = "endcmap\nendstream\nendobj\n";
+    struct Case
+    {
+        const char *label;
+        QByteArray map, mended;
+    };
+    const std::vector<Case> cases = {
+        {"range array", "1 beginbfrange\n<0001> <0004> [<2F2D> <2F65> <0009> <82B1> ]\nendbfrange\n",
+         "1 beginbfrange\n<0001> <0004> [<5C71> <7530> <0009> <82B1> ]\nendbfrange\n"},
+        {"chars, a code that looks like a radical", "2 beginbfchar\n<2F2D> <2F26>\n<0003> <2F08>\nendbfchar\n",
+         "2 beginbfchar\n<2F2D> <5B50>\n<0003> <4EBA>\nendbfchar\n"},
+        {"one-code range", "1 beginbfrange\n<0005> <0005> <2F2D>\nendbfrange\n",
+         "1 beginbfrange\n<0005> <0005> <5C71>\nendbfrange\n"},
+        {"a counting range is left", "1 beginbfrange\n<0005> <0006> <2F2D>\nendbfrange\n",
+         "1 beginbfrange\n<0005> <0006> <2F2D>\nendbfrange\n"},
+        {"a radical with no ideograph", "1 beginbfchar\n<0001> <2E80>\nendbfchar\n",
+         "1 beginbfchar\n<0001> <2E80>\nendbfchar\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QByteArray mended = MendPdfTextLayer(head + c.map + tail);
+        EXPECT_EQ(mended, head + c.mended + tail);
+    }
+    // A stream that is not a plain map, and text outside any map, are not touched.
+    const QByteArray compressed = "5 0 obj\n<< /ToUnicode 7 0 R >>\nendobj\n7 0 obj\n<< /Filter /FlateDecode >>\n"
+                                  "stream\nx\x9c<2F2D>\nendstream\nendobj\n(<2F2D>)";
+    EXPECT_EQ(MendPdfTextLayer(compressed), compressed);
 }
 
 // Dashed and dotted lines, group fills and arrow heads come through the SVG too: nearly every coloured

@@ -146,11 +146,11 @@ TEST_F(CliDiagramsTest, CopyAndDeleteTouchOneRecord)
     const QString firstRecord = cli({"prefs", "get", "ds" + first}).out;
     const QString secondRecord = cli({"prefs", "get", "ds" + second}).out;
 
-    const CliRun copied = cli({"copy", second});
+    const CliRun copied = cli({"--lang", "en", "copy", second});
     ASSERT_EQ(copied.code, 0) << copied.err.toStdString();
     const QString copy = copied.out.trimmed();
     EXPECT_EQ(cli({"ids"}).out, first + "\n" + second + "\n" + copy + "\n");
-    EXPECT_EQ(cli({"list"}).out.split('\n')[2], QStringLiteral("%1\tb\tPrivate\t%2").arg(copy).arg(37));
+    EXPECT_EQ(cli({"list"}).out.split('\n')[2], QStringLiteral("%1\tb (copy)\tPrivate\t%2").arg(copy).arg(37));
     EXPECT_EQ(cli({"prefs", "get", "ds" + first}).out, firstRecord);
     EXPECT_EQ(cli({"prefs", "get", "ds" + second}).out, secondRecord);
 
@@ -165,7 +165,7 @@ TEST_F(CliDiagramsTest, CopyAndDeleteTouchOneRecord)
     ASSERT_EQ(cli({"prefs", "set", "ds" + second, damaged}).code, 0);
     const CliRun list = cli({"list"});
     EXPECT_EQ(list.code, 1);
-    EXPECT_EQ(list.out, QStringLiteral("%1\tb\tPrivate\t37\n").arg(copy));
+    EXPECT_EQ(list.out, QStringLiteral("%1\tb (copy)\tPrivate\t37\n").arg(copy));
     EXPECT_TRUE(list.err.contains(second)) << list.err.toStdString();
     EXPECT_EQ(cli({"show", second}).code, 1);
     EXPECT_EQ(cli({"copy", second}).code, 1);

@@ -4,6 +4,7 @@
 #include "storage/StoreKeys.h"
 
 #include <QBuffer>
+#include <nlohmann/json.hpp>
 #include <QRegularExpression>
 
 using namespace relmap;
@@ -73,6 +74,27 @@ TEST_F(SaveDiagramHelperTest, RecordHasItsMembersInOrderWithTimeCategoryAndLangu
                        "\"DiagramJson\":\"{\\\"Persons\\\":[]}\",\"UpdateAt\":\"20200102030405006\","
                        "\"UserId\":\"u1\",\"UserName\":\"author\",\"Language\":22,"
                        "\"OrderCategory\":\"MovieTV,20200102030405006\"}"));
+}
+
+// A diagram text of a family tree's size is made UTF-8 in pieces: a character pair across a piece's
+// end, escapes and a lone surrogate come out as a whole-text conversion writes them.
+TEST_F(SaveDiagramHelperTest, ALongDiagramTextIsWrittenAsAShortOneIs)
+{
+    QString text = QString(1 << 20, 'a');
+    text[(1 << 20) - 1] = QChar(0xD83D); // a pair split by the first piece's end
+    text += QChar(0xDE00);
+    text += QStringLiteral("\"quoted\"\n\t\\ 相関図 ");
+    text += QChar(0xD800); // lone
+    text += QString(3 << 19, 'b');
+    Diagram d;
+    d.ID = QStringLiteral("0123456789abcdef0123456789abcdef");
+    d.DiagramJson = text;
+    const QDateTime at(QDate(2020, 1, 2), QTime(3, 4, 5, 6));
+    nlohmann::ordered_json member = text.toStdString();
+    const std::string record = SaveDiagramHelper::MakeRecordUtf8(d, at);
+    const std::string expected = "\"DiagramJson\":" + member.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    EXPECT_NE(record.find(expected), std::string::npos);
+    EXPECT_EQ(SaveDiagramHelper::MakeJsonFromDiagram(d, at), QString::fromStdString(record));
 }
 
 TEST_F(SaveDiagramHelperTest, EntryReadFromARecordTakesTheTimeOfReading)
@@ -297,24 +319,4 @@ TEST_F(SaveDiagramHelperTest, StoredThumbnailsAreDecodedOnlyWhenDrawn)
         ASSERT_TRUE(list[0]->Image.texture());
         EXPECT_EQ(list[0]->Image->image().size(), QSize(8, 8));
     }
-}
-
-TEST(SaveDiagramHelperLimit, ARecordFitsByBothItsHandedOverAndItsKeptLength)
-{
-    const struct
-    {
-        QString record;
-        qint64 limit;
-        bool fits;
-    } cases[] = {
-        {QString(50, 'a'), 100, true},
-        {QString(51, 'a'), 100, false},             // two bytes a unit as handed over
-        {QString(33, QChar(0x4E2D)), 100, true},    // 99 bytes of UTF-8
-        {QString(34, QChar(0x4E2D)), 100, false},   // 68 handed over, 102 kept
-        {QString(40, QChar(0xE9)), 100, true},      // two bytes each either way
-        {QString("\U0001F600").repeated(25), 100, true}, // a pair is four bytes either way
-        {QString("\U0001F600").repeated(26), 100, false},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(SaveDiagramHelper::RecordFits(c.record, c.limit), c.fits) << c.record.size() << " " << c.limit;
 }

@@ -178,6 +178,21 @@ TEST_F(AdHelperTest, ATappedBannerLeavesTheApp)
     EXPECT_TRUE(logged("HandleAdLeavingApplication event received"));
 }
 
+// A tip has nowhere to lead: its button takes the banner away, and showing it again keeps it away.
+TEST_F(AdHelperTest, ATappedTipBannerGoesAway)
+{
+    server->SetInventory({{"Tip", "Pinch to zoom.", "Got it", ""}});
+    BannerView *banner = helper->RequestBanner(AdSize::Banner(), AdPosition::Top);
+    ASSERT_TRUE(waitFor([&] { return bool(presenter.onBannerAction); }));
+    presenter.onBannerAction();
+    ASSERT_TRUE(waitFor([&] { return !presenter.bannerShown; }));
+    banner->Hide();
+    banner->Show();
+    settle();
+    EXPECT_FALSE(presenter.bannerShown);
+    EXPECT_TRUE(opened.empty());
+}
+
 TEST_F(AdHelperTest, FailedLoadsOnlyLogAndAReservedInterstitialNeverShows)
 {
     server->SetLoadFailure("No fill");

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/ScrollView.h"
 #include "engine/Text.h"
 #include "engine/UiTheme.h"
 #include "ui/AdHelper.h"
@@ -217,6 +218,53 @@ TEST_F(AdLookTest, ABannerReturnsAfterAScreenChange)
     banner->Show();
     ASSERT_NE(look.layer(), nullptr);
     EXPECT_NE(look.layer()->Find("Banner"), nullptr);
+}
+
+// A dialog that needs the space wins: the banner steps aside while a control of a layer that stays
+// in place (dialogs, menus, message boxes) lies under it, and comes back once it is gone. The
+// screen's own scrolling content and controls scrolled out of a viewport's sight do not count.
+TEST_F(AdLookTest, ABannerNeverCoversAControl)
+{
+    helper->RequestBanner(AdHelper::EditorBannerSize(engine.screenSize()), AdPosition::Bottom);
+    ASSERT_TRUE(waitFor([&] { return look.layer() && look.layer()->Find("Banner"); }));
+    GameObject *banner = look.layer()->Find("Banner");
+    const QRectF area = *banner->screenRect();
+    // A button 100 px above the bottom edge, below a fresh layer of the given order.
+    auto buttonOn = [&](int order, const char *name) {
+        GameObject *layer = GameObject::Create(QString::fromLatin1(name));
+        layer->AddComponent<Canvas>(order);
+        GameObject *button = GameObject::Create("Close", layer);
+        button->SetRect({280, 80});
+        button->SetLocalPosition({0, -1920 / 2 + 100});
+        button->AddComponent<Button>();
+        EXPECT_TRUE(area.intersects(*button->screenRect()));
+        return button;
+    };
+
+    GameObject *content = buttonOn(0, "Content");
+    frames(1);
+    EXPECT_TRUE(banner->activeSelf()) << "the screen's content scrolls out from under it";
+
+    GameObject *close = buttonOn(20, "Dialog");
+    frames(1);
+    EXPECT_FALSE(banner->activeSelf());
+    close->SetActive(false);
+    frames(1);
+    EXPECT_TRUE(banner->activeSelf());
+
+    // In a scroll view that ends above the banner, a row below the fold is out of sight.
+    GameObject *dialog = GameObject::Create("ListDialog");
+    dialog->AddComponent<Canvas>(20);
+    ScrollView *scroll = ScrollView::Build(dialog, "List", {1000, 800}, 2000);
+    scroll->gameObject()->SetLocalPosition({0, 200});
+    GameObject *row = GameObject::Create("Row", scroll->content());
+    row->SetRect({1000, 100});
+    row->AddComponent<Button>();
+    row->SetLocalPosition({0, -1300});
+    frames(1);
+    ASSERT_TRUE(area.intersects(*row->screenRect()));
+    EXPECT_TRUE(banner->activeSelf());
+    content->SetActive(false);
 }
 
 TEST_F(AdLookTest, InterstitialCoversTheScreenUntilClosed)

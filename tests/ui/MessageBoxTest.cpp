@@ -162,6 +162,15 @@ TEST_F(MessageBoxTest, EveryFormFillsTheBoxInOrder)
          [&] { MessageHelper::Show("Restore?", photo, "New", "Replace", "Cancel", none, none, none); },
          {"Restore?", "picture 64x32"},
          {"Positive New", "Negative Replace", "Info Cancel"}},
+        // What destroys gets the warning look; the safe answer is the primary one.
+        {"destructive question",
+         [&] { MessageHelper::AskDestructive("Delete “Ann”?", "Delete", "Cancel", none, none); },
+         {"Delete “Ann”?"},
+         {"Warning Delete", "Positive Cancel"}},
+        {"choice with a destructive answer",
+         [&] { MessageHelper::ChooseWithDestructive("Restore?", "New", "Replace", "Cancel", none, none, none); },
+         {"Restore?"},
+         {"Positive New", "Warning Replace", "Negative Cancel"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
