@@ -487,7 +487,7 @@ BENCHMARK(BM_ViewFrame)
 
 // The first pan of the canvas after the editor opened (second argument 0) or after a zoom (1, the 1:1
 // button's direct zoom from 0.5 and six frames), then the pans after it: a finger moving 5 pixels a
-// frame, painted by the window's view.
+// frame, painted by the window's view. LINES_BENCH_PAN_AT=X,Y first puts the canvas there (world units).
 void BM_FirstPan(benchmark::State &state)
 {
     Editor editor(int(state.range(0)), int(state.range(0)) / 2, 50);
@@ -502,6 +502,12 @@ void BM_FirstPan(benchmark::State &state)
         for (int k = 0; k < 6; ++k)
             window.frame();
         background->NeutralCanvas();
+        for (int k = 0; k < 6; ++k)
+            window.frame();
+    }
+    if (qEnvironmentVariableIsSet("LINES_BENCH_PAN_AT")) {
+        const QStringList xy = qEnvironmentVariable("LINES_BENCH_PAN_AT").split(',');
+        background->UpdateBackgroundPosition({xy[0].toDouble(), xy[1].toDouble()});
         for (int k = 0; k < 6; ++k)
             window.frame();
     }
