@@ -303,10 +303,13 @@ void BackgroundController::RefreshLadder()
 {
     bind();
     m_ladder = ZoomLadder(FittingZoom(DiagramBounds()).value_or(ZoomLadder::kTenthsFrom));
+    // A diagram that shrank while zoomed out below its new lowest zoom stays at its zoom: the slider
+    // would otherwise clamp its value and zoom (and clear the selection) by itself.
     if (_scaleSlider)
         if (auto *slider = _scaleSlider->GetComponent<Slider>())
-            if (slider->range().minValue != m_ladder.LowestRung())
-                slider->SetRange(m_ladder.LowestRung(), ZoomLadder::TopRung(), true);
+            if (const int lowest = m_ladder.LowestRung();
+                lowest < slider->range().minValue || (lowest > slider->range().minValue && slider->value() >= lowest))
+                slider->SetRange(lowest, ZoomLadder::TopRung(), true);
 }
 
 void BackgroundController::FitCanvas()
