@@ -549,6 +549,13 @@ void BM_FitFrame(benchmark::State &state)
     background->FitCanvas();
     for (int k = 0; k < 6; ++k)
         frame();
+    // What finding the lowest zoom costs (every node's bounds read), done now and then while idle.
+    {
+        QElapsedTimer t;
+        t.start();
+        background->RefreshLadder();
+        state.counters["ladder_ms"] = t.nsecsElapsed() / 1e6;
+    }
     const QPointF at = GameObject::FindWithTag(QStringLiteral("ObjectsArea"))->position();
     const bool zooms = state.range(1) != 0;
     std::vector<double> ms;
