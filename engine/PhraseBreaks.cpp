@@ -21,14 +21,44 @@ Kind kindOf(char32_t c)
         (c >= 0x20000 && c <= 0x3FFFF) || c == 0x3005 || c == 0x3006)
         return Kind::Kanji;
     switch (c) {
-    case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0x2026: case 0x30FB:
-    case 0xFF1A: case 0xFF1B: case '!': case '?': case ',': case '.': case ':': case ';':
+    case 0x3001:
+    case 0x3002:
+    case 0xFF0C:
+    case 0xFF0E:
+    case 0xFF01:
+    case 0xFF1F:
+    case 0x2026:
+    case 0x30FB:
+    case 0xFF1A:
+    case 0xFF1B:
+    case '!':
+    case '?':
+    case ',':
+    case '.':
+    case ':':
+    case ';':
         return Kind::Stop;
-    case 0x300D: case 0x300F: case 0xFF09: case 0x3011: case 0x3015: case 0x3009: case 0x300B: case ')':
-    case 0x201D: case 0x2019:
+    case 0x300D:
+    case 0x300F:
+    case 0xFF09:
+    case 0x3011:
+    case 0x3015:
+    case 0x3009:
+    case 0x300B:
+    case ')':
+    case 0x201D:
+    case 0x2019:
         return Kind::Closing;
-    case 0x300C: case 0x300E: case 0xFF08: case 0x3010: case 0x3014: case 0x3008: case 0x300A: case '(':
-    case 0x201C: case 0x2018:
+    case 0x300C:
+    case 0x300E:
+    case 0xFF08:
+    case 0x3010:
+    case 0x3014:
+    case 0x3008:
+    case 0x300A:
+    case '(':
+    case 0x201C:
+    case 0x2018:
         return Kind::Opening;
     default:
         break;
@@ -72,8 +102,8 @@ QString KeepPhrasesTogether(const QString &text)
     bool runOpensPhrase = true;
     for (const char32_t c : characters) {
         // The long-vowel mark belongs to the word it lengthens (グループ, すごーい).
-        const Kind kind = c == 0x30FC && (previous == Kind::Hiragana || previous == Kind::Katakana) ? previous
-                                                                                                      : kindOf(c);
+        const Kind kind =
+            c == 0x30FC && (previous == Kind::Hiragana || previous == Kind::Katakana) ? previous : kindOf(c);
         bool joined = !first && (isJapanese(previous) || isJapanese(kind)) && !mayBreak(previous, kind);
         if (!joined && previous == Kind::Hiragana && isJapanese(kind) && kanaRun <= 2 && runOpensPhrase)
             joined = true;

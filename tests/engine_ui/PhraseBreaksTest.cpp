@@ -67,7 +67,8 @@ TEST(PhraseBreaks, LinesBreakBetweenPhrasesAndAPhraseTooLongStillWraps)
     // Between hiragana and the next word: 「キャンバスの」 and 「何もないところを」 each stay whole.
     const QString text = QStringLiteral("キャンバスの何もないところをタップすると");
     const QFontMetricsF metrics(UiFont::Font(40, false));
-    const QStringList lines = linesAt(text, metrics.horizontalAdvance(QStringLiteral("何もないところを")) + 4);
+    const QStringList lines =
+        linesAt(text, metrics.horizontalAdvance(QStringLiteral("何もないところを")) + 4);
     EXPECT_EQ(lines, QStringList({"キャンバスの", "何もないところを", "タップすると"}));
     // Nothing is lost when one phrase is wider than the line.
     EXPECT_EQ(linesAt(text, metrics.horizontalAdvance(QStringLiteral("キャン")) + 2).join(QString()), text);
