@@ -111,7 +111,7 @@ struct Editor
 
     explicit Editor(const QString &text)
     {
-        RegisterDiagramScene(engine);
+        const auto opener = RegisterDiagramScene(engine);
         ListCommon::Reset();
         auto d = std::make_shared<Diagram>();
         d->DiagramJson = text;
@@ -122,7 +122,7 @@ struct Editor
                 file.write(d->DiagramJson.toUtf8());
         }
         ListCommon::_Diagrams = DiagramList{d};
-        ListCommon::_SelectDiagramID = d->ID;
+        opener->Request({d->ID});
         engine.LoadScene(QStringLiteral("Diagram"));
         for (int i = 0; i < 6; ++i)
             engine.Step();
