@@ -105,14 +105,20 @@ void DatabaseApi::handle(const httplib::Request &request, httplib::Response &res
     }
     if (method == "GET")
         // A long leaf is read from its row, which a write may have replaced since this read
-        // took its tree; the read is then made again on the newer tree.
+        // took its tree; the read is then made again on the newer tree, and at the third time
+        // with commits held off, so that it cannot lose again.
         for (int attempt = 0;; ++attempt) {
             try {
-                read(request, response, *path, auth);
+                if (attempt < 2) {
+                    read(request, response, *path, auth);
+                } else {
+                    const auto held = m_tree.holdCommits();
+                    read(request, response, *path, auth);
+                }
                 break;
             } catch (const LeafSource::Gone &) {
-                if (attempt == 4)
-                    throw;
+                if (attempt == 2)
+                    throw; // cannot happen with commits held
                 response.headers.clear();
                 response.body.clear();
             }
@@ -303,15 +309,13 @@ void DatabaseApi::write(const httplib::Request &request, httplib::Response &resp
     };
     // What is at the path now, with its tag; a long leaf replaced since (and gone from its row)
     // is read again from the newer tree.
-    const auto now = [&](NodePtr node) {
-        for (int attempt = 0;; ++attempt) {
-            try {
-                return std::pair(etagOf(node), TreeNode::toJson(node));
-            } catch (const LeafSource::Gone &) {
-                if (attempt == 4)
-                    throw;
-                node = TreeNode::at(m_tree.root(), path);
-            }
+    const auto now = [&](const NodePtr &node) {
+        try {
+            return std::pair(etagOf(node), TreeNode::toJson(node));
+        } catch (const LeafSource::Gone &) {
+            const auto held = m_tree.holdCommits();
+            const NodePtr fresh = TreeNode::at(m_tree.root(), path);
+            return std::pair(etagOf(fresh), TreeNode::toJson(fresh));
         }
     };
     if (!m_tree.apply(writes, check)) {

@@ -245,6 +245,7 @@ void TreeStore::commitBatch(const std::vector<Pending *> &batch)
             }
         }
     }
+    std::unique_lock gate(m_commitGate);
     transaction.commit();
     // On disk now, long leaves are served from their rows; one written over later in the same
     // batch is no longer the node at its path and stays as it is.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     explicit TreeStore(const std::string &fileName);
 
     NodePtr root() const;
+    // While held, no batch commits: the stored leaves of the tree root() gives stay in their
+    // rows. For a read that keeps losing its leaves to writes.
+    std::shared_lock<std::shared_mutex> holdCommits() const { return std::shared_lock(m_commitGate); }
     // False when check refused; nothing is stored then. Throws on storage errors, leaving
     // both the file and the served tree as they were.
     bool apply(const std::vector<Write> &writes, const Check &check);
@@ -79,6 +83,7 @@ private:
     mutable std::mutex m_readerMutex;
     std::unique_ptr<SqliteDb> m_reader;
     std::unique_ptr<SqliteDb::Statement> m_readLeaf;
+    mutable std::shared_mutex m_commitGate;
     mutable std::mutex m_rootMutex;
     NodePtr m_root;
 };
