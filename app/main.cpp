@@ -317,6 +317,7 @@ int main(int argc, char **argv)
         view.setWindowTitle(QStringLiteral("relmap"));
         view.resize(view.fittingWindowSize());
         PlaceWindow(view);
+        view.SetScreenFollowsWindow(true);
         auto *quitKey = new QShortcut(QKeySequence::Quit, &view);
         QObject::connect(quitKey, &QShortcut::activated, &engine, quit);
         // Leaving full screen returns to a maximised or a normal window, as it was.

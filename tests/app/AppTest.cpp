@@ -392,17 +392,45 @@ TEST_F(AppTest, StartedWithAFileImportsAndOpensIt)
     }
 }
 
-// A real window on a virtual X server opens where the last one closed, or, left on a monitor that is
-// gone, centred on the one there is; and keeps where it was for the next run.
-TEST_F(AppTest, WindowOpensWhereItWasLeft)
+// A virtual X server (Xvfb, which script/bootstrap installs) for tests of a real window.
+class RealWindowTest : public AppTest
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed (script/bootstrap installs it)";
+protected:
     QProcess server;
-    server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(server.waitForReadyRead(20000));
-    const QString display = QStringLiteral(":") + QString::fromLatin1(server.readLine()).trimmed();
+    QString display;
+
+    void SetUp() override
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            GTEST_SKIP() << "Xvfb is not installed (script/bootstrap installs it)";
+        server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+        ASSERT_TRUE(server.waitForReadyRead(20000));
+        display = QStringLiteral(":") + QString::fromLatin1(server.readLine()).trimmed();
+    }
+    void TearDown() override
+    {
+        server.terminate();
+        server.waitForFinished(10000);
+    }
+    AppRun runWindow(const QStringList &args)
+    {
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        app.setProcessEnvironment(env);
+        app.start(QStringLiteral(RELMAP_APP), args);
+        EXPECT_TRUE(app.waitForFinished(60000));
+        return {app.exitStatus() == QProcess::NormalExit ? app.exitCode() : -1,
+                QString::fromUtf8(app.readAllStandardError())};
+    }
+};
+
+// The window opens where the last one closed, or, left on a monitor that is gone, centred on the one
+// there is; and keeps where it was for the next run.
+TEST_F(RealWindowTest, WindowOpensWhereItWasLeft)
+{
     struct Case
     {
         const char *stored;
@@ -418,14 +446,8 @@ TEST_F(AppTest, WindowOpensWhereItWasLeft)
         SCOPED_TRACE(c.stored);
         QTemporaryDir data;
         ASSERT_EQ(runProgram(cli, {"--data-dir", data.path(), "prefs", "set", "WindowPlacement", c.stored}).exitCode, 0);
-        QProcess app;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        app.setProcessEnvironment(env);
-        app.start(QStringLiteral(RELMAP_APP), {"--data-dir", data.path(), "--script", writeScript("wait 10\nquit\n")});
-        ASSERT_TRUE(app.waitForFinished(60000));
-        ASSERT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
+        const AppRun r = runWindow({"--data-dir", data.path(), "--script", writeScript("wait 10\nquit\n")});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         QByteArray out;
         ASSERT_EQ(runProgram(cli, {"--data-dir", data.path(), "prefs", "get", "WindowPlacement"}, &out).exitCode, 0);
         const QStringList kept = QString::fromUtf8(out).trimmed().split(',');
@@ -437,8 +459,31 @@ TEST_F(AppTest, WindowOpensWhereItWasLeft)
                 << out.toStdString();
         }
     }
-    server.terminate();
-    server.waitForFinished(10000);
+}
+
+// The window resized by a script, and back, shows the layouts a headless run shows, picture for picture.
+TEST_F(RealWindowTest, ResizedWindowShowsTheHeadlessLayouts)
+{
+    const QString script = writeScript("wait 60\nscreenshot a.png\nresize 720 1280\nwait 5\nscreenshot b.png\n"
+                                       "resize 1080 1440\nwait 5\nscreenshot c.png\nresize 1080 1920\nwait 5\n"
+                                       "screenshot d.png\nquit\n");
+    QTemporaryDir window;
+    QTemporaryDir headless;
+    const QString windowScript = window.filePath("s.txt");
+    const QString headlessScript = headless.filePath("s.txt");
+    ASSERT_TRUE(QFile::copy(script, windowScript) && QFile::copy(script, headlessScript));
+    AppRun r = runWindow({"--data-dir", window.filePath("data"), "--script", windowScript});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = runApp({"--headless", "--data-dir", headless.filePath("data"), "--script", headlessScript});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    for (const char *name : {"a.png", "b.png", "c.png", "d.png"}) {
+        SCOPED_TRACE(name);
+        const QImage shown(window.filePath(name));
+        const QImage expected(headless.filePath(name));
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_EQ(shown.size(), expected.size());
+        EXPECT_TRUE(shown == expected);
+    }
 }
 
 // Every text drawn in Japanese mode is Japanese, apart from names, addresses, what the user typed
