@@ -654,14 +654,18 @@ void BM_ResizeFrame(benchmark::State &state)
     for (int k = 0; k < 6; ++k)
         window.frame();
     const QSize shapes[] = {{1080, 1440}, {1080, 1920}};
-    std::vector<double> ms;
+    std::vector<double> ms, stepMs;
     int i = 0;
     for (auto _ : state) {
         const QSize shape = shapes[i++ % 2];
         QElapsedTimer t;
         t.start();
         window.view.resize(shape);
-        window.frame();
+        QElapsedTimer step;
+        step.start();
+        editor.engine.Step();
+        stepMs.push_back(step.nsecsElapsed() / 1e6);
+        QApplication::processEvents();
         ms.push_back(t.nsecsElapsed() / 1e6);
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
         if (editor.engine.screenSize() != shape) {
@@ -672,6 +676,10 @@ void BM_ResizeFrame(benchmark::State &state)
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["worst_ms"] = ms.back();
+    // The frame's own work; the relayout comes with the resize event and the rest is the whole
+    // window painted anew.
+    std::sort(stepMs.begin(), stepMs.end());
+    state.counters["step_median_ms"] = stepMs[stepMs.size() / 2];
 }
 BENCHMARK(BM_ResizeFrame)->Arg(2000)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
