@@ -57,7 +57,7 @@ std::variant<AppOptions, CommandLineExit> ParseAppOptions(const QStringList &arg
 
     AppOptions options;
     if (!files.isEmpty())
-        options.openFile = files.first();
+        options.openFile = QFileInfo(files.first()).absoluteFilePath();
     options.common = line.common();
     options.headless = parser.isSet(headless);
     if (parser.isSet(screen)) {

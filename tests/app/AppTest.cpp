@@ -339,7 +339,8 @@ TEST_F(AppTest, OptionsAreChecked)
 }
 
 // A resized window is the new screen: the next screenshot has its size and the screen fills it; going
-// back to the first size brings back the very same picture.
+// back to the first size brings back the very same picture, on the list and in the editor (whose
+// view keeps its centre and zoom).
 TEST_F(AppTest, ResizeLaysTheScreenOutAgain)
 {
     const AppRun r = run(writeScript("wait 60\nscreenshot tall.png\nresize 1920 1080\nscreenshot wide.png\n"
@@ -349,10 +350,21 @@ TEST_F(AppTest, ResizeLaysTheScreenOutAgain)
     const QJsonArray header = findObject(dir.filePath("wide.json"), "Canvas/Header")["rect"].toArray();
     ASSERT_EQ(header.size(), 4);
     EXPECT_EQ(header[2].toDouble(), 1920) << "the header spans the wide screen";
-    QFile tall(dir.filePath("tall.png"));
-    QFile back(dir.filePath("back.png"));
-    ASSERT_TRUE(tall.open(QIODevice::ReadOnly) && back.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(tall.readAll() == back.readAll());
+
+    QTemporaryDir editor;
+    const AppRun e = runApp({"--headless", "--data-dir", editor.filePath("data"), "--script",
+                             writeScript("wait-for @Canvas/Header/BackButton 20\nwait 30\n"
+                                         "tap @DialogHelp/HelpCanvas/CloseButton\nwait 10\nscreenshot editor.png\n"
+                                         "resize 720 1440\nwait 5\nresize 1080 1920\nwait 5\n"
+                                         "screenshot editor-back.png\n"),
+                             QStringLiteral(RELMAP_TEST_DATA "/two-persons.json")});
+    ASSERT_EQ(e.exitCode, 0) << e.err.toStdString();
+    for (const auto &[before, after] : {std::pair{"tall.png", "back.png"}, std::pair{"editor.png", "editor-back.png"}}) {
+        QFile first(dir.filePath(before));
+        QFile again(dir.filePath(after));
+        ASSERT_TRUE(first.open(QIODevice::ReadOnly) && again.open(QIODevice::ReadOnly)) << before;
+        EXPECT_TRUE(first.readAll() == again.readAll()) << before << " and " << after;
+    }
 }
 
 // `relmap FILE`: a family tree or a diagram file is imported and opened in the editor; a file that is

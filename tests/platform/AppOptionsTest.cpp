@@ -1,5 +1,6 @@
 #include "platform/AppOptions.h"
 
+#include <QFileInfo>
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ TEST(AppOptionsTest, ReadsEveryOption)
     EXPECT_EQ(options.scriptFile, script.fileName());
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.backend, QUrl(QStringLiteral("http://127.0.0.1:4000")));
-    EXPECT_EQ(options.openFile, QStringLiteral("tree.ged"));
+    EXPECT_EQ(options.openFile, QFileInfo(QStringLiteral("tree.ged")).absoluteFilePath());
 
     const auto defaults = parse({});
     ASSERT_TRUE(std::holds_alternative<AppOptions>(defaults));
