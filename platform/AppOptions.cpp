@@ -11,7 +11,8 @@ namespace relmap {
 
 bool ScreenSizeAllowed(QSize size)
 {
-    const auto [shorter, longer] = std::minmax(size.width(), size.height());
+    const int shorter = std::min(size.width(), size.height());
+    const int longer = std::max(size.width(), size.height());
     return shorter >= kSmallestScreen.width() && longer >= kSmallestScreen.height() &&
            shorter <= kLargestScreen.height() && longer <= kLargestScreen.width();
 }
