@@ -8,6 +8,7 @@
 #include "editor/DiagramSharing.h"
 #include "editor/EditorLineDrawer.h"
 #include "editor/EditorTags.h"
+#include "editor/FindController.h"
 #include "editor/GameController.h"
 #include "editor/NodeParts.h"
 #include "editor/NodeTemplates.h"
@@ -21,6 +22,7 @@
 #include "engine/Image.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
+#include "engine/TextInput.h"
 #include "engine/UiTheme.h"
 #include "engine/VectorShape.h"
 #include "platform/Localization.h"
@@ -102,6 +104,43 @@ UndoRedoController *undoRedo()
     return o ? o->GetComponent<UndoRedoController>() : nullptr;
 }
 
+FindController *finder()
+{
+    GameObject *o = GameObject::FindWithTag(EditorTags::GameController);
+    return o ? o->GetComponent<FindController>() : nullptr;
+}
+
+// Under the header, shown while finding; it takes the taps on it from the canvas.
+void buildFindBar(GameObject *canvas)
+{
+    constexpr qreal kHeight = 130;
+    const qreal width = canvas->size().width();
+    GameObject *bar = panel(QStringLiteral("FindBar"), canvas, {width, kHeight}, QPointF(0.5, 1.0), {0.5, 1.0},
+                            {0, -kHeaderHeight}, Color::clear());
+    bar->SetTag(EditorTags::FindBar);
+    bar->AddComponent<Image>(TexturePtr(), Color{0.95f, 0.96f, 0.97f, 0.96f});
+    const qreal fieldWidth = width - 560;
+    GameObject *field = panel(QStringLiteral("FindField"), bar, {fieldWidth, 96}, QPointF(0.0, 0.5), {0.5, 0.5},
+                              {20 + fieldWidth / 2, 0}, Color::clear());
+    auto *input = field->AddComponent<TextInput>();
+    input->SetPlaceholder(Localization::Text("FindPlaceholder"));
+    label(QStringLiteral("FindCount"), bar, {180, 80}, {1.0, 0.5}, {-430, 0}, 34, {0.2f, 0.2f, 0.2f, 1});
+    auto step = [](int by) {
+        return [by] {
+            if (FindController *f = finder())
+                f->Step(by);
+        };
+    };
+    button(QStringLiteral("FindPrevious"), bar, QStringLiteral("↑"), {1.0, 0.5}, {-300, 0}, step(-1), {100, 100});
+    button(QStringLiteral("FindNext"), bar, QStringLiteral("↓"), {1.0, 0.5}, {-190, 0}, step(1), {100, 100});
+    button(QStringLiteral("FindClose"), bar, QStringLiteral("×"), {1.0, 0.5}, {-70, 0},
+           [] {
+               if (FindController *f = finder())
+                   f->Close();
+           }, {100, 100});
+    // The find controller hides it when it starts: a look-up by tag finds only what is shown.
+}
+
 void buildCanvas()
 {
     GameObject *background = GameObject::Create(EditorTags::Background);
@@ -139,7 +178,12 @@ void buildHeader(GameObject *canvas)
     button(QStringLiteral("BackButton"), header, Localization::Text("Back"), {0.0, 0.5}, {130, 0},
            [] { controller()->BackScene_OnClicked(); });
     // The title fills what the buttons leave, on a screen of any width.
-    label(QStringLiteral("Title"), header, {340, 120}, {0.0, 0.5}, {410, 0}, 52, Color::white());
+    label(QStringLiteral("Title"), header, {220, 120}, {0.0, 0.5}, {350, 0}, 52, Color::white());
+    button(QStringLiteral("FindButton"), header, Localization::Text("FindButton"), {1.0, 0.5}, {-560, 0},
+           [] {
+               if (FindController *f = finder())
+                   f->Open();
+           }, {120, 120});
     button(QStringLiteral("UndoButton"), header, QStringLiteral("↶"), {1.0, 0.5}, {-430, 0},
            [] {
                if (UndoRedoController *u = undoRedo())
@@ -246,6 +290,7 @@ void BuildDiagramScene()
     root->AddComponent<PinchInOutController>();
     root->AddComponent<GameController>();
     root->AddComponent<UndoRedoController>();
+    root->AddComponent<FindController>();
     if (DiagramSharing::_attach)
         DiagramSharing::_attach(root);
 
@@ -255,6 +300,7 @@ void BuildDiagramScene()
     canvas->AddComponent<Canvas>(10);
     buildMainMenu(canvas);
     buildHeader(canvas);
+    buildFindBar(canvas);
 
     // The screen's one message box, above everything; it tags the layer and switches it off itself.
     GameObject *msg = GameObject::Create(QStringLiteral("MsgCanvas"));

@@ -1603,5 +1603,21 @@
         <source>%1 is %2&#x27;s %3.</source>
         <translation>%1 is %2&#x27;s %3.</translation>
     </message>
+    <message id="FindButton">
+        <source>Find</source>
+        <translation>Find</translation>
+    </message>
+    <message id="FindPlaceholder">
+        <source>Find a person, relation or group</source>
+        <translation>Find a person, relation or group</translation>
+    </message>
+    <message id="FindCount">
+        <source>%1 of %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message id="FindNoMatch">
+        <source>No match</source>
+        <translation>No match</translation>
+    </message>
 </context>
 </TS>

@@ -1603,5 +1603,21 @@
         <source>%1 is %2&#x27;s %3.</source>
         <translation>%1は%2の%3です。</translation>
     </message>
+    <message id="FindButton">
+        <source>Find</source>
+        <translation>検索</translation>
+    </message>
+    <message id="FindPlaceholder">
+        <source>Find a person, relation or group</source>
+        <translation>人物・関係・グループを検索</translation>
+    </message>
+    <message id="FindCount">
+        <source>%1 of %2</source>
+        <translation>%1/%2件</translation>
+    </message>
+    <message id="FindNoMatch">
+        <source>No match</source>
+        <translation>見つかりません</translation>
+    </message>
 </context>
 </TS>
