@@ -7,6 +7,7 @@
 #include "editor/DiagramEdits.h"
 #include "editor/DiagramJson.h"
 #include "editor/CloudUpload.h"
+#include "editor/ConnectionController.h"
 #include "editor/DiagramSharing.h"
 #include "editor/EditorLineDrawer.h"
 #include "editor/EditorTags.h"
@@ -141,6 +142,40 @@ void buildFindBar(GameObject *canvas)
     // The find controller hides it when it starts: a look-up by tag finds only what is shown.
 }
 
+ConnectionController *connector()
+{
+    GameObject *o = GameObject::FindWithTag(EditorTags::GameController);
+    return o ? o->GetComponent<ConnectionController>() : nullptr;
+}
+
+// Over the main menu: the connection between two persons in words, or what to do next.
+void buildConnectionPanel(GameObject *canvas)
+{
+    constexpr qreal kHeight = 330;
+    const qreal width = canvas->size().width();
+    GameObject *bar = panel(QStringLiteral("ConnectionPanel"), canvas, {width, kHeight}, QPointF(0.5, 0.0),
+                            {0.5, 0.0}, {0, kMainMenuHeight}, Color::clear());
+    bar->SetTag(EditorTags::ConnectionPanel);
+    bar->AddComponent<Image>(TexturePtr(), Color{0.95f, 0.96f, 0.97f, 0.97f});
+    const qreal textWidth = width - 190;
+    auto text = [&](const char *name, qreal height, qreal y, int size, Color color) {
+        GameObject *o = panel(QString::fromLatin1(name), bar, {textWidth, height}, QPointF(0.0, 0.5), {0.5, 0.5},
+                              {30 + textWidth / 2, y}, Color::clear());
+        auto *t = o->AddComponent<Text>(QString(), size);
+        t->SetColor(color);
+        t->SetWrap(true);
+        t->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    };
+    text("Words", 180, 60, 34, {0.1f, 0.1f, 0.1f, 1});
+    text("Kinship", 110, -100, 32, {0.18f, 0.36f, 0.54f, 1});
+    button(QStringLiteral("CloseButton"), bar, QStringLiteral("×"), {1.0, 0.5}, {-80, 0},
+           [] {
+               if (ConnectionController *c = connector())
+                   c->End();
+           }, {100, 100});
+    // The connection controller hides it when it starts.
+}
+
 void buildCanvas()
 {
     GameObject *background = GameObject::Create(EditorTags::Background);
@@ -221,6 +256,12 @@ void buildHeader(GameObject *canvas)
         {"AppReviewButton", "AppReview", [] { controller()->AppReview_OnClicked(); }},
         {"HelpButton", "Help", [] { controller()->Help_OnClicked(); }},
         {"InquiryButton", "Inquiry", [] { controller()->Inquiry_OnClicked(); }},
+        {"ConnectionButton", "FindConnection",
+         [] {
+             controller()->ExpandMenu_OnClicked();
+             if (ConnectionController *c = connector())
+                 c->Begin();
+         }},
     };
     int i = 0;
     for (const Entry &e : entries) {
@@ -298,6 +339,7 @@ void BuildDiagramScene()
     root->AddComponent<GameController>();
     root->AddComponent<UndoRedoController>();
     root->AddComponent<FindController>();
+    root->AddComponent<ConnectionController>();
     if (DiagramSharing::_attach)
         DiagramSharing::_attach(root);
 
@@ -308,6 +350,7 @@ void BuildDiagramScene()
     buildMainMenu(canvas);
     buildHeader(canvas);
     buildFindBar(canvas);
+    buildConnectionPanel(canvas);
 
     // The screen's one message box, above everything; it tags the layer and switches it off itself.
     GameObject *msg = GameObject::Create(QStringLiteral("MsgCanvas"));

@@ -15,6 +15,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace relmap {
@@ -115,10 +116,15 @@ void FindController::Open()
         return;
     if (!isOpen()) {
         _bar->SetActive(true);
+        if (_common)
+            m_finder.Prepare(_common->edits().document());
         // What was found before is found again at once, from what the diagram holds now.
         search(_field->text());
     }
     _field->Focus();
+    // Typing at once replaces what was found last, as in any find field.
+    if (auto *line = qobject_cast<QLineEdit *>(_field->widget()))
+        line->selectAll();
 }
 
 void FindController::Close()

@@ -50,7 +50,7 @@ const QString &DiagramFinder::folded(RowKey key, const QString &name, const QStr
     return entry.text;
 }
 
-std::vector<FindHit> DiagramFinder::Find(const DiagramDocument &document, const QString &query)
+void DiagramFinder::follow(const DiagramDocument &document)
 {
     if (document.rowsVersion() != m_rowsVersion) {
         // Rows that went take their folded texts with them; an entry is checked against its record's
@@ -69,26 +69,40 @@ std::vector<FindHit> DiagramFinder::Find(const DiagramDocument &document, const 
         m_cache = std::move(kept);
         m_rowsVersion = document.rowsVersion();
     }
+}
 
+// Each row's folded texts, persons first, then relations, then groups.
+template <typename Fn> void DiagramFinder::eachFolded(const DiagramDocument &document, Fn &&fn)
+{
+    follow(document);
+    const QString empty;
+    for (const auto &row : document.persons())
+        fn(NodeKind::Person, row.key, row.record.ID,
+           folded(row.key, row.record.Name, row.record.Nickname, row.record.Memo));
+    for (const auto &row : document.relations())
+        fn(NodeKind::Relation, row.key, row.record.ID, folded(row.key, row.record.Name, empty, empty));
+    for (const auto &row : document.groups())
+        fn(NodeKind::Group, row.key, row.record.ID, folded(row.key, row.record.Name, empty, empty));
+}
+
+void DiagramFinder::Prepare(const DiagramDocument &document)
+{
+    eachFolded(document, [](NodeKind, RowKey, const QString &, const QString &) {});
+}
+
+std::vector<FindHit> DiagramFinder::Find(const DiagramDocument &document, const QString &query)
+{
     std::vector<FindHit> hits;
     QString needle = FoldForFind(query);
     needle.replace(u'\n', u' ');
-    if (needle.trimmed().isEmpty())
+    if (needle.trimmed().isEmpty()) {
+        follow(document);
         return hits;
-    const QString empty;
-    for (const auto &row : document.persons()) {
-        const Person &p = row.record;
-        if (folded(row.key, p.Name, p.Nickname, p.Memo).contains(needle))
-            hits.push_back({NodeKind::Person, row.key, p.ID});
     }
-    for (const auto &row : document.relations()) {
-        if (folded(row.key, row.record.Name, empty, empty).contains(needle))
-            hits.push_back({NodeKind::Relation, row.key, row.record.ID});
-    }
-    for (const auto &row : document.groups()) {
-        if (folded(row.key, row.record.Name, empty, empty).contains(needle))
-            hits.push_back({NodeKind::Group, row.key, row.record.ID});
-    }
+    eachFolded(document, [&](NodeKind kind, RowKey key, const QString &id, const QString &text) {
+        if (text.contains(needle))
+            hits.push_back({kind, key, id});
+    });
     return hits;
 }
 

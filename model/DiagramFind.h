@@ -35,6 +35,8 @@ class DiagramFinder
 {
 public:
     std::vector<FindHit> Find(const DiagramDocument &document, const QString &query);
+    // Folds every record's texts now (when the field opens), so that no keystroke has to.
+    void Prepare(const DiagramDocument &document);
 
 private:
     struct Folded
@@ -42,6 +44,8 @@ private:
         QString name, nickname, memo;
         QString text;
     };
+    void follow(const DiagramDocument &document);
+    template <typename Fn> void eachFolded(const DiagramDocument &document, Fn &&fn);
     const QString &folded(RowKey key, const QString &name, const QString &nickname, const QString &memo);
 
     QHash<RowKey, Folded> m_cache;

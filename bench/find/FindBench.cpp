@@ -41,7 +41,7 @@ void BM_FindKeystroke(benchmark::State &state)
 {
     const DiagramDocument &document = Tree(int(state.range(0)));
     DiagramFinder finder;
-    finder.Find(document, "x");
+    finder.Prepare(document);
     size_t i = 0, hits = 0;
     for (auto _ : state) {
         hits = finder.Find(document, kTyped[i++ % kTyped.size()]).size();
@@ -51,16 +51,17 @@ void BM_FindKeystroke(benchmark::State &state)
 }
 BENCHMARK(BM_FindKeystroke)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The first keystroke after the field opens folds every record.
-void BM_FindFirstKeystroke(benchmark::State &state)
+// Opening the field folds every record's texts, so that no keystroke has to.
+void BM_FindOpen(benchmark::State &state)
 {
     const DiagramDocument &document = Tree(int(state.range(0)));
     for (auto _ : state) {
         DiagramFinder finder;
-        benchmark::DoNotOptimize(finder.Find(document, "m").size());
+        finder.Prepare(document);
+        benchmark::DoNotOptimize(finder);
     }
 }
-BENCHMARK(BM_FindFirstKeystroke)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindOpen)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Two persons at opposite ends of one family: the youngest of the last line, and the person reached
 // from that line's oldest ancestor through another of the ancestor's children, always taking the

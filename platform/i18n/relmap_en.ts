@@ -1627,5 +1627,21 @@
         <source>No match</source>
         <translation>No match</translation>
     </message>
+    <message id="FindConnection">
+        <source>Find the connection</source>
+        <translation>Find the connection</translation>
+    </message>
+    <message id="ConnectionSelectFirst">
+        <source>Select a person first, then choose Find the connection.</source>
+        <translation>Select a person first, then choose Find the connection.</translation>
+    </message>
+    <message id="ConnectionPickSecond">
+        <source>Now tap the other person.</source>
+        <translation>Now tap the other person.</translation>
+    </message>
+    <message id="ConnectionNone">
+        <source>These two persons are not connected.</source>
+        <translation>These two persons are not connected.</translation>
+    </message>
 </context>
 </TS>

@@ -1627,5 +1627,21 @@
         <source>No match</source>
         <translation>見つかりません</translation>
     </message>
+    <message id="FindConnection">
+        <source>Find the connection</source>
+        <translation>つながりを探す</translation>
+    </message>
+    <message id="ConnectionSelectFirst">
+        <source>Select a person first, then choose Find the connection.</source>
+        <translation>先に人物を選んでから「つながりを探す」を選んでください。</translation>
+    </message>
+    <message id="ConnectionPickSecond">
+        <source>Now tap the other person.</source>
+        <translation>もう一人の人物をタップしてください。</translation>
+    </message>
+    <message id="ConnectionNone">
+        <source>These two persons are not connected.</source>
+        <translation>この2人はつながっていません。</translation>
+    </message>
 </context>
 </TS>

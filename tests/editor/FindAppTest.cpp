@@ -4,6 +4,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <initializer_list>
+#include <map>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -51,6 +55,51 @@ Shown Read(const QString &file)
     return shown;
 }
 
+// Imports the sample family tree and runs the script from the test data in the app, in a folder of
+// its own; its dumps and screenshots are found there.
+void RunScript(const QTemporaryDir &dir, const char *script, const char *language)
+{
+    const QString data = dir.filePath(QStringLiteral("data"));
+    auto run = [&](const char *program, const QStringList &arguments) {
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(QString::fromLatin1(program), arguments);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    };
+    run(RELMAP_CLI, {"--data-dir", data, "import", QStringLiteral(RELMAP_TREE)});
+    const QString copy = dir.filePath(QString::fromLatin1(script));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(RELMAP_TEST_DATA "/") + QString::fromLatin1(script), copy));
+    run(RELMAP_APP, {"--headless", "--lang", language, "--data-dir", data, "--script", copy});
+}
+
+// Kept where a reviewer can look at them.
+void KeepShots(const QTemporaryDir &dir, const char *language, std::initializer_list<const char *> shots)
+{
+    QDir().mkpath(QStringLiteral(RELMAP_LOOKS));
+    for (const char *shot : shots) {
+        const QString kept = QStringLiteral(RELMAP_LOOKS "/%1-%2").arg(language, shot);
+        QFile::remove(kept);
+        EXPECT_TRUE(QFile::copy(dir.filePath(shot), kept));
+    }
+}
+
+std::map<std::string, std::pair<bool, std::string>> Panel(const QString &file)
+{
+    QFile dump(file);
+    std::map<std::string, std::pair<bool, std::string>> shown;
+    if (!dump.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << file.toStdString();
+        return shown;
+    }
+    for (const auto &o : nlohmann::json::parse(dump.readAll().toStdString())) {
+        const std::string path = o["path"];
+        if (path.starts_with("Canvas/ConnectionPanel"))
+            shown[path.substr(std::string("Canvas/ConnectionPanel").size())] = {o["active"] == true, o.value("text", "")};
+    }
+    return shown;
+}
+
 } // namespace
 
 TEST(FindApp, FindsStepsAndClosesInBothLanguages)
@@ -68,18 +117,7 @@ TEST(FindApp, FindsStepsAndClosesInBothLanguages)
         SCOPED_TRACE(language.code);
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        const QString data = dir.filePath(QStringLiteral("data"));
-        auto run = [&](const char *program, const QStringList &arguments) {
-            QProcess process;
-            process.setWorkingDirectory(dir.path());
-            process.start(QString::fromLatin1(program), arguments);
-            EXPECT_TRUE(process.waitForFinished(120000));
-            EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-        };
-        run(RELMAP_CLI, {"--data-dir", data, "import", QStringLiteral(RELMAP_TREE)});
-        const QString script = dir.filePath(QStringLiteral("find.txt"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(RELMAP_TEST_DATA "/find.txt"), script));
-        run(RELMAP_APP, {"--headless", "--lang", language.code, "--data-dir", data, "--script", script});
+        RunScript(dir, "find.txt", language.code);
 
         const Shown typed = Read(dir.filePath("find-typed.json"));
         EXPECT_TRUE(typed.open);
@@ -105,11 +143,40 @@ TEST(FindApp, FindsStepsAndClosesInBothLanguages)
         EXPECT_TRUE(reopened.open);
         EXPECT_EQ(reopened.count, language.first);
 
-        QDir().mkpath(QStringLiteral(RELMAP_LOOKS));
-        for (const char *shot : {"find.png", "find-closed.png"}) {
-            const QString kept = QStringLiteral(RELMAP_LOOKS "/%1-%2").arg(language.code, shot);
-            QFile::remove(kept);
-            EXPECT_TRUE(QFile::copy(dir.filePath(shot), kept));
-        }
+        KeepShots(dir, language.code, {"find.png", "find-closed.png"});
+    }
+}
+
+TEST(FindApp, TellsHowTwoPersonsAreConnectedInBothLanguages)
+{
+    struct Language
+    {
+        const char *code;
+        std::string selectFirst, pickSecond, words, kinship;
+    };
+    const Language languages[] = {
+        {"en", "Select a person first, then choose Find the connection.", "Now tap the other person.",
+         "Emma Taylor — mother of → Sarah Smith — mother of → William Smith",
+         "Emma Taylor is William Smith's grandmother.\nWilliam Smith is Emma Taylor's grandson."},
+        {"ja", "先に人物を選んでから「つながりを探す」を選んでください。", "もう一人の人物をタップしてください。",
+         "Emma Taylor — 母 → Sarah Smith — 母 → William Smith",
+         "Emma TaylorはWilliam Smithの祖母です。\nWilliam SmithはEmma Taylorの孫息子です。"},
+    };
+    for (const Language &language : languages) {
+        SCOPED_TRACE(language.code);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        RunScript(dir, "connection.txt", language.code);
+
+        auto unselected = Panel(dir.filePath("connection-unselected.json"));
+        EXPECT_TRUE(unselected[""].first);
+        EXPECT_EQ(unselected["/Words"].second, language.selectFirst);
+        EXPECT_EQ(Panel(dir.filePath("connection-picking.json"))["/Words"].second, language.pickSecond);
+        auto shown = Panel(dir.filePath("connection.json"));
+        EXPECT_TRUE(shown[""].first);
+        EXPECT_EQ(shown["/Words"].second, language.words);
+        EXPECT_EQ(shown["/Kinship"].second, language.kinship);
+        EXPECT_FALSE(Panel(dir.filePath("connection-ended.json"))[""].first);
+        KeepShots(dir, language.code, {"connection.png"});
     }
 }
