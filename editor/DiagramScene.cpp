@@ -99,16 +99,21 @@ GameController *controller()
     return GameController::Find();
 }
 
-UndoRedoController *undoRedo()
+// One of the screen's controllers on the object tagged "GameController".
+template <typename Controller> Controller *onScreen()
 {
     GameObject *o = GameObject::FindWithTag(EditorTags::GameController);
-    return o ? o->GetComponent<UndoRedoController>() : nullptr;
+    return o ? o->GetComponent<Controller>() : nullptr;
+}
+
+UndoRedoController *undoRedo()
+{
+    return onScreen<UndoRedoController>();
 }
 
 FindController *finder()
 {
-    GameObject *o = GameObject::FindWithTag(EditorTags::GameController);
-    return o ? o->GetComponent<FindController>() : nullptr;
+    return onScreen<FindController>();
 }
 
 // Under the header, shown while finding; it takes the taps on it from the canvas.
@@ -144,8 +149,7 @@ void buildFindBar(GameObject *canvas)
 
 ConnectionController *connector()
 {
-    GameObject *o = GameObject::FindWithTag(EditorTags::GameController);
-    return o ? o->GetComponent<ConnectionController>() : nullptr;
+    return onScreen<ConnectionController>();
 }
 
 // Over the main menu: the connection between two persons in words, or what to do next.
