@@ -352,8 +352,9 @@ void BuildDiagramScene()
     GameObject *canvas = GameObject::Create(QStringLiteral("Canvas"));
     canvas->AddComponent<Canvas>(10);
     buildMainMenu(canvas);
-    buildHeader(canvas);
+    // Below the header, whose menu drops over it.
     buildFindBar(canvas);
+    buildHeader(canvas);
     buildConnectionPanel(canvas);
 
     // The screen's one message box, above everything; it tags the layer and switches it off itself.

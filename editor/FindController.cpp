@@ -210,7 +210,7 @@ void FindController::showCurrent()
         return;
     const QRectF body = LineControler::LineContext::BodyBox(node, nullptr);
     if (!body.isNull())
-        background->FitView(area->localToWorld().inverted().mapRect(body));
+        background->FitView(area->localToWorld().inverted().mapRect(body), true);
 }
 
 void FindController::showCount()
