@@ -38,6 +38,14 @@ void ConnectionController::Start()
     bind();
     if (_panel)
         _panel->SetActive(false);
+    if (_common)
+        m_listening = _common->edits().Listen([this](const EditChanges &) { m_edited = m_shown; });
+}
+
+ConnectionController::~ConnectionController()
+{
+    if (_common && m_listening >= 0)
+        _common->edits().Unlisten(m_listening);
 }
 
 void ConnectionController::bind()
@@ -59,7 +67,7 @@ void ConnectionController::Update()
 {
     if (!m_picking && !m_shown)
         return;
-    if (Input::GetKeyDown(Qt::Key_Escape)) {
+    if (Input::GetKeyDown(Qt::Key_Escape) || m_edited) {
         End();
         return;
     }
@@ -107,6 +115,7 @@ void ConnectionController::Show(const QString &from, const QString &to)
 void ConnectionController::End()
 {
     m_picking = false;
+    m_edited = false;
     if (m_shown)
         dim(false);
     m_shown = false;

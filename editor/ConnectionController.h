@@ -21,6 +21,8 @@ class ConnectionController : public Component
 public:
     void Start() override;
     void Update() override;
+    // The context is on the same object and goes after this (components go last first).
+    ~ConnectionController() override;
 
     // From the header menu: waits for the second person, or says to select the first.
     void Begin();
@@ -42,6 +44,9 @@ private:
     Text *_kinship = nullptr;
     bool m_picking = false;
     bool m_shown = false;
+    // An edit came while the way was shown: the nodes and lines it drew know nothing of the dimming.
+    bool m_edited = false;
+    int m_listening = -1;
     QString m_from;
     Connection m_connection;
 };

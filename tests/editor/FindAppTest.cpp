@@ -152,15 +152,17 @@ TEST(FindApp, TellsHowTwoPersonsAreConnectedInBothLanguages)
     struct Language
     {
         const char *code;
-        std::string selectFirst, pickSecond, words, kinship;
+        std::string selectFirst, pickSecond, words, kinship, back;
     };
     const Language languages[] = {
         {"en", "Select a person first, then choose Find the connection.", "Now tap the other person.",
          "Emma Taylor — mother of → Sarah Smith — mother of → William Smith",
-         "Emma Taylor is William Smith's grandmother.\nWilliam Smith is Emma Taylor's grandson."},
+         "Emma Taylor is William Smith's grandmother.\nWilliam Smith is Emma Taylor's grandson.",
+         "William Smith — son of → Sarah Smith — daughter of → Emma Taylor"},
         {"ja", "先に人物を選んでから「つながりを探す」を選んでください。", "もう一人の人物をタップしてください。",
          "Emma Taylor — 母 → Sarah Smith — 母 → William Smith",
-         "Emma TaylorはWilliam Smithの祖母です。\nWilliam SmithはEmma Taylorの孫息子です。"},
+         "Emma TaylorはWilliam Smithの祖母です。\nWilliam SmithはEmma Taylorの孫息子です。",
+         "William Smith — 息子 → Sarah Smith — 娘 → Emma Taylor"},
     };
     for (const Language &language : languages) {
         SCOPED_TRACE(language.code);
@@ -177,6 +179,11 @@ TEST(FindApp, TellsHowTwoPersonsAreConnectedInBothLanguages)
         EXPECT_EQ(shown["/Words"].second, language.words);
         EXPECT_EQ(shown["/Kinship"].second, language.kinship);
         EXPECT_FALSE(Panel(dir.filePath("connection-ended.json"))[""].first);
+        // The other way round: a child's word follows the links that make the child a father or mother.
+        auto again = Panel(dir.filePath("connection-again.json"));
+        EXPECT_TRUE(again[""].first);
+        EXPECT_EQ(again["/Words"].second, language.back);
+        EXPECT_FALSE(Panel(dir.filePath("connection-edited.json"))[""].first);
         KeepShots(dir, language.code, {"connection.png"});
     }
 }
