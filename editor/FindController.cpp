@@ -90,12 +90,6 @@ void FindController::bind()
     }
 }
 
-void FindController::OnDestroy()
-{
-    if (_field && m_keys)
-        _field->widget()->removeEventFilter(m_keys.get());
-}
-
 bool FindController::isOpen() const
 {
     return _bar && _bar->activeSelf();

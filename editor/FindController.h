@@ -25,7 +25,6 @@ public:
     ~FindController() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     void Open();
     void Close();
@@ -48,6 +47,7 @@ private:
     GameObject *_bar = nullptr;
     TextInput *_field = nullptr;
     GameObject *_count = nullptr;
+    // Qt drops a filter from the field when the filter goes, whichever of the two goes first.
     std::unique_ptr<QObject> m_keys;
     DiagramFinder m_finder;
     std::vector<FindHit> m_hits;
