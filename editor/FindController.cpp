@@ -137,23 +137,9 @@ void FindController::search(const QString &query)
 {
     if (!_common || !isOpen())
         return;
-    clearMarks();
     m_hits = m_finder.Find(_common->edits().document(), query);
     m_current = m_hits.empty() ? -1 : 0;
-    for (const FindHit &hit : m_hits) {
-        GameObject *node = nodeOf(hit);
-        auto *controller = node ? node->GetComponent<NodeController>() : nullptr;
-        GameObject *part = controller ? controller->mainPart() : nullptr;
-        if (!part)
-            continue;
-        GameObject *mark = GameObject::Create(kMark, part);
-        mark->SetRect(part->size() + QSizeF(24, 24));
-        mark->SetAnchor(QPointF(0.5, 0.5));
-        auto *outline = mark->AddComponent<VectorShape>(ShapeType::Rectangle, Color::clear());
-        outline->SetOutline(kMarkColor, 8);
-        outline->SetRaycastTarget(false);
-        m_marked.push_back(hit);
-    }
+    remark();
     showCurrent();
 }
 
@@ -174,15 +160,43 @@ GameObject *FindController::nodeOf(const FindHit &hit) const
     return _common ? _common->edits().nodeOf(hit.kind, hit.id) : nullptr;
 }
 
+GameObject *FindController::markedPart(const FindHit &hit) const
+{
+    GameObject *node = nodeOf(hit);
+    auto *controller = node ? node->GetComponent<NodeController>() : nullptr;
+    return controller ? controller->mainPart() : nullptr;
+}
+
 void FindController::clearMarks()
 {
-    for (const FindHit &hit : m_marked)
-        if (GameObject *node = nodeOf(hit))
-            if (auto *controller = node->GetComponent<NodeController>())
-                if (GameObject *part = controller->mainPart())
-                    if (GameObject *mark = part->Find(kMark))
-                        mark->Destroy();
+    for (const FindHit &hit : std::as_const(m_marked))
+        if (GameObject *part = markedPart(hit))
+            if (GameObject *mark = part->Find(kMark))
+                mark->Destroy();
     m_marked.clear();
+}
+
+// Marks the matches and unmarks the rest. Typing on mostly narrows the matches: those still found
+// keep their marks.
+void FindController::remark()
+{
+    QHash<RowKey, FindHit> marked;
+    for (const FindHit &hit : m_hits) {
+        marked.insert(hit.key, hit);
+        m_marked.remove(hit.key);
+        GameObject *part = markedPart(hit);
+        // A node made again (an undo) while the field was open has lost its mark.
+        if (!part || part->Find(kMark))
+            continue;
+        GameObject *mark = GameObject::Create(kMark, part);
+        mark->SetRect(part->size() + QSizeF(24, 24));
+        mark->SetAnchor(QPointF(0.5, 0.5));
+        auto *outline = mark->AddComponent<VectorShape>(ShapeType::Rectangle, Color::clear());
+        outline->SetOutline(kMarkColor, 8);
+        outline->SetRaycastTarget(false);
+    }
+    clearMarks();
+    m_marked = std::move(marked);
 }
 
 void FindController::showCurrent()

@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "model/DiagramFind.h"
 
+#include <QHash>
 #include <QObject>
 
 #include <memory>
@@ -41,6 +42,8 @@ private:
     void showCurrent();
     void showCount();
     void clearMarks();
+    void remark();
+    GameObject *markedPart(const FindHit &hit) const;
     GameObject *nodeOf(const FindHit &hit) const;
 
     Common *_common = nullptr;
@@ -52,8 +55,9 @@ private:
     DiagramFinder m_finder;
     std::vector<FindHit> m_hits;
     int m_current = -1;
-    // The matches marked now, by kind and id: a node can go (an undo) while the field is open.
-    std::vector<FindHit> m_marked;
+    // The matches marked now, by row: a node can go (an undo) while the field is open, so each is
+    // found again by kind and id.
+    QHash<RowKey, FindHit> m_marked;
 };
 
 } // namespace relmap

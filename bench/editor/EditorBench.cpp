@@ -233,7 +233,8 @@ QString TreeText(int persons)
 }
 
 // A keystroke in the find field at 10,000 persons, to the drawn frame: the matches found and marked,
-// the first selected and centred. Arg: how many persons match ("Person 12" finds 111, "Person 1" 1,111).
+// the first selected and centred. Arg: how many persons match ("Person 12" finds 111, "Person 1"
+// 1,111), typed into an empty field; 0: "Person 12" typed after "Person 1", the matches narrowed.
 void BM_FindKeystrokeFrame(benchmark::State &state)
 {
     Editor editor(TreeText(10000));
@@ -242,9 +243,10 @@ void BM_FindKeystrokeFrame(benchmark::State &state)
     editor.frame();
     auto *field = GameObject::FindWithTag(QStringLiteral("FindBar"))->Find(QStringLiteral("FindField"))->GetComponent<TextInput>();
     const QString query = state.range(0) > 200 ? QStringLiteral("Person 1") : QStringLiteral("Person 12");
+    const QString before = state.range(0) == 0 ? QStringLiteral("Person 1") : QString();
     std::vector<double> ms, found;
     for (auto _ : state) {
-        field->SetText(QString());
+        field->SetText(before);
         editor.frame();
         QElapsedTimer t;
         t.start();
@@ -261,7 +263,7 @@ void BM_FindKeystrokeFrame(benchmark::State &state)
     std::sort(found.begin(), found.end());
     state.counters["found_median_ms"] = found[found.size() / 2];
 }
-BENCHMARK(BM_FindKeystrokeFrame)->Arg(111)->Arg(1111)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindKeystrokeFrame)->Arg(111)->Arg(1111)->Arg(0)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // The connection between two persons at opposite ends of a 10,000-person tree (p8191 and p9999 meet
 // only at the root, thirteen generations up), to the drawn
