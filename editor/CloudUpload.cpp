@@ -4,6 +4,7 @@
 #include "editor/DiagramSharing.h"
 #include "editor/GameController.h"
 #include "engine/GameObject.h"
+#include "model/PublishedCopy.h"
 #include "pictures/TextureHelper.h"
 #include "platform/Analytics.h"
 #include "platform/Localization.h"
@@ -43,7 +44,7 @@ void setLoading(bool shown)
         c->_loading->SetActive(shown);
 }
 
-void upload(CloudUpload::Target target, const TexturePtr &picture)
+void upload(CloudUpload::Target target, const TexturePtr &picture, const PublishOptions &options = {})
 {
     GameController *controller = GameController::Find();
     if (!controller || !controller->_mainDiagram)
@@ -56,6 +57,16 @@ void upload(CloudUpload::Target target, const TexturePtr &picture)
     // The entry keeps its list thumbnail; the summary carries the large picture.
     Diagram copy = *controller->_mainDiagram;
     copy.Image = picture;
+    // A backup is private and always whole; a publication carries only what the preview showed.
+    if (target == CloudUpload::Target::Publish) {
+        QString text, error;
+        if (!PublishedCopy::PublishedText(copy.DiagramJson, options, &text, &error)) {
+            qCWarning(lcUpload) << "The published copy could not be made:" << error;
+            notice(QStringLiteral("ErrorSaveDiagram"));
+            return;
+        }
+        copy.DiagramJson = text;
+    }
     const bool backup = target == CloudUpload::Target::Backup;
     // The entry names its writer only once the database has taken the upload; a failed one leaves
     // it as it was.
@@ -76,9 +87,9 @@ void upload(CloudUpload::Target target, const TexturePtr &picture)
 }
 } // namespace
 
-bool CloudUpload::Available()
+bool CloudUpload::Available(Target target)
 {
-    return bool(DiagramSharing::_attach);
+    return DiagramSharing::_attach && (target == Target::Backup || DiagramSharing::_previewPublication);
 }
 
 void CloudUpload::Start(Target target)
@@ -92,9 +103,21 @@ void CloudUpload::Start(Target target)
         return;
     }
     DiagramSharing *sharing = DiagramSharing::Find();
-    if (!sharing || sharing->IsRunning())
+    if (!sharing || sharing->IsRunning() || !Available(target))
         return;
     const bool backup = target == Target::Backup;
+    if (!backup) {
+        // The preview shows the stored diagram: the last edits are saved before it opens.
+        if (!controller->saveBeforeUpload()) {
+            notice(QStringLiteral("ErrorSaveDiagram"));
+            return;
+        }
+        DiagramSharing::_previewPublication([](const PublishOptions &options, TexturePtr picture) {
+            upload(Target::Publish, TextureHelper::AdjustResizedTexture(picture, kPictureSize), options);
+        });
+        Analytics::LogEvent(QStringLiteral("publish_diagram"), {{QStringLiteral("diagram_id"), controller->_mainDiagram->ID}});
+        return;
+    }
     sharing->ScreenShot([target, backup](TexturePtr picture) {
         if (!picture) {
             notice(QStringLiteral("ErrorSaveDiagram"));

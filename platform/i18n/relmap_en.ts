@@ -1251,5 +1251,49 @@
         <source>You signed in a while ago. Enter your current password to change your e-mail address or password.</source>
         <translation>You signed in a while ago. Enter your current password to change your e-mail address or password.</translation>
     </message>
+    <message id="PublishPreviewTitle">
+        <source>Publish to the gallery</source>
+        <translation>Publish to the gallery</translation>
+    </message>
+    <message id="PublishPreviewRow">
+        <source>In the gallery list</source>
+        <translation>In the gallery list</translation>
+    </message>
+    <message id="PublishPreviewViewer">
+        <source>In the viewer</source>
+        <translation>In the viewer</translation>
+    </message>
+    <message id="PublishPreviewBy">
+        <source>%1 by %2</source>
+        <translation>%1 by %2</translation>
+    </message>
+    <message id="PublishHidePrivate">
+        <source>Hide private details</source>
+        <translation>Hide private details</translation>
+    </message>
+    <message id="PublishInitials">
+        <source>Names as initials</source>
+        <translation>Names as initials</translation>
+    </message>
+    <message id="PublishDownloadHidden">
+        <source>A downloader gets this diagram without memos and nicknames, and with every photo blurred.</source>
+        <translation>A downloader gets this diagram without memos and nicknames, and with every photo blurred.</translation>
+    </message>
+    <message id="PublishDownloadWhole">
+        <source>A downloader gets the whole diagram, memos, nicknames and photos included.</source>
+        <translation>A downloader gets the whole diagram, memos, nicknames and photos included.</translation>
+    </message>
+    <message id="PublishDownloadInitials">
+        <source>Names are shown as initials.</source>
+        <translation>Names are shown as initials.</translation>
+    </message>
+    <message id="PublishPreviewPublish">
+        <source>Publish</source>
+        <translation>Publish</translation>
+    </message>
+    <message id="PublishPreviewCancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 </TS>

@@ -1251,5 +1251,49 @@
         <source>You signed in a while ago. Enter your current password to change your e-mail address or password.</source>
         <translation>サインインしてから時間が経っています。メールアドレスやパスワードを変更するには現在のパスワードを入力してください。</translation>
     </message>
+    <message id="PublishPreviewTitle">
+        <source>Publish to the gallery</source>
+        <translation>ギャラリーに公開</translation>
+    </message>
+    <message id="PublishPreviewRow">
+        <source>In the gallery list</source>
+        <translation>ギャラリーの一覧</translation>
+    </message>
+    <message id="PublishPreviewViewer">
+        <source>In the viewer</source>
+        <translation>ビューアー</translation>
+    </message>
+    <message id="PublishPreviewBy">
+        <source>%1 by %2</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message id="PublishHidePrivate">
+        <source>Hide private details</source>
+        <translation>個人的な情報を隠す</translation>
+    </message>
+    <message id="PublishInitials">
+        <source>Names as initials</source>
+        <translation>名前をイニシャルにする</translation>
+    </message>
+    <message id="PublishDownloadHidden">
+        <source>A downloader gets this diagram without memos and nicknames, and with every photo blurred.</source>
+        <translation>ダウンロードした人には、メモとニックネームを除き、写真をすべてぼかした図が届きます。</translation>
+    </message>
+    <message id="PublishDownloadWhole">
+        <source>A downloader gets the whole diagram, memos, nicknames and photos included.</source>
+        <translation>ダウンロードした人には、メモ・ニックネーム・写真を含む図がそのまま届きます。</translation>
+    </message>
+    <message id="PublishDownloadInitials">
+        <source>Names are shown as initials.</source>
+        <translation>名前はイニシャルで表示されます。</translation>
+    </message>
+    <message id="PublishPreviewPublish">
+        <source>Publish</source>
+        <translation>公開する</translation>
+    </message>
+    <message id="PublishPreviewCancel">
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
 </context>
 </TS>
