@@ -21,6 +21,8 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 namespace relmap {
 
 Q_LOGGING_CATEGORY(lcPublish, "relmap.share.publish")
@@ -159,6 +161,7 @@ PublishPanel *PublishPanel::Build()
     layer->AddComponent<Canvas>(kLayerOrder);
     auto *panel = layer->AddComponent<PublishPanel>();
     GameObject *card = PanelLook::Card(layer, kCard);
+    panel->m_card = card;
 
     Label(Place(QStringLiteral("Title"), card, {860, 90}, {0.5, 1.0}, {0, -70}), text("PublishPreviewTitle"), 48,
           UiTheme::text(), true);
@@ -227,6 +230,10 @@ void PublishPanel::Open(DiagramSharing::PublishListener onPublish)
     m_detail->SetText(entry.Detail);
     m_link->SetText(entry.Link);
     m_picture = QImage();
+    // A landscape screen is shorter than the card: the whole card stays in sight, smaller.
+    const QSizeF room = gameObject()->size();
+    const qreal fit = std::min({1.0, room.height() * 0.96 / kCard.height(), room.width() * 0.96 / kCard.width()});
+    m_card->SetLocalScale({fit, fit});
     gameObject()->SetActive(true);
     compose();
 }

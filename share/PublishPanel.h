@@ -55,6 +55,7 @@ private:
     void showPicture();
     void setBusy(bool busy);
 
+    GameObject *m_card = nullptr;
     GameObject *m_rowPicture = nullptr;
     GameObject *m_viewerPicture = nullptr;
     Text *m_rowName = nullptr;
