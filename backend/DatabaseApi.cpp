@@ -104,7 +104,25 @@ void DatabaseApi::handle(const httplib::Request &request, httplib::Response &res
         auth = {{"uid", checked.user.uid}, {"provider", "password"}, {"token", checked.claims}};
     }
     if (method == "GET")
-        read(request, response, *path, auth);
+        // A long leaf is read from its row, which a write may have replaced since this read
+        // took its tree; the read is then made again on the newer tree, and at the third time
+        // with commits held off, so that it cannot lose again.
+        for (int attempt = 0;; ++attempt) {
+            try {
+                if (attempt < 2) {
+                    read(request, response, *path, auth);
+                } else {
+                    const auto held = m_tree.holdCommits();
+                    read(request, response, *path, auth);
+                }
+                break;
+            } catch (const LeafSource::Gone &) {
+                if (attempt == 2)
+                    throw; // cannot happen with commits held
+                response.headers.clear();
+                response.body.clear();
+            }
+        }
     else
         write(request, response, method, *path, auth);
     if (request.get_param_value("print") == "silent" && response.status < 300) {
@@ -289,10 +307,22 @@ void DatabaseApi::write(const httplib::Request &request, httplib::Response &resp
         }
         return true;
     };
+    // What is at the path now, with its tag; a long leaf replaced since (and gone from its row)
+    // is read again from the newer tree.
+    const auto now = [&](const NodePtr &node) {
+        try {
+            return std::pair(etagOf(node), TreeNode::toJson(node));
+        } catch (const LeafSource::Gone &) {
+            const auto held = m_tree.holdCommits();
+            const NodePtr fresh = TreeNode::at(m_tree.root(), path);
+            return std::pair(etagOf(fresh), TreeNode::toJson(fresh));
+        }
+    };
     if (!m_tree.apply(writes, check)) {
         if (stale) {
-            response.set_header("ETag", etagOf(current));
-            reply(response, 412, readable ? TreeNode::toJson(current) : nlohmann::json());
+            const auto [tag, value] = now(current);
+            response.set_header("ETag", tag);
+            reply(response, 412, readable ? value : nlohmann::json());
         } else if (overQuota) {
             fail(response, 507,
                  "Storage quota exceeded: an account may keep " +
@@ -305,7 +335,7 @@ void DatabaseApi::write(const httplib::Request &request, httplib::Response &resp
         return;
     }
     if (conditional)
-        response.set_header("ETag", etagOf(TreeNode::at(m_tree.root(), path)));
+        response.set_header("ETag", now(TreeNode::at(m_tree.root(), path)).first);
     if (request.get_param_value("print") == "silent")
         response.status = 200; // answered without a body: the written value need not become text
     else

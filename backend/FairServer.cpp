@@ -10,6 +10,7 @@
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace relmap::backend {
@@ -134,8 +135,12 @@ void FairServer::acceptAll(int epoll)
 {
     for (;;) {
         const int socket = ::accept4(svr_sock_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (socket < 0)
-            return; // EAGAIN once all are taken; out of descriptors, the rest wait in the backlog
+        if (socket < 0) {
+            // Out of descriptors the rest wait in the backlog; pause rather than spin on them.
+            if (errno == EMFILE || errno == ENFILE)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return; // or EAGAIN: all are taken
+        }
         std::string address = peerAddress(socket);
         const bool bounded = std::find(m_limits.unbounded.begin(), m_limits.unbounded.end(), address) ==
                              m_limits.unbounded.end();

@@ -188,11 +188,11 @@ private:
             }));
         }
         if (name == "isString")
-            return make(node && node->isLeaf() && node->value().is_string());
+            return make(node && node->isLeaf() && node->isString());
         if (name == "isNumber")
-            return make(node && node->isLeaf() && node->value().is_number());
+            return make(node && node->isLeaf() && node->isNumber());
         if (name == "isBoolean")
-            return make(node && node->isLeaf() && node->value().is_boolean());
+            return make(node && node->isLeaf() && node->isBoolean());
         if (name == "getPriority")
             return make(nullptr);
         throw std::runtime_error("unknown method " + name);

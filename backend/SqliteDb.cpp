@@ -125,6 +125,11 @@ void SqliteDb::exec(std::string_view sql)
     }
 }
 
+std::int64_t SqliteDb::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
 std::int64_t SqliteDb::changes() const
 {
     return sqlite3_changes64(m_db);

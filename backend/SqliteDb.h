@@ -50,6 +50,7 @@ public:
     // For a statement kept and run again and again; it must go before the connection.
     std::unique_ptr<Statement> prepareKept(std::string_view sql) { return std::make_unique<Statement>(m_db, sql); }
     std::int64_t changes() const;
+    std::int64_t lastInsertId() const;
 
     // Commits on commit(), rolls back when left without it.
     class Transaction

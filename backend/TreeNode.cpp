@@ -52,6 +52,15 @@ NodePtr TreeNode::makeLeaf(nlohmann::json scalar)
     return node;
 }
 
+NodePtr TreeNode::makeStoredLeaf(const LeafSource &source, std::int64_t row, std::size_t bytes)
+{
+    auto node = std::make_shared<TreeNode>();
+    node->m_source = &source;
+    node->m_row = row;
+    node->m_bytes = bytes;
+    return node;
+}
+
 NodePtr TreeNode::makeBranch(Children children)
 {
     std::erase_if(children, [](const auto &entry) { return entry.second == nullptr; });
@@ -97,7 +106,7 @@ nlohmann::json TreeNode::toJson(const NodePtr &node)
     if (!node)
         return nullptr;
     if (node->isLeaf())
-        return node->m_value;
+        return node->value();
     if (const auto length = arrayLength(node->m_children)) {
         nlohmann::json array = nlohmann::json::array();
         for (std::size_t i = 0; i < *length; ++i)
@@ -117,7 +126,7 @@ void TreeNode::write(const NodePtr &node, std::string &out)
         return;
     }
     if (node->isLeaf()) {
-        writeScalar(node->m_value, out);
+        writeScalar(node->value(), out);
         return;
     }
     if (const auto length = arrayLength(node->m_children)) {
@@ -148,10 +157,10 @@ nlohmann::json TreeNode::toShallowJson(const NodePtr &node)
     if (!node)
         return nullptr;
     if (node->isLeaf())
-        return node->m_value;
+        return node->value();
     nlohmann::json object = nlohmann::json::object();
     for (const auto &[key, child] : node->m_children)
-        object[key] = child->isLeaf() ? child->m_value : nlohmann::json(true);
+        object[key] = child->isLeaf() ? child->value() : nlohmann::json(true);
     return object;
 }
 
@@ -186,7 +195,7 @@ void TreeNode::forEachLeaf(const NodePtr &node, const std::string &prefix,
     if (!node)
         return;
     if (node->isLeaf()) {
-        visit(prefix, node->m_value);
+        visit(prefix, node->value());
         return;
     }
     for (const auto &[key, child] : node->m_children)

@@ -50,26 +50,31 @@ nlohmann::json parseStored(std::string_view text)
 
 TreeStore::TreeStore(const std::string &fileName) : m_db(fileName)
 {
-    // Kept in a rowid table: a backup's text is one leaf of tens of kilobytes, and such rows
-    // in a WITHOUT ROWID table (the form of older files, moved over here) cost several times
-    // as much to write.
+    // Leaves live in a table with an id per row that is never used again, so that a stored
+    // leaf (read by id when asked for) is never mistaken for a later one at its path; a long
+    // row there also costs several times less to write than in the WITHOUT ROWID table of
+    // older files, which are moved over here with the rowid form of before.
     bool older = false;
     {
         auto schema = m_db.prepare("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'tree'");
-        older = schema.step() && schema.text(0).find("WITHOUT ROWID") != std::string::npos;
+        older = schema.step() && schema.text(0).find("AUTOINCREMENT") == std::string::npos;
     }
     if (older) {
         SqliteDb::Transaction transaction(m_db);
-        m_db.exec("CREATE TABLE tree_rows (path TEXT PRIMARY KEY, value TEXT NOT NULL);"
-                  "INSERT INTO tree_rows (path, value) SELECT path, value FROM tree;"
+        m_db.exec("CREATE TABLE tree_rows (id INTEGER PRIMARY KEY AUTOINCREMENT, path TEXT NOT NULL UNIQUE, "
+                  "value TEXT NOT NULL);"
+                  "INSERT INTO tree_rows (path, value) SELECT path, value FROM tree ORDER BY path;"
                   "DROP TABLE tree;"
                   "ALTER TABLE tree_rows RENAME TO tree;");
         transaction.commit();
     }
-    m_db.exec("CREATE TABLE IF NOT EXISTS tree (path TEXT PRIMARY KEY, value TEXT NOT NULL)");
+    m_db.exec("CREATE TABLE IF NOT EXISTS tree (id INTEGER PRIMARY KEY AUTOINCREMENT, path TEXT NOT NULL UNIQUE, "
+              "value TEXT NOT NULL)");
     m_dropExact = m_db.prepareKept("DELETE FROM tree WHERE path = ?1");
     m_dropBelow = m_db.prepareKept("DELETE FROM tree WHERE path = ?1 OR (path >= ?2 AND path < ?3)");
     m_insert = m_db.prepareKept("INSERT INTO tree (path, value) VALUES (?1, ?2)");
+    m_reader = std::make_unique<SqliteDb>(fileName);
+    m_readLeaf = m_reader->prepareKept("SELECT value FROM tree WHERE id = ?1");
     load();
 }
 
@@ -92,9 +97,13 @@ void TreeStore::load()
         }
     };
     NodePtr rootLeaf;
-    auto rows = m_db.prepare("SELECT path, value FROM tree ORDER BY path");
+    // Long strings are not read at all: their leaves are made from the row's id and size.
+    auto rows = m_db.prepare("SELECT path, CASE WHEN length(CAST(value AS BLOB)) > ?1 AND substr(value, 1, 1) = '\"' "
+                             "THEN NULL ELSE value END, id, length(CAST(value AS BLOB)) FROM tree ORDER BY path");
+    rows.bind(1, std::int64_t(KeptInMemoryUpTo));
     while (rows.step()) {
-        nlohmann::json value = parseStored(rows.text(1));
+        const bool stored = rows.isNull(1);
+        nlohmann::json value = stored ? nlohmann::json() : parseStored(rows.text(1));
         const auto keys = TreePath::parse(rows.text(0));
         if (value.is_discarded() || value.is_structured() || !keys)
             continue; // a damaged row is skipped rather than taking the rest down with it
@@ -111,7 +120,9 @@ void TreeStore::load()
             open.push_back({(*keys)[i], {}});
         }
         if (!open.back().children.contains(keys->back())) {
-            if (NodePtr leaf = TreeNode::makeLeaf(std::move(value)))
+            NodePtr leaf = stored ? TreeNode::makeStoredLeaf(*this, rows.integer(2), std::size_t(rows.integer(3)))
+                                  : TreeNode::makeLeaf(std::move(value));
+            if (leaf)
                 open.back().children.emplace(keys->back(), std::move(leaf));
         }
     }
@@ -127,7 +138,20 @@ NodePtr TreeStore::root() const
     return m_root;
 }
 
-void TreeStore::persist(const Write &write, const Rows &rows)
+nlohmann::json TreeStore::load(std::int64_t row) const
+{
+    std::lock_guard lock(m_readerMutex);
+    m_readLeaf->bind(1, row);
+    if (!m_readLeaf->step()) {
+        m_readLeaf->reset();
+        throw LeafSource::Gone();
+    }
+    nlohmann::json value = parseStored(m_readLeaf->text(0));
+    m_readLeaf->reset();
+    return value;
+}
+
+void TreeStore::persist(const Write &write, const Rows &rows, std::vector<Stored> &stored)
 {
     const std::string path = TreePath::join(write.path);
     // A leaf on the way down is replaced by the branch written below it.
@@ -141,13 +165,20 @@ void TreeStore::persist(const Write &write, const Rows &rows)
             .bind(3, path + '0') // '0' follows '/' in byte order
             .run();
     }
-    for (const auto &[leafPath, text] : rows)
+    for (const auto &[leafPath, text] : rows) {
         m_insert->bind(1, leafPath).bind(2, text).run();
+        if (text.size() > KeptInMemoryUpTo && text.front() == '"') {
+            auto keys = TreePath::parse(leafPath);
+            NodePtr written = keys ? TreeNode::at(write.value, std::span(*keys).subspan(write.path.size())) : nullptr;
+            if (written)
+                stored.push_back({std::move(*keys), std::move(written), m_db.lastInsertId(), text.size()});
+        }
+    }
 }
 
 bool TreeStore::apply(const std::vector<Write> &writes, const Check &check)
 {
-    Pending mine{&writes, {}, &check, false, false, nullptr};
+    Pending mine{&writes, {}, {}, &check, false, false, nullptr};
     for (const auto &write : writes) {
         Rows &rows = mine.rows.emplace_back();
         TreeNode::forEachLeaf(write.value, TreePath::join(write.path),
@@ -201,19 +232,29 @@ void TreeStore::commitBatch(const std::vector<Pending *> &batch)
             m_db.exec("SAVEPOINT request");
             saved = true;
             for (std::size_t i = 0; i < pending->writes->size(); ++i)
-                persist((*pending->writes)[i], pending->rows[i]);
+                persist((*pending->writes)[i], pending->rows[i], pending->stored);
             m_db.exec("RELEASE request");
             pending->accepted = true;
             tree = std::move(after);
         } catch (...) {
             pending->error = std::current_exception();
+            pending->stored.clear();
             if (saved) {
                 m_db.exec("ROLLBACK TO request");
                 m_db.exec("RELEASE request");
             }
         }
     }
+    std::unique_lock gate(m_commitGate);
     transaction.commit();
+    // On disk now, long leaves are served from their rows; one written over later in the same
+    // batch is no longer the node at its path and stays as it is.
+    for (Pending *pending : batch) {
+        for (const Stored &leaf : pending->stored) {
+            if (TreeNode::at(tree, leaf.path) == leaf.written)
+                tree = TreeNode::replaced(tree, leaf.path, TreeNode::makeStoredLeaf(*this, leaf.row, leaf.bytes));
+        }
+    }
     std::lock_guard rootLock(m_rootMutex);
     m_root = std::move(tree);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,13 @@ namespace relmap::backend {
 // committed together: one transaction and one sync to disk for the batch, each request's
 // writes checked in turn against the tree the earlier ones left, and none answered before
 // the batch is on disk.
-class TreeStore
+class TreeStore : private LeafSource
 {
 public:
+    // String leaves longer than this (a backup's diagram text, a picture) stay in their rows
+    // and are read when asked for, so memory holds the tree's shape and its small values.
+    static constexpr std::size_t KeptInMemoryUpTo = 4096;
+
     struct Write
     {
         TreeKeys path;
@@ -32,6 +37,9 @@ public:
     explicit TreeStore(const std::string &fileName);
 
     NodePtr root() const;
+    // While held, no batch commits: the stored leaves of the tree root() gives stay in their
+    // rows. For a read that keeps losing its leaves to writes.
+    std::shared_lock<std::shared_mutex> holdCommits() const { return std::shared_lock(m_commitGate); }
     // False when check refused; nothing is stored then. Throws on storage errors, leaving
     // both the file and the served tree as they were.
     bool apply(const std::vector<Write> &writes, const Check &check);
@@ -40,9 +48,18 @@ private:
     // A write's rows as stored: (path, JSON text) of each leaf, made before the write queues
     // so that the one committing does not spend its time turning values into text.
     using Rows = std::vector<std::pair<std::string, std::string>>;
+    // A long leaf just written, to be served from its row once the batch is on disk.
+    struct Stored
+    {
+        TreeKeys path;
+        NodePtr written;
+        std::int64_t row;
+        std::size_t bytes;
+    };
     struct Pending
     {
         const std::vector<Write> *writes;
+        std::vector<Stored> stored;
         std::vector<Rows> rows; // one entry per write
         const Check *check;
         bool done = false;
@@ -51,7 +68,8 @@ private:
     };
 
     void load();
-    void persist(const Write &write, const Rows &rows);
+    void persist(const Write &write, const Rows &rows, std::vector<Stored> &stored);
+    nlohmann::json load(std::int64_t row) const override;
     void commitBatch(const std::vector<Pending *> &batch);
 
     SqliteDb m_db;
@@ -61,6 +79,11 @@ private:
     std::condition_variable m_batchDone;
     std::vector<Pending *> m_queue;
     bool m_committing = false;
+    // Leaves are read on a connection of their own, which sees only what is committed.
+    mutable std::mutex m_readerMutex;
+    std::unique_ptr<SqliteDb> m_reader;
+    std::unique_ptr<SqliteDb::Statement> m_readLeaf;
+    mutable std::shared_mutex m_commitGate;
     mutable std::mutex m_rootMutex;
     NodePtr m_root;
 };

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -26,9 +27,11 @@ public:
     // Runs task on the pool and waits for its result.
     template <class Task> auto call(Task task) -> decltype(task())
     {
-        std::packaged_task<decltype(task())()> job(std::move(task));
-        auto result = job.get_future();
-        post([&job] { job(); });
+        // Shared, so that the worker still holds the task while it finishes after the result
+        // has woken the caller.
+        auto job = std::make_shared<std::packaged_task<decltype(task())()>>(std::move(task));
+        auto result = job->get_future();
+        post([job] { (*job)(); });
         return result.get();
     }
     // Tasks posted and not yet started.

@@ -1,7 +1,6 @@
 #include "cli/CliCommand.h"
 #include "editor/Common.h"
 #include "editor/DiagramScene.h"
-#include "editor/GameController.h"
 #include "engine/Engine.h"
 #include "share/DiagramExport.h"
 #include "storage/ListCommon.h"
@@ -14,8 +13,6 @@ namespace relmap {
 namespace {
 
 const QString kUsage = QStringLiteral("render ID FILE [--margin-print on|off]");
-// Frames for the editor to open the diagram, draw its nodes and then its lines and frames.
-constexpr int kSettleFrames = 8;
 
 int RenderDiagram(CliContext &context, const QStringList &args)
 {
@@ -42,25 +39,16 @@ int RenderDiagram(CliContext &context, const QStringList &args)
                                 ? QStringLiteral("the record of diagram \"%1\" cannot be read").arg(id)
                                 : QStringLiteral("no diagram \"%1\"").arg(id));
 
-    // The editor screen opens the diagram as the app does, on the reference screen, and is drawn
+    // The diagram's world alone, opened as the editor opens it on the reference screen and drawn
     // without a window; nothing is saved.
     Engine engine(Engine::kReferenceScreen);
-    RegisterDiagramScene(engine);
-    ListCommon::_SelectDiagramID = id;
-    ListCommon::_isFirst = false;
-    engine.LoadScene(QStringLiteral("Diagram"));
-    for (int i = 0; i < kSettleFrames; ++i)
-        engine.Step();
-    GameController *controller = GameController::Find();
-    Common *common = Common::Find();
-    if (!controller || !common)
-        return context.Fail(QStringLiteral("the editor screen could not be built"));
-    if (controller->savingBlocked())
+    QString error;
+    if (!OpenDiagramWorld(engine, ListCommon::FindDiagram(id), &error))
         return context.Fail(QStringLiteral("the diagram text of \"%1\" cannot be read").arg(id));
+    Common *common = Common::Find();
     if (marginPrint)
         common->config().IsMarginPrint = *marginPrint;
 
-    QString error;
     if (!DiagramExport::WriteFile(file, &error))
         return context.Fail(QStringLiteral("\"%1\": %2").arg(file, error));
     return ExitOk;

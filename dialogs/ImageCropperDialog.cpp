@@ -38,9 +38,12 @@ GameObject *ImageCropperDialog::Make(TexturePtr picture, AspectRange range, std:
     clip->content()->SetRect(kViewport);
 
     Text *size = Label(QStringLiteral("CutSize"), card, QString(), {960, 60}, {0, -600}, 36, UiTheme::textSoft());
-    Text *hint = Label(QStringLiteral("Hint"), card, Localization::Text(QStringLiteral("CropHint")), {960, 80},
-                       {0, -665}, 30, UiTheme::textSoft());
-    hint->SetFitWidth(true, 18);
+    // Two lines rather than a smaller font: shrunk to one line the hint was too small to read on a
+    // small screen.
+    Text *hint = Label(QStringLiteral("Hint"), card, Localization::Text(QStringLiteral("CropHint")), {960, 84},
+                       {0, -667}, 30, UiTheme::textSoft());
+    hint->SetWrap(true);
+    hint->SetAutoSize(true, 26, 30);
     auto *view = viewport->AddComponent<ImageCropperView>();
     view->Build(clip->content(), size);
     view->SetPicture(std::move(picture), range);

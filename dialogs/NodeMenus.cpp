@@ -34,8 +34,6 @@ namespace relmap {
 
 namespace {
 
-constexpr Color kDisabledTint{1, 1, 1, 0.35f};
-
 QStringList layersOf(NodeKind kind)
 {
     switch (kind) {
@@ -200,9 +198,9 @@ void tile(GameObject *row, const QString &name, const char *icon, const char *ca
     faded.push_back(text);
     if (!usable) {
         button->SetInteractable(false);
-        button->SetTints(Color::white(), Color::white(), kDisabledTint);
+        button->SetTints(Color::white(), Color::white(), UiTheme::disabledButtonTint());
         for (Graphic *g : faded)
-            g->SetStateTint(kDisabledTint);
+            g->SetStateTint(UiTheme::disabledButtonTint());
     }
 }
 

@@ -9,6 +9,8 @@
 #include "engine/VectorShape.h"
 #include "platform/Localization.h"
 
+#include <QImage>
+
 namespace relmap::SettingsLook {
 
 using namespace DialogLook;
@@ -23,6 +25,22 @@ GameObject *Row(GameObject *parent, const QString &name, const QString &key, qre
     return row;
 }
 
+namespace {
+
+TexturePtr checkerboard()
+{
+    static const TexturePtr made = [] {
+        QImage image(196, 66, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, ((x / 11 + y / 11) % 2) ? qRgb(204, 208, 216) : qRgb(255, 255, 255));
+        return Texture2D::FromImage(image);
+    }();
+    return made;
+}
+
+} // namespace
+
 GameObject *ColorSwatch(GameObject *row, const QString &name, std::function<void()> onClick, qreal x)
 {
     GameObject *button = Place(name, row, {220, 90}, {x, 0});
@@ -32,6 +50,12 @@ GameObject *ColorSwatch(GameObject *row, const QString &name, std::function<void
     auto *b = button->AddComponent<Button>();
     b->SetTargetGraphic(back);
     b->AddListener(std::move(onClick));
+    // A checkerboard under the swatch, as paint programs show it: a clear colour reads as "none"
+    // rather than as an empty button.
+    auto *checker = Place(QStringLiteral("Checker"), button, {196, 66}, {0, 0})->AddComponent<VectorShape>();
+    checker->SetRoundness(16);
+    checker->SetFillTexture(checkerboard());
+    checker->SetRaycastTarget(false);
     auto *swatch = Place(QStringLiteral("Color"), button, {196, 66}, {0, 0})->AddComponent<VectorShape>();
     swatch->SetRoundness(16);
     swatch->SetOutline(UiTheme::border(), 2);

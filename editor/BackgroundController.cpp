@@ -29,6 +29,16 @@ QSizeF BackgroundController::CanvasWorldSize(const Config &config, double screen
     return pixelsPerUnit > 0 ? pixels / pixelsPerUnit : pixels;
 }
 
+void BackgroundController::ResetForTests()
+{
+    _nowBackgroundColor = Color::black();
+    _nowBackgroundAlpha = 0;
+    _nowBackgroundTexture = nullptr;
+    _nowIsRepeat = false;
+    _previewsZoom = true;
+    s_previewedFrom = 0;
+}
+
 void BackgroundController::bind()
 {
     if (_common)

@@ -38,6 +38,8 @@ public:
     static float DrawnZoom(const Config &config);
     // How long the wheel rests before its zoom is made.
     static constexpr double kWheelRest = 0.05;
+    // The class-wide paint cache and zoom preview as at the app's start.
+    static void ResetForTests();
 
     void Start() override;
     void Update() override;

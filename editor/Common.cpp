@@ -37,28 +37,16 @@ template <typename T> T *selected(const QString &tag)
     return nullptr;
 }
 
-// One walk over the active objects for all the dialog tags. Dialogs never live among the nodes or
-// the lines, so those subtrees (nearly the whole scene in a large diagram) are not entered.
-bool anyEditingDialog(const Engine &engine)
+// Whether an object with one of the editing dialogs' tags is active: read from the engine's index of
+// tagged objects, which follows every dialog as it is made, shown, hidden or destroyed.
+bool anyEditingDialog()
 {
     static const QString tags[] = {EditorTags::DialogEditPerson,  EditorTags::DialogEditRelation,
                                    EditorTags::DialogEditGroup,   EditorTags::DialogBackground,
                                    EditorTags::DialogColorPicker, EditorTags::DialogBackgroundOther,
                                    EditorTags::DialogImageCropper};
-    std::vector<GameObject *> stack = engine.roots();
-    while (!stack.empty()) {
-        GameObject *o = stack.back();
-        stack.pop_back();
-        if (o->isDestroyed() || !o->activeSelf())
-            continue;
-        if (std::find(std::begin(tags), std::end(tags), o->tag()) != std::end(tags))
-            return true;
-        if (o->CompareTag(EditorTags::ObjectsArea) || o->CompareTag(EditorTags::LinesArea))
-            continue;
-        for (int i = 0; i < o->childCount(); ++i)
-            stack.push_back(o->child(i));
-    }
-    return false;
+    return std::any_of(std::begin(tags), std::end(tags),
+                       [](const QString &tag) { return GameObject::FindWithTag(tag) != nullptr; });
 }
 
 std::optional<QRectF> mainRect(GameObject *node)
@@ -255,10 +243,11 @@ GameObject *Common::OpenHelpDialog()
 
 bool Common::IsOpenedDialog() const
 {
+    // Asked by every node each frame: answered once a frame.
     const long long frame = Time::frameCount();
     if (frame != m_dialogFrame) {
         m_dialogFrame = frame;
-        m_dialogOpen = anyEditingDialog(engine());
+        m_dialogOpen = anyEditingDialog();
     }
     return m_dialogOpen;
 }

@@ -100,8 +100,8 @@ public:
     GameObject *OpenConfigDiagramDialog();
     GameObject *OpenHelpDialog();
 
-    // Whether an editing dialog is up (the settings, icon picker and help dialogs do not count).
-    // Computed once per frame: every node asks each frame.
+    // Whether an editing dialog is up (the settings, icon picker and help dialogs do not count), as
+    // the engine's index of tagged objects has it at the frame's first question.
     bool IsOpenedDialog() const;
 
     void RedrowLines();

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPolygonF>
 
 namespace relmap {
 
@@ -24,15 +25,18 @@ TexturePtr DefaultPictures::Person()
 
 TexturePtr DefaultPictures::NoImage()
 {
+    // A soft landscape in the person placeholder's colours: "a picture goes here", where a crossed box
+    // read as broken.
     static const TexturePtr picture = [] {
         QImage image(128, 128, QImage::Format_ARGB32_Premultiplied);
-        image.fill(QColor(0xee, 0xee, 0xee));
+        image.fill(QColor(0xdd, 0xe3, 0xea));
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0xbb, 0xbb, 0xbb), 6));
-        p.drawRect(QRectF(8, 8, 112, 112));
-        p.drawLine(QPointF(8, 8), QPointF(120, 120));
-        p.drawLine(QPointF(120, 8), QPointF(8, 120));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x9a, 0xa8, 0xb8));
+        p.drawEllipse(QPointF(88, 40), 13, 13);
+        p.drawPolygon(QPolygonF({QPointF(14, 104), QPointF(50, 56), QPointF(76, 88), QPointF(90, 72),
+                                 QPointF(114, 104)}));
         p.end();
         return Texture2D::FromImage(image);
     }();

@@ -4,6 +4,8 @@
 #include "editor/ClickControler.h"
 #include "editor/Common.h"
 #include "editor/DefaultPictures.h"
+#include "editor/DiagramEdits.h"
+#include "editor/DiagramJson.h"
 #include "editor/CloudUpload.h"
 #include "editor/DiagramSharing.h"
 #include "editor/EditorLineDrawer.h"
@@ -37,8 +39,6 @@ namespace {
 const QColor kHeader(0x2f, 0x5d, 0x8a);
 const Color kButton = Color::fromQColor(QColor(0x46, 0x7f, 0xb8));
 const Color kTrack = Color::fromQColor(QColor(0xc8, 0xd2, 0xdc));
-// A feature that is not there yet shows faded, label and all.
-constexpr Color kDisabledTint{1, 1, 1, 0.35f};
 constexpr qreal kHeaderHeight = 200;
 // Two rows: the buttons that make nodes or open the diagram's dialogs, then the zoom controls.
 constexpr qreal kMainMenuHeight = 420;
@@ -77,8 +77,8 @@ GameObject *button(const QString &name, GameObject *parent, const QString &label
     text->SetCachedWhole(true);
     if (!usable) {
         b->SetInteractable(false);
-        b->SetTints(Color::white(), Color::white(), kDisabledTint);
-        text->SetStateTint(kDisabledTint);
+        b->SetTints(Color::white(), Color::white(), UiTheme::disabledButtonTint());
+        text->SetStateTint(UiTheme::disabledButtonTint());
     }
     return o;
 }
@@ -222,9 +222,8 @@ void buildMainMenu(GameObject *canvas)
         ->SetText(Localization::Text("AutoSaving"));
 }
 
-} // namespace
-
-void BuildDiagramScene()
+// The editor context on the screen's root object, with the node templates and the line drawing.
+GameObject *buildContext()
 {
     // The node parts draw from per-item pixmap caches. Qt's default 10 MB holds about one screen of
     // them, so a drag over densely overlapping nodes evicted and repainted them on every frame.
@@ -241,6 +240,14 @@ void BuildDiagramScene()
     common->defaultPersonPictureImage = DefaultPictures::Person();
     common->defaultNoImage = DefaultPictures::NoImage();
     common->SetLineDrawer(std::make_unique<EditorLineDrawer>(*common));
+    return root;
+}
+
+} // namespace
+
+void BuildDiagramScene()
+{
+    GameObject *root = buildContext();
     // Taps are read before the nodes' own updates, so a touch-down that selects a node starts its drag.
     root->AddComponent<ClickControler>();
     root->AddComponent<PinchInOutController>();
@@ -265,6 +272,34 @@ void BuildDiagramScene()
 void RegisterDiagramScene(Engine &engine)
 {
     engine.RegisterScene(QStringLiteral("Diagram"), BuildDiagramScene);
+}
+
+void BuildDiagramWorld()
+{
+    buildContext();
+    buildCanvas();
+}
+
+bool OpenDiagramWorld(Engine &engine, const DiagramPtr &entry, QString *error)
+{
+    engine.RegisterScene(QStringLiteral("DiagramWorld"), BuildDiagramWorld);
+    engine.LoadScene(QStringLiteral("DiagramWorld"));
+    engine.Step(); // the scene is built at the end of this frame
+    Common *common = Common::Find();
+    GameObject *background = GameObject::FindWithTag(EditorTags::Background);
+    if (!common || !background || !entry) {
+        if (error)
+            *error = QStringLiteral("The diagram's world could not be built.");
+        return false;
+    }
+    common->edits().SetEntry(entry);
+    if (!JsonHelper::FromJson(entry->DiagramJson, error))
+        return false;
+    engine.Step(); // every part starts
+    background->GetComponent<BackgroundController>()->NeutralCanvas();
+    common->RedrawAll();
+    engine.Step(); // the scene's items take what was drawn
+    return true;
 }
 
 } // namespace relmap

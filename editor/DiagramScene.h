@@ -1,5 +1,9 @@
 #pragma once
 
+#include "model/Diagram.h"
+
+#include <QString>
+
 namespace relmap {
 
 class Engine;
@@ -8,5 +12,13 @@ class Engine;
 // lines and objects areas, the header with its expandable menu and the main menu.
 void BuildDiagramScene();
 void RegisterDiagramScene(Engine &engine);
+
+// The diagram's world alone, the scene "DiagramWorld": the editor context and the canvas with its
+// background, lines and objects areas; no controllers of the screen, header, menus, message box or
+// ads. For pictures of a diagram drawn from its text.
+void BuildDiagramWorld();
+// Loads that scene on the engine and shows the entry's diagram in it as the editor opens it, drawn
+// whole at zoom 1. False with a message when the diagram text cannot be read.
+bool OpenDiagramWorld(Engine &engine, const DiagramPtr &entry, QString *error);
 
 } // namespace relmap

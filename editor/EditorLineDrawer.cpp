@@ -332,6 +332,7 @@ void EditorLineDrawer::RedrawFinished()
 void EditorLineDrawer::NodesChanged()
 {
     m_state.stale = true;
+    ForgetFamilies();
 }
 
 void EditorLineDrawer::noteDrawnBoxes()

@@ -1,6 +1,7 @@
 #include "editor/GameController.h"
 
 #include "editor/BackgroundController.h"
+#include "editor/ClickControler.h"
 #include "editor/CanvasFader.h"
 #include "editor/Common.h"
 #include "editor/DiagramEdits.h"
@@ -60,6 +61,15 @@ GameController *GameController::Find()
 {
     GameObject *o = GameObject::FindWithTag(EditorTags::GameController);
     return o ? o->GetComponent<GameController>() : nullptr;
+}
+
+void GameController::ResetForTests()
+{
+    _movingObject = false;
+    _bannerView = nullptr;
+    _adHelper.reset();
+    ClickControler::_forceDisplayMenu = false;
+    BackgroundController::ResetForTests();
 }
 
 void GameController::Start()

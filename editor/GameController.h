@@ -39,6 +39,9 @@ public:
     static inline BannerView *_bannerView = nullptr;
     // Makes the ad helper on the first editor start; none means no ads (tests, tools).
     static inline std::function<std::unique_ptr<AdHelper>()> _makeAdHelper;
+    // The editor screen's class-wide run state as at the app's start (the ad helper's maker, which
+    // the app wires, stays): each test starts from it.
+    static void ResetForTests();
 
     // How the screen puts a message with buttons to the user; tests replace it.
     using Ask = std::function<void(const QString &text, const QStringList &buttons,

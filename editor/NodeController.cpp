@@ -1,6 +1,7 @@
 #include "editor/NodeController.h"
 
 #include "editor/BackgroundController.h"
+#include "editor/CanvasGrowth.h"
 #include "editor/Common.h"
 #include "editor/DiagramEdits.h"
 #include "editor/GameController.h"
@@ -86,7 +87,8 @@ void NodeController::PlaceButtons()
     QPointF at(0, top + lift);
     if (toScreen(at).y() - half * perLocal < visible.top())
         at.setY(-top - lift);
-    // Still out of view (a node taller than the view): as near the node's top as the view allows.
+    // Pulled in where a side of the screen, or the header or menu over a node taller than the view,
+    // would still hide them.
     const QPointF shown = toScreen(at);
     const qreal edge = half * perLocal, wide = (apart + half) * perLocal;
     qreal dx = 0, dy = 0;
@@ -234,8 +236,17 @@ void NodeController::endDrag()
 {
     m_dragging = false;
     GameController::_movingObject = false;
-    if (_common)
-        _common->edits().MoveNodes({{kind(), nodeId(), m_pressedAt, gameObject()->localPosition()}});
+    if (!_common)
+        return;
+    // Dragged past the canvas's edge, the node takes the canvas along in the same step.
+    DiagramEdits &edits = _common->edits();
+    const bool own = !edits.inSession();
+    if (own)
+        edits.BeginSession({});
+    if (edits.MoveNodes({{kind(), nodeId(), m_pressedAt, gameObject()->localPosition()}}))
+        CanvasGrowth::Hold(*_common, {gameObject()});
+    if (own)
+        edits.CommitSession();
 }
 
 void NodeController::UpdateHitBoxes(GameObject *main, bool turned, GameObject *edit, GameObject *del)

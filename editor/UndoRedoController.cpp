@@ -8,15 +8,9 @@
 #include "engine/GameObject.h"
 #include "engine/InputState.h"
 #include "engine/Text.h"
+#include "engine/UiTheme.h"
 
 namespace relmap {
-
-namespace {
-
-// A feature that cannot act now shows faded, label and all.
-constexpr Color kDisabledTint{1, 1, 1, 0.35f};
-
-} // namespace
 
 void UndoRedoController::Start()
 {
@@ -70,12 +64,12 @@ void UndoRedoController::ShowUsable(GameObject *button, bool usable)
     if (!button)
         return;
     if (auto *b = button->GetComponent<Button>()) {
-        b->SetTints(Color::white(), Color::white(), kDisabledTint);
+        b->SetTints(Color::white(), Color::white(), UiTheme::disabledButtonTint());
         b->SetInteractable(usable);
     }
     if (GameObject *caption = button->Find(QStringLiteral("Text")))
         if (auto *text = caption->GetComponent<Text>())
-            text->SetStateTint(usable ? Color::white() : kDisabledTint);
+            text->SetStateTint(usable ? Color::white() : UiTheme::disabledButtonTint());
 }
 
 } // namespace relmap

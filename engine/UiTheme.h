@@ -20,6 +20,8 @@ struct UiTheme
     static constexpr Color pressedTint() { return {0.85f, 0.87f, 0.92f, 1.0f}; }
     static constexpr Color warningText() { return {0.776f, 0.157f, 0.157f}; } // #C62828
     static constexpr Color disabledTint() { return {0.9f, 0.9f, 0.9f, 0.45f}; }
+    // A header or menu button that cannot act now: faded, but still legible.
+    static constexpr Color disabledButtonTint() { return {1.0f, 1.0f, 1.0f, 0.55f}; }
 
     // The contrast ratio of two opaque colours (1 to 21): text is read where it is at least 4.5.
     static double ContrastRatio(Color a, Color b);

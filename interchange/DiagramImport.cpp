@@ -1,6 +1,9 @@
 #include "interchange/DiagramImport.h"
 
+#include "interchange/DiagramSketch.h"
 #include "interchange/GedcomReader.h"
+#include "interchange/TreeArrange.h"
+#include "model/DiagramText.h"
 #include "model/Identifier.h"
 #include "storage/DiagramFile.h"
 #include "storage/ListCommon.h"
@@ -10,8 +13,13 @@
 
 namespace relmap::DiagramImport {
 
+namespace {
+constexpr int kThumbnailSide = 256; // as the editor makes it
+} // namespace
+
 std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoLabels &labels, QString *error,
-                                        const gedcom::Progress &progress, Failure *failure)
+                                        const gedcom::Progress &progress, Failure *failure,
+                                        gedcom::StoreRefusal *refusal)
 {
     Failure ignored;
     Failure &why = failure ? *failure : ignored;
@@ -30,10 +38,15 @@ std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoL
     QString problem;
     ImportedDiagram result;
     if (path.endsWith(QLatin1String(".ged"), Qt::CaseInsensitive) || gedcom::GedcomReader::LooksLikeGedcom(bytes)) {
-        auto imported = gedcom::ImportBytes(bytes, path, labels, &problem, progress);
+        gedcom::StoreRefusal tooLarge;
+        auto imported = gedcom::ImportBytes(bytes, path, labels, &problem, progress, &tooLarge);
         if (!imported) {
             *error = QStringLiteral("\"%1\": %2").arg(path, problem);
-            why = gedcom::GedcomReader::LooksLikeGedcom(bytes) ? Failure::BadFamilyTree : Failure::NotAFamilyTree;
+            why = tooLarge.persons > 0                             ? Failure::TooLargeToStore
+                  : gedcom::GedcomReader::LooksLikeGedcom(bytes) ? Failure::BadFamilyTree
+                                                                 : Failure::NotAFamilyTree;
+            if (refusal)
+                *refusal = tooLarge;
             return std::nullopt;
         }
         result.entry = std::move(imported->entry);
@@ -47,11 +60,23 @@ std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoL
         return std::nullopt;
     }
     result.entry = std::move(*entry);
+    // Nodes beyond the canvas's edge would be cut off in the pictures: the canvas grows to hold them.
+    MyDiagram diagram;
+    if (QString unread; DiagramText::Read(result.entry.DiagramJson, &diagram, &unread) && GrowCanvasToHoldNodes(diagram))
+        result.entry.DiagramJson = DiagramText::Write(diagram);
     return result;
 }
 
 std::optional<QString> AddToList(Diagram entry)
 {
+    // Until the editor draws it, the list shows a sketch of what came in rather than a grey box.
+    if (!entry.Image) {
+        MyDiagram records;
+        QString unread;
+        if (DiagramText::Read(entry.DiagramJson.text(), &records, &unread))
+            if (const QImage sketch = SketchDiagram(records, QSize(kThumbnailSide, kThumbnailSide)); !sketch.isNull())
+                entry.Image = DiagramPicture(Texture2D::FromImage(sketch));
+    }
     if (!ListCommon::_Diagrams)
         ListCommon::_Diagrams.emplace();
     if (entry.ID.isEmpty() || ListCommon::FindDiagram(entry.ID) || SaveDiagramHelper::UnreadableIds().contains(entry.ID))
@@ -60,6 +85,7 @@ std::optional<QString> AddToList(Diagram entry)
     ListCommon::_Diagrams->push_back(shared);
     if (!SaveDiagramHelper::SaveDiagram(*ListCommon::_Diagrams, shared->ID))
         return std::nullopt;
+    SaveDiagramHelper::LeaveTextInStore(*shared);
     return shared->ID;
 }
 

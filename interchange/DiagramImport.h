@@ -21,16 +21,17 @@ struct ImportedDiagram
 namespace DiagramImport {
 
 // Why a file could not be imported, for a message in the user's words.
-enum class Failure { Unreadable, TooLarge, NotAFamilyTree, BadFamilyTree, NotADiagram };
+enum class Failure { Unreadable, TooLarge, NotAFamilyTree, BadFamilyTree, NotADiagram, TooLargeToStore };
 
 // None with an error (naming the path, and the line for GEDCOM) when the file cannot be imported;
-// failure, when given, gets why. Progress, when given, is told how far a GEDCOM import got and can
-// stop it (see gedcom::Progress).
+// failure, when given, gets why, and refusal how large a tree fits when it is TooLargeToStore.
+// Progress, when given, is told how far a GEDCOM import got and can stop it (see gedcom::Progress).
 std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoLabels &labels, QString *error,
-                                        const gedcom::Progress &progress = {}, Failure *failure = nullptr);
+                                        const gedcom::Progress &progress = {}, Failure *failure = nullptr,
+                                        gedcom::StoreRefusal *refusal = nullptr);
 
 // Appends the entry to the loaded diagram list (ListCommon) with a new id when its own is taken, and
-// saves it as the editor saves. Returns the id, or none when the save failed.
+// saves it as the editor saves; an entry without a picture gets a sketch of its nodes. Returns the id, or none when the save failed.
 std::optional<QString> AddToList(Diagram entry);
 
 } // namespace DiagramImport

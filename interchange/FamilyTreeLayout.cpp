@@ -89,6 +89,10 @@ private:
     std::vector<int> m_rank;              // block's place in its row
     std::vector<double> m_x;              // block centre
     std::vector<int> m_loners;
+    // Reused by every row sort.
+    std::unordered_map<long long, int> m_groupOf;
+    std::vector<int> m_scratchGroup, m_scratchSide, m_scratchOrder, m_scratchCount, m_scratchFirst, m_scratchRow;
+    std::vector<double> m_scratchMean;
 
     double width(int i) const { return std::max(0.0, m_nodes[i].size.width()); }
     double height(int i) const { return std::max(0.0, m_nodes[i].size.height()); }
@@ -249,53 +253,63 @@ private:
     void keepFamiliesTogether(int r, const std::vector<double> &key)
     {
         auto &row = m_rows[r];
-        struct Group
-        {
-            long long family;
-            std::vector<int> blocks;
-            double key = 0;
-            size_t first;
-        };
-        std::vector<Group> groups;
-        std::unordered_map<long long, size_t> groupOf;
-        for (size_t k = 0; k < row.size(); ++k) {
-            const long long family = m_blocks[row[k]].family;
-            size_t g = groups.size();
-            if (family >= 0)
-                g = groupOf.try_emplace(family, groups.size()).first->second;
-            if (g == groups.size())
-                groups.push_back({family, {}, 0, k});
-            groups[g].blocks.push_back(row[k]);
-            groups[g].key += key[row[k]];
-        }
-        for (Group &g : groups)
-            g.key /= double(g.blocks.size());
-        std::stable_sort(groups.begin(), groups.end(), [](const Group &a, const Group &b) {
-            if (a.key != b.key)
-                return a.key < b.key;
-            return a.first < b.first;
-        });
-        row.clear();
-        for (Group &g : groups) {
-            std::vector<int> side(g.blocks.size());
-            for (size_t k = 0; k < g.blocks.size(); ++k)
-                side[k] = g.family < 0 ? 0 : bridgeSide(g.blocks[k]);
-            std::vector<int> order(g.blocks.size());
-            std::iota(order.begin(), order.end(), 0);
-            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-                const Block &x = m_blocks[g.blocks[a]], &y = m_blocks[g.blocks[b]];
-                if (side[a] != side[b])
-                    return side[a] < side[b];
-                if (x.birth != y.birth)
-                    return x.birth < y.birth;
-                return x.first < y.first;
-            });
-            for (size_t k = 0; k < order.size(); ++k) {
-                const int b = g.blocks[order[k]];
-                row.push_back(b);
-                orient(b, side[order[k]], g.family < 0 ? 0.0 : double(k) - (double(order.size()) - 1) / 2);
+        const size_t k = row.size();
+        // Each block's group: its family's, or one of its own without parents. Groups stand by the
+        // mean key of their blocks, ties by where they first stood.
+        std::vector<int> &group = m_scratchGroup, &side = m_scratchSide, &order = m_scratchOrder;
+        std::vector<double> &mean = m_scratchMean;
+        std::vector<int> &count = m_scratchCount, &firstAt = m_scratchFirst;
+        group.assign(k, 0);
+        side.assign(k, 0);
+        mean.clear();
+        count.clear();
+        firstAt.clear();
+        m_groupOf.clear();
+        for (size_t i = 0; i < k; ++i) {
+            const Block &block = m_blocks[row[i]];
+            int g = int(mean.size());
+            if (block.family >= 0)
+                g = m_groupOf.try_emplace(block.family, g).first->second;
+            if (g == int(mean.size())) {
+                mean.push_back(0);
+                count.push_back(0);
+                firstAt.push_back(int(i));
             }
+            group[i] = g;
+            mean[g] += key[row[i]];
+            ++count[g];
+            side[i] = block.family < 0 ? 0 : bridgeSide(row[i]);
         }
+        for (size_t g = 0; g < mean.size(); ++g)
+            mean[g] /= count[g];
+        order.resize(k);
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            const int ga = group[a], gb = group[b];
+            if (ga != gb)
+                return mean[ga] != mean[gb] ? mean[ga] < mean[gb] : firstAt[ga] < firstAt[gb];
+            if (side[a] != side[b])
+                return side[a] < side[b];
+            const Block &x = m_blocks[row[a]], &y = m_blocks[row[b]];
+            if (x.birth != y.birth)
+                return x.birth < y.birth;
+            return x.first < y.first;
+        });
+        std::vector<int> &sorted = m_scratchRow;
+        sorted.clear();
+        for (size_t s = 0; s < k;) {
+            size_t e = s;
+            while (e < k && group[order[e]] == group[order[s]])
+                ++e;
+            const bool family = m_blocks[row[order[s]]].family >= 0;
+            for (size_t i = s; i < e; ++i) {
+                const int b = row[order[i]];
+                sorted.push_back(b);
+                orient(b, side[order[i]], family ? double(i - s) - (double(e - s) - 1) / 2 : 0.0);
+            }
+            s = e;
+        }
+        row.swap(sorted);
     }
 
     // Turns a block of spouses so that members from other families face the way their family

@@ -335,6 +335,8 @@ private:
             return true;
         const qint64 persons = qint64(m_people.size());
         const qint64 fitting = (limit - cost.base) * persons / std::max<qint64>(1, length - cost.base);
+        if (m_options.refusal)
+            *m_options.refusal = {persons, fitting};
         *error = QStringLiteral("the family tree of %L1 persons is too large to be stored: a diagram holds at "
                                 "most about %L2 persons like these")
                      .arg(persons)
@@ -626,7 +628,7 @@ std::optional<FileImport> ImportFile(const QString &path, const MemoLabels &labe
 }
 
 std::optional<FileImport> ImportBytes(const QByteArray &bytes, const QString &path, const MemoLabels &labels,
-                                      QString *error, const Progress &progress)
+                                      QString *error, const Progress &progress, StoreRefusal *refusal)
 {
     // Reading is about a third of the work; the diagram text takes the import's last fifth.
     constexpr double kReadShare = 0.3;
@@ -636,6 +638,7 @@ std::optional<FileImport> ImportBytes(const QByteArray &bytes, const QString &pa
     ImportOptions options;
     options.progress = progress;
     options.readShare = kReadShare;
+    options.refusal = refusal;
     options.pictureFolder = QFileInfo(path).absolutePath();
     options.title = QFileInfo(path).completeBaseName();
     options.labels = labels;

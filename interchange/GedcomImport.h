@@ -24,6 +24,14 @@ struct MemoLabels
     static MemoLabels Localized();
 };
 
+// A tree refused because its record would pass the store's limit: its persons, and about how many
+// persons like these one diagram holds.
+struct StoreRefusal
+{
+    qint64 persons = 0;
+    qint64 fitting = 0;
+};
+
 struct ImportOptions
 {
     // Where OBJE FILE pictures are looked for; "" reads no pictures.
@@ -32,7 +40,9 @@ struct ImportOptions
     QString title;
     MemoLabels labels;
     // The store's limit for one record, in bytes; a tree whose record would pass it is refused.
-    qint64 recordLimitBytes = SaveDiagramHelper::kMaxRecordBytes;
+    qint64 recordLimitBytes = SaveDiagramHelper::RecordLimitBytes();
+    // Set, when given, as the tree is refused for the store's limit.
+    StoreRefusal *refusal = nullptr;
     // Told how far the import got; the reading before it has its own share (readShare).
     Progress progress;
     double readShare = 0;
@@ -64,6 +74,7 @@ std::optional<FileImport> ImportFile(const QString &path, const MemoLabels &labe
                                      const Progress &progress = {});
 // The same for a file's bytes already read.
 std::optional<FileImport> ImportBytes(const QByteArray &bytes, const QString &path, const MemoLabels &labels,
-                                      QString *error, const Progress &progress = {});
+                                      QString *error, const Progress &progress = {},
+                                      StoreRefusal *refusal = nullptr);
 
 } // namespace relmap::gedcom

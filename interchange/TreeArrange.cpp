@@ -127,6 +127,25 @@ QRectF ArrangeCorrelationDiagram(MyDiagram &diagram)
     return bounds;
 }
 
+bool GrowCanvasToHoldNodes(MyDiagram &diagram)
+{
+    QRectF bounds;
+    auto add = [&](float x, float y, QSizeF size) {
+        if (std::isfinite(x) && std::isfinite(y))
+            bounds |= QRectF(QPointF(x, y) - QPointF(size.width() / 2, size.height() / 2), size);
+    };
+    for (const MyPerson &p : diagram.Persons)
+        add(p.x, p.y, PersonNodeSize(p.DisplayType, p.ObjectScale));
+    for (const MyRelation &r : diagram.Relations)
+        add(r.x, r.y, kRelationSize * (std::isfinite(r.ObjectScale) && r.ObjectScale > 0 ? r.ObjectScale : 1.0));
+    const float width = diagram.Config.CanvasSizeWidth, height = diagram.Config.CanvasSizeHeight;
+    // A text without a canvas size leaves it to the editor; nodes inside the canvas leave it alone.
+    if (!bounds.isValid() || !(width > 0) || !(height > 0) || CanvasRect(width, height).contains(bounds))
+        return false;
+    GrowCanvas(diagram.Config, bounds);
+    return diagram.Config.CanvasSizeWidth != width || diagram.Config.CanvasSizeHeight != height;
+}
+
 QPointF RelationPlace(QPointF a, QSizeF sizeA, QPointF b, QSizeF sizeB)
 {
     QPointF middle = (a + b) / 2;
@@ -134,6 +153,12 @@ QPointF RelationPlace(QPointF a, QSizeF sizeA, QPointF b, QSizeF sizeB)
     if (std::abs(a.y() - b.y()) < halfHeight)
         middle.ry() = std::min(a.y(), b.y()) - halfHeight - TreeLayoutOptions{}.rowGap / 2;
     return middle;
+}
+
+QRectF CanvasRect(float width, float height)
+{
+    const QSizeF size(width * kWorldUnitsPerCanvasUnit, height * kWorldUnitsPerCanvasUnit);
+    return QRectF(QPointF(-size.width() / 2, -size.height() / 2), size);
 }
 
 void GrowCanvas(Config &config, const QRectF &bounds)

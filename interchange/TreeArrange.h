@@ -36,9 +36,15 @@ QRectF ArrangeCorrelationDiagram(MyDiagram &diagram);
 QPointF RelationPlace(QPointF a, QSizeF sizeA, QPointF b, QSizeF sizeB);
 inline constexpr QSizeF kRelationNodeSize{200, 100};
 
+// Grows the canvas of a diagram text so that it holds every person and relation where it stands, as
+// an import does for a text whose nodes lie beyond its canvas. Returns whether it grew.
+bool GrowCanvasToHoldNodes(MyDiagram &diagram);
+
 // Makes the canvas (centred on the origin, 40 world units a canvas unit) at least large enough to
 // hold bounds with a margin; it never shrinks. Imports are not held to the settings dialog's range.
 void GrowCanvas(Config &config, const QRectF &bounds);
+// The canvas of that size, in world units about the origin.
+QRectF CanvasRect(float width, float height);
 void GrowCanvas(MyConfig &config, const QRectF &bounds);
 
 } // namespace relmap

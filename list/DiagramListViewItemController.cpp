@@ -1,5 +1,6 @@
 #include "list/DiagramListViewItemController.h"
 
+#include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "cloud/AccountService.h"
@@ -59,6 +60,9 @@ void DiagramListViewItemController::UpdateItem(GameObject *parentContent, Diagra
         return;
 
     const CategoryBadge badge = CategoryBadge::For(_diagarm->Category);
+    // Whatever is in the public gallery is public: it carries no "Private" badge.
+    setActive(part("Button/Category"),
+              !(_type == GalleryListType::GlobalGallery && _diagarm->Category == Category::Private));
     ListLook::SetFill(part("Button/Category"), badge.color);
     if (GameObject *text = part("Button/Category/Text")) {
         ListLook::SetText(text, Localization::Text(badge.textKey));
@@ -83,6 +87,7 @@ void DiagramListViewItemController::UpdateItem(GameObject *parentContent, Diagra
 
     ListLook::SetText(part("Button/Link/Url"), _diagarm->Link);
     setActive(part("Button/Link"), !_diagarm->Link.isEmpty());
+    fitTexts();
 
     for (const char *button :
          {"Button/Next", "MenuDelete", "MenuCopy", "MenuUserDownload", "MenuGlobalDownload"})
@@ -108,9 +113,27 @@ bool DiagramListViewItemController::isOwnPublication() const
     return user && _diagarm && !_diagarm->UserId.isEmpty() && _diagarm->UserId == user->userId;
 }
 
+void DiagramListViewItemController::fitTexts()
+{
+    // The texts end before whatever sits on the row's right: the arrow, a download button, or Copy
+    // and Delete in edit mode.
+    qreal right = 100;
+    if (m_editMode)
+        right = 220;
+    else if (_type != GalleryListType::NomalDiagramList)
+        right = 260;
+    const qreal width = std::max<qreal>(120, gameObject()->size().width() - kNamePosition.x() - right);
+    for (const char *path : {"Button/Name", "Button/Detail", "Button/Link", "Button/Link/Url"})
+        if (GameObject *o = part(path)) {
+            o->SetSize({width, o->size().height()});
+            ListLook::Resized(o);
+        }
+}
+
 void DiagramListViewItemController::SetEditMode(bool on)
 {
     m_editMode = on;
+    fitTexts();
     // In the public gallery only the user's own publications can be removed.
     const bool deletable = _type != GalleryListType::GlobalGallery || isOwnPublication();
     setActive(part("MenuDelete"), on && deletable);
@@ -155,6 +178,20 @@ void DiagramListViewItemController::showViewer()
     GameObject *image = background->Find(QStringLiteral("Image"));
     ListLook::SetPicture(image, nullptr);
     ListLook::SetPicture(image, _diagarm->Image);
+    ListLook::SetText(background->Find(QStringLiteral("DetailCard/Title")), DisplayName(_diagarm->Name));
+    ListLook::SetText(background->Find(QStringLiteral("DetailCard/Author")),
+                      _diagarm->UserName.isEmpty() ? QString()
+                                                   : Localization::Text(QStringLiteral("GalleryAuthor")).arg(_diagarm->UserName));
+    GameObject *loading = image ? image->Find(QStringLiteral("Loading")) : nullptr;
+    setActive(loading, m_services && m_services->Database());
+    if (GameObject *downloadButton = background->Find(QStringLiteral("DownloadButton")))
+        if (auto *button = downloadButton->GetComponent<Button>()) {
+            button->RemoveAllListeners();
+            button->AddListener([services = m_services, source = _diagarm, type = _type] {
+                if (services && !ListGameController::_ignoreAction)
+                    askDownload(services, source, type);
+            });
+        }
     ListLook::SetText(background->Find(QStringLiteral("DetailBackground/Viewport/Content/Text")),
                       _diagarm->Detail);
     ListLook::SetText(background->Find(QStringLiteral("Link/Url")), _diagarm->Link);
@@ -167,9 +204,12 @@ void DiagramListViewItemController::showViewer()
         static QString shownId;
         const QString id = _diagarm->ID;
         shownId = id;
-        db->ReadSummaryPicture(_type == GalleryListType::GlobalGallery, id, [image, background, id](TexturePtr full) {
-            if (shownId == id && background->activeSelf())
-                ListLook::SetPicture(image, full);
+        db->ReadSummaryPicture(_type == GalleryListType::GlobalGallery, id, [image, background, loading, id](TexturePtr full) {
+            if (shownId == id && background->activeSelf()) {
+                setActive(loading, false);
+                if (full)
+                    ListLook::SetPicture(image, full);
+            }
         });
     }
 }
@@ -292,24 +332,34 @@ void DiagramListViewItemController::UserDownload_OnClick()
 {
     if (ListGameController::_ignoreAction || !_diagarm || !m_services || _type != GalleryListType::UserBackup)
         return;
-    auto services = m_services;
-    const DiagramPtr source = _diagarm;
-    auto read = [services, source](int downloadType) { download(services, source, GalleryListType::UserBackup, downloadType); };
-    m_services->ShowChoice(Localization::Text(QStringLiteral("MessageDownloadBackup")),
-                           Localization::Text(QStringLiteral("addNew")), Localization::Text(QStringLiteral("overwrite")),
-                           Localization::Text(QStringLiteral("cancel")), [read] { read(0); }, [read] { read(1); }, {});
+    askDownload(m_services, _diagarm, GalleryListType::UserBackup);
+}
+
+void DiagramListViewItemController::askDownload(const std::shared_ptr<ListScreenServices> &services,
+                                                const DiagramPtr &source, GalleryListType type)
+{
+    if (type == GalleryListType::UserBackup) {
+        auto read = [services, source](int downloadType) {
+            download(services, source, GalleryListType::UserBackup, downloadType);
+        };
+        services->ShowChoice(Localization::Text(QStringLiteral("MessageDownloadBackup")),
+                             Localization::Text(QStringLiteral("addNew")),
+                             Localization::Text(QStringLiteral("overwrite")),
+                             Localization::Text(QStringLiteral("cancel")), [read] { read(0); }, [read] { read(1); }, {});
+        return;
+    }
+    if (type != GalleryListType::GlobalGallery)
+        return;
+    services->ShowQuestion(Localization::Text(QStringLiteral("MessageDownloadPublish")),
+                           Localization::Text(QStringLiteral("yes")), Localization::Text(QStringLiteral("no")),
+                           [services, source] { download(services, source, GalleryListType::GlobalGallery, 0); }, {});
 }
 
 void DiagramListViewItemController::GlobalDownload_OnClick()
 {
     if (ListGameController::_ignoreAction || !_diagarm || !m_services || _type != GalleryListType::GlobalGallery)
         return;
-    auto services = m_services;
-    const DiagramPtr source = _diagarm;
-    m_services->ShowQuestion(Localization::Text(QStringLiteral("MessageDownloadPublish")),
-                             Localization::Text(QStringLiteral("yes")), Localization::Text(QStringLiteral("no")),
-                             [services, source] { download(services, source, GalleryListType::GlobalGallery, 0); },
-                             {});
+    askDownload(m_services, _diagarm, GalleryListType::GlobalGallery);
 }
 
 void DiagramListViewItemController::download(const std::shared_ptr<ListScreenServices> &services,

@@ -53,6 +53,10 @@ public:
 
 private:
     GameObject *part(const char *path) const;
+    void fitTexts();
+    // The download question for a backup (add, overwrite or cancel) or a publication.
+    static void askDownload(const std::shared_ptr<ListScreenServices> &services, const DiagramPtr &source,
+                            GalleryListType type);
     bool isOwnPublication() const;
     static void setLoading(bool shown);
     static void deleteInCloud(const std::shared_ptr<ListScreenServices> &services, const DiagramPtr &target,

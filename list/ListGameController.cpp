@@ -50,6 +50,7 @@ void ListGameController::ResetForTests()
     _ignoreAction = false;
     AccountPanel::_isOpen = false;
     AccountService::SetCurrent(nullptr);
+    GallerySelection::_type = GalleryListType::GlobalGallery;
 }
 
 void ListGameController::OnDestroy()

@@ -12,6 +12,7 @@
 #include "platform/Localization.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QStandardPaths>
 
 #include <atomic>
@@ -65,16 +66,18 @@ public:
         m_worker = std::thread([this, path = std::move(path), labels = gedcom::MemoLabels::Localized()] {
             QString error;
             DiagramImport::Failure failure = DiagramImport::Failure::Unreadable;
+            gedcom::StoreRefusal refusal;
             auto imported = DiagramImport::ReadFile(
                 path, labels, &error,
                 [this](double done) {
                     m_progress.store(done, std::memory_order_relaxed);
                     return !m_cancel.load(std::memory_order_relaxed);
                 },
-                &failure);
+                &failure, &refusal);
             std::lock_guard lock(m_mutex);
             m_result = std::move(imported);
             m_failure = failure;
+            m_refusal = refusal;
             m_done.store(true, std::memory_order_release);
         });
     }
@@ -123,6 +126,7 @@ private:
     std::mutex m_mutex;
     std::optional<ImportedDiagram> m_result;
     DiagramImport::Failure m_failure = DiagramImport::Failure::Unreadable;
+    gedcom::StoreRefusal m_refusal;
     QString m_fileName;
 
     // Leaving the screen or quitting: the worker is told to stop and waited for; nothing is saved.
@@ -151,6 +155,14 @@ private:
         {
             std::lock_guard lock(m_mutex);
             imported = std::move(m_result);
+        }
+        if (!imported && m_failure == DiagramImport::Failure::TooLargeToStore) {
+            const QLocale locale;
+            services.ShowNotice(text("ErrorImportTooManyPersons")
+                                    .arg(m_fileName, locale.toString(m_refusal.persons),
+                                         locale.toString(m_refusal.fitting)),
+                                ok);
+            return;
         }
         if (!imported) {
             services.ShowNotice(ListImport::FailureText(m_failure, m_fileName), ok);
@@ -226,6 +238,9 @@ QString ListImport::FailureText(DiagramImport::Failure failure, const QString &f
         break;
     case DiagramImport::Failure::NotADiagram:
         key = "ErrorImportNotDiagram";
+        break;
+    case DiagramImport::Failure::TooLargeToStore:
+        key = "ErrorImportTooLarge";
         break;
     }
     return Localization::Text(QString::fromLatin1(key)).arg(fileName);

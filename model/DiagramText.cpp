@@ -256,13 +256,15 @@ QString DiagramText::Write(const MyDiagram &diagram)
 {
     CompactJson json;
     qsizetype pictures = diagram.Config.BackgroundBase64.size();
+    // An imported person's memo and name often pass the 500 bytes: a text that outgrew its reserve
+    // would be copied into one twice as large.
     for (const MyPerson &p : diagram.Persons)
-        pictures += p.PictureBase64.size();
+        pictures += p.PictureBase64.size() + p.Name.size() + p.Nickname.size() + p.Memo.size();
     for (const MyRelation &r : diagram.Relations)
         pictures += r.PictureBase64.size();
     for (const MyGroup &g : diagram.Groups)
         pictures += g.PictureBase64.size();
-    // The pictures and about 500 bytes of members a node.
+    // The pictures and persons' texts, and about 500 bytes of members a node.
     json.text().reserve(
         size_t(pictures) +
         size_t(diagram.Persons.size() + diagram.Relations.size() + diagram.Groups.size() + 1) * 512);

@@ -107,7 +107,7 @@ std::optional<DiagramExport::Layout> DiagramExport::Plan(QString *error)
     const QSizeF canvas = config.LocalCanvasSize(engine->screenSize().height());
     Layout layout;
     layout.title = config.Title;
-    layout.times = PicturePlan::Times(float(canvas.height()));
+    layout.times = PicturePlan::FittingTimes(canvas);
     layout.cut = PicturePlan::CutSize(canvas, layout.times);
     if (const QString refusal = PicturePlan::Refusal(layout.cut); !refusal.isEmpty()) {
         fail(error, refusal);

@@ -11,7 +11,7 @@
 namespace relmap {
 
 // One picture of the whole diagram on the editor screen loaded in the current engine: the canvas at
-// zoom 1, scaled to at most 4032 pixels high, cut to the canvas and (unless the diagram asks for
+// zoom 1, scaled to at most 4032 pixels high (and further down to stay within the picture limits), cut to the canvas and (unless the diagram asks for
 // margin print) trimmed to the nodes plus a margin; see PicturePlan. The pixels are rendered straight
 // from the scene, never read back from the screen, and only the world layer is drawn: menus, dialogs,
 // message boxes and ads never show in it. The selection marks do, so callers clear the selection a

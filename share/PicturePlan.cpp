@@ -29,6 +29,20 @@ PicturePlan::Tiles PicturePlan::TileGrid(QSize screen, QSizeF canvas, float time
     return t;
 }
 
+float PicturePlan::FittingTimes(QSizeF canvas)
+{
+    float times = Times(float(canvas.height()));
+    const float w = float(canvas.width()), h = float(canvas.height());
+    if (!(w > 0) || !(h > 0))
+        return times;
+    times = std::min(times, float(kMaxWidth) / w);
+    times = std::min(times, std::sqrt(float(kMaxPixels) / w / h));
+    // The cut rounds up: a pixel over, a little less.
+    for (int i = 0; i < 64 && !Refusal(CutSize(canvas, times)).isEmpty() && !CutSize(canvas, times).isEmpty(); ++i)
+        times *= 0.999f;
+    return times;
+}
+
 QSize PicturePlan::CutSize(QSizeF canvas, float times)
 {
     const float w = float(canvas.width()) * times;

@@ -33,6 +33,9 @@ public:
 
     // Screen pixels to picture pixels: at most 1, so the picture is at most 4032 pixels high.
     static float Times(float canvasHeight);
+    // Times, lowered where the cut of the whole canvas would pass the width or pixel limit: a canvas
+    // too large for one picture is pictured smaller rather than refused.
+    static float FittingTimes(QSizeF canvas);
     static Tiles TileGrid(QSize screen, QSizeF canvas, float times);
     // The canvas cut out of the joined captures: its upper right part.
     static QSize CutSize(QSizeF canvas, float times);

@@ -143,11 +143,11 @@ bool WriteRecords(PrefsStore &store, const DiagramList &written, const QStringLi
             return fail(QStringLiteral("The diagram text of %1 cannot be read (%2); its record is kept as stored.")
                             .arg(d->ID, problem));
         const std::string record = SaveDiagramHelper::MakeRecordUtf8(*d, QDateTime::currentDateTime());
-        if (qint64(record.size()) > SaveDiagramHelper::kMaxRecordBytes)
+        if (qint64(record.size()) > SaveDiagramHelper::RecordLimitBytes())
             return fail(QStringLiteral("The diagram \"%1\" is too large to be stored: its record would be %2 MB, "
                                        "and one record holds at most %3 MB.")
                             .arg(d->Name, QString::number(record.size() / 1000000),
-                                 QString::number(SaveDiagramHelper::kMaxRecordBytes / 1000000)));
+                                 QString::number(SaveDiagramHelper::RecordLimitBytes() / 1000000)));
         if (!store.SetUtf8(StoreKeys::RecordKey(d->ID), QByteArrayView(record.data(), qsizetype(record.size()))))
             return fail(store.lastError());
     }
@@ -265,6 +265,29 @@ std::optional<Diagram> SummaryFromRecord(std::string_view record, const QString 
 }
 
 } // namespace
+
+namespace {
+std::atomic<qint64> g_recordLimitForTests{0};
+}
+
+qint64 SaveDiagramHelper::RecordLimitBytes()
+{
+    const qint64 set = g_recordLimitForTests.load();
+    return set > 0 ? set : kMaxRecordBytes;
+}
+
+void SaveDiagramHelper::SetRecordLimitForTests(qint64 bytes)
+{
+    g_recordLimitForTests.store(bytes);
+}
+
+void SaveDiagramHelper::LeaveTextInStore(Diagram &entry)
+{
+    const QString id = entry.ID;
+    entry.DiagramJson = StoredText::Deferred([id](QString *text, QString *problem) {
+        return ReadStoredText(id, text, problem);
+    });
+}
 
 QString SaveDiagramHelper::TimeStamp(const QDateTime &time)
 {

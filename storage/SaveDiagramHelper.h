@@ -25,6 +25,9 @@ public:
     // The longest record the store's database takes, in bytes of UTF-8 (records are handed to it
     // so): SQLite's length limit. A longer one is refused with our own message before it sees it.
     static constexpr qint64 kMaxRecordBytes = 1000000000;
+    // The limit saves and imports hold to: kMaxRecordBytes, or a smaller one a test sets (0 resets).
+    static qint64 RecordLimitBytes();
+    static void SetRecordLimitForTests(qint64 bytes);
 
     // Stores the entry with saveID, or for "" every entry that changed since it was read or last
     // written (or was never stored), and the id list, in one commit; records of entries no longer
@@ -40,6 +43,10 @@ public:
     // first used. False after logging "error_event" when anything could not be read; diagrams then
     // holds every entry that could.
     static bool LoadDiagram(DiagramList &diagrams);
+
+    // After a save of the entry: its diagram text is let go and read from its record when next used
+    // (an imported family tree's text is hundreds of MB).
+    static void LeaveTextInStore(Diagram &entry);
 
     static QString MakeJsonFromDiagram(const Diagram &diagram);
     // The same record as the UTF-8 the store keeps, made without a UTF-16 copy of it.

@@ -92,6 +92,31 @@ bool isControl(const GameObject *o)
            o->GetComponent<Dropdown>();
 }
 
+bool within(const GameObject *o, const GameObject *ancestor)
+{
+    for (; o; o = o->parent())
+        if (o == ancestor)
+            return true;
+    return false;
+}
+
+// Whether a tap at the middle of the covered part would reach the control were the ads not there: a
+// control under a dialog's guard takes no taps and is not covered by anything that matters.
+bool reachable(const GameObject *control, const QRectF &covered)
+{
+    Engine *engine = Engine::current();
+    const QPointF middle = covered.center();
+    for (const GameObject *hit : engine->pointer().RaycastAll({middle.x(), engine->screenSize().height() - middle.y()})) {
+        const GameObject *root = hit;
+        while (root->parent())
+            root = root->parent();
+        if (root->name() == QLatin1String("HouseAds"))
+            continue;
+        return within(hit, control) || within(control, hit);
+    }
+    return false;
+}
+
 // Whether an active control below o shows inside area, seen through the scroll viewports above it.
 bool controlShowsIn(const GameObject *o, const QRectF &area, QRectF clip)
 {
@@ -104,7 +129,7 @@ bool controlShowsIn(const GameObject *o, const QRectF &area, QRectF clip)
     if (isControl(o))
         if (const auto shown = o->screenRect()) {
             const QRectF covered = *shown & clip & area;
-            if (covered.width() > 1 && covered.height() > 1)
+            if (covered.width() > 1 && covered.height() > 1 && reachable(o, covered))
                 return true;
         }
     for (const GameObject *child : o->children())

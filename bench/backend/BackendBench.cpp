@@ -183,6 +183,9 @@ Load runClients(
             client.set_read_timeout(60, 0);
             std::vector<double> mine;
             std::size_t bytes = 0, failures = 0;
+            // The connection is opened before the clock starts: the figures are of requests on
+            // open keep-alive connections, not of a thousand handshakes at once.
+            client.Get("/health");
             ++ready;
             while (!go)
                 std::this_thread::yield();

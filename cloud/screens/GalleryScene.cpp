@@ -127,14 +127,25 @@ void buildViewer(const std::shared_ptr<ListScreenServices> &services)
     Box(QStringLiteral("Image"), background, {960, 960}, {0.5, 1}, {0.5, 1}, {0, -180}, picture,
         [viewer] { viewer->Image_OnClick(); });
 
+    // Until the full picture has come, the row's small one shows under a loading sign.
+    BoxLook loading = Label(30, Qt::white, true);
+    loading.fill = QColor(10, 20, 35, 170);
+    loading.radius = 28;
+    loading.text = Text("Loading");
+    Box(QStringLiteral("Loading"), background->Find(QStringLiteral("Image")), {260, 64}, {0.5, 0.5}, {0.5, 0.5},
+        {0, 0}, loading);
+
     BoxLook card = AccountLook::Card();
     GameObject *detailCard = Box(QStringLiteral("DetailCard"), background, {960, 440}, {0.5, 1}, {0.5, 1},
                                  {0, -1170}, card);
-    Q_UNUSED(detailCard);
-    ScrollView *scroll = ScrollView::Build(background, QStringLiteral("DetailBackground"), {900, 400});
+    Box(QStringLiteral("Title"), detailCard, {900, 56}, {0.5, 1}, {0.5, 1}, {0, -16},
+        Label(40, kInk, true, Qt::AlignLeft | Qt::AlignVCenter));
+    Box(QStringLiteral("Author"), detailCard, {900, 40}, {0.5, 1}, {0.5, 1}, {0, -72},
+        Label(30, kSubInk, false, Qt::AlignLeft | Qt::AlignVCenter));
+    ScrollView *scroll = ScrollView::Build(background, QStringLiteral("DetailBackground"), {900, 310});
     GameObject *detail = scroll->gameObject();
     detail->SetAnchor(QPointF(0.5, 1));
-    detail->SetLocalPosition({0, -1190 - 200});
+    detail->SetLocalPosition({0, -1290 - 155});
     scroll->SetAxes(false, true);
     GameObject *content = scroll->content();
     BoxLook text = Label(34, kInk, false, Qt::AlignLeft | Qt::AlignTop);
@@ -147,6 +158,16 @@ void buildViewer(const std::shared_ptr<ListScreenServices> &services)
     BoxLook url = Label(30, Qt::white, true);
     url.label = true;
     Box(QStringLiteral("Url"), link, {900, 100}, {0.5, 0.5}, {0.5, 0.5}, {0, 0}, url);
+
+    // A tap on the picture closes the viewer too, but nothing says so: Close does.
+    BoxLook close = Label(34, kAccent, true);
+    close.fill = Qt::white;
+    close.radius = 50;
+    close.text = Text("Close");
+    Box(QStringLiteral("CloseButton"), background, {465, 100}, {0.5, 0}, {0.5, 0}, {-247, 30}, close,
+        [viewer] { viewer->Image_OnClick(); });
+    Box(QStringLiteral("DownloadButton"), background, {465, 100}, {0.5, 0}, {0.5, 0}, {247, 30},
+        AccountLook::Button(kDownload, Qt::white, Text("ItemDownload")), [] {});
 }
 } // namespace
 

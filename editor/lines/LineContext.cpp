@@ -4,8 +4,9 @@
 #include "engine/GameObject.h"
 #include "model/Config.h"
 #include "model/Person.h"
-#include "editor/lines/SiblingLanes.h"
 #include "model/Relation.h"
+
+#include <algorithm>
 
 namespace relmap::LineControler {
 
@@ -87,11 +88,7 @@ qreal middleHeight(QPointF from, QPointF to)
 
 void LineContext::measureLanes(const GameObject *canvas)
 {
-    const BoxGrid &boxes = avoidBoxes(canvas);
-    m_lanesAt = boxes.stamp();
-    m_lanes.clear();
-    std::vector<SiblingLanes::Stretch> stretches;
-    QHash<QPair<QString, qreal>, size_t> stretchOf;
+    m_families.clear();
     for (GameObject *node : personNodes()) {
         const Person *p = personOf(node);
         if (!p || (p->FatherID.isEmpty() && p->MotherID.isEmpty()))
@@ -101,34 +98,110 @@ void LineContext::measureLanes(const GameObject *canvas)
         if (!father && !mother)
             continue;
         // As the person's own line is drawn: from both parents' middle, or from the one found.
-        const QPointF from = father && mother ? (CanvasPoint(father, canvas) + CanvasPoint(mother, canvas)) / 2
-                                              : CanvasPoint(father ? father : mother, canvas);
-        const QPointF to = CanvasPoint(node, canvas);
-        const QString family = familyKey(father ? p->FatherID : QString(), mother ? p->MotherID : QString());
-        const auto key = qMakePair(family, middleHeight(from, to));
-        auto it = stretchOf.constFind(key);
-        if (it == stretchOf.cend()) {
-            it = stretchOf.insert(key, stretches.size());
-            stretches.push_back({family, key.second, from.x(), from.x()});
-        }
-        SiblingLanes::Stretch &s = stretches[*it];
-        s.lo = std::min(s.lo, to.x());
-        s.hi = std::max(s.hi, to.x());
+        FamilyNodes &family =
+            m_families[familyKey(father ? p->FatherID : QString(), mother ? p->MotherID : QString())];
+        family.father = father;
+        family.mother = mother;
+        family.children.push_back(node);
     }
+    m_stretches.clear();
+    m_laneOf.clear();
+    for (auto it = m_families.cbegin(); it != m_families.cend(); ++it)
+        remeasureFamily(canvas, it.key());
+    m_allFresh = true;
+    m_fresh.clear();
+    assignLanes();
+}
+
+void LineContext::remeasureFamily(const GameObject *canvas, const QString &family)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < m_stretches.size(); ++i)
+        if (m_stretches[i].family != family) {
+            m_stretches[kept] = m_stretches[i];
+            m_laneOf[kept] = m_laneOf[i];
+            ++kept;
+        }
+    m_stretches.resize(kept);
+    m_laneOf.resize(kept);
+    const auto found = m_families.constFind(family);
+    if (found == m_families.cend())
+        return;
+    const FamilyNodes &nodes = *found;
+    const QPointF from = nodes.father && nodes.mother
+                             ? (CanvasPoint(nodes.father, canvas) + CanvasPoint(nodes.mother, canvas)) / 2
+                             : CanvasPoint(nodes.father ? nodes.father : nodes.mother, canvas);
+    const size_t first = m_stretches.size();
+    for (GameObject *child : nodes.children) {
+        const QPointF to = CanvasPoint(child, canvas);
+        const qreal height = middleHeight(from, to);
+        auto it = std::find_if(m_stretches.begin() + qsizetype(first), m_stretches.end(),
+                               [&](const SiblingLanes::Stretch &s) { return s.height == height; });
+        if (it == m_stretches.end()) {
+            m_stretches.push_back({family, height, from.x(), from.x()});
+            m_laneOf.push_back(0);
+            it = m_stretches.end() - 1;
+        }
+        it->lo = std::min(it->lo, to.x());
+        it->hi = std::max(it->hi, to.x());
+    }
+}
+
+void LineContext::assignLanes()
+{
     const float zoom = config().DisplayScale > 0 ? config().DisplayScale : 1;
-    const std::vector<int> lanes = SiblingLanes::Assign(stretches, 2 * zoom, SiblingLanes::kClearance * zoom);
-    for (auto it = stretchOf.cbegin(); it != stretchOf.cend(); ++it)
-        m_lanes.insert(it.key(), it.key().second + SiblingLanes::Offset(lanes[*it], SiblingLanes::kStep * zoom));
+    m_laneOf = SiblingLanes::Assign(m_stretches, 2 * zoom, SiblingLanes::kClearance * zoom);
+    noteHeights();
+}
+
+void LineContext::assignLanesOf(const QString &family)
+{
+    const float zoom = config().DisplayScale > 0 ? config().DisplayScale : 1;
+    // The family's stretches stand last (remeasureFamily); each takes a lane the others leave free.
+    size_t first = m_stretches.size();
+    while (first > 0 && m_stretches[first - 1].family == family)
+        --first;
+    for (size_t i = first; i < m_stretches.size(); ++i)
+        m_laneOf[i] =
+            SiblingLanes::FreeLane(m_stretches[i], m_stretches, m_laneOf, 2 * zoom, SiblingLanes::kClearance * zoom);
+    noteHeights();
+}
+
+void LineContext::noteHeights()
+{
+    const float zoom = config().DisplayScale > 0 ? config().DisplayScale : 1;
+    m_lanes.clear();
+    for (size_t i = 0; i < m_stretches.size(); ++i)
+        m_lanes.insert(qMakePair(m_stretches[i].family, m_stretches[i].height),
+                       m_stretches[i].height + SiblingLanes::Offset(m_laneOf[i], SiblingLanes::kStep * zoom));
+}
+
+void LineContext::ForgetFamilies()
+{
+    m_lanesAt.reset();
+    m_families.clear();
 }
 
 qreal LineContext::SiblingLineHeight(const GameObject *canvas, const QString &fatherID, const QString &motherID,
                                      QPointF from, QPointF to)
 {
-    const auto key = qMakePair(familyKey(fatherID, motherID), middleHeight(from, to));
+    const QString family = familyKey(fatherID, motherID);
+    const auto key = qMakePair(family, middleHeight(from, to));
     const BoxGrid::Stamp now = avoidBoxes(canvas).stamp();
-    // A family the last measure did not see (a parent just named) is measured anew too.
-    if (!m_lanesAt || m_lanesAt->filing != now.filing || m_lanesAt->moves != now.moves || !m_lanes.contains(key))
+    // Filed anew, or a family the last measure did not see (a parent just named): all again.
+    if (!m_lanesAt || m_lanesAt->filing != now.filing || !m_families.contains(family)) {
+        m_lanesAt = now;
         measureLanes(canvas);
+    } else if (m_lanesAt->moves != now.moves) {
+        m_lanesAt = now;
+        m_allFresh = false;
+        m_fresh.clear();
+    }
+    if (!m_allFresh && !m_fresh.contains(family)) {
+        m_fresh.insert(family);
+        remeasureFamily(canvas, family);
+        assignLanesOf(family);
+    }
     return m_lanes.value(key, key.second);
 }
 
@@ -137,7 +210,7 @@ void LineContext::BeginRedraw()
     m_inRedraw = true;
     m_drawn.clear();
     // Links may have changed with nothing moved.
-    m_lanesAt.reset();
+    ForgetFamilies();
 }
 
 void LineContext::EndRedraw()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/lines/BoxGrid.h"
+#include "editor/lines/SiblingLanes.h"
 
 #include <QHash>
 #include <QPair>
@@ -68,6 +69,8 @@ public:
     // the same stretch (SiblingLanes).
     qreal SiblingLineHeight(const GameObject *canvas, const QString &fatherID, const QString &motherID,
                             QPointF from, QPointF to);
+    // Nodes came or went, or links changed: the families are found again when next asked for.
+    void ForgetFamilies();
 
     // Lines are measured in canvas units: world units with the origin at the lines area. Nodes sit
     // below the objects area, which pans with the lines area, so a pan leaves every canvas point as
@@ -87,10 +90,29 @@ private:
     bool m_inRedraw = false;
     QSet<const GameObject *> m_drawn;
 
+    // Every family's nodes and stretches from scratch, then the lanes.
     void measureLanes(const GameObject *canvas);
-    // The height across of each family's line by (parents, middle height), as of these boxes.
+    // One family's stretches again from its nodes, appended after the others'.
+    void remeasureFamily(const GameObject *canvas, const QString &family);
+    // Lanes for every stretch; or, after a family was measured again, lanes for its stretches alone.
+    void assignLanes();
+    void assignLanesOf(const QString &family);
+    void noteHeights();
+    struct FamilyNodes
+    {
+        GameObject *father = nullptr, *mother = nullptr;
+        std::vector<GameObject *> children;
+    };
+    QHash<QString, FamilyNodes> m_families;
+    std::vector<SiblingLanes::Stretch> m_stretches;
+    std::vector<int> m_laneOf; // beside m_stretches
+    // The height across of each stretch, found by (parents, middle height).
     QHash<QPair<QString, qreal>, qreal> m_lanes;
+    // The boxes the families were measured at; after moves, each family is measured again when
+    // first asked for (only the nodes a drag moves have lines drawn anew).
     std::optional<BoxGrid::Stamp> m_lanesAt;
+    bool m_allFresh = false;
+    QSet<QString> m_fresh;
 };
 
 } // namespace LineControler

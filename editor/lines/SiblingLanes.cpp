@@ -1,6 +1,7 @@
 #include "editor/lines/SiblingLanes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace relmap::LineControler::SiblingLanes {
@@ -46,6 +47,26 @@ std::vector<int> Assign(const std::vector<Stretch> &stretches, double sameHeight
         s = e;
     }
     return lanes;
+}
+
+int FreeLane(const Stretch &stretch, const std::vector<Stretch> &others, const std::vector<int> &lanes,
+             double sameHeight, double clearance)
+{
+    std::vector<int> taken;
+    for (size_t i = 0; i < others.size() && i < lanes.size(); ++i) {
+        const Stretch &o = others[i];
+        if (o.family != stretch.family && std::abs(o.height - stretch.height) < sameHeight && o.hi + clearance > stretch.lo &&
+            stretch.hi + clearance > o.lo)
+            taken.push_back(lanes[i]);
+    }
+    std::sort(taken.begin(), taken.end());
+    int lane = 0;
+    for (int t : taken)
+        if (t == lane)
+            ++lane;
+        else if (t > lane)
+            break;
+    return lane;
 }
 
 double Offset(int lane, double step)

@@ -23,6 +23,11 @@ struct Stretch
 // differ by less than `sameHeight` and whose runs come nearer than `clearance` get different lanes.
 std::vector<int> Assign(const std::vector<Stretch> &stretches, double sameHeight, double clearance);
 
+// The lowest lane for one stretch that none of the other families' stretches (with their lanes) takes
+// where they meet it: a family moved gets a lane of its own while the lines already drawn keep theirs.
+int FreeLane(const Stretch &stretch, const std::vector<Stretch> &others, const std::vector<int> &lanes,
+             double sameHeight, double clearance);
+
 // Canvas units at zoom 1: between two lanes, and the least room between two runs in one lane.
 inline constexpr double kStep = 28;
 inline constexpr double kClearance = 20;

@@ -1151,6 +1151,10 @@
         <source>%1 could not be read.</source>
         <translation>%1 を読み込めませんでした。</translation>
     </message>
+    <message id="ErrorImportTooManyPersons">
+        <source>%1 holds %2 persons, more than one diagram can store: about %3 persons like these fit.</source>
+        <translation>%1 には %2 人が含まれ、1 つの相関図に保存できる量を超えています。このような人物なら約 %3 人まで保存できます。</translation>
+    </message>
     <message id="ErrorImportTooLarge">
         <source>%1 is too large to import.</source>
         <translation>%1 は大きすぎて読み込めません。</translation>
@@ -1246,6 +1250,10 @@
     <message id="MessageUserNotDeletedDataDeleted">
         <source>Your backups and publications were deleted, but your account was not; you are still signed in.</source>
         <translation>バックアップと公開した図は削除されましたが、アカウントは削除されていません。サインインしたままです。</translation>
+    </message>
+    <message id="GalleryAuthor">
+        <source>by %1</source>
+        <translation>作成: %1</translation>
     </message>
     <message id="MessageConfirmPasswordToChange">
         <source>You signed in a while ago. Enter your current password to change your e-mail address or password.</source>

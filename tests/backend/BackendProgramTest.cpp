@@ -8,15 +8,26 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace relmap::backend {
 namespace {
+
+std::optional<BackendOptions> parsed(std::vector<std::string> arguments, std::string &error)
+{
+    arguments.insert(arguments.begin(), "relmap-backend");
+    std::vector<char *> argv;
+    for (auto &argument : arguments)
+        argv.push_back(argument.data());
+    return BackendOptions::fromArguments(int(argv.size()), argv.data(), error);
+}
 
 TEST(BackendProgramTest, CommandLines)
 {
@@ -41,18 +52,55 @@ TEST(BackendProgramTest, CommandLines)
         {{"--data-dir", "d", "--recent-sign-in-seconds", "soon"}, false, 0},
     };
     for (const auto &c : cases) {
-        std::vector<std::string> storage = {"relmap-backend"};
-        storage.insert(storage.end(), c.arguments.begin(), c.arguments.end());
-        std::vector<char *> argv;
-        for (auto &argument : storage)
-            argv.push_back(argument.data());
         std::string error;
-        const auto options = BackendOptions::fromArguments(int(argv.size()), argv.data(), error);
-        SCOPED_TRACE(storage.size() > 1 ? storage[1] + " " + error : error);
+        const auto options = parsed(c.arguments, error);
+        SCOPED_TRACE(c.arguments.empty() ? error : c.arguments.front() + " " + error);
         EXPECT_EQ(options.has_value(), c.ok);
         if (options) {
             EXPECT_EQ(options->port, c.port);
         }
+    }
+}
+
+// Each setting of the command line lands in its own field (tests of other programs rely on the
+// names: --development, --recent-sign-in-seconds and the limits).
+TEST(BackendProgramTest, SettingsReachTheirFields)
+{
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        std::function<bool(const BackendOptions &)> holds;
+    };
+    const std::vector<Case> cases = {
+        {{"--development"}, [](const BackendOptions &o) { return o.development; }},
+        {{}, [](const BackendOptions &o) { return !o.development && o.corsOrigins.empty(); }},
+        {{"--recent-sign-in-seconds", "60"}, [](const BackendOptions &o) { return o.recentSignInMs == 60000; }},
+        {{"--sign-ups-per-address", "7"}, [](const BackendOptions &o) { return o.signUpsPerAddress == 7; }},
+        {{"--mails-per-address", "2"}, [](const BackendOptions &o) { return o.mailsPerAddress == 2; }},
+        {{"--sign-in-attempts", "3", "--sign-in-attempts-per-address", "9"},
+         [](const BackendOptions &o) { return o.signInAttempts == 3 && o.signInAttemptsPerAddress == 9; }},
+        {{"--quota-bytes", "5000000000"}, [](const BackendOptions &o) { return o.quotaBytes == 5'000'000'000; }},
+        {{"--connections-per-address", "4", "--header-timeout", "3", "--hash-threads", "2"},
+         [](const BackendOptions &o) {
+             return o.connectionsPerAddress == 4 && o.headerTimeoutSeconds == 3 && o.hashThreads == 2;
+         }},
+        {{"--cors-origin", "https://a.example", "--cors-origin", "https://b.example"},
+         [](const BackendOptions &o) { return o.corsOrigins.size() == 2 && o.corsOrigins[1] == "https://b.example"; }},
+        {{"--allowed-host", "relmap.example", "--trusted-proxy", "10.0.0.1"},
+         [](const BackendOptions &o) {
+             return o.allowedHosts == std::vector<std::string>{"relmap.example"} &&
+                    o.clientAddress("10.0.0.1", "198.51.100.1, 203.0.113.5") == "203.0.113.5" &&
+                    o.clientAddress("10.0.0.2", "203.0.113.5") == "10.0.0.2";
+         }},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> arguments = {"--data-dir", "d"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        std::string error;
+        const auto options = parsed(arguments, error);
+        SCOPED_TRACE(c.arguments.empty() ? "defaults" : c.arguments.front());
+        ASSERT_TRUE(options.has_value()) << error;
+        EXPECT_TRUE(c.holds(*options));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "backend/SqliteDb.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <set>
 #include <thread>
@@ -302,6 +303,61 @@ TEST(DatabaseApiTest, DataOutlivesARestart)
     EXPECT_EQ(before, expected);
 }
 
+// Long texts (a backup's diagram text) stay in their rows and are read when asked for: every
+// way of reading, writing over and checking them works as on short ones, across a restart.
+TEST(DatabaseApiTest, LongTextsAreServedFromTheirRows)
+{
+    TestBackend backend(OpenRules);
+    const auto text = [](char fill) { return std::string(20000, fill) + "\"quoted\" \\ \u00e9\n"; };
+    ASSERT_EQ(backend.db("PUT", "/a/text", {}, json(text('x')).dump()).status, 200);
+    EXPECT_EQ(backend.db("GET", "/a/text").body, text('x'));
+    ASSERT_EQ(backend.db("PATCH", "/a", {}, json{{"text", text('y')}, {"n", 1}}.dump()).status, 200);
+    EXPECT_EQ(backend.db("GET", "/a").body, json({{"text", text('y')}, {"n", 1}}));
+    EXPECT_EQ(backend.db("GET", "/", {}, {}, "shallow=true").body, json({{"a", true}}));
+    EXPECT_TRUE(backend.db("GET", "/a", {}, {}, "shallow=true").body == json({{"text", text('y')}, {"n", 1}}))
+        << "a leaf shows its value";
+
+    const auto tagged = backend.db("GET", "/a/text", {}, {}, {}, {{"X-Firebase-ETag", "true"}});
+    const std::string tag = tagged.headers.find("ETag")->second;
+    EXPECT_EQ(backend.db("PUT", "/a/text", {}, json(text('z')).dump(), {}, {{"if-match", tag}}).status, 200);
+    const auto stale = backend.db("PUT", "/a/text", {}, json(text('w')).dump(), {}, {{"if-match", tag}});
+    EXPECT_EQ(stale.status, 412);
+    EXPECT_EQ(stale.body, text('z'));
+
+    backend.restart();
+    EXPECT_EQ(backend.db("GET", "/").body, json({{"a", {{"text", text('z')}, {"n", 1}}}}));
+    EXPECT_EQ(backend.db("DELETE", "/a/text").status, 200);
+    EXPECT_EQ(backend.db("GET", "/a").body, json({{"n", 1}}));
+}
+
+// Readers of a long text being written over again and again always get one whole version.
+TEST(DatabaseApiTest, ReadsOfALongTextBeingReplacedGetOneWholeVersion)
+{
+    TestBackend backend(OpenRules);
+    const std::string versions[] = {std::string(9000, 'a'), std::string(12000, 'b')};
+    backend.db("PUT", "/big", {}, json(versions[0]).dump());
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        for (int i = 0; !stop; ++i)
+            backend.db("PUT", "/big", {}, json(versions[i % 2]).dump());
+    });
+    std::atomic<int> bad{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 4; ++r) {
+        readers.emplace_back([&] {
+            for (int i = 0; i < 150; ++i) {
+                const auto reply = backend.db("GET", "/big", {}, {}, {}, {{"X-Firebase-ETag", "true"}});
+                bad += reply.status == 200 && (reply.body == versions[0] || reply.body == versions[1]) ? 0 : 1;
+            }
+        });
+    }
+    for (auto &reader : readers)
+        reader.join();
+    stop = true;
+    writer.join();
+    EXPECT_EQ(bad, 0);
+}
+
 TEST(DatabaseApiTest, AFileOfTheOlderFormIsTakenOver)
 {
     TestBackend backend(OpenRules);
@@ -321,7 +377,7 @@ TEST(DatabaseApiTest, AFileOfTheOlderFormIsTakenOver)
     SqliteDb reader(file);
     auto schema = reader.prepare("SELECT sql FROM sqlite_master WHERE name = 'tree'");
     ASSERT_TRUE(schema.step());
-    EXPECT_EQ(schema.text(0).find("WITHOUT ROWID"), std::string::npos) << "moved to the faster form";
+    EXPECT_NE(schema.text(0).find("AUTOINCREMENT"), std::string::npos) << "moved to the current form";
 }
 
 } // namespace

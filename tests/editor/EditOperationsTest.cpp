@@ -5,6 +5,7 @@
 #include "editor/EditorLineDrawer.h"
 #include "editor/GroupController.h"
 #include "editor/RelationController.h"
+#include "editor/lines/LineContext.h"
 #include "editor/lines/LineHelper.h"
 #include "editor/lines/MyLine.h"
 #include "engine/InputState.h"
@@ -508,6 +509,40 @@ TEST_F(EditOperations, ADragIsOneStepFromPressToRelease)
     ASSERT_TRUE(edits().Redo());
     EXPECT_EQ(edits().nodeOf(NodeKind::Person, id)->localPosition(), endLocal);
     ExpectLinesAsAFullRedraw("after redoing it", 0);
+}
+
+// Dragged past the canvas's edge, a node takes the canvas with it in the same step; inside the canvas
+// a drag leaves its size alone.
+TEST_F(EditOperations, ADragPastTheEdgeGrowsTheCanvasInTheSameStep)
+{
+    Open(Data("correlation.json"));
+    GameObject *node = common()->GetPersonObjects().front();
+    const Config before = common()->config();
+    auto drag = [&](QPointF by) {
+        const QPointF start = Screen(node->position());
+        Tap(start);
+        engine.input().MouseDown(0, start);
+        engine.Step();
+        for (int frame = 1; frame <= 20; ++frame) {
+            engine.input().MouseMove(start + by * frame / 20);
+            engine.Step();
+        }
+        engine.input().MouseUp(0, start + by);
+        engine.Step();
+    };
+    drag({40, 0});
+    EXPECT_EQ(common()->config().CanvasSizeWidth, before.CanvasSizeWidth);
+    ASSERT_TRUE(edits().Undo());
+
+    // Well past the right edge of a canvas 40 units a canvas unit wide.
+    const double right = before.CanvasSizeWidth * 40 / 2;
+    drag({right + 600 - node->localPosition().x(), 0});
+    ASSERT_EQ(edits().stack().count(), 1);
+    const QRectF body = LineControler::LineContext::BodyBox(node, nullptr);
+    EXPECT_GE(common()->config().CanvasSizeWidth * 40 / 2, body.right());
+    EXPECT_EQ(common()->config().CanvasSizeHeight, before.CanvasSizeHeight) << "only the side it left";
+    ASSERT_TRUE(edits().Undo());
+    EXPECT_EQ(common()->config().CanvasSizeWidth, before.CanvasSizeWidth);
 }
 
 TEST_F(EditOperations, TheStackKeepsTheNewestStepsAndIsTheOpenDiagramsOwn)

@@ -37,7 +37,7 @@ protected:
         ListCommon::Reset();
         Analytics::SetLogFile({});
         Analytics::ClearRecorded();
-        GameController::_movingObject = false;
+        GameController::ResetForTests();
         engine.RegisterScene("List", [] { GameObject::Create("ListScreen"); });
         RegisterDiagramScene(engine);
     }

@@ -1,4 +1,5 @@
 #include "interchange/DiagramImport.h"
+#include "interchange/DiagramSketch.h"
 #include "interchange/GedcomImport.h"
 #include "interchange/GedcomReader.h"
 #include "interchange/TreeArrange.h"
@@ -263,6 +264,46 @@ TEST(GedcomImport, TheCanvasGrowsToHoldTheTree)
     EXPECT_TRUE(std::any_of(d.Persons.begin(), d.Persons.end(), [](const MyPerson &p) { return p.x == 0 && p.y == 0; }));
 }
 
+// A bare diagram text whose nodes stand beyond its canvas comes in with the canvas grown to hold
+// them; one whose nodes all fit keeps its canvas.
+TEST(DiagramTextImport, TheCanvasGrowsToHoldNodesBeyondItsEdge)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct
+    {
+        const char *name;
+        float x, y;
+        bool grows;
+    } cases[] = {{"inside", 100, -200, false}, {"beyond the right edge", 5000, 0, true},
+                 {"above the top", 0, 2500, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        MyDiagram d;
+        d.Config.CanvasSizeWidth = 27;
+        d.Config.CanvasSizeHeight = 48;
+        MyPerson p;
+        p.ID = QStringLiteral("p");
+        p.x = c.x;
+        p.y = c.y;
+        d.Persons.push_back(p);
+        const QString text = DiagramText::Write(d);
+        QFile file(dir.filePath(QStringLiteral("d.json")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+        file.close();
+        QString error;
+        const auto imported = DiagramImport::ReadFile(file.fileName(), {}, &error);
+        ASSERT_TRUE(imported) << error.toStdString();
+        MyDiagram read;
+        ASSERT_TRUE(DiagramText::Read(imported->entry.DiagramJson, &read, &error));
+        const QSizeF size = PersonNodeSize(p.DisplayType, p.ObjectScale);
+        EXPECT_GE(read.Config.CanvasSizeWidth * 40 / 2, std::abs(c.x) + size.width() / 2);
+        EXPECT_GE(read.Config.CanvasSizeHeight * 40 / 2, std::abs(c.y) + size.height() / 2);
+        EXPECT_EQ(read.Config.CanvasSizeWidth != 27 || read.Config.CanvasSizeHeight != 48, c.grows);
+    }
+}
+
 TEST(GedcomImport, AFileOverTheLimitIsRefusedBeforeItIsRead)
 {
     QTemporaryDir dir;
@@ -332,4 +373,34 @@ TEST(GedcomImport, ATreeTooLargeForTheStoreIsRefusedSayingHowManyPersonsFit)
     const int fit = match.captured(1).toInt();
     EXPECT_GE(fit, 150);
     EXPECT_LE(fit, 160) << fit;
+}
+
+// The thumbnail an import gets before the editor has drawn it: each person where the records put it,
+// in its colours, fitted into the square; nothing to draw gives no picture.
+TEST(DiagramSketch, PersonsStandWhereTheRecordsPutThem)
+{
+    MyDiagram diagram;
+    EXPECT_TRUE(SketchDiagram(diagram, QSize(256, 256)).isNull());
+    MyPerson left, right;
+    left.ID = "l", left.x = -900, left.y = 400, left.BackColor = Color(0.9f, 0.1f, 0.1f);
+    right.ID = "r", right.x = 900, right.y = -400, right.BackColor = Color(0.1f, 0.2f, 0.9f);
+    right.FatherID = "l";
+    diagram.Persons = {left, right};
+    const QImage sketch = SketchDiagram(diagram, QSize(256, 256));
+    ASSERT_EQ(sketch.size(), QSize(256, 256));
+    auto centre = [&](QRgb colour) {
+        QPointF sum;
+        int n = 0;
+        for (int y = 0; y < sketch.height(); ++y)
+            for (int x = 0; x < sketch.width(); ++x)
+                if (sketch.pixel(x, y) == colour)
+                    sum += QPointF(x, y), ++n;
+        return n ? sum / n : QPointF(-1, -1);
+    };
+    const QPointF red = centre(QColor::fromRgbF(0.9f, 0.1f, 0.1f).rgb()), blue = centre(QColor::fromRgbF(0.1f, 0.2f, 0.9f).rgb());
+    ASSERT_GE(red.x(), 0);
+    ASSERT_GE(blue.x(), 0);
+    EXPECT_LT(red.x(), blue.x());
+    EXPECT_LT(red.y(), blue.y()) << "y up in the records, down in the picture";
+    EXPECT_NEAR((red.x() + blue.x()) / 2, 128, 8);
 }

@@ -5,6 +5,7 @@
 #include "editor/RelationController.h"
 #include "editor/lines/LineContext.h"
 #include "editor/lines/LineHelper.h"
+#include "editor/lines/LineJoins.h"
 #include "editor/lines/MyLine.h"
 #include "engine/InputState.h"
 #include "engine/LineRenderer.h"
@@ -107,6 +108,53 @@ TEST_F(EditorLines, ADraggedPersonsLinesAndFramesFollowItFrameByFrame)
     engine.input().MouseUp(0, start + QPointF(150, -100));
     engine.Step();
     EXPECT_EQ(Lines().size(), before) << "lines are reused, not made anew";
+}
+
+// Two couples side by side with their children apart; a child dragged in among the other family's
+// children takes its family's line along to a height of its own at every frame of the drag.
+TEST_F(EditorLines, ADraggedChildsFamilyLineKeepsClearOfTheOtherFamilys)
+{
+    Open(QStringLiteral(
+        R"({"Config":{"Mode":1,"CanvasSizeWidth":64,"CanvasSizeHeight":64},"Persons":[)"
+        R"({"ID":"w","Name":"w","SpouseID":"r","DisplayType":1,"ObjectScale":1,"x":-600,"y":300},)"
+        R"({"ID":"r","Name":"r","SpouseID":"w","DisplayType":1,"ObjectScale":1,"x":-300,"y":300},)"
+        R"({"ID":"j","Name":"j","SpouseID":"z","DisplayType":1,"ObjectScale":1,"x":300,"y":300},)"
+        R"({"ID":"z","Name":"z","SpouseID":"j","DisplayType":1,"ObjectScale":1,"x":600,"y":300},)"
+        R"({"ID":"tom","Name":"tom","FatherID":"w","MotherID":"r","DisplayType":1,"ObjectScale":1,"x":-600,"y":-100},)"
+        R"({"ID":"pat","Name":"pat","FatherID":"w","MotherID":"r","DisplayType":1,"ObjectScale":1,"x":-300,"y":-100},)"
+        R"({"ID":"ann","Name":"ann","FatherID":"j","MotherID":"z","DisplayType":1,"ObjectScale":1,"x":300,"y":-100},)"
+        R"({"ID":"eva","Name":"eva","FatherID":"j","MotherID":"z","DisplayType":1,"ObjectScale":1,"x":600,"y":-100}]})"));
+    Frames(4);
+    auto joined = [&] {
+        std::vector<QPolygonF> drawn;
+        for (GameObject *l : Lines())
+            if (LineHelper::record(l)->type == MyLineType::Person)
+                drawn.push_back(World(l));
+        std::vector<std::pair<QString, QRectF>> boxes;
+        for (PersonController *p : common()->GetPersons())
+            boxes.push_back({p->person().Name, LineContext::BodyBox(p->gameObject(), nullptr)});
+        QStringList out;
+        for (const QStringList &names : LineJoins::Joined(drawn, boxes, 12))
+            out << names.join(' ');
+        return out.join(" | ").toStdString();
+    };
+    ASSERT_EQ(joined(), "ann eva j z | pat r tom w");
+    GameObject *tom = PersonNode("tom");
+    const QPointF start = Screen(tom->position());
+    Tap(start);
+    engine.input().MouseDown(0, start);
+    engine.Step();
+    for (int frame = 1; frame <= 5; ++frame) {
+        SCOPED_TRACE(frame);
+        engine.input().MouseMove(start + QPointF(200 * frame, 0)); // past ann, on eva's row
+        engine.Step();
+        Frames(1);
+        EXPECT_EQ(joined(), "ann eva j z | pat r tom w");
+    }
+    engine.input().MouseUp(0, start + QPointF(1000, 0));
+    engine.Step();
+    EXPECT_GT(tom->localPosition().x(), 300) << "dragged in among the other family's children";
+    EXPECT_EQ(joined(), "ann eva j z | pat r tom w");
 }
 
 TEST_F(EditorLines, ThreeGenerationsGetOneLinePerCoupleAndChild)

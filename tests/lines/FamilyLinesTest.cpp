@@ -38,6 +38,12 @@ TEST(SiblingLanes, OverlappingStretchesAtOneHeightTakeTheirOwnLanes)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(SiblingLanes::Assign(c.stretches, 2, SiblingLanes::kClearance), c.lanes);
     }
+    // A moved family takes the lowest lane the others leave free where they meet it.
+    const std::vector<SiblingLanes::Stretch> others{{"a", 0, 0, 100}, {"b", 0, 200, 300}, {"c", 0, 50, 250}};
+    const std::vector<int> lanes{0, 0, 1};
+    EXPECT_EQ(SiblingLanes::FreeLane({"m", 0, 400, 500}, others, lanes, 2, 20), 0);
+    EXPECT_EQ(SiblingLanes::FreeLane({"m", 0, 90, 120}, others, lanes, 2, 20), 2);
+    EXPECT_EQ(SiblingLanes::FreeLane({"c", 0, 50, 250}, others, lanes, 2, 20), 1) << "its own old stretch is no other";
     EXPECT_EQ(SiblingLanes::Offset(0, 10), 0);
     EXPECT_EQ(SiblingLanes::Offset(1, 10), 10);
     EXPECT_EQ(SiblingLanes::Offset(2, 10), -10);

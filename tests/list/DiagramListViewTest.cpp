@@ -1,6 +1,7 @@
 #include "ListFixture.h"
 
 #include "list/CategoryBadge.h"
+#include "list/DiagramListViewItemController.h"
 
 using namespace relmap;
 using namespace relmap::test;
@@ -41,6 +42,7 @@ TEST_F(DiagramListViewTest, RowShowsItsDiagramForEachListType)
          "MenuUserDownload"},
         {Category(9), "x", "", GalleryListType::NomalDiagramList, "Button/Next"},
         {Category(-1), "", "", GalleryListType::UserBackup, "MenuUserDownload"},
+        {Category::Private, "詳細", "https://example.com", GalleryListType::GlobalGallery, "MenuGlobalDownload"},
     };
     const QColor otherColor(125, 198, 158);
     for (const Case &c : cases) {
@@ -68,6 +70,23 @@ TEST_F(DiagramListViewTest, RowShowsItsDiagramForEachListType)
              {"Button/Next", "MenuDelete", "MenuCopy", "MenuUserDownload", "MenuGlobalDownload"})
             EXPECT_EQ(shown(r, button), std::string(button) == c.button) << button;
         EXPECT_EQ(r->size(), QSizeF(view()->_content->size().width() - 50, view()->_itemHight));
+        // What is public carries no "Private" badge.
+        EXPECT_EQ(shown(r, "Button/Category"),
+                  !(c.type == GalleryListType::GlobalGallery && c.category == Category::Private));
+
+        // Nothing on the row's right runs into its texts, in edit mode either.
+        auto item = r->GetComponent<DiagramListViewItemController>();
+        for (const bool editing : {false, true}) {
+            item->SetEditMode(editing);
+            for (const char *text : {"Button/Name", "Button/Detail", "Button/Link"})
+                for (const char *button :
+                     {"Button/Next", "MenuDelete", "MenuCopy", "MenuUserDownload", "MenuGlobalDownload"})
+                    if (r->Find(text)->activeInHierarchy() && r->Find(button)->activeInHierarchy()) {
+                        EXPECT_FALSE(r->Find(text)->screenRect()->intersects(*r->Find(button)->screenRect()))
+                            << text << " and " << button << (editing ? " in edit mode" : "");
+                    }
+        }
+        item->SetEditMode(false);
     }
 }
 

@@ -63,7 +63,7 @@ TEST(ListAppScriptTest, ImportShowsItsProgressAndACancelledImportLeavesNoTrace)
     const QString data = dir.filePath("data");
     const QString script = dir.filePath("script.txt");
     ASSERT_TRUE(QFile::copy(RELMAP_TEST_DATA "/import-progress.txt", script));
-    for (const auto &[name, persons] : {std::pair{"small.ged", 2000}, std::pair{"big.ged", 100000}}) {
+    for (const auto &[name, persons] : {std::pair{"small.ged", 10000}, std::pair{"big.ged", 100000}}) {
         QFile file(dir.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(relmap::testing::SyntheticGedcom(persons));

@@ -3,12 +3,15 @@
 #include "list/ListImport.h"
 #include "platform/FileDialog.h"
 #include "platform/Localization.h"
+#include "storage/ListCommon.h"
+#include "storage/SaveDiagramHelper.h"
 
 #include "SyntheticTree.h"
 #include "engine/Button.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QThread>
 
 using namespace relmap;
@@ -26,6 +29,7 @@ protected:
     }
     void TearDown() override
     {
+        SaveDiagramHelper::SetRecordLimitForTests(0);
         Localization::Uninstall();
         ListFixture::TearDown();
     }
@@ -63,6 +67,12 @@ TEST_F(ListImportTest, ADroppedFamilyTreeIsSavedAndShownAndFaultsAreToldNotHidde
     finishImport();
     EXPECT_TRUE(services->notices.isEmpty()) << services->notices.join('\n').toStdString();
     EXPECT_EQ(storedNames(), (QStringList{"Kept", "Smiths"}));
+    // The list keeps the new entry's text in the store, not in memory, and reads it when asked.
+    ASSERT_TRUE(ListCommon::_Diagrams);
+    const DiagramPtr smiths = ListCommon::_Diagrams->back();
+    EXPECT_FALSE(smiths->DiagramJson.isLoaded());
+    EXPECT_TRUE(smiths->Image) << "a sketch of the tree until the editor draws it";
+    EXPECT_TRUE(smiths->DiagramJson.text().contains(QStringLiteral("Ann Smith")));
     runStart();
     EXPECT_EQ(view()->diagrams().size(), 2u);
 
@@ -120,6 +130,33 @@ TEST_F(ListImportTest, TheImportButtonAsksForAFileAndImportsTheChosenOne)
     ASSERT_TRUE(FileDialog::Cancel());
     EXPECT_EQ(storedNames(), QStringList{"Jones"});
     EXPECT_TRUE(services->notices.isEmpty());
+}
+
+// A tree larger than one store record is refused in the user's words, saying how many persons fit,
+// and nothing is stored.
+TEST_F(ListImportTest, ATreeTooLargeForTheStoreIsRefusedSayingHowManyPersonsFit)
+{
+    openList();
+    runStart();
+    SaveDiagramHelper::SetRecordLimitForTests(100000);
+    ASSERT_TRUE(ListImport::Run(write("Huge.ged", relmap::testing::SyntheticGedcom(1000))));
+    finishImport();
+    ASSERT_EQ(services->notices.size(), 1);
+    static const QRegularExpression said(
+        QStringLiteral("^Huge\\.ged holds 1,000 persons, more than one diagram can store: about (\\d+) persons "
+                       "like these fit\\.$"));
+    const auto match = said.match(services->notices[0]);
+    ASSERT_TRUE(match.hasMatch()) << services->notices[0].toStdString();
+    const int fit = match.captured(1).toInt();
+    EXPECT_GT(fit, 50);
+    EXPECT_LT(fit, 400);
+    EXPECT_TRUE(storedNames().isEmpty());
+
+    // A small tree under the same limit goes in.
+    ASSERT_TRUE(ListImport::Run(write("Small.ged", relmap::testing::SyntheticGedcom(20))));
+    finishImport();
+    EXPECT_EQ(services->notices.size(), 1);
+    EXPECT_EQ(storedNames(), QStringList{"Small"});
 }
 
 TEST_F(ListImportTest, AnImportRunsBesideTheScreenWithItsProgressAndCancelLeavesNoTrace)

@@ -155,16 +155,29 @@ TEST_F(DiagramExportTest, ScaledPictureKeepsNodesInPlace)
     }
 }
 
-TEST_F(DiagramExportTest, RefusesCanvasesTooWideForOnePicture)
+TEST_F(DiagramExportTest, CanvasesTooWideForOnePictureArePicturedSmaller)
 {
-    // 20,000 pixels wide at a scale of 1.
-    OpenDrawn(DiagramText({500, 50}, {{"a", "Alice", 0, 0}}));
+    // 20,000 pixels wide at a scale of 1, with a person at each end.
+    OpenDrawn(DiagramText({500, 50}, {{"a", "Alice", -9500, 0, QColor(230, 60, 60)}, {"b", "Bob", 9500, 0, QColor(60, 200, 90)}}));
     QString error;
-    EXPECT_FALSE(DiagramExport::Plan(&error));
-    EXPECT_TRUE(error.contains("20000")) << error.toStdString();
-    EXPECT_TRUE(DiagramExport::Compose(&error).isNull());
-    EXPECT_FALSE(DiagramExport::WriteFile(dir.filePath("wide.png"), &error));
-    EXPECT_FALSE(QFile::exists(dir.filePath("wide.png")));
+    const auto layout = DiagramExport::Plan(&error);
+    ASSERT_TRUE(layout) << error.toStdString();
+    EXPECT_LE(layout->cut.width(), PicturePlan::kMaxWidth);
+    EXPECT_GT(layout->cut.width(), PicturePlan::kMaxWidth - 20) << "no smaller than the limit asks";
+    EXPECT_TRUE(DiagramExport::WriteFile(dir.filePath("wide.png"), &error)) << error.toStdString();
+    const QImage wide(dir.filePath("wide.png"));
+    ASSERT_FALSE(wide.isNull());
+    EXPECT_LE(wide.width(), PicturePlan::kMaxWidth);
+    // Both ends are in it.
+    auto has = [&](QColor c) {
+        for (int x = 0; x < wide.width(); x += 2)
+            for (int y = 0; y < wide.height(); y += 2)
+                if (QColor q = wide.pixelColor(x, y); std::abs(q.red() - c.red()) + std::abs(q.green() - c.green()) < 30)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(has(QColor(230, 60, 60)));
+    EXPECT_TRUE(has(QColor(60, 200, 90)));
 }
 
 // The vector files hold the same region: the SVG read by Qt's own renderer shows the nodes where the

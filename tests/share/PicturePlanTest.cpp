@@ -74,6 +74,26 @@ TEST(PicturePlanTest, TrimToTheNodesPlusMargin)
     EXPECT_EQ(*scaled, QRect(806 - 94, 2016 - 94, 188, 188));
 }
 
+TEST(PicturePlanTest, CanvasesPastTheLimitsArePicturedSmaller)
+{
+    const struct
+    {
+        QSizeF canvas;
+        float times;
+    } cases[] = {
+        {{1080, 1920}, 1},                     // fits as it is
+        {{10800, 19200}, 4032.0f / 19200},     // 4032 high
+        {{20000, 2000}, 16384.0f / 20000},     // too wide
+        {{16000, 4032}, 1},                    // at the width limit
+        {{15000, 60000}, 4032.0f / 60000},     // tall: the height decides
+    };
+    for (const auto &c : cases) {
+        const float times = PicturePlan::FittingTimes(c.canvas);
+        EXPECT_NEAR(times, c.times, c.times * 0.002) << c.canvas.width() << "x" << c.canvas.height();
+        EXPECT_TRUE(PicturePlan::Refusal(PicturePlan::CutSize(c.canvas, times)).isEmpty());
+    }
+}
+
 TEST(PicturePlanTest, RefusesPicturesTooLargeToMake)
 {
     EXPECT_TRUE(PicturePlan::Refusal({16384, 4032}).isEmpty());

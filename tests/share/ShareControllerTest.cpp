@@ -4,6 +4,7 @@
 #include "editor/NodeController.h"
 #include "engine/Text.h"
 #include "share/DiagramExport.h"
+#include "share/PicturePlan.h"
 #include "storage/DiagramFile.h"
 #include "storage/StoreKeys.h"
 #include "ui/MessageHelper.h"
@@ -155,13 +156,15 @@ TEST_F(ShareControllerTest, ScreenShotHandsThePictureToTheLatestListener)
     EXPECT_TRUE(engine.FindByPath("Canvas/MainMenu")->activeSelf());
 }
 
-TEST_F(ShareControllerTest, RefusedCanvasShowsWhy)
+TEST_F(ShareControllerTest, ACanvasTooWideForOnePictureIsSharedSmaller)
 {
     OpenDrawn(DiagramText({500, 50}, kTwo));
     Share();
-    EXPECT_TRUE(MessageShown().contains("too large")) << MessageShown().toStdString();
-    EXPECT_FALSE(QFile::exists(imageFile()));
-    EXPECT_FALSE(share()->panel()->isOpen());
+    EXPECT_EQ(MessageShown(), QString());
+    const QImage written(imageFile());
+    ASSERT_FALSE(written.isNull());
+    EXPECT_LE(written.width(), PicturePlan::kMaxWidth);
+    EXPECT_TRUE(share()->panel()->isOpen());
     EXPECT_FALSE(share()->IsRunning());
 }
 

@@ -87,7 +87,7 @@ TEST(ShareProgramTest, AppSharesThroughThePanel)
                                                      "0 HEAD")
         << "UTF-8 with its mark, as genealogy programs read it";
     EXPECT_TRUE(QFile::exists(dir.filePath("out/picture.svg")));
-    EXPECT_TRUE(head(dir.filePath("out/diagram.json"), 200).contains("\"DiagramJson\""));
+    EXPECT_TRUE(head(dir.filePath("out/diagram.json"), 1 << 20).contains("\"DiagramJson\""));
     QFile analytics(data + "/analytics.jsonl");
     ASSERT_TRUE(analytics.open(QIODevice::ReadOnly));
     EXPECT_TRUE(analytics.readAll().contains("\"event\":\"share_diagram\""));

@@ -248,6 +248,17 @@ TEST_F(AdLookTest, ABannerNeverCoversAControl)
     GameObject *close = buttonOn(20, "Dialog");
     frames(1);
     EXPECT_FALSE(banner->activeSelf());
+    // A dialog above with its guard over the screen: the button below takes no taps now.
+    GameObject *guarded = GameObject::Create("Guarded");
+    guarded->AddComponent<Canvas>(40);
+    GameObject *guard = GameObject::Create("Guard", guarded);
+    guard->SetRect(guarded->size());
+    guard->AddComponent<Image>(TexturePtr(), Color{0, 0, 0, 0.4f});
+    frames(1);
+    EXPECT_TRUE(banner->activeSelf()) << "a control under a guard is not covered by the banner";
+    guarded->SetActive(false);
+    frames(1);
+    EXPECT_FALSE(banner->activeSelf());
     close->SetActive(false);
     frames(1);
     EXPECT_TRUE(banner->activeSelf());
