@@ -1303,5 +1303,13 @@
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
+    <message id="CopyLink">
+        <source>Copy link</source>
+        <translation>Copy link</translation>
+    </message>
+    <message id="MessageLinkCopied">
+        <source>The link to this publication is copied: %1</source>
+        <translation>The link to this publication is copied: %1</translation>
+    </message>
 </context>
 </TS>

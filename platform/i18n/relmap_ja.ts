@@ -1303,5 +1303,14 @@
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>
+    <message id="CopyLink">
+        <source>Copy link</source>
+        <translation>リンクをコピー</translation>
+    </message>
+    <message id="MessageLinkCopied">
+        <source>The link to this publication is copied:
+%1</source>
+        <translation>この公開のリンクをコピーしました：%1</translation>
+    </message>
 </context>
 </TS>

@@ -15,7 +15,9 @@
 #include "platform/Settings.h"
 #include "storage/ListCommon.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 
 #include <httplib.h>
 
@@ -230,6 +232,24 @@ TEST_F(GalleryTest, FailedDeleteAndDownloadAreToldAndChangeNothing)
     EXPECT_EQ(message(), Localization::Text("MessageCloudOffline"));
     EXPECT_TRUE(loads.isEmpty());
     EXPECT_FALSE(ListCommon::_Diagrams && !ListCommon::_Diagrams->empty());
+}
+
+// The viewer's Copy link puts the publication's web page on the clipboard; backups have no page.
+TEST_F(GalleryTest, TheViewerCopiesThePublicationsPageLink)
+{
+    signIn("ann@example.com");
+    publish(1);
+    open(GalleryListType::GlobalGallery);
+    ASSERT_TRUE(stepUntil([&] { return view()->diagrams().size() == 1u && view()->rowAt(0); }));
+    view()->rowAt(0)->GetComponent<DiagramListViewItemController>()->Item_OnClick();
+    engine.Step();
+    GameObject *copyLink = engine.FindByPath("ImageViewer/Background/CopyLinkButton");
+    ASSERT_TRUE(copyLink && copyLink->activeInHierarchy());
+    QGuiApplication::clipboard()->clear();
+    copyLink->GetComponent<Button>()->Click();
+    const QString page = rootOf(backend) + "/p/" + view()->diagrams()[0]->ID;
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), page);
+    EXPECT_EQ(message(), Localization::Text("MessageLinkCopied").arg(page));
 }
 
 } // namespace
