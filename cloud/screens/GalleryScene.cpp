@@ -92,6 +92,8 @@ void buildHeader(GameObject *headerCanvas, GalleryGameController *controller)
         [controller] { controller->BackScene_OnClicked(); });
     Box(QStringLiteral("EditButton"), header, {312, 96}, {1, 0}, {1, 0}, {-36, 40}, headerButton(Text("EditButton")),
         [controller] { controller->EditDiagram_OnClick(); });
+    Box(QStringLiteral("OrderButton"), header, {312, 96}, {0.5, 0}, {0.5, 0}, {0, 40},
+        headerButton(Text("GalleryOrderOldest")), [controller] { controller->Order_OnClick(); });
 
     BoxLook loading = Label(28, Qt::white, false);
     loading.fill = QColor(255, 255, 255, 50);

@@ -1311,5 +1311,13 @@
         <source>The link to this publication is copied: %1</source>
         <translation>The link to this publication is copied: %1</translation>
     </message>
+    <message id="GalleryOrderOldest">
+        <source>Oldest first</source>
+        <translation>Oldest first</translation>
+    </message>
+    <message id="GalleryOrderNewest">
+        <source>Newest first</source>
+        <translation>Newest first</translation>
+    </message>
 </context>
 </TS>

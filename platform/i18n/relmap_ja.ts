@@ -1312,5 +1312,13 @@
 %1</source>
         <translation>この公開のリンクをコピーしました：%1</translation>
     </message>
+    <message id="GalleryOrderOldest">
+        <source>Oldest first</source>
+        <translation>古い順</translation>
+    </message>
+    <message id="GalleryOrderNewest">
+        <source>Newest first</source>
+        <translation>新しい順</translation>
+    </message>
 </context>
 </TS>

@@ -134,6 +134,24 @@ TEST_F(GalleryTest, ReadsPageByPageAsTheListScrollsInTimeOrder)
     EXPECT_EQ(view()->diagrams().front()->Name, "P0");
     EXPECT_EQ(view()->diagrams().back()->Name, "P44");
 
+    // Newest first, the list is read again from its start in the other order, and keeps it.
+    gallery()->Order_OnClick();
+    EXPECT_EQ(ListLook::TextOf(engine.FindByPath("Canvas/Header/OrderButton")), Localization::Text("GalleryOrderNewest"));
+    ASSERT_TRUE(stepUntil([&] {
+        view()->OnScroll(wheel);
+        return gallery()->atEnd() && !gallery()->reading();
+    }));
+    ASSERT_EQ(view()->diagrams().size(), 45u);
+    EXPECT_EQ(view()->diagrams().front()->Name, "P44");
+    EXPECT_EQ(view()->diagrams().back()->Name, "P0");
+    EXPECT_EQ(store->GetInt("GalleryNewestFirst"), 1);
+    open(GalleryListType::GlobalGallery);
+    ASSERT_TRUE(stepUntil([&] { return !gallery()->reading() && !view()->diagrams().empty(); }));
+    EXPECT_EQ(view()->diagrams().front()->Name, "P44");
+    gallery()->Order_OnClick();
+    ASSERT_TRUE(stepUntil([&] { return !gallery()->reading() && !view()->diagrams().empty(); }));
+    EXPECT_EQ(view()->diagrams().front()->Name, "P0");
+
     // Edit mode: delete on the user's own publications; a second press brings the downloads back.
     const int rows = shown("MenuGlobalDownload");
     ASSERT_GT(rows, 0);
