@@ -252,18 +252,19 @@ bool PublishPanel::isOpen() const
 
 void PublishPanel::SetHidePrivate(bool on)
 {
-    if (m_options.hidePrivate == on)
-        return;
-    m_options.hidePrivate = on;
-    Remember(m_diagramId, m_options);
-    compose();
+    setOption(&PublishOptions::hidePrivate, on);
 }
 
 void PublishPanel::SetInitials(bool on)
 {
-    if (m_options.initials == on)
+    setOption(&PublishOptions::initials, on);
+}
+
+void PublishPanel::setOption(bool PublishOptions::*option, bool on)
+{
+    if (m_options.*option == on)
         return;
-    m_options.initials = on;
+    m_options.*option = on;
     Remember(m_diagramId, m_options);
     compose();
 }
@@ -283,7 +284,7 @@ void PublishPanel::compose()
 {
     QString note = text(m_options.hidePrivate ? "PublishDownloadHidden" : "PublishDownloadWhole");
     if (m_options.initials)
-        note += QLatin1Char(' ') + text("PublishDownloadInitials");
+        note = text("PublishDownloadJoin").arg(note, text("PublishDownloadInitials"));
     m_download->SetText(note);
     if (m_composing)
         return; // the run under way looks at the choices again when it ends

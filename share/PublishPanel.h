@@ -51,6 +51,7 @@ public:
                                  std::function<void(const QImage &picture, const QString &error)> done);
 
 private:
+    void setOption(bool PublishOptions::*option, bool on);
     void compose();
     void showPicture();
     void setBusy(bool busy);

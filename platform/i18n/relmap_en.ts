@@ -1319,5 +1319,9 @@
         <source>Newest first</source>
         <translation>Newest first</translation>
     </message>
+    <message id="PublishDownloadJoin">
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
 </context>
 </TS>

@@ -1320,5 +1320,9 @@
         <source>Newest first</source>
         <translation>新しい順</translation>
     </message>
+    <message id="PublishDownloadJoin">
+        <source>%1 %2</source>
+        <translation>%1%2</translation>
+    </message>
 </context>
 </TS>
