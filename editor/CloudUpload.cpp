@@ -105,8 +105,9 @@ void CloudUpload::Start(Target target)
     DiagramSharing *sharing = DiagramSharing::Find();
     if (!sharing || sharing->IsRunning() || !Available(target))
         return;
-    const bool backup = target == Target::Backup;
-    if (!backup) {
+    const QString event = QString::fromLatin1(target == Target::Backup ? "cloud_backup_diagram" : "publish_diagram");
+    Analytics::LogEvent(event, {{QStringLiteral("diagram_id"), controller->_mainDiagram->ID}});
+    if (target == Target::Publish) {
         // The preview shows the stored diagram: the last edits are saved before it opens.
         if (!controller->saveBeforeUpload()) {
             notice(QStringLiteral("ErrorSaveDiagram"));
@@ -115,20 +116,17 @@ void CloudUpload::Start(Target target)
         DiagramSharing::_previewPublication([](const PublishOptions &options, TexturePtr picture) {
             upload(Target::Publish, TextureHelper::AdjustResizedTexture(picture, kPictureSize), options);
         });
-        Analytics::LogEvent(QStringLiteral("publish_diagram"), {{QStringLiteral("diagram_id"), controller->_mainDiagram->ID}});
         return;
     }
-    sharing->ScreenShot([target, backup](TexturePtr picture) {
+    sharing->ScreenShot([](TexturePtr picture) {
         if (!picture) {
             notice(QStringLiteral("ErrorSaveDiagram"));
             return;
         }
         const TexturePtr scaled = TextureHelper::AdjustResizedTexture(picture, kPictureSize);
-        MessageHelper::Show(text(backup ? "MessageBackup" : "MessagePublish"), scaled, text("yes"), text("no"),
-                            [target, scaled] { upload(target, scaled); }, {});
+        MessageHelper::Show(text("MessageBackup"), scaled, text("yes"), text("no"),
+                            [scaled] { upload(Target::Backup, scaled); }, {});
     });
-    Analytics::LogEvent(QString::fromLatin1(backup ? "cloud_backup_diagram" : "publish_diagram"),
-                        {{QStringLiteral("diagram_id"), controller->_mainDiagram->ID}});
 }
 
 } // namespace relmap
