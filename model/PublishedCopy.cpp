@@ -1,8 +1,14 @@
 #include "model/PublishedCopy.h"
 
-#include "model/DiagramDocument.h"
+#include "model/DiagramText.h"
+#include "model/JsonHelper.h"
 
 #include <QStringList>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace relmap {
 
@@ -69,23 +75,48 @@ Person PublishedCopy::Published(const Person &person, const PublishOptions &opti
 bool PublishedCopy::PublishedText(const QString &text, const PublishOptions &options, QString *published,
                                   QString *error)
 {
-    DiagramDocument document;
-    if (!document.FromText(text, error))
+    // On the text's records: only the persons' photos are decoded, and only to be blurred.
+    MyDiagram diagram;
+    if (!DiagramText::Read(text, &diagram, error))
         return false;
-    if (options != PublishOptions{}) {
-        // By row rather than by id: a text may hold an id twice, and each of its records is published.
-        const auto persons = document.persons();
-        const auto relations = document.relations();
-        const auto groups = document.groups();
-        document.clearRecords();
-        for (const auto &row : persons)
-            document.append(Published(row.record, options), row.position);
-        for (const auto &row : relations)
-            document.append(row.record, row.position);
-        for (const auto &row : groups)
-            document.append(row.record, row.position);
-    }
-    return document.ToText(published, error);
+    QList<MyPerson> &persons = diagram.Persons;
+    std::vector<QString> failures(persons.size());
+    auto publish = [&](qsizetype i) {
+        MyPerson &p = persons[i];
+        if (options.initials)
+            p.Name = Initials(p.Name);
+        if (!options.hidePrivate)
+            return;
+        p.Memo.clear();
+        p.Nickname.clear();
+        TexturePtr photo;
+        if (!JsonHelper::Base64StringToPicture(p.PictureBase64, &photo, &failures[i]) || !photo)
+            return;
+        p.PictureBase64 = JsonHelper::PictureToBase64String(Texture2D::FromImage(Blurred(photo->image())));
+        if (p.PictureBase64.isEmpty())
+            failures[i] = QStringLiteral("The blurred photo of %1 cannot be encoded.").arg(p.ID);
+    };
+    // The photos of a large tree are many: they are blurred on several threads.
+    const int workers = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    std::atomic<qsizetype> next{0};
+    std::vector<std::thread> pool;
+    for (int w = 1; w < workers; ++w)
+        pool.emplace_back([&] {
+            for (qsizetype i; (i = next++) < persons.size();)
+                publish(i);
+        });
+    for (qsizetype i; (i = next++) < persons.size();)
+        publish(i);
+    for (std::thread &t : pool)
+        t.join();
+    for (const QString &failure : failures)
+        if (!failure.isEmpty()) {
+            if (error)
+                *error = failure;
+            return false;
+        }
+    *published = DiagramText::Write(diagram);
+    return true;
 }
 
 } // namespace relmap
