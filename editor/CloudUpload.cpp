@@ -12,7 +12,10 @@
 #include "storage/SaveDiagramHelper.h"
 #include "ui/MessageHelper.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
+
+#include <thread>
 
 namespace relmap {
 
@@ -44,33 +47,12 @@ void setLoading(bool shown)
         c->_loading->SetActive(shown);
 }
 
-void upload(CloudUpload::Target target, const TexturePtr &picture, const PublishOptions &options = {})
+void send(CloudUpload::Target target, const Diagram &copy, const DiagramPtr &entry)
 {
-    GameController *controller = GameController::Find();
-    if (!controller || !controller->_mainDiagram)
-        return;
-    // What goes up is what is stored: the canvas is saved first, so the last edits are not missing.
-    if (!controller->saveBeforeUpload()) {
-        notice(QStringLiteral("ErrorSaveDiagram"));
-        return;
-    }
-    // The entry keeps its list thumbnail; the summary carries the large picture.
-    Diagram copy = *controller->_mainDiagram;
-    copy.Image = picture;
-    // A backup is private and always whole; a publication carries only what the preview showed.
-    if (target == CloudUpload::Target::Publish) {
-        QString text, error;
-        if (!PublishedCopy::PublishedText(copy.DiagramJson, options, &text, &error)) {
-            qCWarning(lcUpload) << "The published copy could not be made:" << error;
-            notice(QStringLiteral("ErrorSaveDiagram"));
-            return;
-        }
-        copy.DiagramJson = text;
-    }
     const bool backup = target == CloudUpload::Target::Backup;
     // The entry names its writer only once the database has taken the upload; a failed one leaves
     // it as it was.
-    auto done = [backup, entry = controller->_mainDiagram](const CloudError &error, const AccountUser &writer) {
+    auto done = [backup, entry](const CloudError &error, const AccountUser &writer) {
         setLoading(false);
         if (!error) {
             entry->UserId = writer.userId;
@@ -84,6 +66,43 @@ void upload(CloudUpload::Target target, const TexturePtr &picture, const Publish
     const bool sent = backup ? database().WriteUserDiagram(copy, done) : database().WriteGlobalDiagram(copy, done);
     if (!sent)
         setLoading(false);
+}
+
+void upload(CloudUpload::Target target, const TexturePtr &picture, const PublishOptions &options = {})
+{
+    GameController *controller = GameController::Find();
+    if (!controller || !controller->_mainDiagram)
+        return;
+    // What goes up is what is stored: the canvas is saved first, so the last edits are not missing.
+    if (!controller->saveBeforeUpload()) {
+        notice(QStringLiteral("ErrorSaveDiagram"));
+        return;
+    }
+    // The entry keeps its list thumbnail; the summary carries the large picture.
+    Diagram copy = *controller->_mainDiagram;
+    copy.Image = picture;
+    const DiagramPtr entry = controller->_mainDiagram;
+    // A backup is private and always whole.
+    if (target == CloudUpload::Target::Backup)
+        return send(target, copy, entry);
+    // A publication carries only what the preview showed; blurring a large tree's photos takes a
+    // while, so it is done off the main thread under the busy indicator.
+    setLoading(true);
+    const QString text = copy.DiagramJson;
+    std::thread([copy = std::move(copy), text, options, entry]() mutable {
+        auto published = std::make_shared<std::pair<QString, QString>>();
+        const bool ok = PublishedCopy::PublishedText(text, options, &published->first, &published->second);
+        QMetaObject::invokeMethod(qApp, [copy = std::move(copy), ok, published, entry]() mutable {
+            if (!ok) {
+                setLoading(false);
+                qCWarning(lcUpload) << "The published copy could not be made:" << published->second;
+                notice(QStringLiteral("ErrorSaveDiagram"));
+                return;
+            }
+            copy.DiagramJson = published->first;
+            send(CloudUpload::Target::Publish, copy, entry);
+        });
+    }).detach();
 }
 } // namespace
 
