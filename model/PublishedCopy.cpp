@@ -29,6 +29,17 @@ bool caseless(char32_t c)
     }
 }
 
+// The texts a person keeps in a publication, alike in the records and in the text's records.
+template <typename Record> void publishTexts(Record &person, const PublishOptions &options)
+{
+    if (options.hidePrivate) {
+        person.Memo.clear();
+        person.Nickname.clear();
+    }
+    if (options.initials)
+        person.Name = PublishedCopy::Initials(person.Name);
+}
+
 } // namespace
 
 QString PublishedCopy::Initials(const QString &name)
@@ -61,14 +72,9 @@ QImage PublishedCopy::Blurred(const QImage &picture)
 Person PublishedCopy::Published(const Person &person, const PublishOptions &options)
 {
     Person out = person;
-    if (options.hidePrivate) {
-        out.Memo.clear();
-        out.Nickname.clear();
-        if (out.Picture)
-            out.Picture = Texture2D::FromImage(Blurred(out.Picture->image()));
-    }
-    if (options.initials)
-        out.Name = Initials(out.Name);
+    publishTexts(out, options);
+    if (options.hidePrivate && out.Picture)
+        out.Picture = Texture2D::FromImage(Blurred(out.Picture->image()));
     return out;
 }
 
@@ -83,12 +89,9 @@ bool PublishedCopy::PublishedText(const QString &text, const PublishOptions &opt
     std::vector<QString> failures(persons.size());
     auto publish = [&](qsizetype i) {
         MyPerson &p = persons[i];
-        if (options.initials)
-            p.Name = Initials(p.Name);
+        publishTexts(p, options);
         if (!options.hidePrivate)
             return;
-        p.Memo.clear();
-        p.Nickname.clear();
         TexturePtr photo;
         if (!JsonHelper::Base64StringToPicture(p.PictureBase64, &photo, &failures[i]) || !photo)
             return;
