@@ -186,9 +186,10 @@ PublishPanel *PublishPanel::Build()
     auto *viewer = panel->m_viewerPicture->AddComponent<Image>();
     viewer->SetPreserveAspect(true);
     viewer->SetRaycastTarget(false);
-    panel->m_title = line(QStringLiteral("ViewerTitle"), card, -1000, 60, 38, UiTheme::text(), true);
-    panel->m_detail = line(QStringLiteral("ViewerDetail"), card, -1065, 60, 32, UiTheme::text(), false);
-    panel->m_link = line(QStringLiteral("ViewerLink"), card, -1120, 50, 30, UiTheme::accent(), false);
+    panel->m_title = line(QStringLiteral("ViewerTitle"), card, -985, 56, 38, UiTheme::text(), true);
+    panel->m_author = line(QStringLiteral("ViewerAuthor"), card, -1032, 40, 28, UiTheme::textSoft(), false);
+    panel->m_detail = line(QStringLiteral("ViewerDetail"), card, -1078, 50, 32, UiTheme::text(), false);
+    panel->m_link = line(QStringLiteral("ViewerLink"), card, -1125, 44, 30, UiTheme::accent(), false);
 
     panel->m_hide = choiceRow(QStringLiteral("HidePrivate"), card, "PublishHidePrivate", -1205,
                               [panel](bool on) { panel->SetHidePrivate(on); });
@@ -220,13 +221,15 @@ void PublishPanel::Open(DiagramSharing::PublishListener onPublish)
     m_initials->SetIsOnWithoutNotify(m_options.initials);
 
     const QString name = entry.Name.isEmpty() ? text("NoName") : entry.Name;
-    QString by = name;
+    QString author;
     if (const auto auth = AccountService::Current())
         if (const auto user = auth->currentUser(); user && !user->displayName.isEmpty())
-            by = text("PublishPreviewBy").arg(name, user->displayName);
-    m_rowName->SetText(by);
-    m_rowDetail->SetText(entry.Detail);
+            author = text("GalleryAuthor").arg(user->displayName);
+    // The gallery's row shows the name with the description, or the link when there is none.
+    m_rowName->SetText(name);
+    m_rowDetail->SetText(entry.Detail.isEmpty() ? entry.Link : entry.Detail);
     m_title->SetText(name);
+    m_author->SetText(author);
     m_detail->SetText(entry.Detail);
     m_link->SetText(entry.Link);
     m_picture = QImage();

@@ -62,6 +62,7 @@ private:
     Text *m_rowName = nullptr;
     Text *m_rowDetail = nullptr;
     Text *m_title = nullptr;
+    Text *m_author = nullptr;
     Text *m_detail = nullptr;
     Text *m_link = nullptr;
     Text *m_download = nullptr;

@@ -1271,10 +1271,6 @@
         <source>In the viewer</source>
         <translation>In the viewer</translation>
     </message>
-    <message id="PublishPreviewBy">
-        <source>%1 by %2</source>
-        <translation>%1 by %2</translation>
-    </message>
     <message id="PublishHidePrivate">
         <source>Hide private details</source>
         <translation>Hide private details</translation>
