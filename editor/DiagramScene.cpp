@@ -248,10 +248,10 @@ void buildHeader(GameObject *canvas)
     std::function<void()> share, backup, publish;
     if (DiagramSharing::_attach)
         share = [] { DiagramSharing::Share_OnClicked(); };
-    if (CloudUpload::Available()) {
+    if (CloudUpload::Available(CloudUpload::Target::Backup))
         backup = [] { CloudUpload::Start(CloudUpload::Target::Backup); };
+    if (CloudUpload::Available(CloudUpload::Target::Publish))
         publish = [] { CloudUpload::Start(CloudUpload::Target::Publish); };
-    }
     const Entry entries[] = {
         {"ShareButton", "Share", share},
         {"CloudBackupButton", "CloudBackup", backup},

@@ -1643,5 +1643,65 @@
         <source>These two persons are not connected.</source>
         <translation>These two persons are not connected.</translation>
     </message>
+    <message id="PublishPreviewTitle">
+        <source>Publish to the gallery</source>
+        <translation>Publish to the gallery</translation>
+    </message>
+    <message id="PublishPreviewRow">
+        <source>In the gallery list</source>
+        <translation>In the gallery list</translation>
+    </message>
+    <message id="PublishPreviewViewer">
+        <source>In the viewer</source>
+        <translation>In the viewer</translation>
+    </message>
+    <message id="PublishHidePrivate">
+        <source>Hide private details</source>
+        <translation>Hide private details</translation>
+    </message>
+    <message id="PublishInitials">
+        <source>Names as initials</source>
+        <translation>Names as initials</translation>
+    </message>
+    <message id="PublishDownloadHidden">
+        <source>A downloader gets this diagram without memos and nicknames, and with every photo blurred.</source>
+        <translation>A downloader gets this diagram without memos and nicknames, and with every photo blurred.</translation>
+    </message>
+    <message id="PublishDownloadWhole">
+        <source>A downloader gets the whole diagram, memos, nicknames and photos included.</source>
+        <translation>A downloader gets the whole diagram, memos, nicknames and photos included.</translation>
+    </message>
+    <message id="PublishDownloadInitials">
+        <source>Names are shown as initials.</source>
+        <translation>Names are shown as initials.</translation>
+    </message>
+    <message id="PublishPreviewPublish">
+        <source>Publish</source>
+        <translation>Publish</translation>
+    </message>
+    <message id="PublishPreviewCancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="CopyLink">
+        <source>Copy link</source>
+        <translation>Copy link</translation>
+    </message>
+    <message id="MessageLinkCopied">
+        <source>The link to this publication is copied: %1</source>
+        <translation>The link to this publication is copied: %1</translation>
+    </message>
+    <message id="GalleryOrderOldest">
+        <source>Oldest first</source>
+        <translation>Oldest first</translation>
+    </message>
+    <message id="GalleryOrderNewest">
+        <source>Newest first</source>
+        <translation>Newest first</translation>
+    </message>
+    <message id="PublishDownloadJoin">
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
 </context>
 </TS>

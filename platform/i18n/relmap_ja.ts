@@ -1643,5 +1643,66 @@
         <source>These two persons are not connected.</source>
         <translation>この2人はつながっていません。</translation>
     </message>
+    <message id="PublishPreviewTitle">
+        <source>Publish to the gallery</source>
+        <translation>ギャラリーに公開</translation>
+    </message>
+    <message id="PublishPreviewRow">
+        <source>In the gallery list</source>
+        <translation>ギャラリーの一覧</translation>
+    </message>
+    <message id="PublishPreviewViewer">
+        <source>In the viewer</source>
+        <translation>ビューアー</translation>
+    </message>
+    <message id="PublishHidePrivate">
+        <source>Hide private details</source>
+        <translation>個人的な情報を隠す</translation>
+    </message>
+    <message id="PublishInitials">
+        <source>Names as initials</source>
+        <translation>名前をイニシャルにする</translation>
+    </message>
+    <message id="PublishDownloadHidden">
+        <source>A downloader gets this diagram without memos and nicknames, and with every photo blurred.</source>
+        <translation>ダウンロードした人には、メモとニックネームを除き、写真をすべてぼかした図が届きます。</translation>
+    </message>
+    <message id="PublishDownloadWhole">
+        <source>A downloader gets the whole diagram, memos, nicknames and photos included.</source>
+        <translation>ダウンロードした人には、メモ・ニックネーム・写真を含む図がそのまま届きます。</translation>
+    </message>
+    <message id="PublishDownloadInitials">
+        <source>Names are shown as initials.</source>
+        <translation>名前はイニシャルで表示されます。</translation>
+    </message>
+    <message id="PublishPreviewPublish">
+        <source>Publish</source>
+        <translation>公開する</translation>
+    </message>
+    <message id="PublishPreviewCancel">
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message id="CopyLink">
+        <source>Copy link</source>
+        <translation>リンクをコピー</translation>
+    </message>
+    <message id="MessageLinkCopied">
+        <source>The link to this publication is copied:
+%1</source>
+        <translation>この公開のリンクをコピーしました：%1</translation>
+    </message>
+    <message id="GalleryOrderOldest">
+        <source>Oldest first</source>
+        <translation>古い順</translation>
+    </message>
+    <message id="GalleryOrderNewest">
+        <source>Newest first</source>
+        <translation>新しい順</translation>
+    </message>
+    <message id="PublishDownloadJoin">
+        <source>%1 %2</source>
+        <translation>%1%2</translation>
+    </message>
 </context>
 </TS>
