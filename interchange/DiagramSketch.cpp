@@ -87,4 +87,11 @@ QImage SketchDiagram(const MyDiagram &diagram, QSize size)
     return picture;
 }
 
+DiagramPicture SketchPicture(const MyDiagram &diagram)
+{
+    constexpr int kThumbnailSide = 256; // as the editor makes it
+    const QImage sketch = SketchDiagram(diagram, QSize(kThumbnailSide, kThumbnailSide));
+    return sketch.isNull() ? DiagramPicture() : DiagramPicture(Texture2D::FromImage(sketch));
+}
+
 } // namespace relmap

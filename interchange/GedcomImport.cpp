@@ -1,6 +1,7 @@
 #include "interchange/GedcomImport.h"
 
 #include "interchange/TreeArrange.h"
+#include "interchange/DiagramSketch.h"
 #include "interchange/GedcomNames.h"
 #include "interchange/GedcomPictures.h"
 #include "interchange/GedcomReader.h"
@@ -649,6 +650,8 @@ std::optional<FileImport> ImportBytes(const QByteArray &bytes, const QString &pa
         return std::nullopt;
     FileImport result;
     result.entry.Name = imported->diagram.Config.Title;
+    // Drawn from the records in hand: from the text it would mean reading it all again.
+    result.entry.Image = SketchPicture(imported->diagram);
     result.entry.DiagramJson = DiagramText::Write(imported->diagram);
     result.skipped = std::move(imported->skipped);
     return result;
