@@ -147,11 +147,10 @@ public:
                     return std::nullopt;
                 readPicture(m_people[i]);
             }
-        if (!report(0.5, 0, error))
+        if (!report(0.5, 0, error) || !place() || !report(0.8, 0, error)) {
+            *error = QStringLiteral("the import was cancelled");
             return std::nullopt;
-        place();
-        if (!report(0.8, 0, error))
-            return std::nullopt;
+        }
         return finish();
     }
 
@@ -177,17 +176,19 @@ private:
 
     // The import's own share of the progress runs from readShare to 1; at(0.1) is a tenth into it,
     // plus a step through the persons from there to the next mark. False once stopped.
-    bool report(double at, size_t person, QString *error) const
+    bool report(double mark, size_t person, QString *error) const
     {
         if (!m_options.progress || person % 1024 != 0)
             return true;
         const double step = 0.2 * double(person) / double(std::max<size_t>(1, m_people.size()));
-        const double done = m_options.readShare + (1 - m_options.readShare) * (at + step);
-        if (m_options.progress(std::min(done, 1.0)))
+        if (m_options.progress(at(mark + step)))
             return true;
         *error = QStringLiteral("the import was cancelled");
         return false;
     }
+
+    // The whole import's progress at a mark of its own share.
+    double at(double mark) const { return std::min(m_options.readShare + (1 - m_options.readShare) * mark, 1.0); }
 
     void skip(int line, const QString &what) { m_skipped << QStringLiteral("line %1: %2").arg(line).arg(what); }
 
@@ -542,14 +543,15 @@ private:
         }
     }
 
-    void place()
+    // False when stopped.
+    bool place()
     {
         const bool restored = std::all_of(m_people.begin(), m_people.end(),
                                           [](const Individual &someone) { return someone.position.has_value(); });
         if (restored) {
             for (const Individual &someone : m_people)
                 m_positions.push_back(*someone.position);
-            return;
+            return true;
         }
         std::vector<TreeLayoutNode> nodes(m_people.size());
         for (size_t i = 0; i < m_people.size(); ++i) {
@@ -559,7 +561,16 @@ private:
             nodes[i].size = PersonNodeSize(m_people[i].person);
             nodes[i].birthOrder = m_people[i].birthOrder;
         }
-        m_positions = LayOutFamilyTree(nodes);
+        TreeLayoutOptions layout;
+        bool stopped = false;
+        if (m_options.progress)
+            layout.progress = [&](double done) {
+                stopped = stopped || !m_options.progress(at(0.5 + 0.3 * done));
+                return !stopped;
+            };
+        m_positions = LayOutFamilyTree(nodes, layout);
+        if (stopped)
+            return false;
         // The editor opens on the middle of the canvas; a wide tree can have only space there, so
         // the person nearest the middle is moved to it (the canvas grows to hold the rest).
         size_t nearest = 0;
@@ -570,6 +581,7 @@ private:
         const QPointF shift = m_positions[nearest];
         for (QPointF &p : m_positions)
             p -= shift;
+        return true;
     }
 
     std::optional<ImportResult> finish()
@@ -652,7 +664,16 @@ std::optional<FileImport> ImportBytes(const QByteArray &bytes, const QString &pa
     result.entry.Name = imported->diagram.Config.Title;
     // Drawn from the records in hand: from the text it would mean reading it all again.
     result.entry.Image = SketchPicture(imported->diagram);
-    result.entry.DiagramJson = DiagramText::Write(imported->diagram);
+    // The text is the last part of the import's own share, after the records are made (0.8 of it).
+    constexpr double kTextFrom = kReadShare + (1 - kReadShare) * 0.85;
+    auto text = DiagramText::Write(imported->diagram, [&](double done) {
+        return !progress || progress(kTextFrom + (1 - kTextFrom) * done);
+    });
+    if (!text) {
+        *error = QStringLiteral("the import was cancelled");
+        return std::nullopt;
+    }
+    result.entry.DiagramJson = std::move(*text);
     result.skipped = std::move(imported->skipped);
     return result;
 }
