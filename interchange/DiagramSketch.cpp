@@ -75,6 +75,12 @@ QImage SketchDiagram(const MyDiagram &diagram, QSize size)
                 painter.drawLine(box.center(), persons.value(end.PersonID).center());
     }
     auto drawBox = [&](const QRectF &box, const Color &fill, bool framed, const Color &frame) {
+        // A box of a few pixels shows only its colour; stroking a rounded outline costs a large tree
+        // tens of seconds.
+        if (box.height() * k < 4) {
+            painter.fillRect(box, qcolor(framed ? frame : fill, Qt::white));
+            return;
+        }
         painter.setPen(framed ? QPen(qcolor(frame, Qt::darkGray), 4 / k) : QPen(QColor(150, 150, 150), 2 / k));
         painter.setBrush(qcolor(fill, Qt::white));
         painter.drawRoundedRect(box, box.height() * 0.15, box.height() * 0.15);
