@@ -666,15 +666,17 @@ std::optional<FileImport> ImportBytes(const QByteArray &bytes, const QString &pa
     result.entry.Image = SketchPicture(imported->diagram);
     // The text is the last part of the import's own share, after the records are made (0.8 of it).
     constexpr double kTextFrom = kReadShare + (1 - kReadShare) * 0.85;
-    auto text = DiagramText::Write(imported->diagram, [&](double done) {
+    auto utf8 = DiagramText::WriteUtf8(imported->diagram, [&](double done) {
         return !progress || progress(kTextFrom + (1 - kTextFrom) * done);
     });
-    if (!text) {
+    if (!utf8) {
         *error = QStringLiteral("the import was cancelled");
         return std::nullopt;
     }
-    result.entry.DiagramJson = std::move(*text);
     result.skipped = std::move(imported->skipped);
+    // The records go first: they, the UTF-8 and its UTF-16 copy are never held at once.
+    imported.reset();
+    result.entry.DiagramJson = QString::fromUtf8(QByteArrayView(utf8->data(), qsizetype(utf8->size())));
     return result;
 }
 

@@ -264,7 +264,7 @@ std::string_view WithoutMark(std::string_view utf8)
 
 namespace {
 
-std::optional<QString> WriteText(const MyDiagram &diagram, const std::function<bool(double)> &progress)
+std::optional<std::string> WriteText(const MyDiagram &diagram, const std::function<bool(double)> &progress)
 {
     CompactJson json;
     qsizetype pictures = diagram.Config.BackgroundBase64.size();
@@ -294,17 +294,18 @@ std::optional<QString> WriteText(const MyDiagram &diagram, const std::function<b
     json.EndObject();
     if (out.stopped())
         return std::nullopt;
-    return QString::fromStdString(json.text());
+    return std::move(json.text());
 }
 
 } // namespace
 
 QString DiagramText::Write(const MyDiagram &diagram)
 {
-    return *WriteText(diagram, {});
+    return QString::fromStdString(*WriteText(diagram, {}));
 }
 
-std::optional<QString> DiagramText::Write(const MyDiagram &diagram, const std::function<bool(double)> &progress)
+std::optional<std::string> DiagramText::WriteUtf8(const MyDiagram &diagram,
+                                                  const std::function<bool(double)> &progress)
 {
     return WriteText(diagram, progress);
 }
