@@ -71,7 +71,8 @@ void TakeFreeId(Diagram &entry)
 {
     if (!ListCommon::_Diagrams)
         ListCommon::_Diagrams.emplace();
-    if (entry.ID.isEmpty() || ListCommon::FindDiagram(entry.ID) || SaveDiagramHelper::UnreadableIds().contains(entry.ID))
+    if (entry.ID.isEmpty() || ListCommon::FindDiagram(entry.ID) ||
+        SaveDiagramHelper::UnreadableIds().contains(entry.ID))
         entry.ID = NewIdentifier();
 }
 

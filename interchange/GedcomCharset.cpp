@@ -383,7 +383,8 @@ std::optional<DecodedLines> DecodeLines(const QByteArray &bytes, qsizetype maxLi
                 return false;
             }
             if (progress && raw.number % 4096 == 0 &&
-                !progress(double(raw.bytes.constData() - body.constData()) / double(std::max<qsizetype>(1, body.size())))) {
+                !progress(double(raw.bytes.constData() - body.constData()) /
+                          double(std::max<qsizetype>(1, body.size())))) {
                 *error = QStringLiteral("the import was cancelled");
                 return false;
             }

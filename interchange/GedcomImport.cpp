@@ -1,10 +1,10 @@
 #include "interchange/GedcomImport.h"
 
-#include "interchange/TreeArrange.h"
 #include "interchange/DiagramSketch.h"
 #include "interchange/GedcomNames.h"
 #include "interchange/GedcomPictures.h"
 #include "interchange/GedcomReader.h"
+#include "interchange/TreeArrange.h"
 #include "model/Config.h"
 #include "model/DiagramText.h"
 #include "model/JsonHelper.h"
@@ -188,7 +188,10 @@ private:
     }
 
     // The whole import's progress at a mark of its own share.
-    double at(double mark) const { return std::min(m_options.readShare + (1 - m_options.readShare) * mark, 1.0); }
+    double at(double mark) const
+    {
+        return std::min(m_options.readShare + (1 - m_options.readShare) * mark, 1.0);
+    }
 
     void skip(int line, const QString &what) { m_skipped << QStringLiteral("line %1: %2").arg(line).arg(what); }
 

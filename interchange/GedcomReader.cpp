@@ -133,9 +133,10 @@ std::optional<Document> GedcomReader::Read(const QByteArray &bytes, QString *err
     }
     // Decoding is about a third of the reading.
     const double decodeShare = share / 3;
-    auto decoded = DecodeLines(bytes, kMaxLineBytes, error, progress ? std::function<bool(double)>([&](double done) {
-        return progress(decodeShare * done);
-    }) : std::function<bool(double)>());
+    auto decoded = DecodeLines(
+        bytes, kMaxLineBytes, error,
+        progress ? std::function<bool(double)>([&](double done) { return progress(decodeShare * done); })
+                 : std::function<bool(double)>());
     if (!decoded)
         return std::nullopt;
 

@@ -167,8 +167,8 @@ private:
         lock.unlock();
         // Until the stage changes, the entry is the worker's alone.
         QString writeError;
-        const bool written = SaveDiagramHelper::WriteApart(apart, m_result->entry, [this] { return !m_cancel.load(); },
-                                                           &writeError);
+        const bool written = SaveDiagramHelper::WriteApart(
+            apart, m_result->entry, [this] { return !m_cancel.load(); }, &writeError);
         lock.lock();
         m_writeError = written ? QString() : writeError;
         m_stage = written ? Stage::Written : Stage::NotWritten;

@@ -33,16 +33,18 @@ bool upsertUtf8(sqlite3 *raw, const QString &key, QByteArrayView utf8, QString *
 {
     sqlite3_stmt *statement = nullptr;
     const QByteArray name = key.toUtf8();
-    int rc = sqlite3_prepare_v2(raw,
-                                "INSERT INTO prefs(key, type, value) VALUES(?, ?, ?) ON CONFLICT(key) DO UPDATE "
-                                "SET type = excluded.type, value = excluded.value",
-                                -1, &statement, nullptr);
+    int rc =
+        sqlite3_prepare_v2(raw,
+                           "INSERT INTO prefs(key, type, value) VALUES(?, ?, ?) ON CONFLICT(key) DO UPDATE "
+                           "SET type = excluded.type, value = excluded.value",
+                           -1, &statement, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_bind_text(statement, 1, name.constData(), int(name.size()), SQLITE_STATIC);
     if (rc == SQLITE_OK)
         rc = sqlite3_bind_int(statement, 2, TextValue);
     if (rc == SQLITE_OK)
-        rc = sqlite3_bind_text64(statement, 3, utf8.data(), sqlite3_uint64(utf8.size()), SQLITE_STATIC, SQLITE_UTF8);
+        rc = sqlite3_bind_text64(statement, 3, utf8.data(), sqlite3_uint64(utf8.size()), SQLITE_STATIC,
+                                 SQLITE_UTF8);
     if (rc == SQLITE_OK)
         rc = sqlite3_step(statement) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(raw);
     if (rc != SQLITE_OK)
@@ -251,7 +253,8 @@ bool PrefsStore::DeleteAll()
     return d->begin() && d->exec(QStringLiteral("DELETE FROM prefs"));
 }
 
-bool PrefsStore::WriteApart(const QString &fileName, const std::vector<std::pair<QString, QByteArrayView>> &texts,
+bool PrefsStore::WriteApart(const QString &fileName,
+                            const std::vector<std::pair<QString, QByteArrayView>> &texts,
                             const std::function<bool()> &keepGoing, QString *error)
 {
     sqlite3 *raw = nullptr;
@@ -263,8 +266,8 @@ bool PrefsStore::WriteApart(const QString &fileName, const std::vector<std::pair
         return false;
     };
     // The file is the open store's: never made here. Commits as durable as the store's own.
-    bool ok = sqlite3_open_v2(fileName.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                              nullptr) == SQLITE_OK &&
+    bool ok = sqlite3_open_v2(fileName.toUtf8().constData(), &raw,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
               sqlite3_busy_timeout(raw, 10000) == SQLITE_OK && run("PRAGMA synchronous=FULL") &&
               run("BEGIN IMMEDIATE");
     if (!ok && message.isEmpty())

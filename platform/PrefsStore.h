@@ -47,7 +47,8 @@ public:
     // own, in one commit that waits for any the store's own connection has under way, so that a text
     // of hundreds of MB costs the main thread no frame. Give the store's own pending writes to Save()
     // first. keepGoing, asked just before the commit, can still drop it all. False with error.
-    static bool WriteApart(const QString &fileName, const std::vector<std::pair<QString, QByteArrayView>> &texts,
+    static bool WriteApart(const QString &fileName,
+                           const std::vector<std::pair<QString, QByteArrayView>> &texts,
                            const std::function<bool()> &keepGoing, QString *error);
 
     // Commits the pending writes. False (with lastError()) when the commit fails; the pending writes

@@ -329,7 +329,7 @@ bool SaveDiagramHelper::SaveDiagram(const DiagramList &diagrams, const QString &
 }
 
 std::optional<SaveDiagramHelper::Apart> SaveDiagramHelper::BeginApart(const DiagramList &diagrams,
-                                                                     const QString &id, QString *error)
+                                                                      const QString &id, QString *error)
 {
     PrefsStore *store = PrefsStore::Instance();
     // The worker's commit waits for none of ours: what is pending goes first.
@@ -345,8 +345,8 @@ std::optional<SaveDiagramHelper::Apart> SaveDiagramHelper::BeginApart(const Diag
     return Apart{store->fileName(), id, PrefsUtility::Serialize(ids), QDateTime::currentDateTime()};
 }
 
-bool SaveDiagramHelper::WriteApart(const Apart &apart, const Diagram &entry, const std::function<bool()> &keepGoing,
-                                   QString *error)
+bool SaveDiagramHelper::WriteApart(const Apart &apart, const Diagram &entry,
+                                   const std::function<bool()> &keepGoing, QString *error)
 {
     if (apart.id.isEmpty() || entry.ID != apart.id) {
         *error = QStringLiteral("A diagram without an identifier cannot be stored.");
@@ -358,10 +358,11 @@ bool SaveDiagramHelper::WriteApart(const Apart &apart, const Diagram &entry, con
         return false;
     }
     const QByteArray idList = apart.idList.toUtf8();
-    return PrefsStore::WriteApart(apart.fileName,
-                                  {{StoreKeys::RecordKey(apart.id), QByteArrayView(record.data(), qsizetype(record.size()))},
-                                   {StoreKeys::kIdList, idList}},
-                                  keepGoing, error);
+    return PrefsStore::WriteApart(
+        apart.fileName,
+        {{StoreKeys::RecordKey(apart.id), QByteArrayView(record.data(), qsizetype(record.size()))},
+         {StoreKeys::kIdList, idList}},
+        keepGoing, error);
 }
 
 bool SaveDiagramHelper::AdoptWritten(DiagramList &diagrams, const DiagramPtr &entry)

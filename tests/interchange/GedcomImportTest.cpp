@@ -404,7 +404,8 @@ TEST(GedcomImport, ProgressIsToldInEveryLongStepAndAStopIsTakenThere)
     }
     // Unstopped, it ends with the whole tree and a sketch of it.
     QString error;
-    const auto imported = ImportBytes(text, QStringLiteral("tree.ged"), {}, &error, [](double) { return true; });
+    const auto imported =
+        ImportBytes(text, QStringLiteral("tree.ged"), {}, &error, [](double) { return true; });
     ASSERT_TRUE(imported) << error.toStdString();
     EXPECT_TRUE(imported->entry.Image);
 }

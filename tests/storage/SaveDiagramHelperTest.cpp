@@ -339,7 +339,8 @@ TEST_F(SaveDiagramHelperTest, ARecordWrittenApartIsTheRecordASaveWritesAndStaysL
         bool keepGoing;
         qint64 limit;
     };
-    for (const Case &c : {Case{"stopped before its commit", false, 0}, Case{"larger than a record holds", true, 10}}) {
+    for (const Case &c :
+         {Case{"stopped before its commit", false, 0}, Case{"larger than a record holds", true, 10}}) {
         SCOPED_TRACE(c.name);
         SaveDiagramHelper::SetRecordLimitForTests(c.limit);
         DiagramPtr entry = Entry("tree");
@@ -347,7 +348,8 @@ TEST_F(SaveDiagramHelperTest, ARecordWrittenApartIsTheRecordASaveWritesAndStaysL
         const auto apart = SaveDiagramHelper::BeginApart(list, entry->ID, &error);
         ASSERT_TRUE(apart) << error.toStdString();
         std::thread worker([&] {
-            EXPECT_FALSE(SaveDiagramHelper::WriteApart(*apart, *entry, [&] { return c.keepGoing; }, &error));
+            EXPECT_FALSE(SaveDiagramHelper::WriteApart(
+                *apart, *entry, [&] { return c.keepGoing; }, &error));
         });
         worker.join();
         EXPECT_FALSE(error.isEmpty());
@@ -363,7 +365,9 @@ TEST_F(SaveDiagramHelperTest, ARecordWrittenApartIsTheRecordASaveWritesAndStaysL
     QString error;
     const auto apart = SaveDiagramHelper::BeginApart(list, entry->ID, &error);
     ASSERT_TRUE(apart) << error.toStdString();
-    std::thread worker([&] { EXPECT_TRUE(SaveDiagramHelper::WriteApart(*apart, *entry, {}, &error)) << error.toStdString(); });
+    std::thread worker([&] {
+        EXPECT_TRUE(SaveDiagramHelper::WriteApart(*apart, *entry, {}, &error)) << error.toStdString();
+    });
     worker.join();
     EXPECT_EQ(storedList("ds"), (QStringList{list[0]->ID, entry->ID}));
     EXPECT_EQ(store->GetString(StoreKeys::RecordKey(entry->ID)),
