@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -61,9 +62,10 @@ public:
 
     ~ImportJob() override { Stop(false); }
 
-    void Begin(QString path, GameObject *panel, GameObject *bar)
+    void Begin(QString path, GameObject *panel, GameObject *bar, bool open)
     {
         current = this;
+        m_open = open;
         m_panel = panel;
         m_bar = bar;
         SetImportButtonEnabled(false);
@@ -134,6 +136,7 @@ private:
     QString m_writeError;
     QString m_fileName;
     bool m_settled = false, m_listed = false;
+    bool m_open = false; // the new diagram goes to the editor, not back to the list
 
     Stage stage() const
     {
@@ -250,7 +253,12 @@ private:
             services.ShowNotice(text("ErrorSaveDiagram"), ok);
             return;
         }
-        const auto reload = [] { Engine::current()->LoadScene(QStringLiteral("List")); };
+        const std::function<void()> reload = [open = m_open, id = m_apart->id] {
+            if (auto *list = open ? ListGameController::Instance() : nullptr)
+                list->ChangeDiagram(id, false);
+            else
+                Engine::current()->LoadScene(QStringLiteral("List"));
+        };
         if (skipped.isEmpty()) {
             reload();
             return;
@@ -323,7 +331,7 @@ QString ListImport::FailureText(DiagramImport::Failure failure, const QString &f
     return Localization::Text(QString::fromLatin1(key)).arg(fileName);
 }
 
-bool ListImport::Run(const QString &path)
+bool ListImport::Run(const QString &path, bool open)
 {
     GameObject *canvas = GameObject::FindWithTag(QStringLiteral("HeaderMenu"));
     if (!ListGameController::Instance() || ListGameController::_ignoreAction || Running() || !canvas)
@@ -351,7 +359,7 @@ bool ListImport::Run(const QString &path)
     cancel.text = text("cancel");
     auto *job = GameObject::Create(QStringLiteral("ImportJob"), canvas)->AddComponent<ImportJob>();
     Box(QStringLiteral("CancelButton"), box, {240, 72}, {1, 0}, {1, 0}, {-40, 24}, cancel, [job] { job->Cancel(); });
-    job->Begin(path, box, bar);
+    job->Begin(path, box, bar, open);
     return true;
 }
 
