@@ -77,8 +77,7 @@ void BackgroundController::ObjectScale_OnValueChanged(GameObject *o)
         if (auto *slider = o->GetComponent<Slider>()) {
             const double rung = slider->value();
             // Below 0.2 the rungs step by a ratio, down to the zoom that fits the diagram.
-            _config->DisplayScale =
-                rung >= 2 ? float(slider->value()) * 0.1f : float(m_ladder.ZoomAt(int(std::lround(rung))));
+            _config->DisplayScale = rung >= 2 ? float(rung) * 0.1f : float(m_ladder.ZoomAt(int(std::lround(rung))));
         }
     if (_previewsZoom && (m_wheelNext || handDown())) {
         previewZoom();
@@ -270,68 +269,63 @@ void BackgroundController::NeutralCanvas()
     UpdateBackground();
 }
 
-std::optional<BackgroundController::View> BackgroundController::WholeView() const
+QRectF BackgroundController::DiagramBounds() const
 {
-    if (!_config || !_camvasObjectsArea || !_camvasBackground)
-        return std::nullopt;
-    const Engine &e = gameObject()->engine();
-    const QSizeF screen = e.screenSize();
-    // Screen pixels, top-left origin.
-    auto shown = [&](const GameObject *o) {
-        return o->nodeItem()->sceneBoundingRect().translated(e.viewShift());
-    };
+    if (!_camvasObjectsArea)
+        return {};
+    // Every node's drawing, in the objects area's units; the canvas when there are none.
+    const QTransform toArea = _camvasObjectsArea->nodeItem()->sceneTransform().inverted();
     QRectF bounds;
     for (int i = 0; i < _camvasObjectsArea->childCount(); ++i)
         if (const GameObject *node = _camvasObjectsArea->child(i); node->activeSelf() && !node->isDestroyed())
-            bounds |= shown(node);
-    if (bounds.isEmpty())
-        if (const auto canvas = _camvasBackground->screenRect())
-            bounds = *canvas;
-    if (bounds.isEmpty())
+            bounds |= toArea.mapRect(node->nodeItem()->sceneBoundingRect());
+    if (bounds.isEmpty() && _camvasBackground)
+        bounds = toArea.mapRect(_camvasBackground->nodeItem()->mapRectToScene(_camvasBackground->rect()));
+    return bounds;
+}
+
+std::optional<double> BackgroundController::FittingZoom(const QRectF &nodes, QRectF *free) const
+{
+    if (!_camvasObjectsArea || !nodes.isValid() || nodes.isEmpty())
         return std::nullopt;
-    QRectF free = VisibleArea();
-    if (free.height() < screen.height() / 4)
-        free = QRectF(QPointF(0, 0), screen);
-    // A margin, so that the outermost nodes are not cut by the window's edge.
-    constexpr double kMargin = 0.95;
-    const double drawn = _camvasObjectsArea->localScale().x();
-    const double factor =
-        kMargin * std::min(free.width() / std::max(bounds.width(), 1.0), free.height() / std::max(bounds.height(), 1.0));
-    // The areas scale about their origin: where the bounds land, then the pan that centres them.
-    const QPointF at = Camera::main().WorldToScreenPoint(_camvasObjectsArea->position());
-    const QPointF origin(at.x(), screen.height() - at.y());
-    const QPointF centre = origin + (bounds.center() - origin) * factor;
-    const QPointF target = origin + (free.center() - centre);
-    const QPointF world = Camera::main().ScreenToWorldPoint(QPointF(target.x(), screen.height() - target.y()));
-    return View{float(drawn * factor), world};
+    QRectF room = VisibleArea();
+    constexpr double kMargin = 40;
+    room.adjust(kMargin, kMargin, -kMargin, -kMargin);
+    if (room.width() <= 0 || room.height() <= 0)
+        return std::nullopt;
+    // Pixels per unit of the objects area at zoom 1 (the area is drawn at its own scale, which a
+    // previewed zoom has not reached yet).
+    const Camera &camera = Camera::main();
+    const QTransform toWorld = _camvasObjectsArea->localToWorld();
+    const double drawn = _camvasObjectsArea->localScale().x() > 0 ? _camvasObjectsArea->localScale().x() : 1;
+    const double perUnit = QLineF(camera.WorldToScreenPoint(toWorld.map(QPointF(0, 0))),
+                                  camera.WorldToScreenPoint(toWorld.map(QPointF(1, 0))))
+                               .length() /
+                           drawn;
+    if (!(perUnit > 0))
+        return std::nullopt;
+    if (free)
+        *free = room;
+    return std::min(room.width() / (nodes.width() * perUnit), room.height() / (nodes.height() * perUnit));
 }
 
 void BackgroundController::RefreshLadder()
 {
     bind();
-    const auto fit = WholeView();
-    m_ladder = ZoomLadder(fit ? fit->zoom : ZoomLadder::kTenthsFrom);
+    m_ladder = ZoomLadder(FittingZoom(DiagramBounds()).value_or(ZoomLadder::kTenthsFrom));
+    // A diagram that shrank while zoomed out below its new lowest zoom stays at its zoom: the slider
+    // would otherwise clamp its value and zoom (and clear the selection) by itself.
     if (_scaleSlider)
         if (auto *slider = _scaleSlider->GetComponent<Slider>())
-            if (slider->range().minValue != m_ladder.LowestRung())
-                slider->SetRange(m_ladder.LowestRung(), ZoomLadder::TopRung(), true);
+            if (const int lowest = m_ladder.LowestRung();
+                lowest < slider->range().minValue || (lowest > slider->range().minValue && slider->value() >= lowest))
+                slider->SetRange(lowest, ZoomLadder::TopRung(), true);
 }
 
 void BackgroundController::FitCanvas()
 {
     bind();
-    const auto fit = WholeView();
-    if (!fit || !_config)
-        return;
-    m_ladder = ZoomLadder(fit->zoom);
-    UpdateBackgroundPosition(fit->position);
-    _config->DisplayScale = float(fit->zoom);
-    if (_scaleSlider)
-        if (auto *slider = _scaleSlider->GetComponent<Slider>()) {
-            slider->SetRange(m_ladder.LowestRung(), ZoomLadder::TopRung(), true);
-            slider->SetValueWithoutNotify(m_ladder.RungOf(fit->zoom));
-        }
-    UpdateBackground();
+    FitView(DiagramBounds());
 }
 
 void BackgroundController::FitCanvas_OnClicked()
@@ -382,29 +376,17 @@ void BackgroundController::FitView(const QRectF &nodes)
     bind();
     if (!_config || !_camvasObjectsArea || !nodes.isValid())
         return;
+    QRectF free;
+    const std::optional<double> fits = FittingZoom(nodes, &free);
+    if (!fits)
+        return;
     const Camera &camera = Camera::main();
     const QSize screen = engine().screenSize();
-    QRectF free = VisibleArea();
-    constexpr double kMargin = 40;
-    free.adjust(kMargin, kMargin, -kMargin, -kMargin);
-    if (free.width() <= 0 || free.height() <= 0)
-        return;
-
-    // Pixels per unit of the objects area at zoom 1.
-    const QTransform toWorld = _camvasObjectsArea->localToWorld();
-    const double zoomNow = _config->DisplayScale > 0 ? _config->DisplayScale : 1;
-    const double perUnit = QLineF(camera.WorldToScreenPoint(toWorld.map(QPointF(0, 0))),
-                                  camera.WorldToScreenPoint(toWorld.map(QPointF(1, 0))))
-                               .length() /
-                           zoomNow;
-    if (!(perUnit > 0))
-        return;
     // The rungs reach down to the whole diagram, of which these nodes are a part.
     RefreshLadder();
     auto *slider = _scaleSlider ? _scaleSlider->GetComponent<Slider>() : nullptr;
-    const double fits = std::min(free.width() / (nodes.width() * perUnit), free.height() / (nodes.height() * perUnit));
     // A rung, as the slider shows the zoom: the one at or below the fit.
-    const double zoom = std::min(m_ladder.ZoomAt(m_ladder.RungOf(fits)), 1.0);
+    const double zoom = std::min(m_ladder.ZoomAt(m_ladder.RungOf(*fits)), 1.0);
     _config->DisplayScale = float(zoom);
     if (slider)
         slider->SetValueWithoutNotify(m_ladder.RungOf(zoom));

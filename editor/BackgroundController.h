@@ -63,12 +63,13 @@ public:
     // objects area, in its own units, fits between the header and the main menu, and centres it there.
     void FitView(const QRectF &nodes);
     void NeutralCanvas_OnClikc();
-    // The whole diagram in the free part of the window (between the header and the main menu): all
-    // its nodes, or the canvas when it has none.
+    // The whole diagram in the visible area (FitView of every node, or of the canvas without any).
     void FitCanvas();
     void FitCanvas_OnClicked();
-    // The view that shows the whole diagram (none before the canvas exists).
-    std::optional<View> WholeView() const;
+    // Every node's drawing in the objects area's units (the canvas when there are none), and the zoom
+    // at which such a rect fits the visible area with a margin (*free gets that room, screen pixels).
+    QRectF DiagramBounds() const;
+    std::optional<double> FittingZoom(const QRectF &nodes, QRectF *free = nullptr) const;
     // The rungs the hand zooms through, down to the zoom that fits the diagram as it is now.
     const ZoomLadder &ladder() const { return m_ladder; }
     void RefreshLadder();

@@ -45,7 +45,7 @@ Engine::Engine(QSize screenSize, QObject *parent)
     // its paint-time search over every item in the exposed area ends at the same few top-level roots.
     m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     m_scene->setBackgroundBrush(Qt::black);
-    m_worldRoot = new RootItem;
+    m_worldRoot = new WorldRootItem;
     m_scene->addItem(m_worldRoot);
     m_camera.SetOnChanged([this] { updateWorldRoot(); });
     SetScreenSize(screenSize);
@@ -750,10 +750,8 @@ void Engine::PreviewWorld(const QTransform &screen, std::function<void()> settle
     const bool starting = !m_worldPreview;
     m_worldPreview = screen;
     m_previewSettle = std::move(settle);
-    // A world left out of the paint costs Qt one walk over its items here and one at the end,
-    // against a walk and a repaint of every item in view on each step.
     if (starting)
-        m_worldRoot->setOpacity(0);
+        m_worldRoot->SetLeftOut(true);
     emit worldPreviewChanged();
 }
 
@@ -763,7 +761,7 @@ void Engine::EndWorldPreview()
         return;
     m_worldPreview.reset();
     m_previewSettle = nullptr;
-    m_worldRoot->setOpacity(1);
+    m_worldRoot->SetLeftOut(false);
     emit worldPreviewChanged();
 }
 

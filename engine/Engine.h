@@ -34,6 +34,7 @@ class Component;
 class GameObject;
 class Graphic;
 class RootItem;
+class WorldRootItem;
 
 // The running engine: the object tree, the Qt scene that shows it, the frame loop, scenes by name,
 // the camera and the clock. One engine is current at a time (the static game-style APIs such as
@@ -208,7 +209,7 @@ private:
     QThreadPool &textPool();
     std::unique_ptr<QThreadPool> m_textPool;
     std::unique_ptr<QGraphicsScene> m_scene;
-    RootItem *m_worldRoot = nullptr;
+    WorldRootItem *m_worldRoot = nullptr;
     QSize m_screenSize;
     Camera m_camera;
     FrameClock m_clock;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -44,6 +45,21 @@ KeptWorld::~KeptWorld()
     delete m_tap;
 }
 
+template <typename F> void KeptWorld::pieces(const QRect &r, F f) const
+{
+    const int w = m_image.width(), h = m_image.height();
+    const int x0 = (r.x() + m_start.x()) % w, y0 = (r.y() + m_start.y()) % h;
+    const int wide = std::min(r.width(), w - x0), high = std::min(r.height(), h - y0);
+    f(QRect(r.x(), r.y(), wide, high), QPoint(x0, y0));
+    if (wide < r.width())
+        f(QRect(r.x() + wide, r.y(), r.width() - wide, high), QPoint(0, y0));
+    if (high < r.height()) {
+        f(QRect(r.x(), r.y() + high, wide, r.height() - high), QPoint(x0, 0));
+        if (wide < r.width())
+            f(QRect(r.x() + wide, r.y() + high, r.width() - wide, r.height() - high), QPoint(0, 0));
+    }
+}
+
 void KeptWorld::keep(QPainter *painter)
 {
     QPaintEngine *engine = painter->paintEngine();
@@ -61,18 +77,20 @@ void KeptWorld::keep(QPainter *painter)
         m_image = QImage(onDevice.size(), painted.format());
         m_image.setDevicePixelRatio(painted.devicePixelRatio());
         m_missing = QRegion(m_image.rect());
+        m_start = QPoint();
     }
     QRegion exposed = engine->systemClip();
     if (exposed.isEmpty())
         exposed = onDevice;
     exposed &= onDevice;
     const int bytes = m_image.depth() / 8;
-    for (const QRect &r : exposed) {
-        const QRect to = r.translated(-onDevice.topLeft());
-        for (int y = 0; y < r.height(); ++y)
-            std::memcpy(m_image.scanLine(to.y() + y) + to.x() * bytes, painted.constScanLine(r.y() + y) + r.x() * bytes,
-                        size_t(r.width()) * bytes);
-    }
+    for (const QRect &r : exposed)
+        pieces(r.translated(-onDevice.topLeft()), [&](const QRect &in, QPoint at) {
+            const QPoint from = in.topLeft() + onDevice.topLeft();
+            for (int y = 0; y < in.height(); ++y)
+                std::memcpy(m_image.scanLine(at.y() + y) + at.x() * bytes,
+                            painted.constScanLine(from.y() + y) + from.x() * bytes, size_t(in.width()) * bytes);
+        });
     m_missing -= exposed.translated(-onDevice.topLeft());
 }
 
@@ -83,19 +101,27 @@ void KeptWorld::Scroll(int dx, int dy)
     const qreal ratio = m_image.devicePixelRatio();
     const int x = qRound(dx * ratio), y = qRound(dy * ratio);
     const QRect all = m_image.rect();
-    const QRect kept = all & all.translated(x, y);
-    const int bytes = m_image.depth() / 8;
-    // Rows in the order that reads each before it is written over.
-    if (!kept.isEmpty()) {
-        const int rows = kept.height(), width = kept.width() * bytes;
-        for (int i = 0; i < rows; ++i) {
-            const int row = y > 0 ? kept.bottom() - i : kept.top() + i;
-            std::memmove(m_image.scanLine(row) + kept.x() * bytes, m_image.constScanLine(row - y) + (kept.x() - x) * bytes,
-                         size_t(width));
-        }
+    // Viewport pixel p now shows what p - (x, y) showed: the same kept pixels, read from further back.
+    auto wrap = [](int v, int n) { return ((v % n) + n) % n; };
+    m_start = QPoint(wrap(m_start.x() - x, all.width()), wrap(m_start.y() - y, all.height()));
+    m_missing = (m_missing.translated(x, y) | (QRegion(all) - all.translated(x, y))) & all;
+}
+
+const QImage &KeptWorld::image()
+{
+    if (!m_image.isNull() && !m_start.isNull()) {
+        QImage placed(m_image.size(), m_image.format());
+        placed.setDevicePixelRatio(m_image.devicePixelRatio());
+        const int bytes = m_image.depth() / 8;
+        pieces(m_image.rect(), [&](const QRect &in, QPoint at) {
+            for (int y = 0; y < in.height(); ++y)
+                std::memcpy(placed.scanLine(in.y() + y) + in.x() * bytes,
+                            m_image.constScanLine(at.y() + y) + at.x() * bytes, size_t(in.width()) * bytes);
+        });
+        m_image = std::move(placed);
+        m_start = QPoint();
     }
-    m_missing = m_missing.translated(x, y) | (QRegion(all) - kept);
-    m_missing &= all;
+    return m_image;
 }
 
 } // namespace relmap

@@ -23,8 +23,9 @@ public:
 
     // Every pixel of the viewport kept since the last reset (a new size).
     bool complete() const { return !m_image.isNull() && m_missing.isEmpty(); }
-    // Device pixels, its device pixel ratio that of the viewport.
-    const QImage &image() const { return m_image; }
+    // Device pixels, its device pixel ratio that of the viewport. The pixels are kept with the scrolls
+    // since the last call folded in, so that a scroll moves no pixels; this puts them in place once.
+    const QImage &image();
     // The viewport's pixels moved by (dx, dy) logical pixels: the kept ones move alike, and what
     // they uncover is missing until painted.
     void Scroll(int dx, int dy);
@@ -33,11 +34,15 @@ private:
     class Tap;
     friend class Tap;
     void keep(QPainter *painter);
+    // Calls f(viewport rect, where it starts in the image) for the up to four pieces the wrap of the
+    // kept pixels cuts a viewport rect (device pixels) into.
+    template <typename F> void pieces(const QRect &r, F f) const;
 
     Tap *m_tap = nullptr;
     const QWidget *m_viewport;
     QImage m_image;
-    QRegion m_missing; // device pixels
+    QRegion m_missing; // device pixels, in the viewport
+    QPoint m_start;    // where the viewport's top left pixel is kept in the image (the image wraps)
 };
 
 } // namespace relmap

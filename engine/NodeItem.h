@@ -46,4 +46,18 @@ public:
     void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
 };
 
+// The world's root. While the world is left out of the paint (a preview of a zoom) it reports no
+// bounds, and Qt skips everything below it, as below any item that vouches for its children's bounds;
+// the bounds are reported, not changed, so Qt marks nothing below it either way.
+class WorldRootItem : public RootItem
+{
+public:
+    WorldRootItem();
+    QRectF boundingRect() const override;
+    void SetLeftOut(bool leftOut);
+
+private:
+    bool m_leftOut = false;
+};
+
 } // namespace relmap

@@ -130,6 +130,23 @@ struct Editor
     Common *common() { return Common::Find(); }
 };
 
+// The editor's screen in a window of the reference size, and a frame as the window runs it.
+struct Window
+{
+    explicit Window(Editor &e) : editor(e), view(e.engine)
+    {
+        view.resize(Engine::kReferenceScreen);
+        view.show();
+    }
+    void frame()
+    {
+        editor.engine.Step();
+        QApplication::processEvents();
+    }
+    Editor &editor;
+    EngineView view;
+};
+
 // The share of the window each paint covers, to tell a slow paint from a large one.
 class PaintedArea : public QObject
 {
@@ -351,13 +368,9 @@ void BM_ViewFrame(benchmark::State &state)
 {
     BackgroundController::_previewsZoom = state.range(4) != 0;
     Editor editor(int(state.range(0)), int(state.range(1)), 50);
-    EngineView view(editor.engine);
-    view.resize(Engine::kReferenceScreen);
-    view.show();
-    auto frame = [&] {
-        editor.engine.Step();
-        QApplication::processEvents();
-    };
+    Window window(editor);
+    EngineView &view = window.view;
+    auto frame = [&] { window.frame(); };
     Common *common = editor.common();
     auto *background =
         GameObject::FindWithTag(QStringLiteral("Background"))->GetComponent<BackgroundController>();
@@ -454,6 +467,9 @@ void BM_ViewFrame(benchmark::State &state)
         editor.engine.RenderToImage().save(qEnvironmentVariable("LINES_BENCH_RENDER"));
     state.counters["median_ms"] = Median(ms);
     state.counters["worst_ms"] = *std::max_element(ms.begin(), ms.end());
+    // The first pan after the setup's zoom and pan (the first frame pans by nothing), or the first
+    // zoom step of the gesture.
+    state.counters["first_ms"] = zooms ? ms.front() : ms.at(1);
     if (zooms) {
         state.counters["step_ms"] = Median(stepMs);
         state.counters["zoom_frame_ms"] = Median(zoomMs);
@@ -469,6 +485,54 @@ BENCHMARK(BM_ViewFrame)
     ->Iterations(60)
     ->Unit(benchmark::kMillisecond);
 
+// The first pan of the canvas after the editor opened (second argument 0) or after a zoom (1, the 1:1
+// button's direct zoom from 0.5 and six frames), then the pans after it: a finger moving 5 pixels a
+// frame, painted by the window's view. LINES_BENCH_PAN_AT=X,Y first puts the canvas there (world units).
+void BM_FirstPan(benchmark::State &state)
+{
+    Editor editor(int(state.range(0)), int(state.range(0)) / 2, 50);
+    Window window(editor);
+    auto *background =
+        GameObject::FindWithTag(QStringLiteral("Background"))->GetComponent<BackgroundController>();
+    for (int k = 0; k < 6; ++k)
+        window.frame();
+    if (state.range(1)) {
+        editor.common()->config().DisplayScale = 0.5f;
+        background->UpdateBackground();
+        for (int k = 0; k < 6; ++k)
+            window.frame();
+        background->NeutralCanvas();
+        for (int k = 0; k < 6; ++k)
+            window.frame();
+    }
+    if (qEnvironmentVariableIsSet("LINES_BENCH_PAN_AT")) {
+        const QStringList xy = qEnvironmentVariable("LINES_BENCH_PAN_AT").split(',');
+        background->UpdateBackgroundPosition({xy[0].toDouble(), xy[1].toDouble()});
+        for (int k = 0; k < 6; ++k)
+            window.frame();
+    }
+    const QPointF at = GameObject::FindWithTag(QStringLiteral("ObjectsArea"))->position();
+    std::vector<double> ms;
+    int i = 1;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        background->UpdateBackgroundPosition(at + QPointF(5 * i, 0));
+        window.frame();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+        state.SetIterationTime(ms.back() / 1e3);
+        ++i;
+    }
+    state.counters["first_ms"] = ms.front();
+    state.counters["median_ms"] = Median(ms);
+    state.counters["scrolled"] = !editor.engine.viewShift().isNull();
+}
+BENCHMARK(BM_FirstPan)
+    ->ArgsProduct({{2000, 5000}, {0, 1}})
+    ->UseManualTime()
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
+
 // A generated family tree (about fifteen generations, laid out as an import lays it out) fitted whole
 // in the window with the Fit button, then panned a few pixels a frame (second argument 0) or zoomed a
 // rung in and out again by the wheel (1, shown scaled until it rests; the rest is `settle_ms`).
@@ -477,18 +541,21 @@ void BM_FitFrame(benchmark::State &state)
     bench::FamilyTreeOptions options;
     options.persons = int(state.range(0));
     Editor editor(DiagramText::Write(bench::FamilyTreeDiagram(options)));
-    EngineView view(editor.engine);
-    view.resize(Engine::kReferenceScreen);
-    view.show();
-    auto frame = [&] {
-        editor.engine.Step();
-        QApplication::processEvents();
-    };
+    Window window(editor);
+    EngineView &view = window.view;
+    auto frame = [&] { window.frame(); };
     auto *background =
         GameObject::FindWithTag(QStringLiteral("Background"))->GetComponent<BackgroundController>();
     background->FitCanvas();
     for (int k = 0; k < 6; ++k)
         frame();
+    // What finding the lowest zoom costs (every node's bounds read), done now and then while idle.
+    {
+        QElapsedTimer t;
+        t.start();
+        background->RefreshLadder();
+        state.counters["ladder_ms"] = t.nsecsElapsed() / 1e6;
+    }
     const QPointF at = GameObject::FindWithTag(QStringLiteral("ObjectsArea"))->position();
     const bool zooms = state.range(1) != 0;
     std::vector<double> ms;
