@@ -76,6 +76,45 @@ TreeStore::TreeStore(const std::string &fileName) : m_db(fileName)
     m_reader = std::make_unique<SqliteDb>(fileName);
     m_readLeaf = m_reader->prepareKept("SELECT value FROM tree WHERE id = ?1");
     load();
+    // A batch of backups is a few megabytes of pages; a smaller cache writes them out twice.
+    m_db.exec("PRAGMA cache_size=-32768");
+    m_checkpointDb = std::make_unique<SqliteDb>(fileName);
+    m_checkpointer = std::thread([this] { checkpointWhenAsked(); });
+    m_db.onLogged([this](int pages) {
+        if (pages < CheckpointPages)
+            return;
+        std::lock_guard lock(m_checkpointMutex);
+        m_checkpointDue = true;
+        m_checkpointWake.notify_one();
+    });
+}
+
+TreeStore::~TreeStore()
+{
+    {
+        std::lock_guard lock(m_checkpointMutex);
+        m_closing = true;
+    }
+    m_checkpointWake.notify_one();
+    m_checkpointer.join();
+}
+
+void TreeStore::checkpointWhenAsked()
+{
+    std::unique_lock lock(m_checkpointMutex);
+    for (;;) {
+        m_checkpointWake.wait(lock, [this] { return m_checkpointDue || m_closing; });
+        if (m_closing)
+            return;
+        m_checkpointDue = false;
+        lock.unlock();
+        try {
+            m_checkpointDb->checkpoint();
+        } catch (const std::exception &) {
+            // Left for the next one: the log only grows meanwhile, and every commit is in it.
+        }
+        lock.lock();
+    }
 }
 
 void TreeStore::load()
