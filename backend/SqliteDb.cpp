@@ -147,10 +147,9 @@ void SqliteDb::onLogged(std::function<void(int pages)> hook)
         this);
 }
 
-void SqliteDb::checkpoint()
+bool SqliteDb::checkpoint() noexcept
 {
-    if (sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
-        throw std::runtime_error(std::string("sql: ") + sqlite3_errmsg(m_db));
+    return sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
 }
 
 SqliteDb::Transaction::Transaction(SqliteDb &db) : m_db(db)

@@ -56,8 +56,9 @@ public:
     // Called after each commit with the pages the write-ahead log holds, in place of the
     // checkpoint SQLite would otherwise run inside the commit that fills it.
     void onLogged(std::function<void(int pages)> hook);
-    // Copies into the database what it can of the write-ahead log, waiting for no one.
-    void checkpoint();
+    // Copies into the database what it can of the write-ahead log, waiting for no one; false
+    // on an error. May be called from the hook.
+    bool checkpoint() noexcept;
 
     // Commits on commit(), rolls back when left without it.
     class Transaction

@@ -29,6 +29,8 @@ public:
     static constexpr std::size_t KeptInMemoryUpTo = 4096;
     // Log pages after which a checkpoint is started (SQLite's own point).
     static constexpr int CheckpointPages = 1000;
+    // Log pages past which the writer checkpoints in its own commit.
+    static constexpr int LongestLogPages = 8 * CheckpointPages;
 
     struct Write
     {
@@ -68,6 +70,7 @@ private:
         std::vector<Stored> stored;
         std::vector<Rows> rows; // one entry per write
         const Check *check;
+        bool taken = false; // in a batch under way
         bool done = false;
         bool accepted = false;
         std::exception_ptr error;
@@ -78,6 +81,8 @@ private:
     nlohmann::json load(std::int64_t row) const override;
     void commitBatch(const std::vector<Pending *> &batch);
     void checkpointWhenAsked();
+    // Puts what the log holds on disk.
+    void syncLog();
 
     SqliteDb m_db;
     // Prepared once: a backup writes hundreds of rows.
@@ -101,6 +106,7 @@ private:
     bool m_checkpointDue = false;
     bool m_closing = false;
     std::thread m_checkpointer;
+    int m_logFd = -1;
 };
 
 } // namespace relmap::backend
