@@ -344,7 +344,27 @@ void AuthClient::SendPasswordResetEmail(const QString &email, Done done)
 
 void AuthClient::update(QJsonObject body, Done done)
 {
-    withUser(done, [this, body, done](const QString &token) { sendUpdate(body, token, true, done); });
+    m_updates.push_back([this, body = std::move(body), done = std::move(done)] {
+        if (!m_session)
+            return nextUpdate(); // signed out meanwhile: nothing happens, as for a change made then
+        const Done finished = [this, done](const AuthOutcome &o) {
+            done(o);
+            nextUpdate();
+        };
+        withUser(finished, [this, body, finished](const QString &token) { sendUpdate(body, token, true, finished); });
+    });
+    if (!m_updating)
+        nextUpdate();
+}
+
+void AuthClient::nextUpdate()
+{
+    m_updating = !m_updates.empty();
+    if (!m_updating)
+        return;
+    const std::function<void()> run = std::move(m_updates.front());
+    m_updates.pop_front();
+    run();
 }
 
 void AuthClient::sendUpdate(QJsonObject body, const QString &token, bool mayRetry, Done done)

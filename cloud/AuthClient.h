@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -118,6 +119,7 @@ private:
     void withUser(Done done, std::function<void(const QString &idToken)> run);
     void update(QJsonObject body, Done done);
     void sendUpdate(QJsonObject body, const QString &idToken, bool mayRetry, Done done);
+    void nextUpdate();
     void store();
     void lose();
     qint64 now() const;
@@ -132,6 +134,10 @@ private:
     std::vector<TokenDone> m_waiting;
     // Bumped on sign-in and sign-out, so answers meant for an earlier session are dropped.
     int m_generation = 0;
+    // Account changes go one at a time: a new address or password revokes the tokens another change
+    // still in flight was sent with, and its refresh would then end the session.
+    std::deque<std::function<void()>> m_updates;
+    bool m_updating = false;
     qint64 m_recentSignInMs = kRecentSignInMs;
 };
 

@@ -155,6 +155,28 @@ TEST_F(AuthClientTest, AccountOperationsNeedAUserAndKeepTheSessionValid)
     EXPECT_FALSE(backend.codeFor("cy2@example.com", "PASSWORD_RESET").empty());
 }
 
+// Changes made together go one after another: a new address or password revokes the tokens the
+// others were sent with, and refreshing those would end the session.
+TEST_F(AuthClientTest, ChangesMadeTogetherAllLandAndKeepTheSession)
+{
+    auto a = client();
+    ASSERT_TRUE(run([&](auto d) { a->SignUp("di@example.com", "secret12", d); }).ok());
+    std::vector<AuthOutcome> outcomes;
+    auto keep = [&outcomes](const AuthOutcome &o) { outcomes.push_back(o); };
+    a->UpdateEmail("di2@example.com", keep);
+    a->UpdateDisplayName("Di", keep);
+    a->UpdatePassword("secret34", keep);
+    a->UpdateDisplayName("Diana", keep);
+    ASSERT_TRUE(waitUntil([&] { return outcomes.size() == 4; }, 10000));
+    for (const AuthOutcome &o : outcomes)
+        EXPECT_TRUE(o.ok()) << o.code.toStdString();
+    ASSERT_TRUE(a->isSignedIn());
+    EXPECT_EQ(a->currentUser()->email, "di2@example.com");
+    EXPECT_EQ(a->currentUser()->displayName, "Diana");
+    EXPECT_EQ(backend.accounts("lookup", {{"idToken", token(*a).toStdString()}}).status, 200);
+    EXPECT_TRUE(run([&](auto d) { client()->SignIn("di2@example.com", "secret34", d); }).ok());
+}
+
 // The client knows from the ID token when the service would refuse to delete the account, so the
 // data need not go before a refusal; signing in again makes the delete go through.
 TEST_F(AuthClientTest, KnowsWhenTheSignInIsTooOldToDeleteTheAccount)

@@ -299,8 +299,9 @@ TEST_F(AccountFlowTest, CreateSignOutSignInEditAndDelete)
     type("Canvas/DialogGenerateUser/Dialog/UserID", "annie@example.com");
     click(find("Canvas/DialogGenerateUser/Dialog/Generate"));
     ASSERT_TRUE(stepUntil([&] {
-        return auth->currentUser()->displayName == "Annie" && auth->currentUser()->email == "annie@example.com";
-    })) << services->notices.join(" | ").toStdString() << " " << auth->currentUser()->email.toStdString() << " " << auth->currentUser()->displayName.toStdString();
+        const auto user = auth->currentUser();
+        return user && user->displayName == "Annie" && user->email == "annie@example.com";
+    })) << services->notices.join(" | ").toStdString() << (auth->isSignedIn() ? "" : " (signed out)");
     ASSERT_TRUE(stepUntil([&] { return !find("Canvas/DialogGenerateUser") && !find("Canvas/Loading")->activeSelf(); }));
 
     // Delete: two confirmations, then whether the backups go too (they do here).
