@@ -55,9 +55,9 @@ public:
     bool is_writable() const override { return waitFor(POLLOUT, m_writeTimeoutMs); }
     ssize_t read(char *ptr, size_t size) override
     {
+        // The socket's own time limits (set as it was accepted) bound each receive and send,
+        // so neither waits in a poll first.
         if (!hasReadAhead()) {
-            if (!waitFor(POLLIN, m_readTimeoutMs))
-                return -1;
             if (size >= sizeof m_buffer) // a body's chunk: straight to the caller
                 return receive(ptr, size);
             const ssize_t n = receive(m_buffer, sizeof m_buffer);
@@ -75,8 +75,6 @@ public:
     {
         std::size_t sent = 0;
         while (sent < size) {
-            if (!is_writable())
-                return -1;
             const ssize_t n = ::send(m_socket, ptr + sent, size - sent, MSG_NOSIGNAL);
             if (n < 0 && errno == EINTR)
                 continue;
