@@ -26,18 +26,34 @@ std::int64_t nowMs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::string peerAddress(int socket)
+// The address and port of a socket's peer (getpeername) or its own (getsockname).
+template <class Namer> void nameOf(Namer namer, int socket, std::string &ip, int &port)
 {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
-    if (::getpeername(socket, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-        return {};
+    ip.clear();
+    port = 0;
+    if (namer(socket, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        return;
     char text[INET6_ADDRSTRLEN] = {};
-    if (address.ss_family == AF_INET)
-        ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in &>(address).sin_addr, text, sizeof text);
-    else if (address.ss_family == AF_INET6)
-        ::inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6 &>(address).sin6_addr, text, sizeof text);
-    return text;
+    if (address.ss_family == AF_INET) {
+        const auto &v4 = reinterpret_cast<const sockaddr_in &>(address);
+        ::inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
+        port = ntohs(v4.sin_port);
+    } else if (address.ss_family == AF_INET6) {
+        const auto &v6 = reinterpret_cast<const sockaddr_in6 &>(address);
+        ::inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
+        port = ntohs(v6.sin6_port);
+    }
+    ip = text;
+}
+
+std::string peerAddress(int socket)
+{
+    std::string ip;
+    int port = 0;
+    nameOf(::getpeername, socket, ip, port);
+    return ip;
 }
 
 // The library's socket stream, with the read-ahead in our hands: a connection may only go
@@ -84,8 +100,14 @@ public:
         }
         return ssize_t(sent);
     }
-    void get_remote_ip_and_port(std::string &ip, int &port) const override { name(::getpeername, ip, port); }
-    void get_local_ip_and_port(std::string &ip, int &port) const override { name(::getsockname, ip, port); }
+    void get_remote_ip_and_port(std::string &ip, int &port) const override
+    {
+        nameOf(::getpeername, m_socket, ip, port);
+    }
+    void get_local_ip_and_port(std::string &ip, int &port) const override
+    {
+        nameOf(::getsockname, m_socket, ip, port);
+    }
     socket_t socket() const override { return m_socket; }
 
 private:
@@ -105,26 +127,6 @@ private:
             n = ::recv(m_socket, ptr, size, 0);
         while (n < 0 && errno == EINTR);
         return n;
-    }
-    template <class Namer> void name(Namer namer, std::string &ip, int &port) const
-    {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        ip.clear();
-        port = 0;
-        if (namer(m_socket, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-            return;
-        char text[INET6_ADDRSTRLEN] = {};
-        if (address.ss_family == AF_INET) {
-            const auto &v4 = reinterpret_cast<const sockaddr_in &>(address);
-            ::inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
-            port = ntohs(v4.sin_port);
-        } else if (address.ss_family == AF_INET6) {
-            const auto &v6 = reinterpret_cast<const sockaddr_in6 &>(address);
-            ::inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
-            port = ntohs(v6.sin6_port);
-        }
-        ip = text;
     }
 
     const int m_socket;
