@@ -93,8 +93,8 @@ TreeStore::TreeStore(const std::string &fileName) : m_db(fileName)
         if (pages < CheckpointPages)
             return;
         // Under writes that never pause, a checkpoint beside them never reaches the log's end,
-        // so the log could not start over and would grow without end: the writer, which holds
-        // the write lock, then copies it all itself.
+        // so the log could not start over and would grow without end: the writer then copies
+        // it all itself, before the next batch may add to it.
         if (pages >= LongestLogPages) {
             m_db.checkpoint();
             return;
