@@ -8,8 +8,8 @@ namespace relmap {
 
 // Importing a file into the list screen (a GEDCOM family tree or one of our exported diagrams): the
 // file is read and laid out on a worker thread while a panel at the foot of the screen shows its
-// progress bar and a Cancel button ("Canvas/ImportProgress"), the screen staying live; then the new
-// diagram is saved and the list shown again with it. A failure or what a GEDCOM file had that was
+// progress bar and a Cancel button ("Canvas/ImportProgress"), the screen staying live; the worker
+// also stores the new diagram, and the list is shown again with it. A failure or what a GEDCOM file had that was
 // left out is put to the user in the screen's message box. Cancel, leaving the screen or quitting
 // stops the work and saves nothing. The Import button and a file dropped on the window both go
 // through here.
