@@ -106,8 +106,9 @@ void LineContext::measureLanes(const GameObject *canvas)
     }
     m_stretches.clear();
     m_laneOf.clear();
+    // Nothing to take out first: every family is appended once.
     for (auto it = m_families.cbegin(); it != m_families.cend(); ++it)
-        remeasureFamily(canvas, it.key());
+        appendStretches(canvas, it.key(), *it);
     m_allFresh = true;
     m_fresh.clear();
     assignLanes();
@@ -116,18 +117,26 @@ void LineContext::measureLanes(const GameObject *canvas)
 void LineContext::remeasureFamily(const GameObject *canvas, const QString &family)
 {
     size_t kept = 0;
-    for (size_t i = 0; i < m_stretches.size(); ++i)
-        if (m_stretches[i].family != family) {
-            m_stretches[kept] = m_stretches[i];
-            m_laneOf[kept] = m_laneOf[i];
-            ++kept;
+    for (size_t i = 0; i < m_stretches.size(); ++i) {
+        if (m_stretches[i].family == family) {
+            m_lanes.remove(qMakePair(family, m_stretches[i].height));
+            continue;
         }
+        if (kept != i) {
+            m_stretches[kept] = std::move(m_stretches[i]);
+            m_laneOf[kept] = m_laneOf[i];
+        }
+        ++kept;
+    }
     m_stretches.resize(kept);
     m_laneOf.resize(kept);
     const auto found = m_families.constFind(family);
-    if (found == m_families.cend())
-        return;
-    const FamilyNodes &nodes = *found;
+    if (found != m_families.cend())
+        appendStretches(canvas, family, *found);
+}
+
+void LineContext::appendStretches(const GameObject *canvas, const QString &family, const FamilyNodes &nodes)
+{
     const QPointF from = nodes.father && nodes.mother
                              ? (CanvasPoint(nodes.father, canvas) + CanvasPoint(nodes.mother, canvas)) / 2
                              : CanvasPoint(nodes.father ? nodes.father : nodes.mother, canvas);
@@ -164,16 +173,27 @@ void LineContext::assignLanesOf(const QString &family)
     for (size_t i = first; i < m_stretches.size(); ++i)
         m_laneOf[i] =
             SiblingLanes::FreeLane(m_stretches[i], m_stretches, m_laneOf, 2 * zoom, SiblingLanes::kClearance * zoom);
-    noteHeights();
+    // The other families' heights stand as noted, unless they were noted at another zoom.
+    if (zoom != m_lanesZoom)
+        noteHeights();
+    else
+        for (size_t i = first; i < m_stretches.size(); ++i)
+            noteHeight(i, zoom);
 }
 
 void LineContext::noteHeights()
 {
     const float zoom = config().DisplayScale > 0 ? config().DisplayScale : 1;
     m_lanes.clear();
+    m_lanesZoom = zoom;
     for (size_t i = 0; i < m_stretches.size(); ++i)
-        m_lanes.insert(qMakePair(m_stretches[i].family, m_stretches[i].height),
-                       m_stretches[i].height + SiblingLanes::Offset(m_laneOf[i], SiblingLanes::kStep * zoom));
+        noteHeight(i, zoom);
+}
+
+void LineContext::noteHeight(size_t i, float zoom)
+{
+    m_lanes.insert(qMakePair(m_stretches[i].family, m_stretches[i].height),
+                   m_stretches[i].height + SiblingLanes::Offset(m_laneOf[i], SiblingLanes::kStep * zoom));
 }
 
 void LineContext::ForgetFamilies()

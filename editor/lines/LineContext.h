@@ -95,9 +95,12 @@ private:
     // One family's stretches again from its nodes, appended after the others'.
     void remeasureFamily(const GameObject *canvas, const QString &family);
     // Lanes for every stretch; or, after a family was measured again, lanes for its stretches alone.
+    struct FamilyNodes;
+    void appendStretches(const GameObject *canvas, const QString &family, const FamilyNodes &nodes);
     void assignLanes();
     void assignLanesOf(const QString &family);
     void noteHeights();
+    void noteHeight(size_t stretch, float zoom);
     struct FamilyNodes
     {
         GameObject *father = nullptr, *mother = nullptr;
@@ -108,6 +111,7 @@ private:
     std::vector<int> m_laneOf; // beside m_stretches
     // The height across of each stretch, found by (parents, middle height).
     QHash<QPair<QString, qreal>, qreal> m_lanes;
+    float m_lanesZoom = 0;
     // The boxes the families were measured at; after moves, each family is measured again when
     // first asked for (only the nodes a drag moves have lines drawn anew).
     std::optional<BoxGrid::Stamp> m_lanesAt;
