@@ -76,7 +76,12 @@ namespace {
 
 QString familyKey(const QString &fatherID, const QString &motherID)
 {
-    return fatherID + QChar(u'\n') + motherID;
+    // One allocation: asked for at every child's line, twice in a full redraw.
+    QString key(fatherID.size() + 1 + motherID.size(), Qt::Uninitialized);
+    QChar *out = std::copy(fatherID.cbegin(), fatherID.cend(), key.data());
+    *out++ = QChar(u'\n');
+    std::copy(motherID.cbegin(), motherID.cend(), out);
+    return key;
 }
 
 qreal middleHeight(QPointF from, QPointF to)
