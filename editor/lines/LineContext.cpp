@@ -143,11 +143,11 @@ void LineContext::remeasureFamily(const GameObject *canvas, const QString &famil
 void LineContext::appendStretches(const GameObject *canvas, const QString &family, const FamilyNodes &nodes)
 {
     const QPointF from = nodes.father && nodes.mother
-                             ? (CanvasPoint(nodes.father, canvas) + CanvasPoint(nodes.mother, canvas)) / 2
-                             : CanvasPoint(nodes.father ? nodes.father : nodes.mother, canvas);
+                             ? (PersonPoint(nodes.father, canvas) + PersonPoint(nodes.mother, canvas)) / 2
+                             : PersonPoint(nodes.father ? nodes.father : nodes.mother, canvas);
     const size_t first = m_stretches.size();
     for (GameObject *child : nodes.children) {
-        const QPointF to = CanvasPoint(child, canvas);
+        const QPointF to = PersonPoint(child, canvas);
         const qreal height = middleHeight(from, to);
         auto it = std::find_if(m_stretches.begin() + qsizetype(first), m_stretches.end(),
                                [&](const SiblingLanes::Stretch &s) { return s.height == height; });
@@ -234,6 +234,7 @@ void LineContext::BeginRedraw()
 {
     m_inRedraw = true;
     m_drawn.clear();
+    m_personPoints.clear();
     // Links may have changed with nothing moved.
     ForgetFamilies();
 }
@@ -242,6 +243,17 @@ void LineContext::EndRedraw()
 {
     m_inRedraw = false;
     m_drawn.clear();
+    m_personPoints.clear();
+}
+
+QPointF LineContext::PersonPoint(const GameObject *person, const GameObject *canvas)
+{
+    if (!m_inRedraw)
+        return CanvasPoint(person, canvas);
+    const auto it = m_personPoints.constFind(person);
+    if (it != m_personPoints.cend())
+        return *it;
+    return *m_personPoints.insert(person, CanvasPoint(person, canvas));
 }
 
 bool LineContext::FirstDrawInRedraw(const GameObject *node)

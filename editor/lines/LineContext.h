@@ -63,6 +63,8 @@ public:
     void BeginRedraw();
     void EndRedraw();
     bool FirstDrawInRedraw(const GameObject *node);
+    // A person node's canvas point; within a full redraw, where persons stay put, found once.
+    QPointF PersonPoint(const GameObject *person, const GameObject *canvas);
 
     // The height at which the line from a child's parents (at `from`) to the child (at `to`) runs
     // across: the middle height, or a lane beside it where another family's line would run over
@@ -89,6 +91,7 @@ private:
     mutable BoxGrid m_boxes;
     bool m_inRedraw = false;
     QSet<const GameObject *> m_drawn;
+    QHash<const GameObject *, QPointF> m_personPoints; // in a redraw
 
     // Every family's nodes and stretches from scratch, then the lanes.
     void measureLanes(const GameObject *canvas);
