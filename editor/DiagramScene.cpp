@@ -245,13 +245,13 @@ GameObject *buildContext()
 
 } // namespace
 
-void BuildDiagramScene()
+void BuildDiagramScene(const DiagramOpening &opening)
 {
     GameObject *root = buildContext();
     // Taps are read before the nodes' own updates, so a touch-down that selects a node starts its drag.
     root->AddComponent<ClickControler>();
     root->AddComponent<PinchInOutController>();
-    root->AddComponent<GameController>();
+    root->AddComponent<GameController>(opening);
     root->AddComponent<UndoRedoController>();
     if (DiagramSharing::_attach)
         DiagramSharing::_attach(root);
@@ -269,9 +269,10 @@ void BuildDiagramScene()
     MsgBoxLook::Build(msg);
 }
 
-void RegisterDiagramScene(Engine &engine)
+std::shared_ptr<DiagramOpener> RegisterDiagramScene(Engine &engine, std::shared_ptr<DiagramOpener> opener)
 {
-    engine.RegisterScene(QStringLiteral("Diagram"), BuildDiagramScene);
+    engine.RegisterScene(QStringLiteral("Diagram"), [opener] { BuildDiagramScene(opener->Take()); });
+    return opener;
 }
 
 void BuildDiagramWorld()

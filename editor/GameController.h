@@ -4,6 +4,7 @@
 #include "ui/AdHelper.h"
 #include "core/Texture2D.h"
 #include "model/Diagram.h"
+#include "storage/DiagramOpener.h"
 
 #include <QImage>
 #include <QSize>
@@ -48,7 +49,7 @@ public:
                                    const std::vector<std::function<void()>> &actions)>;
     Ask ask;
 
-    GameController();
+    explicit GameController(DiagramOpening opening = {});
     ~GameController() override;
 
     static GameController *Find();
@@ -83,6 +84,7 @@ public:
 
     Common *_common = nullptr;
     GameObject *_camvasObjectsArea = nullptr;
+    DiagramOpening m_opening;
     DiagramPtr _mainDiagram;
     BackgroundController *_background = nullptr;
     GameObject *_menuBackground = nullptr;

@@ -226,9 +226,11 @@ void Dropdown::Show()
     const qreal below = bottomRight.y() - gap;
     const qreal bottomEdge = -area.height() / 2;
     // Open downwards when it fits, else upwards.
-    const qreal top = below - panelHeight >= bottomEdge ? below : topLeft.y() + gap + panelHeight;
+    m_opensDown = below - panelHeight >= bottomEdge;
+    const qreal top = m_opensDown ? below : topLeft.y() + gap + panelHeight;
 
     GameObject *panel = GameObject::Create(QStringLiteral("Panel"), m_list);
+    m_panel = panel;
     panel->SetRect({width, panelHeight}, {0, 1});
     panel->SetLocalPosition({topLeft.x(), top});
     auto *panelShape = panel->AddComponent<VectorShape>(ShapeType::Rectangle, UiTheme::surface());
@@ -237,6 +239,7 @@ void Dropdown::Show()
 
     m_rowHeight = rowHeight;
     m_padding = padding;
+    m_filterHeight = filterHeight;
     m_itemFont = std::min(m_fontSize * UiGeometry::PixelsPerUnit(gameObject()).y() / scale, rowHeight * 0.42);
     const qreal listHeight = panelHeight - 2 * padding - filterHeight;
     m_scroll = ScrollView::Build(panel, QStringLiteral("List"), {width, listHeight}, 0);
@@ -287,6 +290,12 @@ void Dropdown::narrow(const QString &typed)
     clearRows();
     m_scroll->content()->SetSize({m_scroll->content()->size().width(), m_shown.size() * m_rowHeight});
     m_scroll->SetOffset({0, 0});
+    // The card hanging from the field takes the height of what matches (a row for "no one matches");
+    // one that opened upwards keeps its size, so that its filter stays by the field.
+    if (m_panel && m_opensDown) {
+        const int rows = std::clamp<int>(int(m_shown.size()), 1, kMaxVisibleItems);
+        m_panel->SetRect({m_panel->size().width(), m_filterHeight + rows * m_rowHeight + 2 * m_padding}, {0, 1});
+    }
     fillRows();
 }
 
@@ -358,6 +367,7 @@ void Dropdown::listGone()
     m_filter = nullptr;
     m_scroll = nullptr;
     m_noMatchText = nullptr;
+    m_panel = nullptr;
     m_shown.clear();
     m_rows.clear();
 }

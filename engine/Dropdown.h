@@ -99,7 +99,9 @@ private:
     std::vector<int> m_shown;
     std::vector<QString> m_folded; // the options as Matches compares them, made on the first narrowing
     std::map<size_t, GameObject *> m_rows; // by place among the shown options
-    qreal m_rowHeight = 0, m_padding = 0, m_itemFont = 0;
+    qreal m_rowHeight = 0, m_padding = 0, m_itemFont = 0, m_filterHeight = 0;
+    GameObject *m_panel = nullptr;
+    bool m_opensDown = true; // a list that opened downwards shrinks its card to what matches
 };
 
 } // namespace relmap

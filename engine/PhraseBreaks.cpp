@@ -13,22 +13,52 @@ enum class Kind { Hiragana, Katakana, Kanji, Stop, Closing, Opening, Space, Othe
 
 Kind kindOf(char32_t c)
 {
-    if (c == 0x30FC || (c >= 0x3041 && c <= 0x309F))
-        return Kind::Hiragana; // the long-vowel mark never starts a line either
+    if (c >= 0x3041 && c <= 0x309F)
+        return Kind::Hiragana;
     if ((c >= 0x30A0 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F))
         return Kind::Katakana;
     if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF) ||
         (c >= 0x20000 && c <= 0x3FFFF) || c == 0x3005 || c == 0x3006)
         return Kind::Kanji;
     switch (c) {
-    case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0x2026: case 0x30FB:
-    case 0xFF1A: case 0xFF1B: case '!': case '?': case ',': case '.': case ':': case ';':
+    case 0x3001:
+    case 0x3002:
+    case 0xFF0C:
+    case 0xFF0E:
+    case 0xFF01:
+    case 0xFF1F:
+    case 0x2026:
+    case 0x30FB:
+    case 0xFF1A:
+    case 0xFF1B:
+    case '!':
+    case '?':
+    case ',':
+    case '.':
+    case ':':
+    case ';':
         return Kind::Stop;
-    case 0x300D: case 0x300F: case 0xFF09: case 0x3011: case 0x3015: case 0x3009: case 0x300B: case ')':
-    case 0x201D: case 0x2019:
+    case 0x300D:
+    case 0x300F:
+    case 0xFF09:
+    case 0x3011:
+    case 0x3015:
+    case 0x3009:
+    case 0x300B:
+    case ')':
+    case 0x201D:
+    case 0x2019:
         return Kind::Closing;
-    case 0x300C: case 0x300E: case 0xFF08: case 0x3010: case 0x3014: case 0x3008: case 0x300A: case '(':
-    case 0x201C: case 0x2018:
+    case 0x300C:
+    case 0x300E:
+    case 0xFF08:
+    case 0x3010:
+    case 0x3014:
+    case 0x3008:
+    case 0x300A:
+    case '(':
+    case 0x201C:
+    case 0x2018:
         return Kind::Opening;
     default:
         break;
@@ -67,11 +97,26 @@ QString KeepPhrasesTogether(const QString &text)
     out.reserve(text.size() + text.size() / 2);
     Kind previous = Kind::Space;
     bool first = true;
+    // A word of one or two kana that opens a phrase (この, その, ご) leans on the word after it.
+    int kanaRun = 0;
+    bool runOpensPhrase = true;
     for (const char32_t c : characters) {
-        const Kind kind = kindOf(c);
-        if (!first && (isJapanese(previous) || isJapanese(kind)) && !mayBreak(previous, kind))
+        // The long-vowel mark belongs to the word it lengthens (グループ, すごーい).
+        const Kind kind =
+            c == 0x30FC && (previous == Kind::Hiragana || previous == Kind::Katakana) ? previous : kindOf(c);
+        bool joined = !first && (isJapanese(previous) || isJapanese(kind)) && !mayBreak(previous, kind);
+        if (!joined && previous == Kind::Hiragana && isJapanese(kind) && kanaRun <= 2 && runOpensPhrase)
+            joined = true;
+        if (joined)
             out += QChar(0x2060);
         out += QChar::fromUcs4(c);
+        if (kind == Kind::Hiragana) {
+            if (previous != Kind::Hiragana) {
+                runOpensPhrase = first || !joined;
+                kanaRun = 0;
+            }
+            ++kanaRun;
+        }
         previous = kind;
         first = false;
     }

@@ -226,6 +226,8 @@ TextItem::Layout TextItem::measure() const
     Layout out;
     const qreal width = m_rect.width();
     const bool wrap = m_style.wrap && !m_style.vertical;
+    // Made once: the size search below lays the same text out several times.
+    const QString shown = shownText();
     if (m_style.autoSize) {
         auto fits = [&](const Layout &l) {
             return l.size.height() <= m_rect.height() + 0.01 && (wrap || l.naturalWidth <= width + 0.01);
@@ -239,7 +241,7 @@ TextItem::Layout TextItem::measure() const
         // is tried with the size above it, and only when the guess misses is the rest halved.
         Layout atLo;
         auto tryAt = [&](int size) {
-            Layout l = build(size, width, wrap);
+            Layout l = build(size, width, wrap, shown);
             if (fits(l)) {
                 lo = size;
                 atLo = std::move(l);
@@ -250,7 +252,7 @@ TextItem::Layout TextItem::measure() const
         };
         const int first = std::clamp(int(std::lround(m_style.fontSize)), lo, hi);
         if (first > lo) {
-            Layout probe = build(first, width, wrap);
+            Layout probe = build(first, width, wrap, shown);
             qreal room = probe.size.height() > 0 ? (m_rect.height() + 0.01) / probe.size.height() : 1;
             if (!wrap && probe.naturalWidth > 0)
                 room = std::min(room, (width + 0.01) / probe.naturalWidth);
@@ -276,11 +278,11 @@ TextItem::Layout TextItem::measure() const
         }
         while (lo < hi)
             tryAt((lo + hi + 1) / 2);
-        out = atLo.layout && atLo.fontSize == lo ? std::move(atLo) : build(lo, width, wrap);
+        out = atLo.layout && atLo.fontSize == lo ? std::move(atLo) : build(lo, width, wrap, shown);
     } else if (m_style.fitWidth && !m_style.vertical) {
         out = fittedToWidth(width);
     } else {
-        out = build(m_style.fontSize, width, wrap);
+        out = build(m_style.fontSize, width, wrap, shown);
     }
     return out;
 }

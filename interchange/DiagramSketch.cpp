@@ -62,9 +62,9 @@ QImage SketchDiagram(const MyDiagram &diagram, QSize size)
             if (persons.contains(*parent)) {
                 const QRectF up = persons.value(*parent);
                 const qreal middle = (child.top() + up.bottom()) / 2;
-                painter.drawPolyline(QPolygonF({QPointF(child.center().x(), child.top()),
-                                                QPointF(child.center().x(), middle), QPointF(up.center().x(), middle),
-                                                QPointF(up.center().x(), up.bottom())}));
+                painter.drawPolyline(
+                    QPolygonF({QPointF(child.center().x(), child.top()), QPointF(child.center().x(), middle),
+                               QPointF(up.center().x(), middle), QPointF(up.center().x(), up.bottom())}));
             }
     }
     for (const MyRelation &r : diagram.Relations) {
@@ -75,7 +75,8 @@ QImage SketchDiagram(const MyDiagram &diagram, QSize size)
                 painter.drawLine(box.center(), persons.value(end.PersonID).center());
     }
     auto drawBox = [&](const QRectF &box, const Color &fill, bool framed, const Color &frame) {
-        painter.setPen(framed ? QPen(qcolor(frame, Qt::darkGray), 4 / k) : QPen(QColor(150, 150, 150), 2 / k));
+        painter.setPen(framed ? QPen(qcolor(frame, Qt::darkGray), 4 / k)
+                              : QPen(QColor(150, 150, 150), 2 / k));
         painter.setBrush(qcolor(fill, Qt::white));
         painter.drawRoundedRect(box, box.height() * 0.15, box.height() * 0.15);
     };

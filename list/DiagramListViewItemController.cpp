@@ -1,16 +1,16 @@
 #include "list/DiagramListViewItemController.h"
 
+#include "cloud/AccountService.h"
+#include "cloud/DatabaseController.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "cloud/AccountService.h"
-#include "cloud/DatabaseController.h"
 #include "list/CategoryBadge.h"
 #include "list/ListGameController.h"
 #include "list/ListLook.h"
 #include "list/ListScreenServices.h"
-#include "platform/Localization.h"
 #include "model/Identifier.h"
+#include "platform/Localization.h"
 #include "platform/UrlOpener.h"
 #include "storage/ListCommon.h"
 #include "storage/SaveDiagramHelper.h"
@@ -75,8 +75,7 @@ void DiagramListViewItemController::UpdateItem(GameObject *parentContent, Diagra
     }
 
     ListLook::SetPicture(part("Button/Image"), _diagarm->Image);
-    ListLook::SetText(part("Button/Name"),
-                      DisplayName(_diagarm->Name));
+    ListLook::SetText(part("Button/Name"), DisplayName(_diagarm->Name));
     const bool hasDetail = !_diagarm->Detail.isEmpty();
     if (GameObject *detail = part("Button/Detail")) {
         detail->SetActive(hasDetail);
@@ -180,8 +179,9 @@ void DiagramListViewItemController::showViewer()
     ListLook::SetPicture(image, _diagarm->Image);
     ListLook::SetText(background->Find(QStringLiteral("DetailCard/Title")), DisplayName(_diagarm->Name));
     ListLook::SetText(background->Find(QStringLiteral("DetailCard/Author")),
-                      _diagarm->UserName.isEmpty() ? QString()
-                                                   : Localization::Text(QStringLiteral("GalleryAuthor")).arg(_diagarm->UserName));
+                      _diagarm->UserName.isEmpty()
+                          ? QString()
+                          : Localization::Text(QStringLiteral("GalleryAuthor")).arg(_diagarm->UserName));
     GameObject *loading = image ? image->Find(QStringLiteral("Loading")) : nullptr;
     setActive(loading, m_services && m_services->Database());
     if (GameObject *downloadButton = background->Find(QStringLiteral("DownloadButton")))
@@ -204,13 +204,14 @@ void DiagramListViewItemController::showViewer()
         static QString shownId;
         const QString id = _diagarm->ID;
         shownId = id;
-        db->ReadSummaryPicture(_type == GalleryListType::GlobalGallery, id, [image, background, loading, id](TexturePtr full) {
-            if (shownId == id && background->activeSelf()) {
-                setActive(loading, false);
-                if (full)
-                    ListLook::SetPicture(image, full);
-            }
-        });
+        db->ReadSummaryPicture(_type == GalleryListType::GlobalGallery, id,
+                               [image, background, loading, id](TexturePtr full) {
+                                   if (shownId == id && background->activeSelf()) {
+                                       setActive(loading, false);
+                                       if (full)
+                                           ListLook::SetPicture(image, full);
+                                   }
+                               });
     }
 }
 
@@ -273,20 +274,20 @@ void DiagramListViewItemController::Delete_OnClick()
         return;
     const DiagramPtr target = _diagarm;
     const GalleryListType type = _type;
-    m_services->ShowDestructiveQuestion(DeleteQuestion(type, target->Name),
-                             Localization::Text(QStringLiteral("ItemDelete")),
-                             Localization::Text(QStringLiteral("cancel")),
-                             [services = m_services, target, type] {
-                                 if (type != GalleryListType::NomalDiagramList)
-                                     return deleteInCloud(services, target, type);
-                                 if (!ListCommon::_Diagrams)
-                                     ListCommon::_Diagrams.emplace();
-                                 auto &list = *ListCommon::_Diagrams;
-                                 list.erase(std::remove(list.begin(), list.end(), target), list.end());
-                                 // Its record goes and the id list is written; nothing else.
-                                 saveAndReload(*services, SaveDiagramHelper::DeleteDiagram(list, target->ID));
-                             },
-                             {});
+    m_services->ShowDestructiveQuestion(
+        DeleteQuestion(type, target->Name), Localization::Text(QStringLiteral("ItemDelete")),
+        Localization::Text(QStringLiteral("cancel")),
+        [services = m_services, target, type] {
+            if (type != GalleryListType::NomalDiagramList)
+                return deleteInCloud(services, target, type);
+            if (!ListCommon::_Diagrams)
+                ListCommon::_Diagrams.emplace();
+            auto &list = *ListCommon::_Diagrams;
+            list.erase(std::remove(list.begin(), list.end(), target), list.end());
+            // Its record goes and the id list is written; nothing else.
+            saveAndReload(*services, SaveDiagramHelper::DeleteDiagram(list, target->ID));
+        },
+        {});
 }
 
 void DiagramListViewItemController::setLoading(bool shown)
@@ -342,17 +343,18 @@ void DiagramListViewItemController::askDownload(const std::shared_ptr<ListScreen
         auto read = [services, source](int downloadType) {
             download(services, source, GalleryListType::UserBackup, downloadType);
         };
-        services->ShowChoice(Localization::Text(QStringLiteral("MessageDownloadBackup")),
-                             Localization::Text(QStringLiteral("addNew")),
-                             Localization::Text(QStringLiteral("overwrite")),
-                             Localization::Text(QStringLiteral("cancel")), [read] { read(0); }, [read] { read(1); }, {});
+        services->ShowChoice(
+            Localization::Text(QStringLiteral("MessageDownloadBackup")),
+            Localization::Text(QStringLiteral("addNew")), Localization::Text(QStringLiteral("overwrite")),
+            Localization::Text(QStringLiteral("cancel")), [read] { read(0); }, [read] { read(1); }, {});
         return;
     }
     if (type != GalleryListType::GlobalGallery)
         return;
-    services->ShowQuestion(Localization::Text(QStringLiteral("MessageDownloadPublish")),
-                           Localization::Text(QStringLiteral("yes")), Localization::Text(QStringLiteral("no")),
-                           [services, source] { download(services, source, GalleryListType::GlobalGallery, 0); }, {});
+    services->ShowQuestion(
+        Localization::Text(QStringLiteral("MessageDownloadPublish")),
+        Localization::Text(QStringLiteral("yes")), Localization::Text(QStringLiteral("no")),
+        [services, source] { download(services, source, GalleryListType::GlobalGallery, 0); }, {});
 }
 
 void DiagramListViewItemController::GlobalDownload_OnClick()

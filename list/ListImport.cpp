@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -56,9 +57,10 @@ public:
 
     ~ImportJob() override { Stop(false); }
 
-    void Begin(QString path, GameObject *panel, GameObject *bar)
+    void Begin(QString path, GameObject *panel, GameObject *bar, bool open)
     {
         current = this;
+        m_open = open;
         m_panel = panel;
         m_bar = bar;
         SetImportButtonEnabled(false);
@@ -128,6 +130,7 @@ private:
     DiagramImport::Failure m_failure = DiagramImport::Failure::Unreadable;
     gedcom::StoreRefusal m_refusal;
     QString m_fileName;
+    bool m_open = false; // the new diagram goes to the editor, not back to the list
 
     // Leaving the screen or quitting: the worker is told to stop and waited for; nothing is saved.
     // The screen going away takes its button with it.
@@ -169,11 +172,17 @@ private:
             return;
         }
         const QStringList skipped = imported->skipped;
-        if (!DiagramImport::AddToList(std::move(imported->entry))) {
+        const auto id = DiagramImport::AddToList(std::move(imported->entry));
+        if (!id) {
             services.ShowNotice(text("ErrorSaveDiagram"), ok);
             return;
         }
-        const auto reload = [] { Engine::current()->LoadScene(QStringLiteral("List")); };
+        const std::function<void()> reload = [open = m_open, id = *id] {
+            if (auto *list = open ? ListGameController::Instance() : nullptr)
+                list->ChangeDiagram(id, false);
+            else
+                Engine::current()->LoadScene(QStringLiteral("List"));
+        };
         if (skipped.isEmpty()) {
             reload();
             return;
@@ -246,7 +255,7 @@ QString ListImport::FailureText(DiagramImport::Failure failure, const QString &f
     return Localization::Text(QString::fromLatin1(key)).arg(fileName);
 }
 
-bool ListImport::Run(const QString &path)
+bool ListImport::Run(const QString &path, bool open)
 {
     GameObject *canvas = GameObject::FindWithTag(QStringLiteral("HeaderMenu"));
     if (!ListGameController::Instance() || ListGameController::_ignoreAction || Running() || !canvas)
@@ -274,7 +283,7 @@ bool ListImport::Run(const QString &path)
     cancel.text = text("cancel");
     auto *job = GameObject::Create(QStringLiteral("ImportJob"), canvas)->AddComponent<ImportJob>();
     Box(QStringLiteral("CancelButton"), box, {240, 72}, {1, 0}, {1, 0}, {-40, 24}, cancel, [job] { job->Cancel(); });
-    job->Begin(path, box, bar);
+    job->Begin(path, box, bar, open);
     return true;
 }
 

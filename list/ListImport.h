@@ -20,8 +20,9 @@ public:
     // `pick FILE` when the app runs from a script); the chosen file goes to Run.
     static void Open();
     // False when no list screen is running, it is busy (a panel open) or an import is under way, so
-    // nothing was done; true once the import has started.
-    static bool Run(const QString &path);
+    // nothing was done; true once the import has started. With open the new diagram is opened in
+    // the editor instead of the list being shown again (a file the app was started with).
+    static bool Run(const QString &path, bool open = false);
     // Files a drop on the window offers to Run.
     static bool Accepts(const QString &path);
     // Whether an import is under way.

@@ -2,6 +2,7 @@
 
 #include "share/PdfTextLayer.h"
 #include "editor/Common.h"
+#include "editor/DefaultPictures.h"
 #include "editor/EditorTags.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
@@ -173,6 +174,11 @@ QImage DiagramExport::Render(const Layout &layout, int bandRows)
 
 QImage DiagramExport::Thumbnail(QSize box)
 {
+    // An empty canvas would be a blank square on the white row: the picture placeholder says more.
+    if (const Common *common = Common::Find(); common && common->GetPersonObjects().empty() &&
+                                               common->GetRelationObjects().empty() &&
+                                               common->GetGroupObjects().empty() && !box.isEmpty())
+        return DefaultPictures::NoImage()->image().scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     auto layout = Plan();
     if (!layout || box.isEmpty() || layout->source.isEmpty())
         return {};

@@ -45,7 +45,8 @@ public:
     // Plan and Render: the composed picture of the loaded editor scene, or a null image and a message.
     static QImage Compose(QString *error = nullptr);
     // The same picture fitted into box and centred on the canvas colour: the list's thumbnail, which
-    // shows the nodes rather than whatever lay in the middle of the screen. Null when none can be made.
+    // shows the nodes rather than whatever lay in the middle of the screen (the picture placeholder
+    // for a diagram without nodes). Null when none can be made.
     static QImage Thumbnail(QSize box);
 
     // The same region and trim as vector shapes and real text.

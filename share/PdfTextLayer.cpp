@@ -73,7 +73,8 @@ void mendCMap(QByteArray &stream)
                 for (size_t i = 2; i < tokens.size(); ++i)
                     mendToken(stream, tokens[i]);
             else if (section == Section::Range && tokens.size() == 3 &&
-                     QByteArrayView(stream).sliced(tokens[0], 6) == QByteArrayView(stream).sliced(tokens[1], 6))
+                     QByteArrayView(stream).sliced(tokens[0], 6) ==
+                         QByteArrayView(stream).sliced(tokens[1], 6))
                 mendToken(stream, tokens[2]);
         }
         start = end + 1;

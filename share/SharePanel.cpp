@@ -297,7 +297,8 @@ void SharePanel::saveFamilyTree(const QString &path)
     QStringList skipped;
     QString error;
     if (!gedcom::ExportFile(*controller->_mainDiagram, path, &skipped, &error)) {
-        failure(Localization::Text(QStringLiteral("ErrorShareWrite")).arg(QDir::toNativeSeparators(path), error));
+        failure(
+            Localization::Text(QStringLiteral("ErrorShareWrite")).arg(QDir::toNativeSeparators(path), error));
         return;
     }
     setStatus(Localization::Text(QStringLiteral("ShareSaved")).arg(QDir::toNativeSeparators(path)));
@@ -311,7 +312,8 @@ void SharePanel::saveDiagram(const QString &path)
         return;
     if (QFileInfo(path).suffix().compare(QStringLiteral("ged"), Qt::CaseInsensitive) == 0) {
         // What goes missing is said before it is lost, not after a bare "Saved as".
-        MessageHelper::Show(text("ShareGedcomLoses"), text("ShareGedcomSave"), Localization::Text(QStringLiteral("cancel")),
+        MessageHelper::Show(text("ShareGedcomLoses"), text("ShareGedcomSave"),
+                            Localization::Text(QStringLiteral("cancel")),
                             [this, path] { saveFamilyTree(path); }, {});
         return;
     }

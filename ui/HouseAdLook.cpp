@@ -66,8 +66,9 @@ void badge(GameObject *parent, bool testMode, QPointF position)
     const qreal w = testMode ? 150 : 70;
     GameObject *o = child(QStringLiteral("AdBadge"), parent, {w, 44}, position);
     o->AddComponent<VectorShape>(ShapeType::Rectangle, Color{0.996f, 0.78f, 0.25f})->SetRoundness(12);
-    label(o, QStringLiteral("Text"), Localization::Text(testMode ? QStringLiteral("AdBadgeTest") : QStringLiteral("AdBadge")), 28, {w, 44},
-          {}, UiTheme::text(), true, Qt::AlignCenter);
+    label(o, QStringLiteral("Text"),
+          Localization::Text(testMode ? QStringLiteral("AdBadgeTest") : QStringLiteral("AdBadge")), 28,
+          {w, 44}, {}, UiTheme::text(), true, Qt::AlignCenter);
 }
 
 GameObject *pillButton(GameObject *parent, const QString &name, const QString &caption, QSizeF size,
@@ -106,7 +107,8 @@ bool reachable(const GameObject *control, const QRectF &covered)
 {
     Engine *engine = Engine::current();
     const QPointF middle = covered.center();
-    for (const GameObject *hit : engine->pointer().RaycastAll({middle.x(), engine->screenSize().height() - middle.y()})) {
+    for (const GameObject *hit :
+         engine->pointer().RaycastAll({middle.x(), engine->screenSize().height() - middle.y()})) {
         const GameObject *root = hit;
         while (root->parent())
             root = root->parent();
@@ -153,7 +155,8 @@ bool HouseAdLook::CoversAControl(const QRectF &area)
         if (!canvas || !canvas->enabled() || canvas->sortingOrder() < kFirstCoveredOrder ||
             canvas->sortingOrder() >= kSortingOrder)
             continue;
-        if (const auto *group = root->GetComponent<CanvasGroup>(); group && (group->alpha() <= 0 || !group->blocksRaycasts()))
+        if (const auto *group = root->GetComponent<CanvasGroup>();
+            group && (group->alpha() <= 0 || !group->blocksRaycasts()))
             continue;
         if (controlShowsIn(root, area, screen))
             return true;
@@ -238,19 +241,20 @@ void HouseAdLook::ShowBanner(const void *banner, const HouseAd &ad, AdSize size,
     const qreal textX0 = -rect.width() / 2 + 2 * pad + icon;
     const qreal textW = rect.width() / 2 - actionW - 2 * pad - textX0;
     const qreal titleH = std::min<qreal>(h * 0.42, 90);
-    label(o, QStringLiteral("Title"), Localization::Text(ad.title), std::min<qreal>(40, titleH * 0.8), {textW, titleH},
-          {textX0 + textW / 2, tall ? titleH / 2 + 4 : h * 0.2}, UiTheme::text(), true,
+    label(o, QStringLiteral("Title"), Localization::Text(ad.title), std::min<qreal>(40, titleH * 0.8),
+          {textW, titleH}, {textX0 + textW / 2, tall ? titleH / 2 + 4 : h * 0.2}, UiTheme::text(), true,
           Qt::AlignLeft | Qt::AlignVCenter);
     const qreal bodyH = tall ? std::min<qreal>(h * 0.4, 130) : h * 0.45;
-    label(o, QStringLiteral("Body"), Localization::Text(ad.body), std::min<qreal>(32, h * 0.22), {textW, bodyH},
-          {textX0 + textW / 2, tall ? -bodyH / 2 - 4 : -h * 0.2}, UiTheme::textSoft(), false,
+    label(o, QStringLiteral("Body"), Localization::Text(ad.body), std::min<qreal>(32, h * 0.22),
+          {textW, bodyH}, {textX0 + textW / 2, tall ? -bodyH / 2 - 4 : -h * 0.2}, UiTheme::textSoft(), false,
           Qt::AlignLeft | Qt::AlignTop);
     GameObject *cta = child(QStringLiteral("Action"), o, {actionW, std::min<qreal>(h * 0.6, 110)},
                             {rect.width() / 2 - pad - actionW / 2, 0});
     cta->AddComponent<VectorShape>(ShapeType::Rectangle, UiTheme::accent())
         ->SetRoundness(cta->size().height() / 2);
-    label(cta, QStringLiteral("Text"), Localization::Text(ad.actionCaption), std::min<qreal>(34, cta->size().height() * 0.4),
-          cta->size(), {}, Color::white(), true, Qt::AlignCenter);
+    label(cta, QStringLiteral("Text"), Localization::Text(ad.actionCaption),
+          std::min<qreal>(34, cta->size().height() * 0.4), cta->size(), {}, Color::white(), true,
+          Qt::AlignCenter);
     m_banners[banner] = o;
 }
 
@@ -303,10 +307,10 @@ void HouseAdLook::ShowInterstitial(const HouseAd &ad, bool testMode, std::functi
 
     const qreal innerW = cardSize.width() - 128;
     const qreal titleY = cardSize.height() / 2 - 32 - heroH - 90;
-    label(card, QStringLiteral("Title"), Localization::Text(ad.title), 64, {innerW, 100}, {0, titleY}, UiTheme::text(), true,
-          Qt::AlignCenter);
-    label(card, QStringLiteral("Body"), Localization::Text(ad.body), 44, {innerW, 160}, {0, titleY - 190}, UiTheme::textSoft(),
-          false, Qt::AlignHCenter | Qt::AlignTop);
+    label(card, QStringLiteral("Title"), Localization::Text(ad.title), 64, {innerW, 100}, {0, titleY},
+          UiTheme::text(), true, Qt::AlignCenter);
+    label(card, QStringLiteral("Body"), Localization::Text(ad.body), 44, {innerW, 160}, {0, titleY - 190},
+          UiTheme::textSoft(), false, Qt::AlignHCenter | Qt::AlignTop);
 
     auto close = [this, onClose] {
         closeInterstitial();

@@ -60,12 +60,12 @@ struct Editor
 
     explicit Editor(const QString &text)
     {
-        RegisterDiagramScene(engine);
+        const auto opener = RegisterDiagramScene(engine);
         ListCommon::Reset();
         auto d = std::make_shared<Diagram>();
         d->DiagramJson = text;
         ListCommon::_Diagrams = DiagramList{d};
-        ListCommon::_SelectDiagramID = d->ID;
+        opener->Request({d->ID});
         engine.LoadScene(QStringLiteral("Diagram"));
         view.setScene(engine.scene());
         view.setViewportUpdateMode(QGraphicsView::SmartViewportUpdate); // as the window does

@@ -287,11 +287,19 @@ TEST_F(ControlsTest, FilterableDropdownNarrowsAsTypedAndClearsBack)
     EXPECT_EQ(dropdown->value(), 5);
     EXPECT_EQ(picks, (std::vector<int>{4, 5}));
 
-    run("tap @UI/Dropdown\ntype zzz\n");
+    run("tap @UI/Dropdown\n");
+    const qreal fullHeight = engine.FindByPath("DropdownList/Panel")->screenRect()->height();
+    const qreal top = engine.FindByPath("DropdownList/Panel")->screenRect()->top();
+    run("type zzz\n");
     EXPECT_TRUE(dropdown->shownOptions().empty());
     EXPECT_TRUE(engine.FindByPath("DropdownList/Panel/List/NoMatch")->activeInHierarchy());
+    // The card shrinks to what matches (a row for "no one"), hanging from where it was.
+    const QRectF narrowed = *engine.FindByPath("DropdownList/Panel")->screenRect();
+    EXPECT_LT(narrowed.height(), fullHeight / 2);
+    EXPECT_DOUBLE_EQ(narrowed.top(), top);
     run("key Backspace\nkey Backspace\nkey Backspace\n");
     EXPECT_EQ(dropdown->shownOptions().size(), 7u);
+    EXPECT_DOUBLE_EQ(engine.FindByPath("DropdownList/Panel")->screenRect()->height(), fullHeight);
     EXPECT_FALSE(engine.FindByPath("DropdownList/Panel/List/NoMatch")->activeInHierarchy());
     run("tap 20 20\n");
     EXPECT_EQ(dropdown->value(), 5) << "closing narrowed changes nothing";

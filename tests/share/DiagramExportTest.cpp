@@ -263,6 +263,13 @@ TEST_F(DiagramExportTest, TheThumbnailShowsTheNodesNotTheMiddleOfTheScreen)
     EXPECT_LT(alice->y(), dave->y()) << "y down in the picture";
     EXPECT_NEAR((alice->x() + dave->x()) / 2, 128, 24);
     EXPECT_NEAR((alice->y() + dave->y()) / 2, 128, 24);
+
+    // No nodes: the picture placeholder, not a blank square that vanishes on the white row.
+    OpenDrawn(DiagramText({60, 75}, {}));
+    const QImage empty = DiagramExport::Thumbnail(QSize(256, 256));
+    ASSERT_EQ(empty.size(), QSize(256, 256));
+    EXPECT_NE(empty.pixel(128, 20), empty.pixel(128, 200)) << "the placeholder's landscape";
+    EXPECT_NE(empty.pixel(10, 10) & 0xffffff, 0xffffffu);
 }
 
 // The text layer's map: each destination that names a radical becomes its ideograph, in place; the
