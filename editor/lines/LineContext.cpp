@@ -250,6 +250,10 @@ QPointF LineContext::PersonPoint(const GameObject *person, const GameObject *can
 {
     if (!m_inRedraw)
         return CanvasPoint(person, canvas);
+    if (canvas != m_pointsCanvas) {
+        m_personPoints.clear();
+        m_pointsCanvas = canvas;
+    }
     const auto it = m_personPoints.constFind(person);
     if (it != m_personPoints.cend())
         return *it;

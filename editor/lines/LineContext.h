@@ -91,15 +91,17 @@ private:
     mutable BoxGrid m_boxes;
     bool m_inRedraw = false;
     QSet<const GameObject *> m_drawn;
-    QHash<const GameObject *, QPointF> m_personPoints; // in a redraw
+    QHash<const GameObject *, QPointF> m_personPoints; // in a redraw, on m_pointsCanvas
+    const GameObject *m_pointsCanvas = nullptr;
 
     // Every family's nodes and stretches from scratch, then the lanes.
     void measureLanes(const GameObject *canvas);
     // One family's stretches again from its nodes, appended after the others'.
     void remeasureFamily(const GameObject *canvas, const QString &family);
-    // Lanes for every stretch; or, after a family was measured again, lanes for its stretches alone.
     struct FamilyNodes;
+    // The family's stretches from its nodes, after the others'.
     void appendStretches(const GameObject *canvas, const QString &family, const FamilyNodes &nodes);
+    // Lanes for every stretch; or, after a family was measured again, lanes for its stretches alone.
     void assignLanes();
     void assignLanesOf(const QString &family);
     void noteHeights();
