@@ -77,6 +77,15 @@ TEST(PublicPagesTest, APageShowsItsSummaryAsInertText)
             EXPECT_EQ(page.text.find(text), std::string::npos) << text << "\n" << page.text;
     }
 
+    // Without a public address the preview's picture is absolute on the name the page was asked by.
+    json pictured = summary("d1", ann.uid, "A tree", "2026-01-01");
+    pictured["ImageBase64"] = kPng;
+    publish(backend, ann, pictured);
+    EXPECT_NE(backend.request("GET", "/p/d1", {}, {{"Host", "localhost:" + std::to_string(backend.port())}})
+                  .text.find("<meta property=\"og:image\" content=\"http://localhost:" +
+                             std::to_string(backend.port()) + "/p/d1.png\">"),
+              std::string::npos);
+
     // The style's nonce is the only one the policy lets run, new on each page; nothing else loads.
     auto nonceOf = [](const TestBackend::Reply &reply) {
         const std::string policy = header(reply, "Content-Security-Policy");
