@@ -10,6 +10,7 @@
 #include "backend/IdTokens.h"
 #include "backend/Mailer.h"
 #include "backend/PasswordHasher.h"
+#include "backend/PublicPages.h"
 #include "backend/Rules.h"
 #include "backend/TreeStore.h"
 
@@ -155,12 +156,14 @@ int BackendServer::bind()
         ::listen(m_listenSocket, SOMAXCONN);
     if (m_port <= 0)
         throw std::runtime_error("cannot listen on " + m_options.host + ":" + std::to_string(m_options.port));
+    const std::string givenPublicUrl = m_options.publicUrl;
     if (m_options.publicUrl.empty())
         m_options.publicUrl = "http://" + m_options.host + ":" + std::to_string(m_port);
     m_mailer = std::make_unique<Mailer>(m_options, *m_accounts);
     m_database = std::make_unique<DatabaseApi>(m_options, *m_tree, *m_rules, *m_tokens);
     m_service = std::make_unique<AccountService>(m_options, *m_accounts, *m_tokens, *m_hasher, *m_mailer);
     m_auth = std::make_unique<AuthApi>(m_options, *m_service);
+    m_pages = std::make_unique<PublicPages>(m_options, *m_tree, givenPublicUrl);
     installRoutes();
     return m_port;
 }
@@ -190,6 +193,7 @@ void BackendServer::installRoutes()
     });
     m_database->install(*m_http);
     m_auth->install(*m_http);
+    m_pages->install(*m_http);
 
     m_http->Options(".*", [](const httplib::Request &request, httplib::Response &response) {
         response.status = 204;

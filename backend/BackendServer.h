@@ -16,6 +16,7 @@ class FairServer;
 class IdTokens;
 class Mailer;
 class PasswordHasher;
+class PublicPages;
 class Rules;
 class TreeStore;
 
@@ -58,6 +59,7 @@ private:
     std::unique_ptr<AccountService> m_service;
     std::unique_ptr<DatabaseApi> m_database;
     std::unique_ptr<AuthApi> m_auth;
+    std::unique_ptr<PublicPages> m_pages;
 };
 
 } // namespace relmap::backend

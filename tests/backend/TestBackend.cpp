@@ -1,5 +1,7 @@
 #include "TestBackend.h"
 
+#include "backend/PublicPages.h"
+
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -133,18 +135,7 @@ std::string TestBackend::codeFor(const std::string &email, const std::string &re
 
 std::string TestBackend::encode(const std::string &text)
 {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return PublicPages::encodedPart(text);
 }
 
 } // namespace relmap::backend::test
