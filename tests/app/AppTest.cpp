@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -415,6 +416,70 @@ TEST_F(AppTest, AnswersWithoutADisplay)
         if (c.exitCode == 1) {
             EXPECT_EQ(err.trimmed().count(u'\n'), 0) << "one line: " << err.toStdString();
         }
+    }
+}
+
+// Under a real X server the window keeps what it painted until told to repaint it, so a change that
+// repaints too little leaves a ghost there that a headless screenshot (a fresh drawing) never shows.
+// The window's own pixels after each change must match a whole repaint of the same window.
+TEST_F(AppTest, RealWindowKeepsNoGhostsOfUndoneNodes)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    ASSERT_FALSE(xvfb.isEmpty()) << "xvfb-run is missing (package xvfb, listed in script/packages.txt)";
+    struct Case
+    {
+        const char *name;
+        const char *steps;
+        bool personGone;
+    };
+    const std::vector<Case> cases = {
+        {"a new person undone", "key Ctrl+Z\n", true},
+        {"undone and redone", "key Ctrl+Z\nwait 5\nkey Ctrl+Shift+Z\n", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir run;
+        const QString script = run.filePath(QStringLiteral("script.txt"));
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("wait 40\n"
+                              "tap @Canvas/Header/NewButton\n"
+                              "wait 10\n"
+                              "tap @DialogConfigDiagram/ConfigDiagramCanvas/CloseButton\n"
+                              "wait 5\n"
+                              "tap @DialogHelp/HelpCanvas/CloseButton\n"
+                              "wait 2\n"
+                              "tap 360 587\n"
+                              "wait 20\n"
+                              "tap @Canvas/MainMenu/NodeMenu/MenuPersonNew\n"
+                              "wait 2\n"
+                              "type Alice\n"
+                              "tap @DialogEditPerson/PersonEditCanvas/CloseButton\n"
+                              "wait 5\n"
+                              "window-shot made.png\n") +
+                   c.steps +
+                   "wait 5\n"
+                   "window-shot seen.png\n"
+                   "window-shot clean.png repaint\n"
+                   "quit\n");
+        file.close();
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        app.setProcessEnvironment(env);
+        app.start(xvfb, {"-a", "-s", "-screen 0 1280x2000x24 -nolisten tcp", QStringLiteral(RELMAP_APP), "--screen",
+                         "720x1280", "--data-dir", run.filePath("data"), "--script", script});
+        ASSERT_TRUE(app.waitForFinished(120000));
+        ASSERT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
+        const QImage made(run.filePath("made.png")), seen(run.filePath("seen.png")), clean(run.filePath("clean.png"));
+        ASSERT_EQ(clean.size(), QSize(720, 1280));
+        // The shots read the window's pixels: the person showed, and then did not.
+        if (c.personGone) {
+            EXPECT_NE(made.convertToFormat(QImage::Format_RGB32), clean.convertToFormat(QImage::Format_RGB32));
+        }
+        EXPECT_EQ(seen.convertToFormat(QImage::Format_RGB32), clean.convertToFormat(QImage::Format_RGB32))
+            << "the window differs from a whole repaint of it";
     }
 }
 

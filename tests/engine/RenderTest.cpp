@@ -213,6 +213,52 @@ TEST_F(RenderTest, ChunkedChildrenDrawAsPlainChildrenDo)
     }
 }
 
+// A node measures what it shows when it changes, also while it or the area holding it is hidden (a
+// new node waits hidden for its parts): shown later and then hidden or freed, it leaves nothing
+// behind in the window.
+TEST_F(RenderTest, NodesChangedWhileHiddenLeaveNothingWhenHiddenAgain)
+{
+    EngineView view(engine);
+    view.resize(engine.screenSize());
+    view.show();
+    auto frame = [&] {
+        engine.Step();
+        QApplication::processEvents();
+    };
+    for (const bool chunked : {false, true})
+        for (const bool areaHidden : {false, true})
+            for (const bool freed : {false, true}) {
+                SCOPED_TRACE(std::string(chunked ? "chunked" : "plain") + (areaHidden ? ", area hidden" : "") +
+                             (freed ? ", freed" : ", hidden"));
+                GameObject *area = GameObject::Create("Area");
+                if (chunked)
+                    area->ChunkChildren();
+                GameObject *node = GameObject::CreateCulling("Node", area);
+                node->SetRect({100, 100});
+                GameObject *part = GameObject::Create("Part", node);
+                part->SetRect({600, 800});
+                fill(part, QColor(200, 40, 40));
+                part->SetActive(false);
+                GameObject *hidden = areaHidden ? area : node;
+                hidden->SetActive(false);
+                frame();
+                part->SetActive(true);
+                frame();
+                const QImage before = view.grab().toImage();
+                hidden->SetActive(true);
+                frame();
+                ASSERT_NE(view.screen()->grabWindow(view.winId()).toImage(), before) << "the part never showed";
+                if (freed)
+                    node->Destroy();
+                else
+                    node->SetActive(false);
+                frame();
+                EXPECT_EQ(view.screen()->grabWindow(view.winId()).toImage(), view.grab().toImage());
+                area->Destroy();
+                frame();
+            }
+}
+
 // A frame whose outline and fill repaint only the strips their edges sweep leaves on screen what a
 // whole repaint shows, whichever edges move, with a plain or a dashed outline.
 TEST_F(RenderTest, FramesThatRepaintTheirEdgesShowWhatAWholeRepaintShows)
