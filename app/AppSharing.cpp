@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "platform/FileDialog.h"
 #include "share/DiagramExport.h"
+#include "share/PublishPanel.h"
 #include "share/ShareController.h"
 #include "share/SharePanel.h"
 
@@ -17,6 +18,10 @@ void InstallSharing(bool headless, bool scripted)
 {
     DiagramSharing::_attach = [](GameObject *controller) { controller->AddComponent<ShareController>(); };
     DiagramSharing::_thumbnail = [](QSize box) { return DiagramExport::Thumbnail(box); };
+    DiagramSharing::_previewPublication = [](DiagramSharing::PublishListener onPublish) {
+        if (auto *share = dynamic_cast<ShareController *>(DiagramSharing::Find()); share && share->publishPanel())
+            share->publishPanel()->Open(std::move(onPublish));
+    };
     if (headless) {
         // No desktop to show a viewer on: the line says what would have been opened.
         SharePanel::_openFile = [](const QString &file) {

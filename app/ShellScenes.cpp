@@ -83,8 +83,8 @@ ShellScreen BuildShellScreen(const char *titleKey, double titleOffset)
 
 void RegisterShellScenes(Engine &engine)
 {
-    engine.RegisterScene(QStringLiteral("List"), [&engine] { BuildListScene(engine); });
-    DialogTemplates::RegisterDiagramScene(engine);
+    const auto opener = DialogTemplates::RegisterDiagramScene(engine);
+    engine.RegisterScene(QStringLiteral("List"), [&engine, opener] { BuildListScene(engine, opener); });
     // The editor's banner: requested on its first start, shown while a node dialog is up.
     GameController::_makeAdHelper = [] { return HouseAds::MakeHelper(Settings::Current()); };
     engine.RegisterScene(QStringLiteral("Gallery"), [&engine] { BuildGalleryScene(engine); });

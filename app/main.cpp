@@ -14,7 +14,9 @@
 #include "list/ListImport.h"
 #include "platform/AppOptions.h"
 #include "platform/PlatformSession.h"
+#include "platform/PrefsStore.h"
 #include "platform/QuitSignals.h"
+#include "platform/WindowPlacement.h"
 #include "ui/MessageDemo.h"
 
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include <QMimeData>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QScreen>
 #include <QShortcut>
 
 #include <cstring>
@@ -88,8 +91,26 @@ private:
 
 // `message-demo` puts a sample question with a picture and two buttons to the user; the answer
 // lands in the text of a root object "MessageDemoAnswer", where a dump shows that the action ran.
-void RegisterAppVerbs(AutomationRunner &runner)
+void RegisterAppVerbs(AutomationRunner &runner, EngineView &view)
 {
+    // `resize W H`: the screen becomes W x H pixels, as when the window is resized, and every
+    // screen lays out again; a shown window takes the new shape.
+    runner.RegisterVerb(QStringLiteral("resize"), [&runner, &view](const AutomationCommand &c) {
+        bool wide = false;
+        bool high = false;
+        const QSize size(c.args.value(0).toInt(&wide), c.args.value(1).toInt(&high));
+        if (c.args.size() != 2 || !wide || !high || !ScreenSizeAllowed(size))
+            return QStringLiteral("resize: expected W H from %1 %2 to %3 %4 (either way round)")
+                .arg(kSmallestScreen.width())
+                .arg(kSmallestScreen.height())
+                .arg(kLargestScreen.width())
+                .arg(kLargestScreen.height());
+        Engine::current()->SetScreenSize(size);
+        if (view.isVisible() && !(view.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            view.resize(view.fittingWindowSize());
+        runner.StepFrames(1);
+        return QString();
+    });
     runner.RegisterVerb(QStringLiteral("message-demo"), [](const AutomationCommand &) {
         MessageDemo::Open([](const QString &answer) {
             GameObject *shown = Engine::current()->FindByPath(QStringLiteral("MessageDemoAnswer"));
@@ -193,6 +214,55 @@ std::optional<int> answerWithoutDisplay(int argc, char **argv, bool display)
     return std::nullopt;
 }
 
+// The window opens where it was left (size, place, maximised), on a desktop that is still there.
+void PlaceWindow(QWidget &window)
+{
+    const PrefsStore *prefs = PrefsStore::Instance();
+    const auto saved = prefs ? WindowPlacement::FromText(prefs->GetString(WindowPlacement::kPrefsKey))
+                             : std::nullopt;
+    QList<QRect> desktops;
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        desktops << primary->availableGeometry();
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            desktops << screen->availableGeometry();
+    const auto placement = saved ? saved->FittedTo(desktops) : std::nullopt;
+    if (!placement) {
+        window.show();
+        return;
+    }
+    window.setGeometry(placement->normal);
+    if (placement->maximized)
+        window.showMaximized();
+    else
+        window.show();
+}
+
+void KeepWindowPlacement(const QWidget &window)
+{
+    PrefsStore *prefs = PrefsStore::Instance();
+    if (!prefs || !window.isVisible())
+        return;
+    // A full-screen or maximised window still knows the frame it returns to.
+    const WindowPlacement placement{window.normalGeometry(), window.isMaximized()};
+    if (!prefs->SetString(WindowPlacement::kPrefsKey, placement.ToText()) || !prefs->Save())
+        std::cerr << "relmap: the window's place is not kept: " << qPrintable(prefs->lastError()) << std::endl;
+}
+
+// A file the app was started with is imported once the list screen is ready for it (loaded, no
+// message up), and the new diagram opened; a failure is put up over the list.
+void ImportWhenListReady(Engine &engine, const QString &path)
+{
+    auto *pending = new QMetaObject::Connection;
+    *pending = QObject::connect(&engine, &Engine::frameFinished, &engine, [&engine, path, pending] {
+        const GameObject *loading = engine.FindByPath(QStringLiteral("Canvas/Loading"));
+        if (!loading || loading->activeInHierarchy() || !ListImport::Run(path, true))
+            return;
+        QObject::disconnect(*pending);
+        delete pending;
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -241,9 +311,26 @@ int main(int argc, char **argv)
 
     AppWindow view(engine, quit);
     PictureDrop::Install(&view);
+    // A script with a window drives the window the user would see.
+    if (!options.headless) {
+        QObject::connect(&engine, &Engine::quitRequested, &view, [&view] { KeepWindowPlacement(view); });
+        view.setWindowTitle(QStringLiteral("relmap"));
+        view.resize(view.fittingWindowSize());
+        PlaceWindow(view);
+        view.SetScreenFollowsWindow(true);
+        auto *quitKey = new QShortcut(QKeySequence::Quit, &view);
+        QObject::connect(quitKey, &QShortcut::activated, &engine, quit);
+        // Leaving full screen returns to a maximised or a normal window, as it was.
+        auto *fullScreenKey = new QShortcut(QKeySequence(Qt::Key_F11), &view);
+        fullScreenKey->setContext(Qt::ApplicationShortcut);
+        QObject::connect(fullScreenKey, &QShortcut::activated, &view,
+                         [&view] { view.setWindowState(view.windowState() ^ Qt::WindowFullScreen); });
+    }
+    if (!options.openFile.isEmpty())
+        ImportWhenListReady(engine, options.openFile);
     if (!options.scriptFile.isEmpty()) {
         AutomationRunner runner(engine, &view);
-        RegisterAppVerbs(runner);
+        RegisterAppVerbs(runner, view);
         RegisterFileDialogVerbs(runner);
         DialogTemplates::RegisterVerbs(runner);
         PictureDrop::RegisterVerbs(runner, &view);
@@ -263,13 +350,6 @@ int main(int argc, char **argv)
         }
     }
 
-    if (!options.headless) {
-        view.setWindowTitle(QStringLiteral("relmap"));
-        view.resize(view.fittingWindowSize());
-        view.show();
-        auto *quitKey = new QShortcut(QKeySequence::Quit, &view);
-        QObject::connect(quitKey, &QShortcut::activated, &engine, quit);
-    }
     engine.StartLoop();
     return QApplication::exec();
 }

@@ -113,6 +113,7 @@ struct PageQuery
     int limit = 0;
     QString now;
     SystemLanguage language = SystemLanguage::Unknown;
+    bool newestFirst = false;
 };
 
 // The rows of a query answer, in the database's order; runs on a worker thread.
@@ -123,7 +124,9 @@ std::pair<CloudError, SummaryPage> convertPage(const QByteArray &bytes, const Pa
     // An empty collection answers null.
     if (!doc.isObject() && bytes.trimmed() != "null")
         return {{kBadAnswer}, page};
-    const auto rows = DatabaseController::Ordered(doc.object(), q.orderBy);
+    auto rows = DatabaseController::Ordered(doc.object(), q.orderBy);
+    if (q.newestFirst)
+        std::reverse(rows.begin(), rows.end());
     page.atEnd = rows.size() < q.limit;
     for (const auto &[key, child] : rows) {
         const QString value = orderText(child.value(q.orderBy));
@@ -444,23 +447,26 @@ QList<QPair<QString, QJsonObject>> DatabaseController::Ordered(const QJsonObject
     return rows;
 }
 
-void DatabaseController::readPage(const QString &path, const QString &orderBy, const QString &start,
-                                  const QString &end, const SummaryPage *after, int pageSize, bool withToken,
+void DatabaseController::readPage(const QString &path, const QString &orderBy, const QString &lower,
+                                  const QString &upper, const SummaryPage *after, int pageSize, bool withToken,
                                   PageDone done)
 {
-    const QString from = after ? after->lastValue : start;
+    // Newest first, each page ends where the page before stopped and takes the last rows up to there.
+    const bool newest = m_newestFirst;
+    const QString from = after ? after->lastValue : newest ? upper : lower;
     const QStringList seen = after ? after->idsAtLastValue : QStringList();
-    // The rows of the last value that came before come again with startAt; ask for that many more.
+    // The rows of the last value that came before come again at that bound; ask for that many more.
     const int limit = pageSize + int(seen.size());
     QString query = QStringLiteral("orderBy=%1").arg(QueryValue(orderBy));
-    if (!from.isEmpty())
-        query += QStringLiteral("&startAt=") + QueryValue(from);
-    if (!end.isEmpty())
-        query += QStringLiteral("&endAt=") + QueryValue(end);
-    query += QStringLiteral("&limitToFirst=%1").arg(limit);
+    const QString &startAt = newest ? lower : from, &endAt = newest ? from : upper;
+    if (!startAt.isEmpty())
+        query += QStringLiteral("&startAt=") + QueryValue(startAt);
+    if (!endAt.isEmpty())
+        query += QStringLiteral("&endAt=") + QueryValue(endAt);
+    query += (newest ? QStringLiteral("&limitToLast=%1") : QStringLiteral("&limitToFirst=%1")).arg(limit);
 
     PageQuery q{orderBy, from, seen, limit, SaveDiagramHelper::TimeStamp(QDateTime::currentDateTime()),
-                CurrentSystemLanguage()};
+                CurrentSystemLanguage(), newest};
     std::weak_ptr<bool> alive = m_alive;
     send("GET", path, query, {}, withToken, [q, alive, done = std::move(done)](const CloudError &error, const QByteArray &bytes) {
         if (error)
@@ -490,13 +496,15 @@ void DatabaseController::ReadGlobalDiagramSummaries(int category, const QString 
 {
     const QString path = QStringLiteral("global_diagram_summaries");
     if (category == -1) {
-        readPage(path, QStringLiteral("UpdateAt"), firstKey, QString(), after, pageSize, false, std::move(done));
+        readPage(path, QStringLiteral("UpdateAt"), m_newestFirst ? QString() : firstKey,
+                 m_newestFirst ? firstKey : QString(), after, pageSize, false, std::move(done));
         return;
     }
     // "OrderCategory" begins with the category's name as written.
     const QString prefix = CategoryName(relmap::Category(category)) + QLatin1Char(',');
-    readPage(path, QStringLiteral("OrderCategory"), firstKey.isEmpty() ? prefix : firstKey,
-             prefix + QChar(0xF8FF), after, pageSize, false, std::move(done));
+    const QString last = prefix + QChar(0xF8FF);
+    readPage(path, QStringLiteral("OrderCategory"), m_newestFirst || firstKey.isEmpty() ? prefix : firstKey,
+             m_newestFirst && !firstKey.isEmpty() ? firstKey : last, after, pageSize, false, std::move(done));
 }
 
 void DatabaseController::readText(const QString &path, bool withToken, TextDone done)

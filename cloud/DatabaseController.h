@@ -82,7 +82,11 @@ public:
     // Removes every backup and every publication of the signed-in user, in one write.
     bool DeleteEverythingOfUser(Done done);
 
-    // A page of the user's backups, oldest first, starting after the page before (none: the first).
+    // Summary pages come newest first from now on (false: oldest first, the default); a listing read
+    // page by page keeps one order throughout.
+    void SetNewestFirst(bool newestFirst) { m_newestFirst = newestFirst; }
+    bool newestFirst() const { return m_newestFirst; }
+    // A page of the user's backups in the order set, starting after the page before (none: the first).
     bool ReadUserDiagramSummaries(const SummaryPage *after, PageDone done, int pageSize = kPageSize);
     // A page of the public gallery. category -1: by "UpdateAt"; else only that category, by
     // "OrderCategory" (its name, a comma and the time stamp). firstKey, when given and no page
@@ -117,7 +121,8 @@ private:
     enum class Root { User, Global };
     bool signedIn();
     void patch(const QString &path, const QJsonObject &body, Done done);
-    void readPage(const QString &path, const QString &orderBy, const QString &start, const QString &end,
+    // Rows with order values from lower to upper (an empty bound: none), in the order set.
+    void readPage(const QString &path, const QString &orderBy, const QString &lower, const QString &upper,
                   const SummaryPage *after, int pageSize, bool withToken, PageDone done);
     void readText(const QString &path, bool withToken, TextDone done);
     // Sends with the user's fresh token (or none); a refused token is refreshed once and tried again.
@@ -130,6 +135,7 @@ private:
     std::shared_ptr<AuthClient> m_auth;
     Notice m_notice;
     std::shared_ptr<bool> m_alive;
+    bool m_newestFirst = false;
 };
 
 // The message key for a request without a usable answer.

@@ -79,13 +79,15 @@ void DialogTemplates::Install(Common &common)
     NodeMenus::Install(common);
 }
 
-void DialogTemplates::RegisterDiagramScene(Engine &engine)
+std::shared_ptr<DiagramOpener> DialogTemplates::RegisterDiagramScene(Engine &engine,
+                                                                    std::shared_ptr<DiagramOpener> opener)
 {
-    engine.RegisterScene(QStringLiteral("Diagram"), [] {
-        BuildDiagramScene();
+    engine.RegisterScene(QStringLiteral("Diagram"), [opener] {
+        BuildDiagramScene(opener->Take());
         if (Common *common = Common::Find())
             Install(*common);
     });
+    return opener;
 }
 
 void DialogTemplates::RegisterVerbs(AutomationRunner &runner)

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "storage/DiagramOpener.h"
+
 #include <QString>
+
+#include <memory>
 
 namespace relmap {
 
@@ -14,8 +18,9 @@ namespace DialogTemplates {
 // picker, the icon picker, the diagram settings and background dialogs, the node dialogs' stand-in)
 // and the menus that make, edit and delete nodes.
 void Install(Common &common);
-// The editor screen "Diagram" with these dialogs.
-void RegisterDiagramScene(Engine &engine);
+// The editor screen "Diagram" with these dialogs; each load opens what the opener holds then.
+std::shared_ptr<DiagramOpener> RegisterDiagramScene(Engine &engine,
+                                                    std::shared_ptr<DiagramOpener> opener = std::make_shared<DiagramOpener>());
 
 // Automation verbs that open the pickers on the editor screen and write what they hand back into
 // the text of a root object "PickerResult": `pick-color [R G B A]` ("color R G B A"), `pick-icon`

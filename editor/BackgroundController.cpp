@@ -371,7 +371,7 @@ QRectF BackgroundController::VisibleArea()
     return free;
 }
 
-void BackgroundController::FitView(const QRectF &nodes)
+void BackgroundController::FitView(const QRectF &nodes, bool keepZoom)
 {
     bind();
     if (!_config || !_camvasObjectsArea || !nodes.isValid())
@@ -387,10 +387,13 @@ void BackgroundController::FitView(const QRectF &nodes)
     auto *slider = _scaleSlider ? _scaleSlider->GetComponent<Slider>() : nullptr;
     // A rung, as the slider shows the zoom: the one at or below the fit.
     const double zoom = std::min(m_ladder.ZoomAt(m_ladder.RungOf(*fits)), 1.0);
-    _config->DisplayScale = float(zoom);
-    if (slider)
-        slider->SetValueWithoutNotify(m_ladder.RungOf(zoom));
-    UpdateBackground();
+    // The zoom shown already: a pan alone, which draws no line anew.
+    if (float(zoom) != _config->DisplayScale || !keepZoom) {
+        _config->DisplayScale = float(zoom);
+        if (slider)
+            slider->SetValueWithoutNotify(m_ladder.RungOf(zoom));
+        UpdateBackground();
+    }
 
     const QPointF shown = camera.WorldToScreenPoint(_camvasObjectsArea->localToWorld().map(nodes.center()));
     // The camera's screen points have y up; the rects above have it down.

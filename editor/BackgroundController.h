@@ -61,7 +61,9 @@ public:
     static QRectF VisibleArea();
     // Zooms out (never in past 1, never out past the lowest rung) until the rect of the
     // objects area, in its own units, fits between the header and the main menu, and centres it there.
-    void FitView(const QRectF &nodes);
+    // With keepZoom, a zoom that is already the one it comes to is not made again (nor the lines
+    // redrawn): the view only pans.
+    void FitView(const QRectF &nodes, bool keepZoom = false);
     void NeutralCanvas_OnClikc();
     // The whole diagram in the visible area (FitView of every node, or of the canvas without any).
     void FitCanvas();

@@ -4,6 +4,7 @@
 #include "editor/DiagramSharing.h"
 #include "editor/GameController.h"
 #include "engine/GameObject.h"
+#include "model/PublishedCopy.h"
 #include "pictures/TextureHelper.h"
 #include "platform/Analytics.h"
 #include "platform/Localization.h"
@@ -11,7 +12,10 @@
 #include "storage/SaveDiagramHelper.h"
 #include "ui/MessageHelper.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
+
+#include <thread>
 
 namespace relmap {
 
@@ -43,23 +47,12 @@ void setLoading(bool shown)
         c->_loading->SetActive(shown);
 }
 
-void upload(CloudUpload::Target target, const TexturePtr &picture)
+void send(CloudUpload::Target target, const Diagram &copy, const DiagramPtr &entry)
 {
-    GameController *controller = GameController::Find();
-    if (!controller || !controller->_mainDiagram)
-        return;
-    // What goes up is what is stored: the canvas is saved first, so the last edits are not missing.
-    if (!controller->saveBeforeUpload()) {
-        notice(QStringLiteral("ErrorSaveDiagram"));
-        return;
-    }
-    // The entry keeps its list thumbnail; the summary carries the large picture.
-    Diagram copy = *controller->_mainDiagram;
-    copy.Image = picture;
     const bool backup = target == CloudUpload::Target::Backup;
     // The entry names its writer only once the database has taken the upload; a failed one leaves
     // it as it was.
-    auto done = [backup, entry = controller->_mainDiagram](const CloudError &error, const AccountUser &writer) {
+    auto done = [backup, entry](const CloudError &error, const AccountUser &writer) {
         setLoading(false);
         if (!error) {
             entry->UserId = writer.userId;
@@ -74,11 +67,48 @@ void upload(CloudUpload::Target target, const TexturePtr &picture)
     if (!sent)
         setLoading(false);
 }
+
+void upload(CloudUpload::Target target, const TexturePtr &picture, const PublishOptions &options = {})
+{
+    GameController *controller = GameController::Find();
+    if (!controller || !controller->_mainDiagram)
+        return;
+    // What goes up is what is stored: the canvas is saved first, so the last edits are not missing.
+    if (!controller->saveBeforeUpload()) {
+        notice(QStringLiteral("ErrorSaveDiagram"));
+        return;
+    }
+    // The entry keeps its list thumbnail; the summary carries the large picture.
+    Diagram copy = *controller->_mainDiagram;
+    copy.Image = picture;
+    const DiagramPtr entry = controller->_mainDiagram;
+    // A backup is private and always whole.
+    if (target == CloudUpload::Target::Backup)
+        return send(target, copy, entry);
+    // A publication carries only what the preview showed; blurring a large tree's photos takes a
+    // while, so it is done off the main thread under the busy indicator.
+    setLoading(true);
+    const QString text = copy.DiagramJson;
+    std::thread([copy = std::move(copy), text, options, entry]() mutable {
+        auto published = std::make_shared<std::pair<QString, QString>>();
+        const bool ok = PublishedCopy::PublishedText(text, options, &published->first, &published->second);
+        QMetaObject::invokeMethod(qApp, [copy = std::move(copy), ok, published, entry]() mutable {
+            if (!ok) {
+                setLoading(false);
+                qCWarning(lcUpload) << "The published copy could not be made:" << published->second;
+                notice(QStringLiteral("ErrorSaveDiagram"));
+                return;
+            }
+            copy.DiagramJson = published->first;
+            send(CloudUpload::Target::Publish, copy, entry);
+        });
+    }).detach();
+}
 } // namespace
 
-bool CloudUpload::Available()
+bool CloudUpload::Available(Target target)
 {
-    return bool(DiagramSharing::_attach);
+    return DiagramSharing::_attach && (target == Target::Backup || DiagramSharing::_previewPublication);
 }
 
 void CloudUpload::Start(Target target)
@@ -92,20 +122,30 @@ void CloudUpload::Start(Target target)
         return;
     }
     DiagramSharing *sharing = DiagramSharing::Find();
-    if (!sharing || sharing->IsRunning())
+    if (!sharing || sharing->IsRunning() || !Available(target))
         return;
-    const bool backup = target == Target::Backup;
-    sharing->ScreenShot([target, backup](TexturePtr picture) {
+    const QString event = QString::fromLatin1(target == Target::Backup ? "cloud_backup_diagram" : "publish_diagram");
+    Analytics::LogEvent(event, {{QStringLiteral("diagram_id"), controller->_mainDiagram->ID}});
+    if (target == Target::Publish) {
+        // The preview shows the stored diagram: the last edits are saved before it opens.
+        if (!controller->saveBeforeUpload()) {
+            notice(QStringLiteral("ErrorSaveDiagram"));
+            return;
+        }
+        DiagramSharing::_previewPublication([](const PublishOptions &options, TexturePtr picture) {
+            upload(Target::Publish, TextureHelper::AdjustResizedTexture(picture, kPictureSize), options);
+        });
+        return;
+    }
+    sharing->ScreenShot([](TexturePtr picture) {
         if (!picture) {
             notice(QStringLiteral("ErrorSaveDiagram"));
             return;
         }
         const TexturePtr scaled = TextureHelper::AdjustResizedTexture(picture, kPictureSize);
-        MessageHelper::Show(text(backup ? "MessageBackup" : "MessagePublish"), scaled, text("yes"), text("no"),
-                            [target, scaled] { upload(target, scaled); }, {});
+        MessageHelper::Show(text("MessageBackup"), scaled, text("yes"), text("no"),
+                            [scaled] { upload(Target::Backup, scaled); }, {});
     });
-    Analytics::LogEvent(QString::fromLatin1(backup ? "cloud_backup_diagram" : "publish_diagram"),
-                        {{QStringLiteral("diagram_id"), controller->_mainDiagram->ID}});
 }
 
 } // namespace relmap

@@ -3,16 +3,17 @@
 namespace relmap {
 
 // The header menu's cloud backup and publish buttons: without a signed-in user a sign-in notice;
-// otherwise the diagram picture from the picture export, scaled to 1024 pixels on its longer side,
-// in a yes / no box, and on yes the diagram saved and then uploaded as saved, with the picture as
-// its summary's. The busy indicator shows while the upload runs; its end is told in a box.
+// otherwise the diagram saved and its picture, scaled to 1024 pixels on its longer side, shown for a
+// yes (a backup in a yes / no box, a publication in the publish preview with its privacy choices),
+// then the diagram uploaded as saved (a publication as its published copy) with the picture as its
+// summary's. The busy indicator shows while the upload runs; its end is told in a box.
 struct CloudUpload
 {
     enum class Target { Backup, Publish };
     static constexpr int kPictureSize = 1024;
 
-    // Whether the buttons can work: the picture export is plugged in.
-    static bool Available();
+    // Whether the button can work: the picture export (and for publishing its preview) is plugged in.
+    static bool Available(Target target);
     static void Start(Target target);
 };
 

@@ -7,9 +7,11 @@
 #include "editor/DiagramEdits.h"
 #include "editor/DiagramJson.h"
 #include "editor/CloudUpload.h"
+#include "editor/ConnectionController.h"
 #include "editor/DiagramSharing.h"
 #include "editor/EditorLineDrawer.h"
 #include "editor/EditorTags.h"
+#include "editor/FindController.h"
 #include "editor/GameController.h"
 #include "editor/NodeParts.h"
 #include "editor/NodeTemplates.h"
@@ -23,6 +25,7 @@
 #include "engine/Image.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
+#include "engine/TextInput.h"
 #include "engine/UiTheme.h"
 #include "engine/VectorShape.h"
 #include "platform/Localization.h"
@@ -96,10 +99,85 @@ GameController *controller()
     return GameController::Find();
 }
 
-UndoRedoController *undoRedo()
+// One of the screen's controllers on the object tagged "GameController".
+template <typename Controller> Controller *onScreen()
 {
     GameObject *o = GameObject::FindWithTag(EditorTags::GameController);
-    return o ? o->GetComponent<UndoRedoController>() : nullptr;
+    return o ? o->GetComponent<Controller>() : nullptr;
+}
+
+UndoRedoController *undoRedo()
+{
+    return onScreen<UndoRedoController>();
+}
+
+FindController *finder()
+{
+    return onScreen<FindController>();
+}
+
+// Under the header, shown while finding; it takes the taps on it from the canvas.
+void buildFindBar(GameObject *canvas)
+{
+    constexpr qreal kHeight = 130;
+    const qreal width = canvas->size().width();
+    GameObject *bar = panel(QStringLiteral("FindBar"), canvas, {width, kHeight}, QPointF(0.5, 1.0), {0.5, 1.0},
+                            {0, -kHeaderHeight}, Color::clear());
+    bar->SetTag(EditorTags::FindBar);
+    bar->AddComponent<Image>(TexturePtr(), Color{0.95f, 0.96f, 0.97f, 0.96f});
+    const qreal fieldWidth = width - 560;
+    GameObject *field = panel(QStringLiteral("FindField"), bar, {fieldWidth, 96}, QPointF(0.0, 0.5), {0.5, 0.5},
+                              {20 + fieldWidth / 2, 0}, Color::clear());
+    auto *input = field->AddComponent<TextInput>();
+    input->SetPlaceholder(Localization::Text("FindPlaceholder"));
+    label(QStringLiteral("FindCount"), bar, {180, 80}, {1.0, 0.5}, {-430, 0}, 34, {0.2f, 0.2f, 0.2f, 1});
+    auto step = [](int by) {
+        return [by] {
+            if (FindController *f = finder())
+                f->Step(by);
+        };
+    };
+    button(QStringLiteral("FindPrevious"), bar, QStringLiteral("↑"), {1.0, 0.5}, {-300, 0}, step(-1), {100, 100});
+    button(QStringLiteral("FindNext"), bar, QStringLiteral("↓"), {1.0, 0.5}, {-190, 0}, step(1), {100, 100});
+    button(QStringLiteral("FindClose"), bar, QStringLiteral("×"), {1.0, 0.5}, {-70, 0},
+           [] {
+               if (FindController *f = finder())
+                   f->Close();
+           }, {100, 100});
+    // The find controller hides it when it starts: a look-up by tag finds only what is shown.
+}
+
+ConnectionController *connector()
+{
+    return onScreen<ConnectionController>();
+}
+
+// Over the main menu: the connection between two persons in words, or what to do next.
+void buildConnectionPanel(GameObject *canvas)
+{
+    constexpr qreal kHeight = 330;
+    const qreal width = canvas->size().width();
+    GameObject *bar = panel(QStringLiteral("ConnectionPanel"), canvas, {width, kHeight}, QPointF(0.5, 0.0),
+                            {0.5, 0.0}, {0, kMainMenuHeight}, Color::clear());
+    bar->SetTag(EditorTags::ConnectionPanel);
+    bar->AddComponent<Image>(TexturePtr(), Color{0.95f, 0.96f, 0.97f, 0.97f});
+    const qreal textWidth = width - 190;
+    auto text = [&](const char *name, qreal height, qreal y, int size, Color color) {
+        GameObject *o = panel(QString::fromLatin1(name), bar, {textWidth, height}, QPointF(0.0, 0.5), {0.5, 0.5},
+                              {30 + textWidth / 2, y}, Color::clear());
+        auto *t = o->AddComponent<Text>(QString(), size);
+        t->SetColor(color);
+        t->SetWrap(true);
+        t->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    };
+    text("Words", 180, 60, 34, {0.1f, 0.1f, 0.1f, 1});
+    text("Kinship", 110, -100, 32, {0.18f, 0.36f, 0.54f, 1});
+    button(QStringLiteral("CloseButton"), bar, QStringLiteral("×"), {1.0, 0.5}, {-80, 0},
+           [] {
+               if (ConnectionController *c = connector())
+                   c->End();
+           }, {100, 100});
+    // The connection controller hides it when it starts.
 }
 
 void buildCanvas()
@@ -139,7 +217,12 @@ void buildHeader(GameObject *canvas)
     button(QStringLiteral("BackButton"), header, Localization::Text("Back"), {0.0, 0.5}, {130, 0},
            [] { controller()->BackScene_OnClicked(); });
     // The title fills what the buttons leave, on a screen of any width.
-    label(QStringLiteral("Title"), header, {340, 120}, {0.0, 0.5}, {410, 0}, 52, Color::white());
+    label(QStringLiteral("Title"), header, {220, 120}, {0.0, 0.5}, {350, 0}, 52, Color::white());
+    button(QStringLiteral("FindButton"), header, Localization::Text("FindButton"), {1.0, 0.5}, {-560, 0},
+           [] {
+               if (FindController *f = finder())
+                   f->Open();
+           }, {120, 120});
     button(QStringLiteral("UndoButton"), header, QStringLiteral("↶"), {1.0, 0.5}, {-430, 0},
            [] {
                if (UndoRedoController *u = undoRedo())
@@ -165,10 +248,10 @@ void buildHeader(GameObject *canvas)
     std::function<void()> share, backup, publish;
     if (DiagramSharing::_attach)
         share = [] { DiagramSharing::Share_OnClicked(); };
-    if (CloudUpload::Available()) {
+    if (CloudUpload::Available(CloudUpload::Target::Backup))
         backup = [] { CloudUpload::Start(CloudUpload::Target::Backup); };
+    if (CloudUpload::Available(CloudUpload::Target::Publish))
         publish = [] { CloudUpload::Start(CloudUpload::Target::Publish); };
-    }
     const Entry entries[] = {
         {"ShareButton", "Share", share},
         {"CloudBackupButton", "CloudBackup", backup},
@@ -177,6 +260,12 @@ void buildHeader(GameObject *canvas)
         {"AppReviewButton", "AppReview", [] { controller()->AppReview_OnClicked(); }},
         {"HelpButton", "Help", [] { controller()->Help_OnClicked(); }},
         {"InquiryButton", "Inquiry", [] { controller()->Inquiry_OnClicked(); }},
+        {"ConnectionButton", "FindConnection",
+         [] {
+             controller()->ExpandMenu_OnClicked();
+             if (ConnectionController *c = connector())
+                 c->Begin();
+         }},
     };
     int i = 0;
     for (const Entry &e : entries) {
@@ -245,14 +334,16 @@ GameObject *buildContext()
 
 } // namespace
 
-void BuildDiagramScene()
+void BuildDiagramScene(const DiagramOpening &opening)
 {
     GameObject *root = buildContext();
     // Taps are read before the nodes' own updates, so a touch-down that selects a node starts its drag.
     root->AddComponent<ClickControler>();
     root->AddComponent<PinchInOutController>();
-    root->AddComponent<GameController>();
+    root->AddComponent<GameController>(opening);
     root->AddComponent<UndoRedoController>();
+    root->AddComponent<FindController>();
+    root->AddComponent<ConnectionController>();
     if (DiagramSharing::_attach)
         DiagramSharing::_attach(root);
 
@@ -261,7 +352,10 @@ void BuildDiagramScene()
     GameObject *canvas = GameObject::Create(QStringLiteral("Canvas"));
     canvas->AddComponent<Canvas>(10);
     buildMainMenu(canvas);
+    // Below the header, whose menu drops over it.
+    buildFindBar(canvas);
     buildHeader(canvas);
+    buildConnectionPanel(canvas);
 
     // The screen's one message box, above everything; it tags the layer and switches it off itself.
     GameObject *msg = GameObject::Create(QStringLiteral("MsgCanvas"));
@@ -269,9 +363,10 @@ void BuildDiagramScene()
     MsgBoxLook::Build(msg);
 }
 
-void RegisterDiagramScene(Engine &engine)
+std::shared_ptr<DiagramOpener> RegisterDiagramScene(Engine &engine, std::shared_ptr<DiagramOpener> opener)
 {
-    engine.RegisterScene(QStringLiteral("Diagram"), BuildDiagramScene);
+    engine.RegisterScene(QStringLiteral("Diagram"), [opener] { BuildDiagramScene(opener->Take()); });
+    return opener;
 }
 
 void BuildDiagramWorld()

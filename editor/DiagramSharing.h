@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "core/Texture2D.h"
+#include "model/PublishedCopy.h"
 
 #include <QImage>
 #include <QSize>
@@ -38,6 +39,10 @@ public:
     // The list thumbnail: the open diagram's nodes, trimmed as the shared picture is and fitted into
     // box; a null picture when it cannot be made. Unset, the editor keeps the middle of the screen.
     static inline std::function<QImage(QSize box)> _thumbnail;
+    // The publish preview: what the gallery will show of the open diagram, with the privacy choices;
+    // on the user's yes it answers with those choices and the picture drawn from the published copy.
+    using PublishListener = std::function<void(const PublishOptions &options, TexturePtr picture)>;
+    static inline std::function<void(PublishListener onPublish)> _previewPublication;
 };
 
 } // namespace relmap

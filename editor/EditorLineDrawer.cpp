@@ -453,15 +453,19 @@ void EditorLineDrawer::RefreshGroupFramesOf(GameObject *linesArea, GameObject *p
             LineGroupController::RefreshLinesGroup(*this, linesArea, group);
 }
 
+// Asked for from inside a line redraw, for a kin whose lines run to the node redrawn: drawn here, never
+// handed back to the editor context, which starts redraws.
 void EditorLineDrawer::RefreshLines(GameObject *node, bool flag)
 {
-    if (!node || !node->CompareTag(EditorTags::Person)) {
-        m_common.RefreshLines(node, flag);
+    if (!node)
         return;
-    }
     GameObject *lines = state().lines;
-    LinePersonController::RefreshLinesPerson(*this, lines, node, flag);
-    RefreshGroupFramesOf(lines, node, flag);
+    if (node->CompareTag(EditorTags::Person)) {
+        LinePersonController::RefreshLinesPerson(*this, lines, node, flag);
+        RefreshGroupFramesOf(lines, node, flag);
+    } else if (node->CompareTag(EditorTags::Relation)) {
+        RefreshLinesRelation(lines, node, flag);
+    }
 }
 
 const LineAssets &EditorLineDrawer::lineAssets() const

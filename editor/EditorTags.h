@@ -17,6 +17,8 @@ inline const QString Line = QStringLiteral("Line");
 inline const QString Background = QStringLiteral("Background");
 inline const QString HeaderMenu = QStringLiteral("HeaderMenu");
 inline const QString MainMenu = QStringLiteral("MainMenu");
+inline const QString FindBar = QStringLiteral("FindBar");
+inline const QString ConnectionPanel = QStringLiteral("ConnectionPanel");
 
 inline const QString DialogEditPerson = QStringLiteral("DialogEditPerson");
 inline const QString DialogEditRelation = QStringLiteral("DialogEditRelation");

@@ -54,7 +54,7 @@ void logError(const QString &place, const QString &message)
 
 } // namespace
 
-GameController::GameController() : ask(defaultAsk) {}
+GameController::GameController(DiagramOpening opening) : ask(defaultAsk), m_opening(std::move(opening)) {}
 GameController::~GameController() = default;
 
 GameController *GameController::Find()
@@ -92,7 +92,7 @@ void GameController::Start()
         _menuBackground->SetActive(false);
     _movingObject = false;
 
-    _mainDiagram = ListCommon::SelectedDiagram();
+    _mainDiagram = ListCommon::FindDiagram(m_opening.diagramID);
     if (_common)
         _common->edits().SetEntry(_mainDiagram);
     if (_mainDiagram && _common) {
@@ -123,7 +123,7 @@ void GameController::afterFirstFrame()
     if (_background)
         _background->NeutralCanvas();
     if (_common) {
-        if (ListCommon::_isFirst)
+        if (m_opening.isNew)
             _common->OpenConfigDiagramDialog();
         if (PrefsStore *prefs = PrefsStore::Instance();
             prefs && prefs->GetInt(QStringLiteral("AppKickCount")) == 1)

@@ -4,6 +4,7 @@
 #include "ui/AdHelper.h"
 #include "core/Texture2D.h"
 #include "model/Diagram.h"
+#include "storage/DiagramOpener.h"
 
 #include <QImage>
 #include <QSize>
@@ -48,7 +49,7 @@ public:
                                    const std::vector<std::function<void()>> &actions)>;
     Ask ask;
 
-    GameController();
+    explicit GameController(DiagramOpening opening = {});
     ~GameController() override;
 
     static GameController *Find();
@@ -77,12 +78,14 @@ public:
     // corner at ((W - width) / 2, (H - height) / 2) counted from the bottom, halves truncated.
     static QImage CropMiddle(const QImage &screen, int width, int height);
 
-    // Whether saving is off for this diagram: its text could not be read, or nothing is open.
-    bool savingBlocked() const { return _saveBlocked || !_mainDiagram; }
+    // Whether saving is off for this diagram: its text could not be read, nothing is open, or the
+    // canvas shows a published copy.
+    bool savingBlocked() const { return _saveBlocked || _showingPublishedCopy || !_mainDiagram; }
     bool isLeaving() const { return _isLeaving; }
 
     Common *_common = nullptr;
     GameObject *_camvasObjectsArea = nullptr;
+    DiagramOpening m_opening;
     DiagramPtr _mainDiagram;
     BackgroundController *_background = nullptr;
     GameObject *_menuBackground = nullptr;
@@ -90,6 +93,8 @@ public:
     GameObject *_autoSaving = nullptr;
     double _backupTimeTrigger = 0;
     TexturePtr _screenImage;
+    // The canvas shows a publication's copy for the frame its picture is drawn in: never stored.
+    bool _showingPublishedCopy = false;
 
 private:
     bool save(bool isFinalize, bool holdBack);

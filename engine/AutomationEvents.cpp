@@ -108,7 +108,8 @@ bool AutomationEvents::Key(const QString &name)
     static const std::pair<const char *, int> keys[] = {
         {"Return", Qt::Key_Return},       {"Enter", Qt::Key_Enter},   {"Tab", Qt::Key_Tab},
         {"Backspace", Qt::Key_Backspace}, {"Escape", Qt::Key_Escape}, {"Delete", Qt::Key_Delete},
-        {"Left", Qt::Key_Left},           {"Right", Qt::Key_Right},
+        {"Left", Qt::Key_Left},           {"Right", Qt::Key_Right},   {"Up", Qt::Key_Up},
+        {"Down", Qt::Key_Down},
     };
     const auto it = std::find_if(std::begin(keys), std::end(keys), [&name](const auto &k) {
         return name.compare(QLatin1String(k.first), Qt::CaseInsensitive) == 0;

@@ -141,7 +141,7 @@ QString AutomationRunner::execute(const AutomationCommand &c)
     if (v == "key") {
         if (c.args.size() != 1 || !m_events.Key(c.args[0]))
             return QStringLiteral(
-                "key: expected one of Return, Enter, Tab, Backspace, Escape, Delete, Left, Right, or a "
+                "key: expected one of Return, Enter, Tab, Backspace, Escape, Delete, Left, Right, Up, Down, or a "
                 "shortcut such as Ctrl+Z");
         StepFrames(1);
         return {};

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace relmap {
 
@@ -82,9 +83,36 @@ QSize EngineView::fittingWindowSize() const
     return screen.scaled(room.boundedTo(screen), Qt::KeepAspectRatio);
 }
 
+void EngineView::SetScreenFollowsWindow(bool follow)
+{
+    m_followsWindow = follow;
+    if (follow)
+        followWindowShape();
+}
+
+void EngineView::followWindowShape()
+{
+    const QSize window = viewport()->size();
+    if (!m_followsWindow || window.isEmpty() || window.width() * 4 > window.height() * 3)
+        return;
+    const QSize screen = m_engine.screenSize();
+    // A window of the screen's shape, to within the rounding of its whole pixels (the first window,
+    // one a script's resize made), leaves the screen exact.
+    if (std::abs(double(window.width()) * screen.height() / screen.width() - window.height()) < 2.0)
+        return;
+    // A strip far taller than any phone gets the tallest phone's screen, letterboxed.
+    constexpr double kTallest = 4.0;
+    const double height =
+        std::min(double(screen.width()) * window.height() / window.width(), kTallest * screen.width());
+    if (std::lround(height) == screen.height())
+        return;
+    m_engine.SetScreenSize({screen.width(), int(std::lround(height))});
+}
+
 void EngineView::resizeEvent(QResizeEvent *event)
 {
     QGraphicsView::resizeEvent(event);
+    followWindowShape();
     fit();
 }
 

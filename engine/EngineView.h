@@ -21,6 +21,10 @@ public:
 
     // A window size with the screen's shape that fits on the desktop.
     QSize fittingWindowSize() const;
+    // While the window is portrait (no wider than three quarters of its height) the screen takes its
+    // shape, keeping its width, and every screen lays out again; a wider window shows the last such
+    // screen in its middle. Off: the screen keeps its size whatever the window's.
+    void SetScreenFollowsWindow(bool follow);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -34,6 +38,7 @@ protected:
 
 private:
     void fit();
+    void followWindowShape();
     // Scrolls to the engine's view shift: the pixels are moved and only what they uncover painted.
     void followShift();
     void startScrolling();
@@ -43,6 +48,7 @@ private:
     Engine &m_engine;
     QPointF m_origin;         // where the scene's origin falls in the viewport without a shift
     bool m_scrolling = false; // the view's own scene rect, with room to scroll, is set
+    bool m_followsWindow = false;
     std::unique_ptr<KeptWorld> m_kept;
 };
 

@@ -314,4 +314,11 @@ void TextInput::endEdit()
         h(now);
 }
 
+std::optional<QString> TextInput::dumpText() const
+{
+    if (m_line && m_line->echoMode() != QLineEdit::Normal)
+        return m_line->displayText();
+    return text();
+}
+
 } // namespace relmap

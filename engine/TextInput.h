@@ -47,7 +47,8 @@ public:
     bool isFocused() const;
     QWidget *widget() const;
 
-    std::optional<QString> dumpText() const override { return text(); }
+    // As the screen shows it: a password's characters never reach a dump or a log.
+    std::optional<QString> dumpText() const override;
 
     bool WantsPress() const override { return false; }
     bool WantsDrag() const override { return true; }

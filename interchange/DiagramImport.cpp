@@ -13,10 +13,6 @@
 
 namespace relmap::DiagramImport {
 
-namespace {
-constexpr int kThumbnailSide = 256; // as the editor makes it
-} // namespace
-
 std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoLabels &labels, QString *error,
                                         const gedcom::Progress &progress, Failure *failure,
                                         gedcom::StoreRefusal *refusal)
@@ -62,9 +58,22 @@ std::optional<ImportedDiagram> ReadFile(const QString &path, const gedcom::MemoL
     result.entry = std::move(*entry);
     // Nodes beyond the canvas's edge would be cut off in the pictures: the canvas grows to hold them.
     MyDiagram diagram;
-    if (QString unread; DiagramText::Read(result.entry.DiagramJson, &diagram, &unread) && GrowCanvasToHoldNodes(diagram))
-        result.entry.DiagramJson = DiagramText::Write(diagram);
+    if (QString unread; DiagramText::Read(result.entry.DiagramJson, &diagram, &unread)) {
+        if (GrowCanvasToHoldNodes(diagram))
+            result.entry.DiagramJson = DiagramText::Write(diagram);
+        if (!result.entry.Image)
+            result.entry.Image = SketchPicture(diagram);
+    }
     return result;
+}
+
+void TakeFreeId(Diagram &entry)
+{
+    if (!ListCommon::_Diagrams)
+        ListCommon::_Diagrams.emplace();
+    if (entry.ID.isEmpty() || ListCommon::FindDiagram(entry.ID) ||
+        SaveDiagramHelper::UnreadableIds().contains(entry.ID))
+        entry.ID = NewIdentifier();
 }
 
 std::optional<QString> AddToList(Diagram entry)
@@ -74,13 +83,9 @@ std::optional<QString> AddToList(Diagram entry)
         MyDiagram records;
         QString unread;
         if (DiagramText::Read(entry.DiagramJson.text(), &records, &unread))
-            if (const QImage sketch = SketchDiagram(records, QSize(kThumbnailSide, kThumbnailSide)); !sketch.isNull())
-                entry.Image = DiagramPicture(Texture2D::FromImage(sketch));
+            entry.Image = SketchPicture(records);
     }
-    if (!ListCommon::_Diagrams)
-        ListCommon::_Diagrams.emplace();
-    if (entry.ID.isEmpty() || ListCommon::FindDiagram(entry.ID) || SaveDiagramHelper::UnreadableIds().contains(entry.ID))
-        entry.ID = NewIdentifier();
+    TakeFreeId(entry);
     auto shared = std::make_shared<Diagram>(std::move(entry));
     ListCommon::_Diagrams->push_back(shared);
     if (!SaveDiagramHelper::SaveDiagram(*ListCommon::_Diagrams, shared->ID))

@@ -75,6 +75,12 @@ QImage SketchDiagram(const MyDiagram &diagram, QSize size)
                 painter.drawLine(box.center(), persons.value(end.PersonID).center());
     }
     auto drawBox = [&](const QRectF &box, const Color &fill, bool framed, const Color &frame) {
+        // A box of a few pixels shows only its colour; stroking a rounded outline costs a large tree
+        // tens of seconds.
+        if (box.height() * k < 4) {
+            painter.fillRect(box, qcolor(framed ? frame : fill, Qt::white));
+            return;
+        }
         painter.setPen(framed ? QPen(qcolor(frame, Qt::darkGray), 4 / k)
                               : QPen(QColor(150, 150, 150), 2 / k));
         painter.setBrush(qcolor(fill, Qt::white));
@@ -86,6 +92,13 @@ QImage SketchDiagram(const MyDiagram &diagram, QSize size)
         drawBox(persons.value(p.ID), p.BackColor, p.IsFrame, p.FrameColor);
     painter.end();
     return picture;
+}
+
+DiagramPicture SketchPicture(const MyDiagram &diagram)
+{
+    constexpr int kThumbnailSide = 256; // as the editor makes it
+    const QImage sketch = SketchDiagram(diagram, QSize(kThumbnailSide, kThumbnailSide));
+    return sketch.isNull() ? DiagramPicture() : DiagramPicture(Texture2D::FromImage(sketch));
 }
 
 } // namespace relmap

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/DiagramPicture.h"
 #include "model/MyDiagram.h"
 
 #include <QImage>
@@ -12,5 +13,8 @@ namespace relmap {
 // per person and relation in its own colours, fitted to what there is. Null for a diagram with no
 // persons or relations.
 QImage SketchDiagram(const MyDiagram &diagram, QSize size);
+// The sketch as the list's picture, of the editor's thumbnail size; none for a null sketch. Runs
+// on any thread.
+DiagramPicture SketchPicture(const MyDiagram &diagram);
 
 } // namespace relmap

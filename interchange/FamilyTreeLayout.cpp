@@ -42,8 +42,11 @@ public:
         std::vector<QPointF> result(n);
         if (n == 0)
             return result;
+        if (!goOn(0))
+            return {};
         makeBlocks();
-        orderRows();
+        if (!goOn(0.2) || !orderRows() || !goOn(0.8))
+            return {};
         placeRows();
 
         std::vector<double> rowY(m_rows.size(), 0);
@@ -414,7 +417,10 @@ private:
         return count;
     }
 
-    void orderRows()
+    bool goOn(double done) const { return !m_options.progress || m_options.progress(done); }
+
+    // False when stopped.
+    bool orderRows()
     {
         const int rows = int(m_rows.size());
         for (int r = 1; r < rows; ++r)
@@ -422,7 +428,10 @@ private:
         // A block's member order is part of the result too.
         auto best = std::make_tuple(m_rows, m_blocks, m_memberIndex);
         long long fewest = crossings();
-        for (int round = 0; round < 6 && fewest > 0; ++round) {
+        constexpr int kRounds = 6;
+        for (int round = 0; round < kRounds && fewest > 0; ++round) {
+            if (!goOn(0.2 + 0.6 * round / kRounds))
+                return false;
             for (int r = rows - 2; r >= 0; --r)
                 sortRow(r, false);
             for (int r = 1; r < rows; ++r)
@@ -437,6 +446,7 @@ private:
         for (const auto &row : m_rows)
             for (size_t k = 0; k < row.size(); ++k)
                 m_rank[row[k]] = int(k);
+        return true;
     }
 
     double gapBetween(int a, int b) const

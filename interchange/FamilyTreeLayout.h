@@ -4,6 +4,7 @@
 #include <QSizeF>
 
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct TreeLayoutOptions
     double siblingGap = 60;
     double familyGap = 160;
     double rowGap = 320; // room for a relation between two persons of a row, with its lines
+    // Told between the layout's steps how far it got (0 to 1); false stops it, which then places
+    // nothing (an empty result).
+    std::function<bool(double done)> progress;
 };
 
 // Leaves out the parent links ({father, mother} per person, -1 for none) that make someone their own

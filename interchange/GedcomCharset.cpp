@@ -304,7 +304,8 @@ QString CharsetName(Charset charset)
     return {};
 }
 
-std::optional<DecodedLines> DecodeLines(const QByteArray &bytes, qsizetype maxLineBytes, QString *error)
+std::optional<DecodedLines> DecodeLines(const QByteArray &bytes, qsizetype maxLineBytes, QString *error,
+                                        const std::function<bool(double)> &progress)
 {
     DecodedLines result;
     QByteArrayView body(bytes);
@@ -379,6 +380,12 @@ std::optional<DecodedLines> DecodeLines(const QByteArray &bytes, qsizetype maxLi
             if (!valid) {
                 *error = lineError(raw.number, QStringLiteral("the bytes are not valid %1 text")
                                                    .arg(CharsetName(result.charset)));
+                return false;
+            }
+            if (progress && raw.number % 4096 == 0 &&
+                !progress(double(raw.bytes.constData() - body.constData()) /
+                          double(std::max<qsizetype>(1, body.size())))) {
+                *error = QStringLiteral("the import was cancelled");
                 return false;
             }
             result.lines.push_back(std::move(text));

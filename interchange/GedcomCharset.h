@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace relmap::gedcom {
@@ -22,7 +23,10 @@ struct DecodedLines
 // the header's CHAR line (an absent one means ANSEL, the 5.5.1 default, unless the bytes are valid
 // UTF-8). A line longer than maxLineBytes or a byte sequence that is not valid in the file's character
 // set stops the read: none, with an error naming the line.
-std::optional<DecodedLines> DecodeLines(const QByteArray &bytes, qsizetype maxLineBytes, QString *error);
+// Progress, when given, hears how far the decoding got (0 to 1) every few thousand lines; false from
+// it stops the read, which then gives none.
+std::optional<DecodedLines> DecodeLines(const QByteArray &bytes, qsizetype maxLineBytes, QString *error,
+                                        const std::function<bool(double done)> &progress = {});
 
 // ANSEL (ANSI Z39.47 with the GEDCOM additions) to Unicode, composed (NFC). Combining diacritics
 // stand before the letter they mark. False when a byte has no meaning in ANSEL.

@@ -1,9 +1,10 @@
 #include "interchange/GedcomImport.h"
 
-#include "interchange/TreeArrange.h"
+#include "interchange/DiagramSketch.h"
 #include "interchange/GedcomNames.h"
 #include "interchange/GedcomPictures.h"
 #include "interchange/GedcomReader.h"
+#include "interchange/TreeArrange.h"
 #include "model/Config.h"
 #include "model/DiagramText.h"
 #include "model/JsonHelper.h"
@@ -146,11 +147,10 @@ public:
                     return std::nullopt;
                 readPicture(m_people[i]);
             }
-        if (!report(0.5, 0, error))
+        if (!report(0.5, 0, error) || !place() || !report(0.8, 0, error)) {
+            *error = QStringLiteral("the import was cancelled");
             return std::nullopt;
-        place();
-        if (!report(0.8, 0, error))
-            return std::nullopt;
+        }
         return finish();
     }
 
@@ -176,16 +176,21 @@ private:
 
     // The import's own share of the progress runs from readShare to 1; at(0.1) is a tenth into it,
     // plus a step through the persons from there to the next mark. False once stopped.
-    bool report(double at, size_t person, QString *error) const
+    bool report(double mark, size_t person, QString *error) const
     {
         if (!m_options.progress || person % 1024 != 0)
             return true;
         const double step = 0.2 * double(person) / double(std::max<size_t>(1, m_people.size()));
-        const double done = m_options.readShare + (1 - m_options.readShare) * (at + step);
-        if (m_options.progress(std::min(done, 1.0)))
+        if (m_options.progress(at(mark + step)))
             return true;
         *error = QStringLiteral("the import was cancelled");
         return false;
+    }
+
+    // The whole import's progress at a mark of its own share.
+    double at(double mark) const
+    {
+        return std::min(m_options.readShare + (1 - m_options.readShare) * mark, 1.0);
     }
 
     void skip(int line, const QString &what) { m_skipped << QStringLiteral("line %1: %2").arg(line).arg(what); }
@@ -541,14 +546,15 @@ private:
         }
     }
 
-    void place()
+    // False when stopped.
+    bool place()
     {
         const bool restored = std::all_of(m_people.begin(), m_people.end(),
                                           [](const Individual &someone) { return someone.position.has_value(); });
         if (restored) {
             for (const Individual &someone : m_people)
                 m_positions.push_back(*someone.position);
-            return;
+            return true;
         }
         std::vector<TreeLayoutNode> nodes(m_people.size());
         for (size_t i = 0; i < m_people.size(); ++i) {
@@ -558,7 +564,16 @@ private:
             nodes[i].size = PersonNodeSize(m_people[i].person);
             nodes[i].birthOrder = m_people[i].birthOrder;
         }
-        m_positions = LayOutFamilyTree(nodes);
+        TreeLayoutOptions layout;
+        bool stopped = false;
+        if (m_options.progress)
+            layout.progress = [&](double done) {
+                stopped = stopped || !m_options.progress(at(0.5 + 0.3 * done));
+                return !stopped;
+            };
+        m_positions = LayOutFamilyTree(nodes, layout);
+        if (stopped)
+            return false;
         // The editor opens on the middle of the canvas; a wide tree can have only space there, so
         // the person nearest the middle is moved to it (the canvas grows to hold the rest).
         size_t nearest = 0;
@@ -569,6 +584,7 @@ private:
         const QPointF shift = m_positions[nearest];
         for (QPointF &p : m_positions)
             p -= shift;
+        return true;
     }
 
     std::optional<ImportResult> finish()
@@ -649,8 +665,21 @@ std::optional<FileImport> ImportBytes(const QByteArray &bytes, const QString &pa
         return std::nullopt;
     FileImport result;
     result.entry.Name = imported->diagram.Config.Title;
-    result.entry.DiagramJson = DiagramText::Write(imported->diagram);
+    // Drawn from the records in hand: from the text it would mean reading it all again.
+    result.entry.Image = SketchPicture(imported->diagram);
+    // The text is the last part of the import's own share, after the records are made (0.8 of it).
+    constexpr double kTextFrom = kReadShare + (1 - kReadShare) * 0.85;
+    auto utf8 = DiagramText::WriteUtf8(imported->diagram, [&](double done) {
+        return !progress || progress(kTextFrom + (1 - kTextFrom) * done);
+    });
+    if (!utf8) {
+        *error = QStringLiteral("the import was cancelled");
+        return std::nullopt;
+    }
     result.skipped = std::move(imported->skipped);
+    // The records go first: they, the UTF-8 and its UTF-16 copy are never held at once.
+    imported.reset();
+    result.entry.DiagramJson = QString::fromUtf8(QByteArrayView(utf8->data(), qsizetype(utf8->size())));
     return result;
 }
 

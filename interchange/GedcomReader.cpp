@@ -131,7 +131,12 @@ std::optional<Document> GedcomReader::Read(const QByteArray &bytes, QString *err
         *error = QStringLiteral("the file is larger than %1 MB").arg(kMaxFileBytes >> 20);
         return std::nullopt;
     }
-    auto decoded = DecodeLines(bytes, kMaxLineBytes, error);
+    // Decoding is about a third of the reading.
+    const double decodeShare = share / 3;
+    auto decoded = DecodeLines(
+        bytes, kMaxLineBytes, error,
+        progress ? std::function<bool(double)>([&](double done) { return progress(decodeShare * done); })
+                 : std::function<bool(double)>());
     if (!decoded)
         return std::nullopt;
 
@@ -162,7 +167,8 @@ std::optional<Document> GedcomReader::Read(const QByteArray &bytes, QString *err
     bool first = true;
     const qsizetype lineCount = decoded->lines.size();
     for (qsizetype index = 0; index < lineCount; ++index) {
-        if (progress && index % 4096 == 0 && !progress(share * double(index) / double(lineCount))) {
+        if (progress && index % 4096 == 0 &&
+            !progress(decodeShare + (share - decodeShare) * double(index) / double(lineCount))) {
             *error = QStringLiteral("the import was cancelled");
             return std::nullopt;
         }

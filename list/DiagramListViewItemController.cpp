@@ -11,9 +11,13 @@
 #include "list/ListScreenServices.h"
 #include "model/Identifier.h"
 #include "platform/Localization.h"
+#include "platform/Settings.h"
 #include "platform/UrlOpener.h"
 #include "storage/ListCommon.h"
 #include "storage/SaveDiagramHelper.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <algorithm>
 
@@ -195,6 +199,21 @@ void DiagramListViewItemController::showViewer()
     ListLook::SetText(background->Find(QStringLiteral("DetailBackground/Viewport/Content/Text")),
                       _diagarm->Detail);
     ListLook::SetText(background->Find(QStringLiteral("Link/Url")), _diagarm->Link);
+    // A publication's web page, to send to someone without the app.
+    if (GameObject *copyLink = background->Find(QStringLiteral("CopyLinkButton"))) {
+        const QString page =
+            _type == GalleryListType::GlobalGallery ? Settings::Current().publicPageLink(_diagarm->ID) : QString();
+        setActive(copyLink, !page.isEmpty());
+        if (auto *button = copyLink->GetComponent<Button>()) {
+            button->RemoveAllListeners();
+            button->AddListener([services = m_services, page] {
+                QGuiApplication::clipboard()->setText(page);
+                if (services)
+                    services->ShowNotice(Localization::Text(QStringLiteral("MessageLinkCopied")).arg(page),
+                                         QStringLiteral("OK"));
+            });
+        }
+    }
     background->SetActive(true);
     if (!m_services)
         return;

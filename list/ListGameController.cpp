@@ -244,8 +244,7 @@ void ListGameController::ChangeDiagram(const QString &diagramID, bool isFirst)
     DelayMethod(2, [this, diagramID, isFirst] {
         DestroyAd();
         DelayMethod(5, [this, diagramID, isFirst] {
-            ListCommon::_isFirst = isFirst;
-            ListCommon::_SelectDiagramID = diagramID;
+            services().Opener().Request({diagramID, isFirst});
             engine().LoadScene(QStringLiteral("Diagram"));
         });
     });

@@ -164,9 +164,11 @@ void BuildListScene(Engine &engine, std::shared_ptr<ListScreenServices> services
     MsgBoxLook::Build(msgCanvas);
 }
 
-void BuildListScene(Engine &engine)
+void BuildListScene(Engine &engine, std::shared_ptr<DiagramOpener> opener)
 {
-    BuildListScene(engine, MakeAppListScreenServices());
+    std::shared_ptr<ListScreenServices> services = MakeAppListScreenServices();
+    services->SetOpener(std::move(opener));
+    BuildListScene(engine, std::move(services));
 }
 
 } // namespace relmap

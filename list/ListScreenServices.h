@@ -2,6 +2,7 @@
 
 #include "cloud/BackendStatus.h"
 #include "list/ListAds.h"
+#include "storage/DiagramOpener.h"
 
 #include <QDateTime>
 #include <QString>
@@ -56,6 +57,13 @@ public:
     virtual DatabaseController *Database() { return nullptr; }
     // The gallery's banner, shown while the viewer is open.
     virtual void ShowGalleryBanner(bool /*shown*/) {}
+
+    // Where the list puts the entry the editor is to open; the app shares it with the editor's scene.
+    void SetOpener(std::shared_ptr<DiagramOpener> opener) { m_opener = std::move(opener); }
+    DiagramOpener &Opener() const { return *m_opener; }
+
+private:
+    std::shared_ptr<DiagramOpener> m_opener = std::make_shared<DiagramOpener>();
 };
 
 } // namespace relmap

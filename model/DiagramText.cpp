@@ -66,12 +66,19 @@ public:
         m_out.Key(key);
         m_out.BeginArray();
         for (const auto &record : records) {
+            if (m_stop && ++m_written % 1024 == 0)
+                m_stopped = m_stopped || m_stop(m_written);
+            if (m_stopped)
+                return;
             m_out.BeginObject();
             write(*this, record);
             m_out.EndObject();
         }
         m_out.EndArray();
     }
+    // Asked every 1,024 records with how many were written; true stops the writing.
+    void stopWhen(std::function<bool(size_t written)> stop) { m_stop = std::move(stop); }
+    bool stopped() const { return m_stopped; }
 
 private:
     void string(const QString &value)
@@ -81,6 +88,9 @@ private:
     }
 
     CompactJson &m_out;
+    std::function<bool(size_t)> m_stop;
+    size_t m_written = 0;
+    bool m_stopped = false;
 };
 
 // The ends of a relation, read with messages that name their relation. Base is the reader of
@@ -252,7 +262,9 @@ std::string_view WithoutMark(std::string_view utf8)
 
 } // namespace
 
-QString DiagramText::Write(const MyDiagram &diagram)
+namespace {
+
+std::optional<std::string> WriteText(const MyDiagram &diagram, const std::function<bool(double)> &progress)
 {
     CompactJson json;
     qsizetype pictures = diagram.Config.BackgroundBase64.size();
@@ -264,11 +276,12 @@ QString DiagramText::Write(const MyDiagram &diagram)
         pictures += r.PictureBase64.size();
     for (const MyGroup &g : diagram.Groups)
         pictures += g.PictureBase64.size();
+    const size_t records = diagram.Persons.size() + diagram.Relations.size() + diagram.Groups.size();
     // The pictures and persons' texts, and about 500 bytes of members a node.
-    json.text().reserve(
-        size_t(pictures) +
-        size_t(diagram.Persons.size() + diagram.Relations.size() + diagram.Groups.size() + 1) * 512);
+    json.text().reserve(size_t(pictures) + (records + 1) * 512);
     RecordWriter out(json);
+    if (progress)
+        out.stopWhen([&](size_t written) { return !progress(double(written) / double(records)); });
     json.BeginObject();
     json.Key("Config");
     json.BeginObject();
@@ -279,7 +292,22 @@ QString DiagramText::Write(const MyDiagram &diagram)
                 [](RecordWriter &f, const MyRelation &r) { RelationFields(f, r); });
     out.objects("Groups", diagram.Groups, [](RecordWriter &f, const MyGroup &g) { GroupFields(f, g); });
     json.EndObject();
-    return QString::fromStdString(json.text());
+    if (out.stopped())
+        return std::nullopt;
+    return std::move(json.text());
+}
+
+} // namespace
+
+QString DiagramText::Write(const MyDiagram &diagram)
+{
+    return QString::fromStdString(*WriteText(diagram, {}));
+}
+
+std::optional<std::string> DiagramText::WriteUtf8(const MyDiagram &diagram,
+                                                  const std::function<bool(double)> &progress)
+{
+    return WriteText(diagram, progress);
 }
 
 bool DiagramText::Read(const QString &text, MyDiagram *diagram, QString *error)

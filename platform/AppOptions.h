@@ -18,6 +18,7 @@ struct AppOptions
     CommonOptions common;
     QSize screen{1080, 1920}; // the phone screen in pixels
     QString scriptFile;       // automation commands; empty: none
+    QString openFile;         // a family tree or diagram file to import at start; empty: none
     bool headless = false;
     std::optional<QUrl> backend; // a local back end for accounts and database
 };
@@ -25,7 +26,12 @@ struct AppOptions
 // The app's options, or what to print and the exit code (--help, --version, a bad option).
 std::variant<AppOptions, CommandLineExit> ParseAppOptions(const QStringList &arguments);
 
-// "WxH" with both sides from 1 to 16384; none otherwise.
+// The screens the app lays out for, in either orientation.
+inline constexpr QSize kSmallestScreen{360, 480};
+inline constexpr QSize kLargestScreen{3840, 2160};
+bool ScreenSizeAllowed(QSize size);
+
+// "WxH" of an allowed screen size; none otherwise.
 std::optional<QSize> ParseScreenSize(const QString &text);
 
 } // namespace relmap

@@ -29,6 +29,30 @@ bool looksLikeSqlite(const QString &fileName)
     return head.isEmpty() || head == QByteArray("SQLite format 3\0", 16);
 }
 
+bool upsertUtf8(sqlite3 *raw, const QString &key, QByteArrayView utf8, QString *message)
+{
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray name = key.toUtf8();
+    int rc =
+        sqlite3_prepare_v2(raw,
+                           "INSERT INTO prefs(key, type, value) VALUES(?, ?, ?) ON CONFLICT(key) DO UPDATE "
+                           "SET type = excluded.type, value = excluded.value",
+                           -1, &statement, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_text(statement, 1, name.constData(), int(name.size()), SQLITE_STATIC);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_int(statement, 2, TextValue);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_text64(statement, 3, utf8.data(), sqlite3_uint64(utf8.size()), SQLITE_STATIC,
+                                 SQLITE_UTF8);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(statement) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(raw);
+    if (rc != SQLITE_OK)
+        *message = QString::fromUtf8(sqlite3_errmsg(raw));
+    sqlite3_finalize(statement);
+    return rc == SQLITE_OK;
+}
+
 } // namespace
 
 struct PrefsStore::Impl
@@ -90,27 +114,11 @@ struct PrefsStore::Impl
             return write(key, TextValue, QString::fromUtf8(utf8));
         if (!begin())
             return false;
-        sqlite3_stmt *statement = nullptr;
-        const QByteArray name = key.toUtf8();
-        int rc = sqlite3_prepare_v2(raw,
-                                    "INSERT INTO prefs(key, type, value) VALUES(?, ?, ?) ON CONFLICT(key) DO UPDATE "
-                                    "SET type = excluded.type, value = excluded.value",
-                                    -1, &statement, nullptr);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_bind_text(statement, 1, name.constData(), int(name.size()), SQLITE_STATIC);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_bind_int(statement, 2, TextValue);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_bind_text64(statement, 3, utf8.data(), sqlite3_uint64(utf8.size()), SQLITE_STATIC,
-                                     SQLITE_UTF8);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_step(statement) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(raw);
-        const QString message = rc == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(raw));
-        sqlite3_finalize(statement);
-        if (rc == SQLITE_OK)
-            return true;
-        lastError = QStringLiteral("Preference store %1: %2").arg(fileName, message);
-        return false;
+        if (QString message; !upsertUtf8(raw, key, utf8, &message)) {
+            lastError = QStringLiteral("Preference store %1: %2").arg(fileName, message);
+            return false;
+        }
+        return true;
     }
 
     std::optional<std::pair<int, QVariant>> read(const QString &key) const
@@ -243,6 +251,40 @@ bool PrefsStore::DeleteKey(const QString &key)
 bool PrefsStore::DeleteAll()
 {
     return d->begin() && d->exec(QStringLiteral("DELETE FROM prefs"));
+}
+
+bool PrefsStore::WriteApart(const QString &fileName,
+                            const std::vector<std::pair<QString, QByteArrayView>> &texts,
+                            const std::function<bool()> &keepGoing, QString *error)
+{
+    sqlite3 *raw = nullptr;
+    QString message;
+    auto run = [&](const char *sql) {
+        if (sqlite3_exec(raw, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
+            return true;
+        message = QString::fromUtf8(sqlite3_errmsg(raw));
+        return false;
+    };
+    // The file is the open store's: never made here. Commits as durable as the store's own.
+    bool ok = sqlite3_open_v2(fileName.toUtf8().constData(), &raw,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+              sqlite3_busy_timeout(raw, 10000) == SQLITE_OK && run("PRAGMA synchronous=FULL") &&
+              run("BEGIN IMMEDIATE");
+    if (!ok && message.isEmpty())
+        message = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QStringLiteral("out of memory");
+    for (size_t i = 0; ok && i < texts.size(); ++i)
+        ok = upsertUtf8(raw, texts[i].first, texts[i].second, &message);
+    if (ok && keepGoing && !keepGoing()) {
+        ok = false;
+        message = QStringLiteral("stopped");
+    }
+    ok = ok && run("COMMIT");
+    if (!ok && raw)
+        sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    if (!ok && error)
+        *error = QStringLiteral("Preference store %1: %2").arg(fileName, message);
+    return ok;
 }
 
 bool PrefsStore::Save()

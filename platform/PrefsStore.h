@@ -4,8 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace relmap {
 
@@ -39,6 +42,14 @@ public:
     bool SetInt(const QString &key, int value);
     bool DeleteKey(const QString &key);
     bool DeleteAll();
+
+    // For a worker thread: the texts (UTF-8) written under their keys through a connection of its
+    // own, in one commit that waits for any the store's own connection has under way, so that a text
+    // of hundreds of MB costs the main thread no frame. Give the store's own pending writes to Save()
+    // first. keepGoing, asked just before the commit, can still drop it all. False with error.
+    static bool WriteApart(const QString &fileName,
+                           const std::vector<std::pair<QString, QByteArrayView>> &texts,
+                           const std::function<bool()> &keepGoing, QString *error);
 
     // Commits the pending writes. False (with lastError()) when the commit fails; the pending writes
     // are then rolled back and the file keeps its last committed state.

@@ -108,6 +108,16 @@ void Settings::PointAtBackend(const QUrl &root)
                     base + QStringLiteral("/identitytoolkit.googleapis.com"));
     m_values.insert(QStringLiteral("tokenBaseUrl"), base + QStringLiteral("/securetoken.googleapis.com"));
     m_values.insert(QStringLiteral("databaseBaseUrl"), base);
+    m_values.insert(QStringLiteral("publicPageBaseUrl"), base + QStringLiteral("/p/"));
+}
+
+QString Settings::publicPageLink(const QString &id) const
+{
+    // The loader takes only http and https addresses for the setting.
+    const QString base = publicPageBaseUrl();
+    if (id.isEmpty() || base.isEmpty())
+        return QString();
+    return base + QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
 
 QString Settings::bannerUnitId() const

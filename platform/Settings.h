@@ -47,6 +47,11 @@ public:
     QString storePageUrl() const { return text("storePageUrl"); }
     QString makerSiteUrl() const { return text("makerSiteUrl"); }
     QString helpUrl() const { return text("helpUrl"); }
+    // Where a publication's web page lives: the page is this address followed by the id.
+    QString publicPageBaseUrl() const { return text("publicPageBaseUrl"); }
+    // The web page of the publication with this id. The id is someone's data: it is percent-encoded
+    // into one path part.
+    QString publicPageLink(const QString &id) const;
     // How recent a sign-in the accounts service asks for before it deletes an account (a back end
     // started with another --recent-sign-in-seconds says so here).
     int recentSignInSeconds() const { return std::max(0, m_values.value(QLatin1String("recentSignInSeconds")).toInt(300)); }

@@ -7,6 +7,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Localization.h"
 #include "share/DiagramExport.h"
+#include "share/PublishPanel.h"
 #include "share/SharePanel.h"
 #include "ui/MessageHelper.h"
 
@@ -39,6 +40,7 @@ void ShareController::Start()
 {
     bind();
     _panel = SharePanel::Build();
+    _publishPanel = PublishPanel::Build();
     if (_panel)
         _panel->SetOnClosed([this] { restoreView(); });
 }

@@ -15,6 +15,7 @@ namespace relmap {
 class BackgroundController;
 class Common;
 class GameObject;
+class PublishPanel;
 class SharePanel;
 
 // The picture export of the editor screen, a frame step at a time: the selection cleared and the
@@ -33,6 +34,7 @@ public:
     bool IsRunning() const override { return _running; }
 
     SharePanel *panel() const { return _panel; }
+    PublishPanel *publishPanel() const { return _publishPanel; }
     // The file a share writes.
     static QString ImageFile();
 
@@ -54,6 +56,7 @@ private:
 
     PictureListener _onScreenShotFinished;
     SharePanel *_panel = nullptr;
+    PublishPanel *_publishPanel = nullptr;
     bool _running = false;
     // The screen as it was before the export: the view, and the header, menu and main menu shown.
     std::optional<BackgroundController::View> m_view;

@@ -14,6 +14,7 @@
 #include "platform/Localization.h"
 #include "platform/PrefsStore.h"
 #include "share/DiagramExport.h"
+#include "share/PanelLook.h"
 #include "storage/StoreKeys.h"
 #include "ui/MessageHelper.h"
 
@@ -33,52 +34,15 @@ namespace {
 constexpr int kLayerOrder = 90; // below the message box, which reports the panel's failures
 constexpr QSizeF kCard{960, 1500};
 constexpr QSizeF kPreview{860, 760};
-constexpr QSizeF kChoice{420, 130};
-const Color kGuard{0, 0, 0, 0.45f};
 
 QString text(const char *key)
 {
     return Localization::Text(QString::fromLatin1(key));
 }
 
-GameObject *place(const QString &name, GameObject *parent, QSizeF size, QPointF anchor, QPointF position)
-{
-    GameObject *o = GameObject::Create(name, parent);
-    o->SetRect(size, {0.5, 0.5});
-    o->SetAnchor(anchor);
-    o->SetLocalPosition(position);
-    return o;
-}
-
-Text *label(GameObject *o, const QString &caption, qreal size, Color color, bool bold)
-{
-    auto *t = o->AddComponent<Text>(caption, size);
-    t->SetColor(color);
-    t->SetBold(bold);
-    t->SetWrap(true);
-    t->SetAlignment(Qt::AlignCenter);
-    t->SetRaycastTarget(false);
-    return t;
-}
-
-GameObject *choice(const QString &name, GameObject *card, const QString &caption, QPointF position,
-                   std::function<void()> onClick, bool primary)
-{
-    GameObject *o = place(name, card, kChoice, {0.5, 0.0}, position);
-    auto *shape = o->AddComponent<VectorShape>(ShapeType::Rectangle,
-                                               primary ? UiTheme::accent() : Color(0.925f, 0.937f, 0.961f));
-    shape->SetRoundness(28);
-    auto *b = o->AddComponent<Button>();
-    b->SetTargetGraphic(shape);
-    b->AddListener(std::move(onClick));
-    Text *text =
-        label(place(QStringLiteral("Text"), o, {kChoice.width() - 40, kChoice.height()}, {0.5, 0.5}, {0, 0}),
-              caption, 38, primary ? Color::white() : UiTheme::text(), true);
-    // Long captions (Japanese ones) shrink to the button rather than run over its edges.
-    text->SetWrap(false);
-    text->SetAutoSize(true, 24, 38);
-    return o;
-}
+using PanelLook::Choice;
+using PanelLook::Label;
+using PanelLook::Place;
 
 // A file name from the diagram's title: no folder separators or characters file systems refuse.
 QString fileNameFor(const QString &title, const QString &suffix)
@@ -117,42 +81,34 @@ SharePanel *SharePanel::Build()
     layer->AddComponent<Canvas>(kLayerOrder);
     auto *panel = layer->AddComponent<SharePanel>();
 
-    // Catches every touch, so the diagram under the panel stays as it was drawn.
-    GameObject *guard = place(QStringLiteral("Guard"), layer, layer->size(), {0.5, 0.5}, {0, 0});
-    guard->AddComponent<Image>(TexturePtr(), kGuard);
-
-    GameObject *card = place(QStringLiteral("Card"), layer, kCard, {0.5, 0.5}, {0, 0});
-    auto *shape = card->AddComponent<VectorShape>(ShapeType::Rectangle, UiTheme::surface());
-    shape->SetRoundness(40);
-    shape->SetShadow({0, 0, 0, 0.22f}, {0, -10}, 30);
-    shape->SetRaycastTarget(true);
+    GameObject *card = PanelLook::Card(layer, kCard);
     panel->m_card = card;
 
-    label(place(QStringLiteral("Title"), card, {860, 100}, {0.5, 1.0}, {0, -80}), text("SharePanelTitle"), 50,
+    Label(Place(QStringLiteral("Title"), card, {860, 100}, {0.5, 1.0}, {0, -80}), text("SharePanelTitle"), 50,
           UiTheme::text(), true);
     panel->m_preview =
-        place(QStringLiteral("Preview"), card, kPreview, {0.5, 1.0}, {0, -150 - kPreview.height() / 2});
+        Place(QStringLiteral("Preview"), card, kPreview, {0.5, 1.0}, {0, -150 - kPreview.height() / 2});
     auto *preview = panel->m_preview->AddComponent<Image>();
     preview->SetPreserveAspect(true);
     preview->SetRaycastTarget(false);
-    panel->m_status = label(place(QStringLiteral("Status"), card, {880, 100}, {0.5, 1.0}, {0, -970}),
+    panel->m_status = Label(Place(QStringLiteral("Status"), card, {880, 100}, {0.5, 1.0}, {0, -970}),
                             QString(), 34, UiTheme::text(), false);
 
     panel->m_choices = {
-        choice(
+        Choice(
             QStringLiteral("SaveAsButton"), card, text("ShareSaveAs"), {-225, 410},
             [panel] { panel->SaveAs_OnClicked(); }, true),
-        choice(
+        Choice(
             QStringLiteral("CopyButton"), card, text("ShareCopy"), {225, 410},
             [panel] { panel->Copy_OnClicked(); }, true),
-        choice(
+        Choice(
             QStringLiteral("OpenButton"), card, text("ShareOpen"), {-225, 260},
             [panel] { panel->Open_OnClicked(); }, true),
-        choice(
+        Choice(
             QStringLiteral("SaveDiagramButton"), card, text("ShareSaveDiagram"), {225, 260},
             [panel] { panel->SaveDiagram_OnClicked(); }, true),
     };
-    choice(
+    Choice(
         QStringLiteral("CloseButton"), card, text("ShareClose"), {0, 105}, [panel] { panel->Close(); },
         false);
     layer->SetActive(false);

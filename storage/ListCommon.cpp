@@ -16,11 +16,6 @@ bool ListCommon::LoadDiagrams()
     return ok;
 }
 
-DiagramPtr ListCommon::SelectedDiagram()
-{
-    return FindDiagram(_SelectDiagramID);
-}
-
 DiagramPtr ListCommon::FindDiagram(const QString &id)
 {
     if (!_Diagrams)
@@ -45,8 +40,6 @@ void ListCommon::ReplaceDiagraOfSameDiagramId(DiagramPtr diagram)
 void ListCommon::Reset()
 {
     _Diagrams.reset();
-    _SelectDiagramID.clear();
-    _isFirst = false;
     SaveDiagramHelper::ResetForTests();
 }
 

@@ -8,20 +8,17 @@
 
 namespace relmap {
 
-// What the screens hand each other for the life of the process: every diagram entry, the one to
-// open, and whether it was just created.
+// The store's entries as loaded for the life of the process; which one the editor opens travels in a
+// DiagramOpening.
 class ListCommon
 {
 public:
     // Absent until first loaded; then changed only in memory, each change followed by a save.
     static inline std::optional<DiagramList> _Diagrams;
-    static inline QString _SelectDiagramID;
-    static inline bool _isFirst = false;
 
     // Loads the store once per process; later calls return true without reading it, even after a
     // failed first load (whose readable entries are kept).
     static bool LoadDiagrams();
-    static DiagramPtr SelectedDiagram();
     static DiagramPtr FindDiagram(const QString &id);
     // Replaces the first entry with the same identifier in place, or appends.
     static void ReplaceDiagraOfSameDiagramId(DiagramPtr diagram);

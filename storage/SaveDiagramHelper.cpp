@@ -55,6 +55,8 @@ struct LoadMemory
     QStringList damagedTexts;
     // By identifier; an id list that names a record twice gives two entries of one identifier.
     QHash<QString, std::vector<StoredState>> stored;
+    // Records a worker is writing or has written, not listed yet: a save meanwhile keeps them.
+    QSet<QString> writtenApart;
 
     void Remember(const DiagramPtr &d)
     {
@@ -127,6 +129,14 @@ void RememberWritten(const DiagramList &written)
     }
 }
 
+QString TooLargeText(const Diagram &d, const std::string &record)
+{
+    return QStringLiteral("The diagram \"%1\" is too large to be stored: its record would be %2 MB, "
+                          "and one record holds at most %3 MB.")
+        .arg(d.Name, QString::number(record.size() / 1000000),
+             QString::number(SaveDiagramHelper::RecordLimitBytes() / 1000000));
+}
+
 // Writes the records and the id list into the store's open transaction; the caller commits.
 bool WriteRecords(PrefsStore &store, const DiagramList &written, const QStringList &idList, bool removeDropped,
                   QString *error)
@@ -144,10 +154,7 @@ bool WriteRecords(PrefsStore &store, const DiagramList &written, const QStringLi
                             .arg(d->ID, problem));
         const std::string record = SaveDiagramHelper::MakeRecordUtf8(*d, QDateTime::currentDateTime());
         if (qint64(record.size()) > SaveDiagramHelper::RecordLimitBytes())
-            return fail(QStringLiteral("The diagram \"%1\" is too large to be stored: its record would be %2 MB, "
-                                       "and one record holds at most %3 MB.")
-                            .arg(d->Name, QString::number(record.size() / 1000000),
-                                 QString::number(SaveDiagramHelper::RecordLimitBytes() / 1000000)));
+            return fail(TooLargeText(*d, record));
         if (!store.SetUtf8(StoreKeys::RecordKey(d->ID), QByteArrayView(record.data(), qsizetype(record.size()))))
             return fail(store.lastError());
     }
@@ -156,7 +163,8 @@ bool WriteRecords(PrefsStore &store, const DiagramList &written, const QStringLi
         if (const auto previous = PrefsUtility::LoadList(StoreKeys::kIdList)) {
             const QSet<QString> kept(idList.cbegin(), idList.cend());
             for (const QString &id : *previous) {
-                if (!id.isEmpty() && !kept.contains(id) && !store.DeleteKey(StoreKeys::RecordKey(id)))
+                if (!id.isEmpty() && !kept.contains(id) && !Memory().writtenApart.contains(id) &&
+                    !store.DeleteKey(StoreKeys::RecordKey(id)))
                     return fail(store.lastError());
             }
         }
@@ -318,6 +326,70 @@ bool SaveDiagramHelper::SaveDiagram(const DiagramList &diagrams, const QString &
         store->Rollback();
     LogError("SaveDiagramHelper.SaveDiagram", error);
     return false;
+}
+
+std::optional<SaveDiagramHelper::Apart> SaveDiagramHelper::BeginApart(const DiagramList &diagrams,
+                                                                      const QString &id, QString *error)
+{
+    PrefsStore *store = PrefsStore::Instance();
+    // The worker's commit waits for none of ours: what is pending goes first.
+    if (!store)
+        *error = QStringLiteral("The preference store is not open.");
+    if (!store || !PrefsUtility::Save(error)) {
+        LogError("SaveDiagramHelper.SaveDiagram", *error);
+        return std::nullopt;
+    }
+    QStringList ids = IdListWithUnreadable(diagrams);
+    ids.append(id);
+    Memory().writtenApart.insert(id);
+    return Apart{store->fileName(), id, PrefsUtility::Serialize(ids), QDateTime::currentDateTime()};
+}
+
+bool SaveDiagramHelper::WriteApart(const Apart &apart, const Diagram &entry,
+                                   const std::function<bool()> &keepGoing, QString *error)
+{
+    if (apart.id.isEmpty() || entry.ID != apart.id) {
+        *error = QStringLiteral("A diagram without an identifier cannot be stored.");
+        return false;
+    }
+    const std::string record = MakeRecordUtf8(entry, apart.now);
+    if (qint64(record.size()) > RecordLimitBytes()) {
+        *error = TooLargeText(entry, record);
+        return false;
+    }
+    const QByteArray idList = apart.idList.toUtf8();
+    return PrefsStore::WriteApart(
+        apart.fileName,
+        {{StoreKeys::RecordKey(apart.id), QByteArrayView(record.data(), qsizetype(record.size()))},
+         {StoreKeys::kIdList, idList}},
+        keepGoing, error);
+}
+
+bool SaveDiagramHelper::AdoptWritten(DiagramList &diagrams, const DiagramPtr &entry)
+{
+    Memory().writtenApart.remove(entry->ID);
+    diagrams.push_back(entry);
+    RememberWritten({entry});
+    LeaveTextInStore(*entry);
+    PrefsStore *store = PrefsStore::Instance();
+    QString error;
+    if (!store)
+        error = QStringLiteral("The preference store is not open.");
+    else if (!store->SetString(StoreKeys::kIdList, PrefsUtility::Serialize(IdListWithUnreadable(diagrams))))
+        error = store->lastError();
+    else if (PrefsUtility::Save(&error))
+        return true;
+    if (store)
+        store->Rollback();
+    LogError("SaveDiagramHelper.SaveDiagram", error);
+    return false;
+}
+
+void SaveDiagramHelper::AbandonApart(const Apart &apart, const QString &error)
+{
+    Memory().writtenApart.remove(apart.id);
+    if (!error.isEmpty())
+        LogError("SaveDiagramHelper.SaveDiagram", error);
 }
 
 bool SaveDiagramHelper::DeleteDiagram(const DiagramList &diagrams, const QString &deletedID)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,31 @@ public:
     // The limit saves and imports hold to: kMaxRecordBytes, or a smaller one a test sets (0 resets).
     static qint64 RecordLimitBytes();
     static void SetRecordLimitForTests(qint64 bytes);
+
+    // A new entry stored as SaveDiagram(diagrams + entry, its id) stores it, but with its record
+    // made and written on a worker, so that a family tree's record of hundreds of MB costs the main
+    // thread no frame. BeginApart (main thread) commits the store's pending writes and notes the id
+    // list to come; WriteApart (the worker) makes the record and writes it with that list in one
+    // commit of its own; AdoptWritten (main thread) lists the entry, its text left in the store, and
+    // writes the id list again over any save made meanwhile, which never removes the record on the
+    // way. A failed or stopped WriteApart leaves the store as it was.
+    struct Apart
+    {
+        QString fileName;
+        QString id;
+        QString idList;
+        QDateTime now;
+    };
+    // None after logging "error_event" when the store cannot take the write.
+    static std::optional<Apart> BeginApart(const DiagramList &diagrams, const QString &id, QString *error);
+    static bool WriteApart(const Apart &apart, const Diagram &entry, const std::function<bool()> &keepGoing,
+                           QString *error);
+    // False after logging "error_event" when the id list cannot be written; the entry is listed
+    // all the same, as its record and an id list naming it were committed.
+    static bool AdoptWritten(DiagramList &diagrams, const DiagramPtr &entry);
+    // After a WriteApart that failed (error, logged as "error_event" here on the main thread) or
+    // was stopped (no error).
+    static void AbandonApart(const Apart &apart, const QString &error);
 
     // Stores the entry with saveID, or for "" every entry that changed since it was read or last
     // written (or was never stored), and the id list, in one commit; records of entries no longer

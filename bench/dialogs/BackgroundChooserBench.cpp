@@ -40,12 +40,12 @@ BENCHMARK(BM_BuiltInPictureDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 void BM_ChooserLoad(benchmark::State &state)
 {
     Engine engine{QSize(1080, 1920)};
-    DialogTemplates::RegisterDiagramScene(engine);
+    const auto opener = DialogTemplates::RegisterDiagramScene(engine);
     ListCommon::Reset();
     auto d = std::make_shared<Diagram>();
     d->DiagramJson = QStringLiteral(R"({"Config":{"CanvasSizeWidth":64,"CanvasSizeHeight":64}})");
     ListCommon::_Diagrams = DiagramList{d};
-    ListCommon::_SelectDiagramID = d->ID;
+    opener->Request({d->ID});
     engine.LoadScene(QStringLiteral("Diagram"));
     for (int i = 0; i < 5; ++i)
         engine.Step();

@@ -18,12 +18,12 @@ struct EditorOnScreen
 
     explicit EditorOnScreen(const QString &diagramText)
     {
-        DialogTemplates::RegisterDiagramScene(engine);
+        const auto opener = DialogTemplates::RegisterDiagramScene(engine);
         ListCommon::Reset();
         auto d = std::make_shared<Diagram>();
         d->DiagramJson = diagramText;
         ListCommon::_Diagrams = DiagramList{d};
-        ListCommon::_SelectDiagramID = d->ID;
+        opener->Request({d->ID});
         view.resize(Engine::kReferenceScreen);
         view.show();
         engine.LoadScene(QStringLiteral("Diagram"));

@@ -3,11 +3,15 @@
 #include "editor/Common.h"
 #include "editor/DiagramEdits.h"
 #include "editor/DiagramJson.h"
+#include "editor/ConnectionController.h"
 #include "editor/DiagramScene.h"
+#include "editor/FindController.h"
 #include "editor/PersonController.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/TextInput.h"
 #include "model/JsonHelper.h"
+#include "platform/Localization.h"
 #include "storage/ListCommon.h"
 #include "tests/common/LargeDiagram.h"
 
@@ -60,12 +64,12 @@ struct Editor
 
     explicit Editor(const QString &text)
     {
-        RegisterDiagramScene(engine);
+        const auto opener = RegisterDiagramScene(engine);
         ListCommon::Reset();
         auto d = std::make_shared<Diagram>();
         d->DiagramJson = text;
         ListCommon::_Diagrams = DiagramList{d};
-        ListCommon::_SelectDiagramID = d->ID;
+        opener->Request({d->ID});
         engine.LoadScene(QStringLiteral("Diagram"));
         view.setScene(engine.scene());
         view.setViewportUpdateMode(QGraphicsView::SmartViewportUpdate); // as the window does
@@ -214,12 +218,89 @@ void BM_DeletePerson(benchmark::State &state)
 }
 BENCHMARK(BM_DeletePerson)->Iterations(20)->Unit(benchmark::kMillisecond);
 
+// A tree of persons without pictures, each the child of the one at half its number, on a grid.
+QString TreeText(int persons)
+{
+    QStringList items;
+    for (int i = 0; i < persons; ++i)
+        items << QStringLiteral(R"({"ID":"p%1","Name":"Person %1","FatherID":"%2","ObjectScale":1,"x":%3,"y":%4})")
+                     .arg(i)
+                     .arg(i > 0 ? QStringLiteral("p%1").arg((i - 1) / 2) : QString())
+                     .arg(-3000 + (i % 100) * 60)
+                     .arg(3000 - (i / 100) * 60);
+    return QStringLiteral(R"({"Config":{"CanvasSizeWidth":200,"CanvasSizeHeight":200},"Persons":[%1]})")
+        .arg(items.join(','));
+}
+
+// A keystroke in the find field at 10,000 persons, to the drawn frame: the matches found and marked,
+// the first selected and centred. Arg: how many persons match ("Person 12" finds 111, "Person 1"
+// 1,111), typed into an empty field; 0: "Person 12" typed after "Person 1", the matches narrowed.
+void BM_FindKeystrokeFrame(benchmark::State &state)
+{
+    Editor editor(TreeText(10000));
+    auto *find = GameObject::FindWithTag(QStringLiteral("GameController"))->GetComponent<FindController>();
+    find->Open();
+    editor.frame();
+    auto *field = GameObject::FindWithTag(QStringLiteral("FindBar"))->Find(QStringLiteral("FindField"))->GetComponent<TextInput>();
+    const QString query = state.range(0) > 200 ? QStringLiteral("Person 1") : QStringLiteral("Person 12");
+    const QString before = state.range(0) == 0 ? QStringLiteral("Person 1") : QString();
+    std::vector<double> ms, found;
+    for (auto _ : state) {
+        field->SetText(before);
+        editor.frame();
+        QElapsedTimer t;
+        t.start();
+        field->SetText(query);
+        found.push_back(t.nsecsElapsed() / 1e6);
+        editor.frame();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+        state.SetIterationTime(ms.back() / 1e3);
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["matches"] = double(find->hits().size());
+    // Before the frame: finding, marking, selecting and centring.
+    std::sort(found.begin(), found.end());
+    state.counters["found_median_ms"] = found[found.size() / 2];
+}
+BENCHMARK(BM_FindKeystrokeFrame)->Arg(111)->Arg(1111)->Arg(0)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The connection between two persons at opposite ends of a 10,000-person tree (p8191 and p9999 meet
+// only at the root, thirteen generations up), to the drawn
+// highlight (everything off the way dimmed).
+void BM_ConnectionFrame(benchmark::State &state)
+{
+    Editor editor(TreeText(10000));
+    auto *connection =
+        GameObject::FindWithTag(QStringLiteral("GameController"))->GetComponent<ConnectionController>();
+    std::vector<double> ms, found;
+    for (auto _ : state) {
+        connection->End();
+        editor.frame();
+        QElapsedTimer t;
+        t.start();
+        connection->Show(QStringLiteral("p8191"), QStringLiteral("p9999"));
+        found.push_back(t.nsecsElapsed() / 1e6);
+        editor.frame();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+        state.SetIterationTime(ms.back() / 1e3);
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["steps"] = double(connection->connection().steps.size());
+    // Before the frame: the way found and everything off it dimmed.
+    std::sort(found.begin(), found.end());
+    state.counters["found_median_ms"] = found[found.size() / 2];
+}
+BENCHMARK(BM_ConnectionFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Localization::Install(SystemLanguage::English);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

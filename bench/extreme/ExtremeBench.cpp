@@ -91,13 +91,13 @@ void BM_OpenToFirstFrame(benchmark::State &state)
         QElapsedTimer t;
         t.start();
         Engine engine(QSize(1080, 1920));
-        RegisterDiagramScene(engine);
+        const auto opener = RegisterDiagramScene(engine);
         engine.RegisterScene(QStringLiteral("Empty"), [] {});
         ListCommon::Reset();
         auto d = std::make_shared<Diagram>();
         d->DiagramJson = text;
         ListCommon::_Diagrams = DiagramList{d};
-        ListCommon::_SelectDiagramID = d->ID;
+        opener->Request({d->ID});
         QGraphicsView view;
         view.setViewportUpdateMode(QGraphicsView::SmartViewportUpdate); // as the window does
         view.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
@@ -148,12 +148,12 @@ void BM_DragInRelation(benchmark::State &state)
 {
     const int ends = int(state.range(0)), repeat = int(state.range(1));
     Engine engine(QSize(1080, 1920));
-    RegisterDiagramScene(engine);
+    const auto opener = RegisterDiagramScene(engine);
     ListCommon::Reset();
     auto d = std::make_shared<Diagram>();
     d->DiagramJson = DiagramText(false, ends, repeat);
     ListCommon::_Diagrams = DiagramList{d};
-    ListCommon::_SelectDiagramID = d->ID;
+    opener->Request({d->ID});
     engine.LoadScene(QStringLiteral("Diagram"));
     for (int i = 0; i < 5; ++i)
         engine.Step();

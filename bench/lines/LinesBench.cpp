@@ -111,7 +111,7 @@ struct Editor
 
     explicit Editor(const QString &text)
     {
-        RegisterDiagramScene(engine);
+        const auto opener = RegisterDiagramScene(engine);
         ListCommon::Reset();
         auto d = std::make_shared<Diagram>();
         d->DiagramJson = text;
@@ -122,7 +122,7 @@ struct Editor
                 file.write(d->DiagramJson.toUtf8());
         }
         ListCommon::_Diagrams = DiagramList{d};
-        ListCommon::_SelectDiagramID = d->ID;
+        opener->Request({d->ID});
         engine.LoadScene(QStringLiteral("Diagram"));
         for (int i = 0; i < 6; ++i)
             engine.Step();
@@ -640,6 +640,48 @@ void BM_EditStep(benchmark::State &state)
 BENCHMARK(BM_EditStep)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The window resized by its user with a generated family tree open (as BM_FitFrame's): a portrait
+// window of one shape, then another, each giving the screen its shape (EngineView follows the window).
+// Timed from the resize to the end of the next frame drawn, which is drawn in the new layout.
+void BM_ResizeFrame(benchmark::State &state)
+{
+    bench::FamilyTreeOptions options;
+    options.persons = int(state.range(0));
+    Editor editor(DiagramText::Write(bench::FamilyTreeDiagram(options)));
+    Window window(editor);
+    window.view.SetScreenFollowsWindow(true);
+    for (int k = 0; k < 6; ++k)
+        window.frame();
+    const QSize shapes[] = {{1080, 1440}, {1080, 1920}};
+    std::vector<double> ms, stepMs;
+    int i = 0;
+    for (auto _ : state) {
+        const QSize shape = shapes[i++ % 2];
+        QElapsedTimer t;
+        t.start();
+        window.view.resize(shape);
+        QElapsedTimer step;
+        step.start();
+        editor.engine.Step();
+        stepMs.push_back(step.nsecsElapsed() / 1e6);
+        QApplication::processEvents();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        if (editor.engine.screenSize() != shape) {
+            state.SkipWithError("the screen did not take the window's shape");
+            break;
+        }
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["worst_ms"] = ms.back();
+    // The frame's own work; the relayout comes with the resize event and the rest is the whole
+    // window painted anew.
+    std::sort(stepMs.begin(), stepMs.end());
+    state.counters["step_median_ms"] = stepMs[stepMs.size() / 2];
+}
+BENCHMARK(BM_ResizeFrame)->Arg(2000)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

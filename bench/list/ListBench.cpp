@@ -9,6 +9,7 @@
 #include "list/ListImport.h"
 #include "list/ListScene.h"
 #include "platform/Analytics.h"
+#include "platform/Localization.h"
 #include "platform/PrefsStore.h"
 #include "storage/ListCommon.h"
 #include "storage/SaveDiagramHelper.h"
@@ -116,8 +117,9 @@ void BM_ListStart(benchmark::State &state)
 BENCHMARK(BM_ListStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A GEDCOM file of the shared generator's tree imported through the list (ListImport::Run) while
-// the frame loop runs, each frame rendered whole: the longest frame while the worker reads and lays
-// out, and the frame that takes its result (the save and the list shown again).
+// the frame loop runs, each frame rendered whole: the longest frame of the whole import (the worker
+// reads, lays out and writes the record), and the frame that takes its result (the entry listed and
+// the list shown again).
 void BM_ImportFrames(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -133,6 +135,8 @@ void BM_ImportFrames(benchmark::State &state)
         file.open(QIODevice::WriteOnly);
         file.write(bench::FamilyTreeGedcom(options));
     }
+    // The memo lines are made from the app's texts, as in the app.
+    Localization::Install(SystemLanguage::English);
     Engine engine;
     auto services = std::make_shared<QuietListServices>();
     engine.RegisterScene(QStringLiteral("List"), [&] { BuildListScene(engine, services); });
@@ -152,8 +156,7 @@ void BM_ImportFrames(benchmark::State &state)
             QImage frame = engine.RenderToImage();
             benchmark::DoNotOptimize(frame.constBits());
             last = t.nsecsElapsed() / 1e6;
-            if (ListImport::Running())
-                longest = std::max(longest, last);
+            longest = std::max(longest, last);
             ++frames;
         }
         total = all.nsecsElapsed() / 1e6;
@@ -162,6 +165,7 @@ void BM_ImportFrames(benchmark::State &state)
     state.counters["longest_frame_ms"] = longest;
     state.counters["result_frame_ms"] = last;
     state.counters["import_ms"] = total;
+    Localization::Uninstall();
     PrefsStore::SetInstance(nullptr);
 }
 BENCHMARK(BM_ImportFrames)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -69,12 +69,12 @@ struct Editor
 
     Editor()
     {
-        RegisterDiagramScene(engine);
+        const auto opener = RegisterDiagramScene(engine);
         ListCommon::Reset();
         auto d = std::make_shared<Diagram>();
         d->DiagramJson = DiagramText();
         ListCommon::_Diagrams = DiagramList{d};
-        ListCommon::_SelectDiagramID = d->ID;
+        opener->Request({d->ID});
         engine.LoadScene(QStringLiteral("Diagram"));
         for (int i = 0; i < 8; ++i)
             engine.Step();

@@ -7,6 +7,7 @@
 #include "list/ListLook.h"
 #include "list/ListScreenServices.h"
 #include "platform/Localization.h"
+#include "platform/PrefsStore.h"
 #include "ui/AdHelper.h"
 #include "ui/BannerView.h"
 
@@ -19,6 +20,7 @@ Q_LOGGING_CATEGORY(lcGallery, "relmap.gallery")
 namespace {
 const QColor kGlobalColor{197, 239, 247};
 const QColor kBackupColor{223, 230, 233};
+const QString kNewestFirstKey = QStringLiteral("GalleryNewestFirst");
 } // namespace
 
 GalleryGameController::GalleryGameController(std::shared_ptr<ListScreenServices> services,
@@ -78,6 +80,9 @@ void GalleryGameController::Start()
     if (GameObject *empty = engine().FindByPath(QStringLiteral("MainCanvas/EmptyNote")))
         ListLook::SetText(empty, Localization::Text(QLatin1String(global ? "GalleryEmpty" : "BackupEmpty")));
 
+    if (const PrefsStore *prefs = PrefsStore::Instance(); prefs && m_database)
+        m_database->SetNewestFirst(prefs->GetInt(kNewestFirstKey, 0) != 0);
+    showOrder();
     if (auto *view = listView()) {
         view->UpdateListView({}, _type);
         if (GameObject *empty = engine().FindByPath(QStringLiteral("MainCanvas/EmptyNote")))
@@ -170,6 +175,34 @@ void GalleryGameController::Gallery_OnReadDiagramSummariesFailed(const CloudErro
         if (GameObject *empty = engine().FindByPath(QStringLiteral("MainCanvas/EmptyNote")))
             empty->SetActive(_listDiagram.empty());
     m_services->ShowNotice(Localization::Text(error.messageKey), QStringLiteral("OK"));
+}
+
+void GalleryGameController::Order_OnClick()
+{
+    // A page under way belongs to the order it was asked in.
+    if (m_reading || !m_database)
+        return;
+    m_database->SetNewestFirst(!m_database->newestFirst());
+    if (PrefsStore *prefs = PrefsStore::Instance()) {
+        prefs->SetInt(kNewestFirstKey, m_database->newestFirst() ? 1 : 0);
+        if (!prefs->Save())
+            qCWarning(lcGallery) << "The gallery's order could not be kept:" << prefs->lastError();
+    }
+    showOrder();
+    m_last.reset();
+    _listDiagram.clear();
+    m_skipped = 0;
+    m_unreadableRun = 0;
+    if (auto *view = listView())
+        view->UpdateListView({}, _type);
+    readNext();
+}
+
+void GalleryGameController::showOrder()
+{
+    const bool newest = m_database && m_database->newestFirst();
+    ListLook::SetText(_headerMenu ? _headerMenu->Find(QStringLiteral("Header/OrderButton")) : nullptr,
+                      Localization::Text(QLatin1String(newest ? "GalleryOrderNewest" : "GalleryOrderOldest")));
 }
 
 void GalleryGameController::EditDiagram_OnClick()

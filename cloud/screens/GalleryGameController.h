@@ -17,7 +17,7 @@ class GameObject;
 class ListScreenServices;
 
 // The gallery screen ("Gallery"): the public gallery or the signed-in user's backups, read from the
-// cloud store a page at a time (oldest first) as the list scrolls near its end, shown by the list
+// cloud store a page at a time (oldest or newest first) as the list scrolls near its end, shown by the list
 // view, whose rows view, download and delete. Its banner lives for the app run and shows only while
 // the viewer is open.
 class GalleryGameController : public Component
@@ -46,6 +46,9 @@ public:
 
     void BackScene_OnClicked();
     void EditDiagram_OnClick();
+    // Switches between oldest and newest first and reads the list again from its start; the order
+    // is kept in the preferences. Ignored while a page is being read.
+    void Order_OnClick();
     void Gallery_OnReadDiagramSummariesFinished(const SummaryPage &page);
     void Gallery_OnReadDiagramSummariesFailed(const CloudError &error);
 
@@ -57,6 +60,7 @@ public:
 private:
     void readNext();
     void setLoading(bool shown);
+    void showOrder();
 
     std::shared_ptr<ListScreenServices> m_services;
     std::unique_ptr<DatabaseController> m_database;

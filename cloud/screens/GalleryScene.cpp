@@ -92,6 +92,8 @@ void buildHeader(GameObject *headerCanvas, GalleryGameController *controller)
         [controller] { controller->BackScene_OnClicked(); });
     Box(QStringLiteral("EditButton"), header, {312, 96}, {1, 0}, {1, 0}, {-36, 40}, headerButton(Text("EditButton")),
         [controller] { controller->EditDiagram_OnClick(); });
+    Box(QStringLiteral("OrderButton"), header, {312, 96}, {0.5, 0}, {0.5, 0}, {0, 40},
+        headerButton(Text("GalleryOrderOldest")), [controller] { controller->Order_OnClick(); });
 
     BoxLook loading = Label(28, Qt::white, false);
     loading.fill = QColor(255, 255, 255, 50);
@@ -153,11 +155,17 @@ void buildViewer(const std::shared_ptr<ListScreenServices> &services)
     text.label = true;
     Box(QStringLiteral("Text"), content, {860, 300}, {0.5, 1}, {0.5, 1}, {0, -20}, text);
 
-    GameObject *link = Box(QStringLiteral("Link"), background, {960, 100}, {0.5, 0}, {0.5, 0}, {0, 150},
+    GameObject *link = Box(QStringLiteral("Link"), background, {620, 100}, {0.5, 0}, {0.5, 0}, {-170, 150},
                            AccountLook::Button(kAccent, Qt::white, QString()), [viewer] { viewer->Link_OnClick(); });
     BoxLook url = Label(30, Qt::white, true);
     url.label = true;
-    Box(QStringLiteral("Url"), link, {900, 100}, {0.5, 0.5}, {0.5, 0.5}, {0, 0}, url);
+    Box(QStringLiteral("Url"), link, {580, 100}, {0.5, 0.5}, {0.5, 0.5}, {0, 0}, url);
+    // Wired by the row with its publication's page; shown only in the public gallery.
+    BoxLook copyLink = Label(32, kAccent, true);
+    copyLink.fill = Qt::white;
+    copyLink.radius = 50;
+    copyLink.text = Text("CopyLink");
+    Box(QStringLiteral("CopyLinkButton"), background, {320, 100}, {0.5, 0}, {0.5, 0}, {320, 150}, copyLink, [] {});
 
     // A tap on the picture closes the viewer too, but nothing says so: Close does.
     BoxLook close = Label(34, kAccent, true);

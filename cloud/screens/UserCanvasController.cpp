@@ -207,8 +207,7 @@ void UserCanvasController::EditUser_OnClick()
 
 void UserCanvasController::OpenGenerateUserDialog(bool isNew)
 {
-    UserGenerateDialogController::_isNew = isNew;
-    UserGenerateDialogController::Create(this);
+    UserGenerateDialogController::Create(this, isNew);
 }
 
 void UserCanvasController::ForgetPassword_OnClick()

@@ -15,8 +15,8 @@ namespace relmap {
 using namespace ListLook;
 using AccountLook::Text;
 
-UserGenerateDialogController::UserGenerateDialogController(UserCanvasController *panel)
-    : m_panel(panel), m_alive(std::make_shared<bool>(true))
+UserGenerateDialogController::UserGenerateDialogController(UserCanvasController *panel, bool isNew)
+    : _isNew(isNew), m_panel(panel), m_alive(std::make_shared<bool>(true))
 {
 }
 
@@ -30,7 +30,7 @@ void UserGenerateDialogController::OnDestroy()
     *m_alive = false;
 }
 
-UserGenerateDialogController *UserGenerateDialogController::Create(UserCanvasController *panel)
+UserGenerateDialogController *UserGenerateDialogController::Create(UserCanvasController *panel, bool isNew)
 {
     if (GameObject *old = GameObject::FindWithTag(QStringLiteral("DialogGenerateUser")))
         old->Destroy();
@@ -43,7 +43,7 @@ UserGenerateDialogController *UserGenerateDialogController::Create(UserCanvasCon
     root->SetTag(QStringLiteral("DialogGenerateUser"));
     root->SetRect(screen);
     root->SetAnchor(QPointF(0.5, 0.5));
-    auto *dialog = root->AddComponent<UserGenerateDialogController>(panel);
+    auto *dialog = root->AddComponent<UserGenerateDialogController>(panel, isNew);
     dialog->_camvasTransform = root;
 
     BoxLook dim;
@@ -53,22 +53,22 @@ UserGenerateDialogController *UserGenerateDialogController::Create(UserCanvasCon
     const QPointF top{0.5, 1}, bottom{0.5, 0};
     GameObject *card = Box(QStringLiteral("Dialog"), root, {960, 1200}, top, top, {0, -360}, AccountLook::Card(), [] {});
     Box(QStringLiteral("Title"), card, {860, 90}, top, top, {0, -50},
-        AccountLook::Title(Text(_isNew ? "TitleGenerateUser" : "TitleEditUser")));
+        AccountLook::Title(Text(isNew ? "TitleGenerateUser" : "TitleEditUser")));
     dialog->_userId = AccountLook::Field(QStringLiteral("UserID"), card, -170, Text("MailAddress"), false, true);
     dialog->_userName = AccountLook::Field(QStringLiteral("UserName"), card, -310, Text("UserName"), false, false);
     dialog->_password = AccountLook::Field(QStringLiteral("Password"), card, -450,
-                                           Text(_isNew ? "Password" : "NewPasswordOptional"), true, false);
+                                           Text(isNew ? "Password" : "NewPasswordOptional"), true, false);
     dialog->_confirmPassword =
         AccountLook::Field(QStringLiteral("ConfirmPassword"), card, -590, Text("ConfirmPassword"), true, false);
     Box(QStringLiteral("Note"), card, {860, 120}, top, top, {0, -730},
-        AccountLook::Note(Text(_isNew ? "GenerateUserNote" : "EditUserNote")));
+        AccountLook::Note(Text(isNew ? "GenerateUserNote" : "EditUserNote")));
     dialog->_buttonGenerate = Box(QStringLiteral("Generate"), card, {860, 110}, bottom, bottom, {0, 170},
-                                  AccountLook::Button(kAccent, Qt::white, Text(_isNew ? "GenerateUser" : "SaveUser")),
+                                  AccountLook::Button(kAccent, Qt::white, Text(isNew ? "GenerateUser" : "SaveUser")),
                                   [dialog] { dialog->GenarateUser_OnClick(); });
     Box(QStringLiteral("CloseButton"), card, {860, 100}, bottom, bottom, {0, 50}, AccountLook::Quiet(Text("Close")),
         [dialog] { dialog->Close_OnClick(); });
 
-    if (!_isNew)
+    if (!isNew)
         if (auto user = AccountService::EnsureCurrent().currentUser()) {
             dialog->_userId->SetTextWithoutNotify(user->email);
             dialog->_userName->SetTextWithoutNotify(user->displayName);

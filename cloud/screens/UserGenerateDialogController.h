@@ -17,14 +17,14 @@ class UserCanvasController;
 class UserGenerateDialogController : public Component
 {
 public:
-    // Set before the dialog is made: create (true) or edit (false).
-    static inline bool _isNew = true;
+    // Creates an account (true) or edits the signed-in one (false).
+    const bool _isNew;
 
-    explicit UserGenerateDialogController(UserCanvasController *panel);
+    UserGenerateDialogController(UserCanvasController *panel, bool isNew);
     ~UserGenerateDialogController() override;
 
     // Makes the dialog (the object tagged "DialogGenerateUser") over the screen.
-    static UserGenerateDialogController *Create(UserCanvasController *panel);
+    static UserGenerateDialogController *Create(UserCanvasController *panel, bool isNew);
 
     GameObject *_camvasTransform = nullptr;
     TextInput *_userId = nullptr;

@@ -1259,5 +1259,449 @@
         <source>You signed in a while ago. Enter your current password to change your e-mail address or password.</source>
         <translation>You signed in a while ago. Enter your current password to change your e-mail address or password.</translation>
     </message>
+    <message id="ConnectionNoName">
+        <source>(no name)</source>
+        <translation>(no name)</translation>
+    </message>
+    <message id="ConnectionFatherOf">
+        <source>father of</source>
+        <translation>father of</translation>
+    </message>
+    <message id="ConnectionMotherOf">
+        <source>mother of</source>
+        <translation>mother of</translation>
+    </message>
+    <message id="ConnectionChildOf">
+        <source>child of</source>
+        <translation>child of</translation>
+    </message>
+    <message id="ConnectionSonOf">
+        <source>son of</source>
+        <translation>son of</translation>
+    </message>
+    <message id="ConnectionDaughterOf">
+        <source>daughter of</source>
+        <translation>daughter of</translation>
+    </message>
+    <message id="ConnectionSpouseOf">
+        <source>spouse of</source>
+        <translation>spouse of</translation>
+    </message>
+    <message id="ConnectionRelationName">
+        <source>%1 (relation)</source>
+        <translation>%1 (relation)</translation>
+    </message>
+    <message id="ConnectionGroupName">
+        <source>%1 (group)</source>
+        <translation>%1 (group)</translation>
+    </message>
+    <message id="KinshipParentMale">
+        <source>father</source>
+        <translation>father</translation>
+    </message>
+    <message id="KinshipParentFemale">
+        <source>mother</source>
+        <translation>mother</translation>
+    </message>
+    <message id="KinshipParentNeutral">
+        <source>parent</source>
+        <translation>parent</translation>
+    </message>
+    <message id="KinshipGrandparentMale">
+        <source>grandfather</source>
+        <translation>grandfather</translation>
+    </message>
+    <message id="KinshipGrandparentFemale">
+        <source>grandmother</source>
+        <translation>grandmother</translation>
+    </message>
+    <message id="KinshipGrandparentNeutral">
+        <source>grandparent</source>
+        <translation>grandparent</translation>
+    </message>
+    <message id="KinshipGreatGrandparentMale">
+        <source>great-grandfather</source>
+        <translation>great-grandfather</translation>
+    </message>
+    <message id="KinshipGreatGrandparentFemale">
+        <source>great-grandmother</source>
+        <translation>great-grandmother</translation>
+    </message>
+    <message id="KinshipGreatGrandparentNeutral">
+        <source>great-grandparent</source>
+        <translation>great-grandparent</translation>
+    </message>
+    <message id="KinshipGreatGreatGrandparentMale">
+        <source>great-great-grandfather</source>
+        <translation>great-great-grandfather</translation>
+    </message>
+    <message id="KinshipGreatGreatGrandparentFemale">
+        <source>great-great-grandmother</source>
+        <translation>great-great-grandmother</translation>
+    </message>
+    <message id="KinshipGreatGreatGrandparentNeutral">
+        <source>great-great-grandparent</source>
+        <translation>great-great-grandparent</translation>
+    </message>
+    <message id="KinshipChildMale">
+        <source>son</source>
+        <translation>son</translation>
+    </message>
+    <message id="KinshipChildFemale">
+        <source>daughter</source>
+        <translation>daughter</translation>
+    </message>
+    <message id="KinshipChildNeutral">
+        <source>child</source>
+        <translation>child</translation>
+    </message>
+    <message id="KinshipGrandchildMale">
+        <source>grandson</source>
+        <translation>grandson</translation>
+    </message>
+    <message id="KinshipGrandchildFemale">
+        <source>granddaughter</source>
+        <translation>granddaughter</translation>
+    </message>
+    <message id="KinshipGrandchildNeutral">
+        <source>grandchild</source>
+        <translation>grandchild</translation>
+    </message>
+    <message id="KinshipGreatGrandchildMale">
+        <source>great-grandson</source>
+        <translation>great-grandson</translation>
+    </message>
+    <message id="KinshipGreatGrandchildFemale">
+        <source>great-granddaughter</source>
+        <translation>great-granddaughter</translation>
+    </message>
+    <message id="KinshipGreatGrandchildNeutral">
+        <source>great-grandchild</source>
+        <translation>great-grandchild</translation>
+    </message>
+    <message id="KinshipGreatGreatGrandchildMale">
+        <source>great-great-grandson</source>
+        <translation>great-great-grandson</translation>
+    </message>
+    <message id="KinshipGreatGreatGrandchildFemale">
+        <source>great-great-granddaughter</source>
+        <translation>great-great-granddaughter</translation>
+    </message>
+    <message id="KinshipGreatGreatGrandchildNeutral">
+        <source>great-great-grandchild</source>
+        <translation>great-great-grandchild</translation>
+    </message>
+    <message id="KinshipSiblingMale">
+        <source>brother</source>
+        <translation>brother</translation>
+    </message>
+    <message id="KinshipSiblingFemale">
+        <source>sister</source>
+        <translation>sister</translation>
+    </message>
+    <message id="KinshipSiblingNeutral">
+        <source>sibling</source>
+        <translation>sibling</translation>
+    </message>
+    <message id="KinshipHalfSiblingByFatherMale">
+        <source>half-brother</source>
+        <translation>half-brother</translation>
+    </message>
+    <message id="KinshipHalfSiblingByFatherFemale">
+        <source>half-sister</source>
+        <translation>half-sister</translation>
+    </message>
+    <message id="KinshipHalfSiblingByFatherNeutral">
+        <source>half-sibling</source>
+        <translation>half-sibling</translation>
+    </message>
+    <message id="KinshipHalfSiblingByMotherMale">
+        <source>half-brother</source>
+        <translation>half-brother</translation>
+    </message>
+    <message id="KinshipHalfSiblingByMotherFemale">
+        <source>half-sister</source>
+        <translation>half-sister</translation>
+    </message>
+    <message id="KinshipHalfSiblingByMotherNeutral">
+        <source>half-sibling</source>
+        <translation>half-sibling</translation>
+    </message>
+    <message id="KinshipAuntMale">
+        <source>uncle</source>
+        <translation>uncle</translation>
+    </message>
+    <message id="KinshipAuntFemale">
+        <source>aunt</source>
+        <translation>aunt</translation>
+    </message>
+    <message id="KinshipAuntNeutral">
+        <source>aunt or uncle</source>
+        <translation>aunt or uncle</translation>
+    </message>
+    <message id="KinshipGreatAuntMale">
+        <source>great-uncle</source>
+        <translation>great-uncle</translation>
+    </message>
+    <message id="KinshipGreatAuntFemale">
+        <source>great-aunt</source>
+        <translation>great-aunt</translation>
+    </message>
+    <message id="KinshipGreatAuntNeutral">
+        <source>great-aunt or great-uncle</source>
+        <translation>great-aunt or great-uncle</translation>
+    </message>
+    <message id="KinshipGreatGreatAuntMale">
+        <source>great-great-uncle</source>
+        <translation>great-great-uncle</translation>
+    </message>
+    <message id="KinshipGreatGreatAuntFemale">
+        <source>great-great-aunt</source>
+        <translation>great-great-aunt</translation>
+    </message>
+    <message id="KinshipGreatGreatAuntNeutral">
+        <source>great-great-aunt or great-great-uncle</source>
+        <translation>great-great-aunt or great-great-uncle</translation>
+    </message>
+    <message id="KinshipNephewMale">
+        <source>nephew</source>
+        <translation>nephew</translation>
+    </message>
+    <message id="KinshipNephewFemale">
+        <source>niece</source>
+        <translation>niece</translation>
+    </message>
+    <message id="KinshipNephewNeutral">
+        <source>niece or nephew</source>
+        <translation>niece or nephew</translation>
+    </message>
+    <message id="KinshipGreatNephewMale">
+        <source>great-nephew</source>
+        <translation>great-nephew</translation>
+    </message>
+    <message id="KinshipGreatNephewFemale">
+        <source>great-niece</source>
+        <translation>great-niece</translation>
+    </message>
+    <message id="KinshipGreatNephewNeutral">
+        <source>great-niece or great-nephew</source>
+        <translation>great-niece or great-nephew</translation>
+    </message>
+    <message id="KinshipGreatGreatNephewMale">
+        <source>great-great-nephew</source>
+        <translation>great-great-nephew</translation>
+    </message>
+    <message id="KinshipGreatGreatNephewFemale">
+        <source>great-great-niece</source>
+        <translation>great-great-niece</translation>
+    </message>
+    <message id="KinshipGreatGreatNephewNeutral">
+        <source>great-great-niece or great-great-nephew</source>
+        <translation>great-great-niece or great-great-nephew</translation>
+    </message>
+    <message id="KinshipSpouseMale">
+        <source>husband</source>
+        <translation>husband</translation>
+    </message>
+    <message id="KinshipSpouseFemale">
+        <source>wife</source>
+        <translation>wife</translation>
+    </message>
+    <message id="KinshipSpouseNeutral">
+        <source>spouse</source>
+        <translation>spouse</translation>
+    </message>
+    <message id="KinshipStepParentMale">
+        <source>step-father</source>
+        <translation>step-father</translation>
+    </message>
+    <message id="KinshipStepParentFemale">
+        <source>step-mother</source>
+        <translation>step-mother</translation>
+    </message>
+    <message id="KinshipStepParentNeutral">
+        <source>step-parent</source>
+        <translation>step-parent</translation>
+    </message>
+    <message id="KinshipStepChildMale">
+        <source>step-son</source>
+        <translation>step-son</translation>
+    </message>
+    <message id="KinshipStepChildFemale">
+        <source>step-daughter</source>
+        <translation>step-daughter</translation>
+    </message>
+    <message id="KinshipStepChildNeutral">
+        <source>step-child</source>
+        <translation>step-child</translation>
+    </message>
+    <message id="KinshipParentInLawMale">
+        <source>father-in-law</source>
+        <translation>father-in-law</translation>
+    </message>
+    <message id="KinshipParentInLawFemale">
+        <source>mother-in-law</source>
+        <translation>mother-in-law</translation>
+    </message>
+    <message id="KinshipParentInLawNeutral">
+        <source>parent-in-law</source>
+        <translation>parent-in-law</translation>
+    </message>
+    <message id="KinshipChildInLawMale">
+        <source>son-in-law</source>
+        <translation>son-in-law</translation>
+    </message>
+    <message id="KinshipChildInLawFemale">
+        <source>daughter-in-law</source>
+        <translation>daughter-in-law</translation>
+    </message>
+    <message id="KinshipChildInLawNeutral">
+        <source>child-in-law</source>
+        <translation>child-in-law</translation>
+    </message>
+    <message id="KinshipSiblingInLawMale">
+        <source>brother-in-law</source>
+        <translation>brother-in-law</translation>
+    </message>
+    <message id="KinshipSiblingInLawFemale">
+        <source>sister-in-law</source>
+        <translation>sister-in-law</translation>
+    </message>
+    <message id="KinshipSiblingInLawNeutral">
+        <source>sibling-in-law</source>
+        <translation>sibling-in-law</translation>
+    </message>
+    <message id="KinshipCousin1">
+        <source>first cousin</source>
+        <translation>first cousin</translation>
+    </message>
+    <message id="KinshipCousin2">
+        <source>second cousin</source>
+        <translation>second cousin</translation>
+    </message>
+    <message id="KinshipCousin3">
+        <source>third cousin</source>
+        <translation>third cousin</translation>
+    </message>
+    <message id="KinshipRemovedUp1">
+        <source>%1 once removed</source>
+        <translation>%1 once removed</translation>
+    </message>
+    <message id="KinshipRemovedUp2">
+        <source>%1 twice removed</source>
+        <translation>%1 twice removed</translation>
+    </message>
+    <message id="KinshipRemovedUp3">
+        <source>%1 three times removed</source>
+        <translation>%1 three times removed</translation>
+    </message>
+    <message id="KinshipRemovedDown1">
+        <source>%1 once removed</source>
+        <translation>%1 once removed</translation>
+    </message>
+    <message id="KinshipRemovedDown2">
+        <source>%1 twice removed</source>
+        <translation>%1 twice removed</translation>
+    </message>
+    <message id="KinshipRemovedDown3">
+        <source>%1 three times removed</source>
+        <translation>%1 three times removed</translation>
+    </message>
+    <message id="KinshipSentence">
+        <source>%1 is %2&#x27;s %3.</source>
+        <translation>%1 is %2&#x27;s %3.</translation>
+    </message>
+    <message id="FindButton">
+        <source>Find</source>
+        <translation>Find</translation>
+    </message>
+    <message id="FindPlaceholder">
+        <source>Find a person, relation or group</source>
+        <translation>Find a person, relation or group</translation>
+    </message>
+    <message id="FindCount">
+        <source>%1 of %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message id="FindNoMatch">
+        <source>No match</source>
+        <translation>No match</translation>
+    </message>
+    <message id="FindConnection">
+        <source>Find the connection</source>
+        <translation>Find the connection</translation>
+    </message>
+    <message id="ConnectionSelectFirst">
+        <source>Select a person first, then choose Find the connection.</source>
+        <translation>Select a person first, then choose Find the connection.</translation>
+    </message>
+    <message id="ConnectionPickSecond">
+        <source>Now tap the other person.</source>
+        <translation>Now tap the other person.</translation>
+    </message>
+    <message id="ConnectionNone">
+        <source>These two persons are not connected.</source>
+        <translation>These two persons are not connected.</translation>
+    </message>
+    <message id="PublishPreviewTitle">
+        <source>Publish to the gallery</source>
+        <translation>Publish to the gallery</translation>
+    </message>
+    <message id="PublishPreviewRow">
+        <source>In the gallery list</source>
+        <translation>In the gallery list</translation>
+    </message>
+    <message id="PublishPreviewViewer">
+        <source>In the viewer</source>
+        <translation>In the viewer</translation>
+    </message>
+    <message id="PublishHidePrivate">
+        <source>Hide private details</source>
+        <translation>Hide private details</translation>
+    </message>
+    <message id="PublishInitials">
+        <source>Names as initials</source>
+        <translation>Names as initials</translation>
+    </message>
+    <message id="PublishDownloadHidden">
+        <source>A downloader gets this diagram without memos and nicknames, and with every photo blurred.</source>
+        <translation>A downloader gets this diagram without memos and nicknames, and with every photo blurred.</translation>
+    </message>
+    <message id="PublishDownloadWhole">
+        <source>A downloader gets the whole diagram, memos, nicknames and photos included.</source>
+        <translation>A downloader gets the whole diagram, memos, nicknames and photos included.</translation>
+    </message>
+    <message id="PublishDownloadInitials">
+        <source>Names are shown as initials.</source>
+        <translation>Names are shown as initials.</translation>
+    </message>
+    <message id="PublishPreviewPublish">
+        <source>Publish</source>
+        <translation>Publish</translation>
+    </message>
+    <message id="PublishPreviewCancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="CopyLink">
+        <source>Copy link</source>
+        <translation>Copy link</translation>
+    </message>
+    <message id="MessageLinkCopied">
+        <source>The link to this publication is copied: %1</source>
+        <translation>The link to this publication is copied: %1</translation>
+    </message>
+    <message id="GalleryOrderOldest">
+        <source>Oldest first</source>
+        <translation>Oldest first</translation>
+    </message>
+    <message id="GalleryOrderNewest">
+        <source>Newest first</source>
+        <translation>Newest first</translation>
+    </message>
+    <message id="PublishDownloadJoin">
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
 </context>
 </TS>

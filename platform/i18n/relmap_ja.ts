@@ -1259,5 +1259,450 @@
         <source>You signed in a while ago. Enter your current password to change your e-mail address or password.</source>
         <translation>サインインしてから時間が経っています。メールアドレスやパスワードを変更するには現在のパスワードを入力してください。</translation>
     </message>
+    <message id="ConnectionNoName">
+        <source>(no name)</source>
+        <translation>（名前なし）</translation>
+    </message>
+    <message id="ConnectionFatherOf">
+        <source>father of</source>
+        <translation>父</translation>
+    </message>
+    <message id="ConnectionMotherOf">
+        <source>mother of</source>
+        <translation>母</translation>
+    </message>
+    <message id="ConnectionChildOf">
+        <source>child of</source>
+        <translation>子</translation>
+    </message>
+    <message id="ConnectionSonOf">
+        <source>son of</source>
+        <translation>息子</translation>
+    </message>
+    <message id="ConnectionDaughterOf">
+        <source>daughter of</source>
+        <translation>娘</translation>
+    </message>
+    <message id="ConnectionSpouseOf">
+        <source>spouse of</source>
+        <translation>配偶者</translation>
+    </message>
+    <message id="ConnectionRelationName">
+        <source>%1 (relation)</source>
+        <translation>%1（関係）</translation>
+    </message>
+    <message id="ConnectionGroupName">
+        <source>%1 (group)</source>
+        <translation>%1（グループ）</translation>
+    </message>
+    <message id="KinshipParentMale">
+        <source>father</source>
+        <translation>父</translation>
+    </message>
+    <message id="KinshipParentFemale">
+        <source>mother</source>
+        <translation>母</translation>
+    </message>
+    <message id="KinshipParentNeutral">
+        <source>parent</source>
+        <translation>親</translation>
+    </message>
+    <message id="KinshipGrandparentMale">
+        <source>grandfather</source>
+        <translation>祖父</translation>
+    </message>
+    <message id="KinshipGrandparentFemale">
+        <source>grandmother</source>
+        <translation>祖母</translation>
+    </message>
+    <message id="KinshipGrandparentNeutral">
+        <source>grandparent</source>
+        <translation>祖父母</translation>
+    </message>
+    <message id="KinshipGreatGrandparentMale">
+        <source>great-grandfather</source>
+        <translation>曾祖父</translation>
+    </message>
+    <message id="KinshipGreatGrandparentFemale">
+        <source>great-grandmother</source>
+        <translation>曾祖母</translation>
+    </message>
+    <message id="KinshipGreatGrandparentNeutral">
+        <source>great-grandparent</source>
+        <translation>曾祖父母</translation>
+    </message>
+    <message id="KinshipGreatGreatGrandparentMale">
+        <source>great-great-grandfather</source>
+        <translation>高祖父</translation>
+    </message>
+    <message id="KinshipGreatGreatGrandparentFemale">
+        <source>great-great-grandmother</source>
+        <translation>高祖母</translation>
+    </message>
+    <message id="KinshipGreatGreatGrandparentNeutral">
+        <source>great-great-grandparent</source>
+        <translation>高祖父母</translation>
+    </message>
+    <message id="KinshipChildMale">
+        <source>son</source>
+        <translation>息子</translation>
+    </message>
+    <message id="KinshipChildFemale">
+        <source>daughter</source>
+        <translation>娘</translation>
+    </message>
+    <message id="KinshipChildNeutral">
+        <source>child</source>
+        <translation>子</translation>
+    </message>
+    <message id="KinshipGrandchildMale">
+        <source>grandson</source>
+        <translation>孫息子</translation>
+    </message>
+    <message id="KinshipGrandchildFemale">
+        <source>granddaughter</source>
+        <translation>孫娘</translation>
+    </message>
+    <message id="KinshipGrandchildNeutral">
+        <source>grandchild</source>
+        <translation>孫</translation>
+    </message>
+    <message id="KinshipGreatGrandchildMale">
+        <source>great-grandson</source>
+        <translation>ひ孫</translation>
+    </message>
+    <message id="KinshipGreatGrandchildFemale">
+        <source>great-granddaughter</source>
+        <translation>ひ孫</translation>
+    </message>
+    <message id="KinshipGreatGrandchildNeutral">
+        <source>great-grandchild</source>
+        <translation>ひ孫</translation>
+    </message>
+    <message id="KinshipGreatGreatGrandchildMale">
+        <source>great-great-grandson</source>
+        <translation>玄孫</translation>
+    </message>
+    <message id="KinshipGreatGreatGrandchildFemale">
+        <source>great-great-granddaughter</source>
+        <translation>玄孫</translation>
+    </message>
+    <message id="KinshipGreatGreatGrandchildNeutral">
+        <source>great-great-grandchild</source>
+        <translation>玄孫</translation>
+    </message>
+    <message id="KinshipSiblingMale">
+        <source>brother</source>
+        <translation>兄弟</translation>
+    </message>
+    <message id="KinshipSiblingFemale">
+        <source>sister</source>
+        <translation>姉妹</translation>
+    </message>
+    <message id="KinshipSiblingNeutral">
+        <source>sibling</source>
+        <translation>きょうだい</translation>
+    </message>
+    <message id="KinshipHalfSiblingByFatherMale">
+        <source>half-brother</source>
+        <translation>異母兄弟</translation>
+    </message>
+    <message id="KinshipHalfSiblingByFatherFemale">
+        <source>half-sister</source>
+        <translation>異母姉妹</translation>
+    </message>
+    <message id="KinshipHalfSiblingByFatherNeutral">
+        <source>half-sibling</source>
+        <translation>異母きょうだい</translation>
+    </message>
+    <message id="KinshipHalfSiblingByMotherMale">
+        <source>half-brother</source>
+        <translation>異父兄弟</translation>
+    </message>
+    <message id="KinshipHalfSiblingByMotherFemale">
+        <source>half-sister</source>
+        <translation>異父姉妹</translation>
+    </message>
+    <message id="KinshipHalfSiblingByMotherNeutral">
+        <source>half-sibling</source>
+        <translation>異父きょうだい</translation>
+    </message>
+    <message id="KinshipAuntMale">
+        <source>uncle</source>
+        <translation>おじ</translation>
+    </message>
+    <message id="KinshipAuntFemale">
+        <source>aunt</source>
+        <translation>おば</translation>
+    </message>
+    <message id="KinshipAuntNeutral">
+        <source>aunt or uncle</source>
+        <translation>おじ・おば</translation>
+    </message>
+    <message id="KinshipGreatAuntMale">
+        <source>great-uncle</source>
+        <translation>大おじ</translation>
+    </message>
+    <message id="KinshipGreatAuntFemale">
+        <source>great-aunt</source>
+        <translation>大おば</translation>
+    </message>
+    <message id="KinshipGreatAuntNeutral">
+        <source>great-aunt or great-uncle</source>
+        <translation>大おじ・大おば</translation>
+    </message>
+    <message id="KinshipGreatGreatAuntMale">
+        <source>great-great-uncle</source>
+        <translation>曾祖父母の兄弟</translation>
+    </message>
+    <message id="KinshipGreatGreatAuntFemale">
+        <source>great-great-aunt</source>
+        <translation>曾祖父母の姉妹</translation>
+    </message>
+    <message id="KinshipGreatGreatAuntNeutral">
+        <source>great-great-aunt or great-great-uncle</source>
+        <translation>曾祖父母のきょうだい</translation>
+    </message>
+    <message id="KinshipNephewMale">
+        <source>nephew</source>
+        <translation>甥</translation>
+    </message>
+    <message id="KinshipNephewFemale">
+        <source>niece</source>
+        <translation>姪</translation>
+    </message>
+    <message id="KinshipNephewNeutral">
+        <source>niece or nephew</source>
+        <translation>甥・姪</translation>
+    </message>
+    <message id="KinshipGreatNephewMale">
+        <source>great-nephew</source>
+        <translation>大甥</translation>
+    </message>
+    <message id="KinshipGreatNephewFemale">
+        <source>great-niece</source>
+        <translation>大姪</translation>
+    </message>
+    <message id="KinshipGreatNephewNeutral">
+        <source>great-niece or great-nephew</source>
+        <translation>大甥・大姪</translation>
+    </message>
+    <message id="KinshipGreatGreatNephewMale">
+        <source>great-great-nephew</source>
+        <translation>きょうだいのひ孫</translation>
+    </message>
+    <message id="KinshipGreatGreatNephewFemale">
+        <source>great-great-niece</source>
+        <translation>きょうだいのひ孫</translation>
+    </message>
+    <message id="KinshipGreatGreatNephewNeutral">
+        <source>great-great-niece or great-great-nephew</source>
+        <translation>きょうだいのひ孫</translation>
+    </message>
+    <message id="KinshipSpouseMale">
+        <source>husband</source>
+        <translation>夫</translation>
+    </message>
+    <message id="KinshipSpouseFemale">
+        <source>wife</source>
+        <translation>妻</translation>
+    </message>
+    <message id="KinshipSpouseNeutral">
+        <source>spouse</source>
+        <translation>配偶者</translation>
+    </message>
+    <message id="KinshipStepParentMale">
+        <source>step-father</source>
+        <translation>継父</translation>
+    </message>
+    <message id="KinshipStepParentFemale">
+        <source>step-mother</source>
+        <translation>継母</translation>
+    </message>
+    <message id="KinshipStepParentNeutral">
+        <source>step-parent</source>
+        <translation>継親</translation>
+    </message>
+    <message id="KinshipStepChildMale">
+        <source>step-son</source>
+        <translation>継息子</translation>
+    </message>
+    <message id="KinshipStepChildFemale">
+        <source>step-daughter</source>
+        <translation>継娘</translation>
+    </message>
+    <message id="KinshipStepChildNeutral">
+        <source>step-child</source>
+        <translation>継子</translation>
+    </message>
+    <message id="KinshipParentInLawMale">
+        <source>father-in-law</source>
+        <translation>義父</translation>
+    </message>
+    <message id="KinshipParentInLawFemale">
+        <source>mother-in-law</source>
+        <translation>義母</translation>
+    </message>
+    <message id="KinshipParentInLawNeutral">
+        <source>parent-in-law</source>
+        <translation>義理の親</translation>
+    </message>
+    <message id="KinshipChildInLawMale">
+        <source>son-in-law</source>
+        <translation>義理の息子</translation>
+    </message>
+    <message id="KinshipChildInLawFemale">
+        <source>daughter-in-law</source>
+        <translation>義理の娘</translation>
+    </message>
+    <message id="KinshipChildInLawNeutral">
+        <source>child-in-law</source>
+        <translation>義理の子</translation>
+    </message>
+    <message id="KinshipSiblingInLawMale">
+        <source>brother-in-law</source>
+        <translation>義理の兄弟</translation>
+    </message>
+    <message id="KinshipSiblingInLawFemale">
+        <source>sister-in-law</source>
+        <translation>義理の姉妹</translation>
+    </message>
+    <message id="KinshipSiblingInLawNeutral">
+        <source>sibling-in-law</source>
+        <translation>義理のきょうだい</translation>
+    </message>
+    <message id="KinshipCousin1">
+        <source>first cousin</source>
+        <translation>いとこ</translation>
+    </message>
+    <message id="KinshipCousin2">
+        <source>second cousin</source>
+        <translation>はとこ</translation>
+    </message>
+    <message id="KinshipCousin3">
+        <source>third cousin</source>
+        <translation>みいとこ</translation>
+    </message>
+    <message id="KinshipRemovedUp1">
+        <source>%1 once removed</source>
+        <translation>親の%1</translation>
+    </message>
+    <message id="KinshipRemovedUp2">
+        <source>%1 twice removed</source>
+        <translation>祖父母の%1</translation>
+    </message>
+    <message id="KinshipRemovedUp3">
+        <source>%1 three times removed</source>
+        <translation>曾祖父母の%1</translation>
+    </message>
+    <message id="KinshipRemovedDown1">
+        <source>%1 once removed</source>
+        <translation>%1の子</translation>
+    </message>
+    <message id="KinshipRemovedDown2">
+        <source>%1 twice removed</source>
+        <translation>%1の孫</translation>
+    </message>
+    <message id="KinshipRemovedDown3">
+        <source>%1 three times removed</source>
+        <translation>%1のひ孫</translation>
+    </message>
+    <message id="KinshipSentence">
+        <source>%1 is %2&#x27;s %3.</source>
+        <translation>%1は%2の%3です。</translation>
+    </message>
+    <message id="FindButton">
+        <source>Find</source>
+        <translation>検索</translation>
+    </message>
+    <message id="FindPlaceholder">
+        <source>Find a person, relation or group</source>
+        <translation>人物・関係・グループを検索</translation>
+    </message>
+    <message id="FindCount">
+        <source>%1 of %2</source>
+        <translation>%1/%2件</translation>
+    </message>
+    <message id="FindNoMatch">
+        <source>No match</source>
+        <translation>見つかりません</translation>
+    </message>
+    <message id="FindConnection">
+        <source>Find the connection</source>
+        <translation>つながりを探す</translation>
+    </message>
+    <message id="ConnectionSelectFirst">
+        <source>Select a person first, then choose Find the connection.</source>
+        <translation>先に人物を選んでから「つながりを探す」を選んでください。</translation>
+    </message>
+    <message id="ConnectionPickSecond">
+        <source>Now tap the other person.</source>
+        <translation>もう一人の人物をタップしてください。</translation>
+    </message>
+    <message id="ConnectionNone">
+        <source>These two persons are not connected.</source>
+        <translation>この2人はつながっていません。</translation>
+    </message>
+    <message id="PublishPreviewTitle">
+        <source>Publish to the gallery</source>
+        <translation>ギャラリーに公開</translation>
+    </message>
+    <message id="PublishPreviewRow">
+        <source>In the gallery list</source>
+        <translation>ギャラリーの一覧</translation>
+    </message>
+    <message id="PublishPreviewViewer">
+        <source>In the viewer</source>
+        <translation>ビューアー</translation>
+    </message>
+    <message id="PublishHidePrivate">
+        <source>Hide private details</source>
+        <translation>個人的な情報を隠す</translation>
+    </message>
+    <message id="PublishInitials">
+        <source>Names as initials</source>
+        <translation>名前をイニシャルにする</translation>
+    </message>
+    <message id="PublishDownloadHidden">
+        <source>A downloader gets this diagram without memos and nicknames, and with every photo blurred.</source>
+        <translation>ダウンロードした人には、メモとニックネームを除き、写真をすべてぼかした図が届きます。</translation>
+    </message>
+    <message id="PublishDownloadWhole">
+        <source>A downloader gets the whole diagram, memos, nicknames and photos included.</source>
+        <translation>ダウンロードした人には、メモ・ニックネーム・写真を含む図がそのまま届きます。</translation>
+    </message>
+    <message id="PublishDownloadInitials">
+        <source>Names are shown as initials.</source>
+        <translation>名前はイニシャルで表示されます。</translation>
+    </message>
+    <message id="PublishPreviewPublish">
+        <source>Publish</source>
+        <translation>公開する</translation>
+    </message>
+    <message id="PublishPreviewCancel">
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message id="CopyLink">
+        <source>Copy link</source>
+        <translation>リンクをコピー</translation>
+    </message>
+    <message id="MessageLinkCopied">
+        <source>The link to this publication is copied:
+%1</source>
+        <translation>この公開のリンクをコピーしました：%1</translation>
+    </message>
+    <message id="GalleryOrderOldest">
+        <source>Oldest first</source>
+        <translation>古い順</translation>
+    </message>
+    <message id="GalleryOrderNewest">
+        <source>Newest first</source>
+        <translation>新しい順</translation>
+    </message>
+    <message id="PublishDownloadJoin">
+        <source>%1 %2</source>
+        <translation>%1%2</translation>
+    </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRect>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -316,6 +317,8 @@ TEST_F(AppTest, ScriptErrorsStopWithTheLineNumber)
         {"wait 1\nfrobnicate\n", "line 2"},
         {"wait x\n", "line 1"},
         {"tap @Canvas/Header/NoSuchButton\n", "line 1"},
+        {"wait 1\nresize 320 480\n", "line 2: resize: expected W H from 360 480 to 3840 2160"},
+        {"resize 1920\n", "line 1: resize: expected W H"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.script);
@@ -329,7 +332,170 @@ TEST_F(AppTest, OptionsAreChecked)
 {
     EXPECT_EQ(runApp({"--version"}).exitCode, 0);
     EXPECT_EQ(runApp({"--headless", "--screen", "0x5"}).exitCode, 2);
+    const AppRun outside = runApp({"--headless", "--screen", "3840x2400"});
+    EXPECT_EQ(outside.exitCode, 2);
+    EXPECT_TRUE(outside.err.contains("from 360x480 to 3840x2160")) << outside.err.toStdString();
     EXPECT_EQ(runApp({"--headless", "--no-such-option"}).exitCode, 2);
+}
+
+// A resized window is the new screen: the next screenshot has its size and the screen fills it; going
+// back to the first size brings back the very same picture, on the list and in the editor (whose
+// view keeps its centre and zoom).
+TEST_F(AppTest, ResizeLaysTheScreenOutAgain)
+{
+    const AppRun r = run(writeScript("wait 60\nscreenshot tall.png\nresize 1920 1080\nscreenshot wide.png\n"
+                                     "dump wide.json\nresize 1080 1920\nscreenshot back.png\n"));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(QImage(dir.filePath("wide.png")).size(), QSize(1920, 1080));
+    const QJsonArray header = findObject(dir.filePath("wide.json"), "Canvas/Header")["rect"].toArray();
+    ASSERT_EQ(header.size(), 4);
+    EXPECT_EQ(header[2].toDouble(), 1920) << "the header spans the wide screen";
+
+    QTemporaryDir editor;
+    const AppRun e = runApp({"--headless", "--data-dir", editor.filePath("data"), "--script",
+                             writeScript("wait-for @Canvas/Header/BackButton 20\nwait 30\n"
+                                         "tap @DialogHelp/HelpCanvas/CloseButton\nwait 10\nscreenshot editor.png\n"
+                                         "resize 720 1440\nwait 5\nresize 1080 1920\nwait 5\n"
+                                         "screenshot editor-back.png\n"),
+                             QStringLiteral(RELMAP_TEST_DATA "/two-persons.json")});
+    ASSERT_EQ(e.exitCode, 0) << e.err.toStdString();
+    for (const auto &[before, after] : {std::pair{"tall.png", "back.png"}, std::pair{"editor.png", "editor-back.png"}}) {
+        QFile first(dir.filePath(before));
+        QFile again(dir.filePath(after));
+        ASSERT_TRUE(first.open(QIODevice::ReadOnly) && again.open(QIODevice::ReadOnly)) << before;
+        EXPECT_TRUE(first.readAll() == again.readAll()) << before << " and " << after;
+    }
+}
+
+// `relmap FILE`: a family tree or a diagram file is imported and opened in the editor; a file that is
+// neither, or cannot be read, is named in a message over the list.
+TEST_F(AppTest, StartedWithAFileImportsAndOpensIt)
+{
+    QFile tree(dir.filePath("tree.ged"));
+    ASSERT_TRUE(tree.open(QIODevice::WriteOnly));
+    tree.write("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Carol /Lee/\n0 @I2@ INDI\n1 NAME Dan /Lee/\n0 TRLR\n");
+    tree.close();
+    QFile foreign(dir.filePath("notes.txt"));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write("shopping: bread, milk\n");
+    foreign.close();
+    const char *opened = "wait-for @Canvas/Header/BackButton 20\nwait 30\ndump out.json\n";
+    const char *refused = "wait-for @MsgCanvas/MsgBox/Box/Buttons/Button 20\nwait 2\ndump out.json\n";
+    struct Case
+    {
+        QString file;
+        const char *script;
+        const char *path; // an object the screen shows, with its text
+        const char *text;
+    };
+    const Case cases[] = {
+        {dir.filePath("tree.ged"), opened, "ObjectsArea/Person/PersonCanvas/Name", "Carol Lee"},
+        {QStringLiteral(RELMAP_TEST_DATA "/two-persons.json"), opened,
+         "ObjectsArea/Person/PersonMinCanvas/ObjectFrame/Label", "Alice"},
+        {dir.filePath("notes.txt"), refused, "MsgCanvas/MsgBox/Box/Content/Message", "notes.txt"},
+        {dir.filePath("gone.ged"), refused, "MsgCanvas/MsgBox/Box/Content/Message", "gone.ged"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        QTemporaryDir data;
+        const AppRun r = runApp({"--headless", "--data-dir", data.path(), "--script", writeScript(c.script), c.file});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(findObject(dir.filePath("out.json"), c.path)["text"].toString().contains(c.text));
+    }
+}
+
+// A virtual X server (Xvfb, which script/bootstrap installs) for tests of a real window.
+class RealWindowTest : public AppTest
+{
+protected:
+    QProcess server;
+    QString display;
+
+    void SetUp() override
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            GTEST_SKIP() << "Xvfb is not installed (script/bootstrap installs it)";
+        server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+        ASSERT_TRUE(server.waitForReadyRead(20000));
+        display = QStringLiteral(":") + QString::fromLatin1(server.readLine()).trimmed();
+    }
+    void TearDown() override
+    {
+        server.terminate();
+        server.waitForFinished(10000);
+    }
+    AppRun runWindow(const QStringList &args)
+    {
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        app.setProcessEnvironment(env);
+        app.start(QStringLiteral(RELMAP_APP), args);
+        EXPECT_TRUE(app.waitForFinished(60000));
+        return {app.exitStatus() == QProcess::NormalExit ? app.exitCode() : -1,
+                QString::fromUtf8(app.readAllStandardError())};
+    }
+};
+
+// The window opens where the last one closed, or, left on a monitor that is gone, centred on the one
+// there is; and keeps where it was for the next run.
+TEST_F(RealWindowTest, WindowOpensWhereItWasLeft)
+{
+    struct Case
+    {
+        const char *stored;
+        const char *kept;
+    };
+    const Case cases[] = {
+        {"100,80,900,700", "100,80,900,700"},
+        {"5000,100,900,700", "510,190,900,700"},
+        {"garbage", nullptr}, // a first run's placement: whatever it is, one that fits is kept
+    };
+    const QString cli = QStringLiteral(RELMAP_CLI);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        QTemporaryDir data;
+        ASSERT_EQ(runProgram(cli, {"--data-dir", data.path(), "prefs", "set", "WindowPlacement", c.stored}).exitCode, 0);
+        const AppRun r = runWindow({"--data-dir", data.path(), "--script", writeScript("wait 10\nquit\n")});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QByteArray out;
+        ASSERT_EQ(runProgram(cli, {"--data-dir", data.path(), "prefs", "get", "WindowPlacement"}, &out).exitCode, 0);
+        const QStringList kept = QString::fromUtf8(out).trimmed().split(',');
+        ASSERT_EQ(kept.size(), 4) << out.toStdString();
+        if (c.kept) {
+            EXPECT_EQ(kept.join(','), QString::fromLatin1(c.kept));
+        } else {
+            EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(QRect(kept[0].toInt(), kept[1].toInt(), kept[2].toInt(), kept[3].toInt())))
+                << out.toStdString();
+        }
+    }
+}
+
+// The window resized by a script, and back, shows the layouts a headless run shows, picture for picture.
+TEST_F(RealWindowTest, ResizedWindowShowsTheHeadlessLayouts)
+{
+    const QString script = writeScript("wait 60\nscreenshot a.png\nresize 720 1280\nwait 5\nscreenshot b.png\n"
+                                       "resize 1080 1440\nwait 5\nscreenshot c.png\nresize 1080 1920\nwait 5\n"
+                                       "screenshot d.png\nquit\n");
+    QTemporaryDir window;
+    QTemporaryDir headless;
+    const QString windowScript = window.filePath("s.txt");
+    const QString headlessScript = headless.filePath("s.txt");
+    ASSERT_TRUE(QFile::copy(script, windowScript) && QFile::copy(script, headlessScript));
+    AppRun r = runWindow({"--data-dir", window.filePath("data"), "--script", windowScript});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = runApp({"--headless", "--data-dir", headless.filePath("data"), "--script", headlessScript});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    for (const char *name : {"a.png", "b.png", "c.png", "d.png"}) {
+        SCOPED_TRACE(name);
+        const QImage shown(window.filePath(name));
+        const QImage expected(headless.filePath(name));
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_EQ(shown.size(), expected.size());
+        EXPECT_TRUE(shown == expected);
+    }
 }
 
 // Every text drawn in Japanese mode is Japanese, apart from names, addresses, what the user typed
@@ -422,10 +588,8 @@ TEST_F(AppTest, AnswersWithoutADisplay)
 // Under a real X server the window keeps what it painted until told to repaint it, so a change that
 // repaints too little leaves a ghost there that a headless screenshot (a fresh drawing) never shows.
 // The window's own pixels after each change must match a whole repaint of the same window.
-TEST_F(AppTest, RealWindowKeepsNoGhostsOfUndoneNodes)
+TEST_F(RealWindowTest, KeepsNoGhostsOfUndoneNodes)
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    ASSERT_FALSE(xvfb.isEmpty()) << "xvfb-run is missing (package xvfb, listed in script/packages.txt)";
     struct Case
     {
         const char *name;
@@ -438,48 +602,39 @@ TEST_F(AppTest, RealWindowKeepsNoGhostsOfUndoneNodes)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir run;
-        const QString script = run.filePath(QStringLiteral("script.txt"));
-        QFile file(script);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("wait 40\n"
-                              "tap @Canvas/Header/NewButton\n"
-                              "wait 10\n"
-                              "tap @DialogConfigDiagram/ConfigDiagramCanvas/CloseButton\n"
-                              "wait 5\n"
-                              "tap @DialogHelp/HelpCanvas/CloseButton\n"
-                              "wait 2\n"
-                              "tap 360 587\n"
-                              "wait 20\n"
-                              "tap @Canvas/MainMenu/NodeMenu/MenuPersonNew\n"
-                              "wait 2\n"
-                              "type Alice\n"
-                              "tap @DialogEditPerson/PersonEditCanvas/CloseButton\n"
-                              "wait 5\n"
-                              "window-shot made.png\n") +
-                   c.steps +
-                   "wait 5\n"
-                   "window-shot seen.png\n"
-                   "window-shot clean.png repaint\n"
-                   "quit\n");
-        file.close();
-        QProcess app;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        app.setProcessEnvironment(env);
-        app.start(xvfb, {"-a", "-s", "-screen 0 1280x2000x24 -nolisten tcp", QStringLiteral(RELMAP_APP), "--screen",
-                         "720x1280", "--data-dir", run.filePath("data"), "--script", script});
-        ASSERT_TRUE(app.waitForFinished(120000));
-        ASSERT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
-        const QImage made(run.filePath("made.png")), seen(run.filePath("seen.png")), clean(run.filePath("clean.png"));
-        ASSERT_EQ(clean.size(), QSize(720, 1280));
+        QTemporaryDir data;
+        const QString script = writeScript(QStringLiteral("wait 40\n"
+                                                          "tap @Canvas/Header/NewButton\n"
+                                                          "wait 10\n"
+                                                          "tap @DialogConfigDiagram/ConfigDiagramCanvas/CloseButton\n"
+                                                          "wait 5\n"
+                                                          "tap @DialogHelp/HelpCanvas/CloseButton\n"
+                                                          "wait 2\n"
+                                                          "tap 360 587\n"
+                                                          "wait 20\n"
+                                                          "tap @Canvas/MainMenu/NodeMenu/MenuPersonNew\n"
+                                                          "wait 2\n"
+                                                          "type Alice\n"
+                                                          "tap @DialogEditPerson/PersonEditCanvas/CloseButton\n"
+                                                          "wait 5\n"
+                                                          "window-shot made.png\n") +
+                                           QString::fromLatin1(c.steps) +
+                                           QStringLiteral("wait 5\n"
+                                                          "window-shot seen.png\n"
+                                                          "window-shot clean.png repaint\n"
+                                                          "quit\n"));
+        const AppRun r = runWindow({"--screen", "720x1280", "--data-dir", data.path(), "--script", script});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        auto shot = [this](const char *name) {
+            return QImage(dir.filePath(QString::fromLatin1(name))).convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage made = shot("made.png"), seen = shot("seen.png"), clean = shot("clean.png");
+        ASSERT_FALSE(clean.isNull());
         // The shots read the window's pixels: the person showed, and then did not.
         if (c.personGone) {
-            EXPECT_NE(made.convertToFormat(QImage::Format_RGB32), clean.convertToFormat(QImage::Format_RGB32));
+            EXPECT_NE(made, clean);
         }
-        EXPECT_EQ(seen.convertToFormat(QImage::Format_RGB32), clean.convertToFormat(QImage::Format_RGB32))
-            << "the window differs from a whole repaint of it";
+        EXPECT_EQ(seen, clean) << "the window differs from a whole repaint of it";
     }
 }
 

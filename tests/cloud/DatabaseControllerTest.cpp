@@ -156,19 +156,28 @@ TEST_F(DatabaseControllerTest, GalleryReadsInPagesInTheOrderOfReadingAll)
     for (size_t i = 1; i < all.diagrams.size(); ++i)
         EXPECT_LE(all.diagrams[i - 1]->UpdateAt, all.diagrams[i]->UpdateAt) << "oldest first";
 
-    std::vector<QString> paged;
-    std::optional<SummaryPage> last;
-    for (int guard = 0; guard < 10 && !(last && last->atEnd); ++guard) {
-        auto [e, p] = page([&](auto done) { reader.ReadGlobalDiagramSummaries(-1, {}, last ? &*last : nullptr, done, 20); });
-        ASSERT_FALSE(e);
-        for (const auto &d : p.diagrams)
-            paged.push_back(d->ID);
-        last = p;
-    }
+    // Page by page, in either order, the rows are those of reading all at once.
+    auto paged = [&reader](int category) {
+        std::vector<QString> ids;
+        std::optional<SummaryPage> last;
+        for (int guard = 0; guard < 10 && !(last && last->atEnd); ++guard) {
+            auto [e, p] = page([&](auto done) { reader.ReadGlobalDiagramSummaries(category, {}, last ? &*last : nullptr, done, 20); });
+            EXPECT_FALSE(e);
+            for (const auto &d : p.diagrams)
+                ids.push_back(d->ID);
+            last = p;
+        }
+        return ids;
+    };
     std::vector<QString> whole;
     for (const auto &d : all.diagrams)
         whole.push_back(d->ID);
-    EXPECT_EQ(paged, whole);
+    EXPECT_EQ(paged(-1), whole);
+    reader.SetNewestFirst(true);
+    const std::vector<QString> newest = paged(-1);
+    EXPECT_EQ(newest, std::vector<QString>(whole.rbegin(), whole.rend()));
+    EXPECT_EQ(paged(int(Category::Novel)), newest);
+    reader.SetNewestFirst(false);
 
     // Only its publisher removes a publication.
     auto bob = user("bob@example.com", "Bob");

@@ -336,7 +336,7 @@ protected:
     void SetUp() override
     {
         AccountPanelTest::SetUp();
-        backend = std::make_unique<BackendProgram>(dir.filePath("backend"), QStringList{"--recent-sign-in-seconds", "2"});
+        backend = std::make_unique<BackendProgram>(dir.filePath("backend"), QStringList{"--recent-sign-in-seconds", "5"});
         Settings settings = Settings::Current();
         settings.PointAtBackend(QUrl(backend->root()));
         Settings::SetCurrent(settings);
@@ -420,11 +420,12 @@ TEST_F(OldSignInTest, IsRenewedBeforeAnythingIsDeletedOrChanged)
     auto eve = userWithData("eve@example.com");
     auto finn = userWithData("finn@example.com");
     auto gil = userWithData("gil@example.com");
-    // Past the back end's window: it now refuses to delete either account.
-    QThread::msleep(3200);
+    // Past the back end's window: it now refuses to delete either account. The window leaves a fresh
+    // sign-in seconds to finish its deletes in, even on a loaded machine.
+    QThread::msleep(5600);
 
     // Eve's client knows the window: it asks for her password before anything goes.
-    eve->setRecentSignInWindowMs(2000);
+    eve->setRecentSignInWindowMs(5000);
     AccountService::SetCurrent(eve);
     start({});
     deleteWithData();
@@ -449,7 +450,7 @@ TEST_F(OldSignInTest, IsRenewedBeforeAnythingIsDeletedOrChanged)
     EXPECT_EQ(stored(finn), 2) << "only Eve's data went";
 
     // Gil changes his password: the current one is asked first, and the new one then holds.
-    gil->setRecentSignInWindowMs(2000);
+    gil->setRecentSignInWindowMs(5000);
     AccountService::SetCurrent(gil);
     start({});
     panel()->EditUser_OnClick();

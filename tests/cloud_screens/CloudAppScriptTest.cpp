@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -80,9 +81,22 @@ TEST(CloudAppScriptTest, SignUpPublishDownloadAndRestore)
     EXPECT_EQ(applied->status, 200);
     EXPECT_TRUE(nlohmann::json::parse(applied->body).value("emailVerified", false));
 
-    // Ann publishes a diagram and backs it up, from the editor's header menu.
-    const ProgramRun imported =
-        run(RELMAP_CLI, {"--data-dir", ann, "import", QStringLiteral(RELMAP_TEST_DATA "/../../cloud/data/diagram.json")}, dir.path());
+    // Ann publishes a diagram with private details hidden and names as initials, and backs it up,
+    // from the editor's header menu.
+    QFile fixture(QStringLiteral(RELMAP_TEST_DATA "/../../cloud/data/diagram.json"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    QJsonObject text = QJsonDocument::fromJson(fixture.readAll()).object();
+    QJsonArray persons = text["Persons"].toArray();
+    QJsonObject alice = persons[0].toObject();
+    alice["Memo"] = "lives at 12 Baker Street";
+    alice["Nickname"] = "Al";
+    persons[0] = alice;
+    text["Persons"] = persons;
+    QFile privateFixture(dir.filePath("private.json"));
+    ASSERT_TRUE(privateFixture.open(QIODevice::WriteOnly));
+    privateFixture.write(QJsonDocument(text).toJson());
+    privateFixture.close();
+    const ProgramRun imported = run(RELMAP_CLI, {"--data-dir", ann, "import", privateFixture.fileName()}, dir.path());
     ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
     const QString original = imported.out.trimmed();
     for (const char *step : {"publish.txt", "backup.txt"}) {
@@ -108,12 +122,24 @@ TEST(CloudAppScriptTest, SignUpPublishDownloadAndRestore)
     const auto bobs = listed(bob, dir.path());
     ASSERT_EQ(bobs.size(), 1) << app.err.toStdString();
     EXPECT_NE(bobs.first(), original) << "a download is a new diagram";
+    // What Bob got is the published copy; Ann's diagram and her backup stay whole.
+    const auto firstPerson = [](const QJsonObject &record) {
+        return record["DiagramJson"].toObject()["Persons"].toArray()[0].toObject();
+    };
+    const QJsonObject got = firstPerson(shownRecord(bob, bobs.first(), dir.path()));
+    EXPECT_EQ(got["Name"].toString(), "A.");
+    EXPECT_EQ(got["Memo"].toString(), "");
+    EXPECT_EQ(got["Nickname"].toString(), "");
+    const QJsonObject kept = firstPerson(shownRecord(ann, original, dir.path()));
+    EXPECT_EQ(kept["Name"].toString(), "Alice");
+    EXPECT_EQ(kept["Memo"].toString(), "lives at 12 Baker Street");
 
     app = run(RELMAP_APP, common + QStringList{"--data-dir", ann, "--script", script("restore.txt")}, dir.path());
     ASSERT_EQ(app.code, 0) << app.err.toStdString();
     const auto anns = listed(ann, dir.path());
     ASSERT_EQ(anns.size(), 1);
     EXPECT_EQ(anns.first(), original) << "restored under its old id";
+    EXPECT_EQ(firstPerson(shownRecord(ann, original, dir.path()))["Nickname"].toString(), "Al") << "a backup is whole";
 }
 
 // A backup that a login page answers: its failure told, and nothing written into the local diagram.

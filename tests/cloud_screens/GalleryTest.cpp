@@ -15,7 +15,9 @@
 #include "platform/Settings.h"
 #include "storage/ListCommon.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 
 #include <httplib.h>
 
@@ -132,6 +134,24 @@ TEST_F(GalleryTest, ReadsPageByPageAsTheListScrollsInTimeOrder)
     EXPECT_EQ(view()->diagrams().front()->Name, "P0");
     EXPECT_EQ(view()->diagrams().back()->Name, "P44");
 
+    // Newest first, the list is read again from its start in the other order, and keeps it.
+    gallery()->Order_OnClick();
+    EXPECT_EQ(ListLook::TextOf(engine.FindByPath("Canvas/Header/OrderButton")), Localization::Text("GalleryOrderNewest"));
+    ASSERT_TRUE(stepUntil([&] {
+        view()->OnScroll(wheel);
+        return gallery()->atEnd() && !gallery()->reading();
+    }));
+    ASSERT_EQ(view()->diagrams().size(), 45u);
+    EXPECT_EQ(view()->diagrams().front()->Name, "P44");
+    EXPECT_EQ(view()->diagrams().back()->Name, "P0");
+    EXPECT_EQ(store->GetInt("GalleryNewestFirst"), 1);
+    open(GalleryListType::GlobalGallery);
+    ASSERT_TRUE(stepUntil([&] { return !gallery()->reading() && !view()->diagrams().empty(); }));
+    EXPECT_EQ(view()->diagrams().front()->Name, "P44");
+    gallery()->Order_OnClick();
+    ASSERT_TRUE(stepUntil([&] { return !gallery()->reading() && !view()->diagrams().empty(); }));
+    EXPECT_EQ(view()->diagrams().front()->Name, "P0");
+
     // Edit mode: delete on the user's own publications; a second press brings the downloads back.
     const int rows = shown("MenuGlobalDownload");
     ASSERT_GT(rows, 0);
@@ -230,6 +250,24 @@ TEST_F(GalleryTest, FailedDeleteAndDownloadAreToldAndChangeNothing)
     EXPECT_EQ(message(), Localization::Text("MessageCloudOffline"));
     EXPECT_TRUE(loads.isEmpty());
     EXPECT_FALSE(ListCommon::_Diagrams && !ListCommon::_Diagrams->empty());
+}
+
+// The viewer's Copy link puts the publication's web page on the clipboard; backups have no page.
+TEST_F(GalleryTest, TheViewerCopiesThePublicationsPageLink)
+{
+    signIn("ann@example.com");
+    publish(1);
+    open(GalleryListType::GlobalGallery);
+    ASSERT_TRUE(stepUntil([&] { return view()->diagrams().size() == 1u && view()->rowAt(0); }));
+    view()->rowAt(0)->GetComponent<DiagramListViewItemController>()->Item_OnClick();
+    engine.Step();
+    GameObject *copyLink = engine.FindByPath("ImageViewer/Background/CopyLinkButton");
+    ASSERT_TRUE(copyLink && copyLink->activeInHierarchy());
+    QGuiApplication::clipboard()->clear();
+    copyLink->GetComponent<Button>()->Click();
+    const QString page = rootOf(backend) + "/p/" + view()->diagrams()[0]->ID;
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), page);
+    EXPECT_EQ(message(), Localization::Text("MessageLinkCopied").arg(page));
 }
 
 } // namespace

@@ -48,6 +48,7 @@ class DialogsFixture : public ::testing::Test
 protected:
     QTemporaryDir dir;
     std::unique_ptr<PrefsStore> store;
+    std::shared_ptr<DiagramOpener> opener;
     Engine engine{QSize(1080, 1920)};
 
     void SetUp() override
@@ -60,7 +61,7 @@ protected:
         Analytics::ClearRecorded();
         GameController::ResetForTests();
         engine.RegisterScene("List", [] { GameObject::Create("ListScreen"); });
-        DialogTemplates::RegisterDiagramScene(engine);
+        opener = DialogTemplates::RegisterDiagramScene(engine);
     }
     void TearDown() override
     {
@@ -77,12 +78,13 @@ protected:
         PrefsStore::SetInstance(store.get());
     }
 
-    void Open(const QString &text)
+    // isNew: as the list opens a diagram the user just created.
+    void Open(const QString &text, bool isNew = false)
     {
         auto diagram = std::make_shared<Diagram>();
         diagram->DiagramJson = text;
         ListCommon::_Diagrams = DiagramList{diagram};
-        ListCommon::_SelectDiagramID = diagram->ID;
+        opener->Request({diagram->ID, isNew});
         engine.LoadScene("Diagram");
         Frames(4);
     }

@@ -7,6 +7,7 @@
 #include "editor/BackgroundController.h"
 #include "editor/DiagramEdits.h"
 #include "editor/EditorTags.h"
+#include "editor/GameController.h"
 #include "editor/GroupController.h"
 #include "editor/PersonController.h"
 #include "editor/RelationController.h"
@@ -71,6 +72,22 @@ protected:
     }
     int Steps() { return common()->edits().stack().count(); }
 };
+
+// The opening the list hands over says whether the diagram is new; it is taken once, so loading the
+// editor again without one opens nothing rather than the last diagram.
+TEST_F(SettingsDialogTest, ANewDiagramOpensWithItsSettingsAndAnOpeningIsTakenOnce)
+{
+    for (const bool isNew : {false, true}) {
+        SCOPED_TRACE(isNew);
+        Open(FamilyText(0), isNew);
+        EXPECT_EQ(GameObject::FindWithTag(EditorTags::DialogConfigDiagram) != nullptr, isNew);
+        EXPECT_EQ(opener->Pending().diagramID, QString());
+    }
+    engine.LoadScene("Diagram");
+    Frames(4);
+    EXPECT_EQ(common()->GetPersonObjects().size(), 0u);
+    EXPECT_TRUE(GameController::Find()->savingBlocked());
+}
 
 TEST_F(SettingsDialogTest, OpeningAndClosingChangesNothingEvenOutsideTheControlsRanges)
 {

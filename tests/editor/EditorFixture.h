@@ -28,6 +28,7 @@ protected:
     std::unique_ptr<PrefsStore> store;
     Engine engine{QSize(1080, 1920)};
     std::vector<QString> asked;
+    std::shared_ptr<DiagramOpener> opener;
 
     void SetUp() override
     {
@@ -39,7 +40,7 @@ protected:
         Analytics::ClearRecorded();
         GameController::ResetForTests();
         engine.RegisterScene("List", [] { GameObject::Create("ListScreen"); });
-        RegisterDiagramScene(engine);
+        opener = RegisterDiagramScene(engine);
     }
     void TearDown() override
     {
@@ -56,7 +57,7 @@ protected:
         if (store_) {
             EXPECT_TRUE(SaveDiagramHelper::SaveDiagram(*ListCommon::_Diagrams, diagram->ID));
         }
-        ListCommon::_SelectDiagramID = diagram->ID;
+        opener->Request({diagram->ID});
         engine.LoadScene("Diagram");
         engine.Step(); // the scene is built at the end of this frame
         controller()->ask = [this](const QString &message, const QStringList &, const auto &) { asked.push_back(message); };

@@ -160,7 +160,7 @@ TEST_F(Saving, ATextFoundDamagedWhenOpenedIsNeverSavedOver)
     const QString damaged = QStringLiteral(R"({"ID":"%1","Name":"n","DiagramJson":"{\"Persons\":\q}"})").arg(diagram->ID);
     ASSERT_TRUE(store->SetString(StoreKeys::RecordKey(diagram->ID), damaged) && store->Save());
     ASSERT_TRUE(ListCommon::LoadDiagrams());
-    ListCommon::_SelectDiagramID = diagram->ID;
+    opener->Request({diagram->ID});
     engine.LoadScene("Diagram");
     engine.Step();
     controller()->ask = [this](const QString &message, const QStringList &, const auto &) { asked.push_back(message); };
@@ -218,7 +218,7 @@ TEST_F(Saving, EditorMessagesShowInTheScreensMessageBox)
     auto diagram = std::make_shared<Diagram>();
     diagram->DiagramJson = QStringLiteral(R"({"Persons":[{"ID":"q","PictureBase64":"%%%"}]})");
     ListCommon::_Diagrams = DiagramList{diagram};
-    ListCommon::_SelectDiagramID = diagram->ID;
+    opener->Request({diagram->ID});
     engine.LoadScene("Diagram");
     engine.Step();
     EXPECT_FALSE(MessageHelper::IsMsgCanvasOn());

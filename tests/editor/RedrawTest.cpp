@@ -124,7 +124,7 @@ protected:
         diagram->DiagramJson = EveryLook();
         ListCommon::_Diagrams = DiagramList{diagram};
         ASSERT_TRUE(SaveDiagramHelper::SaveDiagram(*ListCommon::_Diagrams, diagram->ID));
-        ListCommon::_SelectDiagramID = diagram->ID;
+        opener->Request({diagram->ID});
         engine.LoadScene("Diagram");
         engine.Step();
     }

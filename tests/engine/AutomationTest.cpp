@@ -201,7 +201,7 @@ TEST_F(AutomationTest, StopsAtTheFirstBadLine)
         {"tap @World", "line 1: tap: @World has no rect to aim at"},
         {"drag #Button 10", "line 1: drag: expected TARGET DX DY [FRAMES]"},
         {"key Hyper", "line 1: key: expected one of Return, Enter, Tab, Backspace, Escape, Delete, Left, "
-                      "Right, or a shortcut such as Ctrl+Z"},
+                      "Right, Up, Down, or a shortcut such as Ctrl+Z"},
         {"commit", "line 1: commit: expected the text"},
         {"wait-gone @UI/Panel/Label 0.05", "line 1: wait-gone: @UI/Panel/Label still there after 0.05 s"},
         {"expect @UI/Panel/Label Clicked 9", "line 1: expect: @UI/Panel/Label shows \"\", not \"Clicked 9\""},

@@ -647,3 +647,39 @@ TEST_F(RenderTest, ShapesShownUnderAPixelDrawOnePixelOfTheirInk)
         engine.Step();
     }
 }
+
+// A window resized by the user: a portrait shape becomes the screen's (same width), a wider one
+// leaves the screen as it was, shown in the window's middle; a canvas lays out for the new screen.
+TEST_F(RenderTest, PortraitWindowsGiveTheScreenTheirShape)
+{
+    GameObject *canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    EngineView view(engine);
+    view.resize(540, 960);
+    view.show();
+    view.SetScreenFollowsWindow(true);
+    struct Case
+    {
+        QSize window;
+        QSize screen;
+    };
+    const Case cases[] = {
+        {{600, 1000}, {108, 180}},
+        {{600, 800}, {108, 144}},  // three quarters: still portrait
+        {{1200, 800}, {108, 144}}, // landscape: the last portrait screen stays
+        {{300, 2000}, {108, 432}}, // a strip: the tallest screen
+    };
+    for (const Case &c : cases) {
+        view.resize(c.window);
+        QApplication::processEvents();
+        EXPECT_EQ(engine.screenSize(), c.screen) << c.window.width() << "x" << c.window.height();
+        // The canvas is laid out in units of a 1080-pixel-wide screen, scaled by the width.
+        EXPECT_EQ(canvasObject->rect().size(), QSizeF(1080, 1080.0 * c.screen.height() / c.screen.width()))
+            << c.window.width() << "x" << c.window.height();
+    }
+    // Within a pixel of the screen's own shape: a size set exactly stays exact.
+    engine.SetScreenSize({108, 192});
+    view.resize(540, 961);
+    QApplication::processEvents();
+    EXPECT_EQ(engine.screenSize(), QSize(108, 192));
+}

@@ -141,6 +141,12 @@ TEST_F(TextInputTest, ContentTypeAndLimitFilterWhatIsTyped)
 
     input->SetContentType(TextInput::ContentType::Password);
     EXPECT_EQ(static_cast<QLineEdit *>(input->widget())->echoMode(), QLineEdit::Password);
+    // A scene dump shows a password as the screen does, never its characters.
+    input->SetText(QStringLiteral("pw12"));
+    EXPECT_EQ(input->text(), QString("pw12"));
+    ASSERT_TRUE(input->dumpText());
+    EXPECT_FALSE(input->dumpText()->contains(QStringLiteral("pw")));
+    EXPECT_EQ(input->dumpText()->size(), 4);
 }
 
 TEST_F(TextInputTest, DestroyingAFocusedInputCallsNothingBack)

@@ -20,6 +20,12 @@ namespace {
 // second in a sanitizer build), far below a frozen editor.
 constexpr qint64 kLimitMs = 10000;
 
+std::shared_ptr<DiagramOpener> &opener()
+{
+    static std::shared_ptr<DiagramOpener> held;
+    return held;
+}
+
 Engine &editor()
 {
     static Engine *engine = [] {
@@ -31,7 +37,7 @@ Engine &editor()
         // Kept for the whole run, as the engine: libFuzzer never returns to a place to free them.
         new QApplication(argc, argv);
         auto *e = new Engine(QSize(540, 960));
-        RegisterDiagramScene(*e);
+        opener() = RegisterDiagramScene(*e);
         e->RegisterScene(QStringLiteral("Empty"), [] {});
         return e;
     }();
@@ -54,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     auto entry = std::make_shared<Diagram>();
     entry->DiagramJson = text;
     ListCommon::_Diagrams = DiagramList{entry};
-    ListCommon::_SelectDiagramID = entry->ID;
+    opener()->Request({entry->ID});
     engine.LoadScene(QStringLiteral("Diagram"));
     // The nodes draw one frame after the start, lines and frames one frame after that.
     for (int i = 0; i < 4; ++i)

@@ -375,6 +375,41 @@ TEST(GedcomImport, ATreeTooLargeForTheStoreIsRefusedSayingHowManyPersonsFit)
     EXPECT_LE(fit, 160) << fit;
 }
 
+// A long import is heard from in each of its long steps (the decoding of the bytes, the layout, the
+// diagram text), the bar only ever moving on, and a stop asked in any of them is taken there.
+TEST(GedcomImport, ProgressIsToldInEveryLongStepAndAStopIsTakenThere)
+{
+    const QByteArray text = relmap::testing::SyntheticGedcom(3000);
+    struct Step
+    {
+        const char *name;
+        double from, to; // of the whole import
+    };
+    const Step steps[] = {{"decoding", 0.0, 0.1}, {"layout", 0.66, 0.86}, {"diagram text", 0.9, 1.0}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        double last = 0;
+        bool ordered = true, stopped = false;
+        QString error;
+        const auto imported = ImportBytes(text, QStringLiteral("tree.ged"), {}, &error, [&](double done) {
+            ordered = ordered && done >= last && !stopped;
+            last = done;
+            stopped = done > step.from && done < step.to;
+            return !stopped;
+        });
+        EXPECT_FALSE(imported);
+        EXPECT_TRUE(stopped) << "no progress told in the step; last " << last;
+        EXPECT_TRUE(ordered);
+        EXPECT_EQ(error, QStringLiteral("the import was cancelled"));
+    }
+    // Unstopped, it ends with the whole tree and a sketch of it.
+    QString error;
+    const auto imported =
+        ImportBytes(text, QStringLiteral("tree.ged"), {}, &error, [](double) { return true; });
+    ASSERT_TRUE(imported) << error.toStdString();
+    EXPECT_TRUE(imported->entry.Image);
+}
+
 // The thumbnail an import gets before the editor has drawn it: each person where the records put it,
 // in its colours, fitted into the square; nothing to draw gives no picture.
 TEST(DiagramSketch, PersonsStandWhereTheRecordsPutThem)

@@ -138,8 +138,8 @@ TEST_F(ListActionsTest, OpeningADiagramWaitsThenLoadsTheEditor)
         engine.Step();
     EXPECT_EQ(engine.clock().frameCount, tapped + 7);
     EXPECT_EQ(loads, QStringList{"Diagram"});
-    EXPECT_EQ(ListCommon::_SelectDiagramID, idB);
-    EXPECT_FALSE(ListCommon::_isFirst);
+    EXPECT_EQ(services->Opener().Pending().diagramID, idB);
+    EXPECT_FALSE(services->Opener().Pending().isNew);
 }
 
 TEST_F(ListActionsTest, NewDiagramOpensFirstAndStaysOutOfTheStore)
@@ -150,10 +150,10 @@ TEST_F(ListActionsTest, NewDiagramOpensFirstAndStaysOutOfTheStore)
     EXPECT_EQ(loads, QStringList{"Diagram"});
     ASSERT_EQ(ListCommon::_Diagrams->size(), 2u);
     const DiagramPtr added = ListCommon::_Diagrams->back();
-    EXPECT_EQ(ListCommon::_SelectDiagramID, added->ID);
+    EXPECT_EQ(services->Opener().Pending().diagramID, added->ID);
     EXPECT_EQ(added->ID.size(), 32);
     EXPECT_EQ(added->Category, Category::Private);
-    EXPECT_TRUE(ListCommon::_isFirst);
+    EXPECT_TRUE(services->Opener().Pending().isNew);
     EXPECT_EQ(countEvents("add_diagram"), 1);
     EXPECT_EQ(storedNames(), QStringList{"A"});
 }

@@ -63,10 +63,16 @@ TEST_F(ListImportTest, ADroppedFamilyTreeIsSavedAndShownAndFaultsAreToldNotHidde
     EXPECT_TRUE(ListImport::Accepts(QStringLiteral("/x/Family.GED")));
     EXPECT_FALSE(ListImport::Accepts(QStringLiteral("/x/photo.png")));
 
+    // The record is written beside the screen: a setting not yet committed and a save of the list
+    // made meanwhile both stay, with the new entry.
+    store->SetString(QStringLiteral("pending"), QStringLiteral("kept"));
     ASSERT_TRUE(ListImport::Run(write("Smiths.ged", "0 HEAD\n0 @I1@ INDI\n1 NAME Ann /Smith/\n0 TRLR\n")));
+    ListCommon::_Diagrams->front()->Name = QStringLiteral("Kept2");
+    ASSERT_TRUE(SaveDiagramHelper::SaveDiagram(*ListCommon::_Diagrams, QString()));
     finishImport();
     EXPECT_TRUE(services->notices.isEmpty()) << services->notices.join('\n').toStdString();
-    EXPECT_EQ(storedNames(), (QStringList{"Kept", "Smiths"}));
+    EXPECT_EQ(storedNames(), (QStringList{"Kept2", "Smiths"}));
+    EXPECT_EQ(store->GetString(QStringLiteral("pending")), QStringLiteral("kept"));
     // The list keeps the new entry's text in the store, not in memory, and reads it when asked.
     ASSERT_TRUE(ListCommon::_Diagrams);
     const DiagramPtr smiths = ListCommon::_Diagrams->back();

@@ -87,7 +87,24 @@ TEST_F(SettingsTest, LocalBackendServesEveryHostedApi)
         EXPECT_EQ(settings->tokenBaseUrl(),
                   QStringLiteral("http://127.0.0.1:5123/securetoken.googleapis.com"));
         EXPECT_EQ(settings->databaseBaseUrl(), QStringLiteral("http://127.0.0.1:5123"));
+        EXPECT_EQ(settings->publicPageLink("abc"), QStringLiteral("http://127.0.0.1:5123/p/abc"));
     }
+}
+
+TEST_F(SettingsTest, PublicPageLinksAreWebAddressesWithTheIdAsOnePathPart)
+{
+    for (const char *refused : {"", "javascript:alert(1)//", "file:///etc/", "not an address"})
+        EXPECT_FALSE(Settings::Load(write(QStringLiteral(R"({"publicPageBaseUrl": "%1"})").arg(refused).toUtf8())))
+            << refused;
+    const auto hashed = Settings::Load(write(R"({"publicPageBaseUrl": "https://example.org/gallery.html#"})"));
+    ASSERT_TRUE(hashed);
+    EXPECT_EQ(hashed->publicPageLink("0f3a"), QStringLiteral("https://example.org/gallery.html#0f3a"));
+    const auto settings = Settings::Load(write(R"({"publicPageBaseUrl": "https://example.org/p/"})"));
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->publicPageLink("0f3a"), QStringLiteral("https://example.org/p/0f3a"));
+    // An id read from the database cannot reach another path or a query.
+    EXPECT_EQ(settings->publicPageLink("../x?y#z"), QStringLiteral("https://example.org/p/..%2Fx%3Fy%23z"));
+    EXPECT_EQ(settings->publicPageLink(""), QString());
 }
 
 } // namespace

@@ -38,8 +38,7 @@ TEST_F(ListCommonTest, StoreIsReadOncePerProcessEvenAfterAFailure)
 TEST_F(ListCommonTest, LookUpAndReplaceByIdentifier)
 {
     ListCommon::_Diagrams = DiagramList{Entry("a", "1"), Entry("b", "2"), Entry("b", "3")};
-    ListCommon::_SelectDiagramID = "b";
-    EXPECT_EQ(ListCommon::SelectedDiagram()->Name, QStringLiteral("2"));
+    EXPECT_EQ(ListCommon::FindDiagram("b")->Name, QStringLiteral("2"));
     EXPECT_EQ(ListCommon::FindDiagram("a")->Name, QStringLiteral("1"));
     EXPECT_EQ(ListCommon::FindDiagram("z"), nullptr);
 

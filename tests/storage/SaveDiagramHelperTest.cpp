@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <QRegularExpression>
 
+#include <thread>
+
 using namespace relmap;
 using relmap::test::Entry;
 using relmap::test::StoreFixture;
@@ -319,4 +321,68 @@ TEST_F(SaveDiagramHelperTest, StoredThumbnailsAreDecodedOnlyWhenDrawn)
         ASSERT_TRUE(list[0]->Image.texture());
         EXPECT_EQ(list[0]->Image->image().size(), QSize(8, 8));
     }
+}
+
+// The import's save made on a worker: the same record a save on the main thread makes, the store's
+// own pending writes kept, a stopped or refused write leaving no trace, and a save made on the main
+// thread before the entry is listed not dropping it.
+TEST_F(SaveDiagramHelperTest, ARecordWrittenApartIsTheRecordASaveWritesAndStaysListed)
+{
+    DiagramList list = {Entry("a")};
+    ASSERT_TRUE(SaveDiagramHelper::SaveDiagram(list, QString()));
+    const QStringList keysBefore = store->Keys();
+    store->SetString(QStringLiteral("pending"), QStringLiteral("kept"));
+
+    struct Case
+    {
+        const char *name;
+        bool keepGoing;
+        qint64 limit;
+    };
+    for (const Case &c :
+         {Case{"stopped before its commit", false, 0}, Case{"larger than a record holds", true, 10}}) {
+        SCOPED_TRACE(c.name);
+        SaveDiagramHelper::SetRecordLimitForTests(c.limit);
+        DiagramPtr entry = Entry("tree");
+        QString error;
+        const auto apart = SaveDiagramHelper::BeginApart(list, entry->ID, &error);
+        ASSERT_TRUE(apart) << error.toStdString();
+        std::thread worker([&] {
+            EXPECT_FALSE(SaveDiagramHelper::WriteApart(
+                *apart, *entry, [&] { return c.keepGoing; }, &error));
+        });
+        worker.join();
+        EXPECT_FALSE(error.isEmpty());
+        SaveDiagramHelper::SetRecordLimitForTests(0);
+        reopen();
+        EXPECT_EQ(store->GetString(QStringLiteral("pending")), QStringLiteral("kept"));
+        QStringList keys = store->Keys();
+        keys.removeAll(QStringLiteral("pending"));
+        EXPECT_EQ(keys, keysBefore);
+    }
+
+    DiagramPtr entry = Entry("tree");
+    QString error;
+    const auto apart = SaveDiagramHelper::BeginApart(list, entry->ID, &error);
+    ASSERT_TRUE(apart) << error.toStdString();
+    std::thread worker([&] {
+        EXPECT_TRUE(SaveDiagramHelper::WriteApart(*apart, *entry, {}, &error)) << error.toStdString();
+    });
+    worker.join();
+    EXPECT_EQ(storedList("ds"), (QStringList{list[0]->ID, entry->ID}));
+    EXPECT_EQ(store->GetString(StoreKeys::RecordKey(entry->ID)),
+              SaveDiagramHelper::MakeJsonFromDiagram(*entry, apart->now));
+
+    // The list saved on the main thread before the entry is listed: listing it writes it back.
+    list[0]->Name = "a2";
+    ASSERT_TRUE(SaveDiagramHelper::SaveDiagram(list, QString()));
+    EXPECT_EQ(storedList("ds"), QStringList{list[0]->ID});
+    EXPECT_TRUE(SaveDiagramHelper::AdoptWritten(list, entry));
+    EXPECT_EQ(storedList("ds"), (QStringList{list[0]->ID, entry->ID}));
+    // It counts as stored: a later save of the list leaves its text in the store.
+    ASSERT_TRUE(SaveDiagramHelper::SaveDiagram(list, QString()));
+    EXPECT_FALSE(entry->DiagramJson.isLoaded());
+    EXPECT_EQ(entry->DiagramJson.text(), QStringLiteral("{\"Config\":{\"Title\":\"tree\"}}"));
+    EXPECT_EQ(Names(load()), (QStringList{"a2", "tree"}));
+    EXPECT_TRUE(errorEvents("SaveDiagramHelper.SaveDiagram").isEmpty());
 }
