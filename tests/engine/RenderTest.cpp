@@ -40,6 +40,13 @@ class RenderTest : public ::testing::Test
 {
 protected:
     Engine engine{QSize(108, 192)};
+
+    // One frame, and what it asks the window to paint.
+    void frame()
+    {
+        engine.Step();
+        QApplication::processEvents();
+    }
 };
 
 TEST_F(RenderTest, YUpObjectsAndUprightPicturesLandWhereExpected)
@@ -137,10 +144,6 @@ TEST_F(RenderTest, ChunkedChildrenDrawAsPlainChildrenDo)
     EngineView view(engine);
     view.resize(engine.screenSize());
     view.show();
-    auto frame = [&] {
-        engine.Step();
-        QApplication::processEvents();
-    };
     frame();
 
     struct Change
@@ -221,10 +224,6 @@ TEST_F(RenderTest, NodesChangedWhileHiddenLeaveNothingWhenHiddenAgain)
     EngineView view(engine);
     view.resize(engine.screenSize());
     view.show();
-    auto frame = [&] {
-        engine.Step();
-        QApplication::processEvents();
-    };
     for (const bool chunked : {false, true})
         for (const bool areaHidden : {false, true})
             for (const bool freed : {false, true}) {
@@ -427,10 +426,6 @@ TEST_F(RenderTest, ScrollGroupPanShowsWhatMovingTheItemsShows)
     EngineView view(engine);
     view.resize(engine.screenSize());
     view.show();
-    auto frame = [&] {
-        engine.Step();
-        QApplication::processEvents();
-    };
     auto pan = [&](QPointF by) {
         engine.BeginViewScroll();
         for (GameObject *o : {panel, areaA, areaB})
@@ -547,10 +542,6 @@ TEST_F(RenderTest, AWorldPreviewShowsTheLastDrawingMovedUnderTheLayers)
     EngineView view(engine);
     view.resize(engine.screenSize());
     view.show();
-    auto frame = [&] {
-        engine.Step();
-        QApplication::processEvents();
-    };
     auto window = [&] { return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
     auto move = [&](QPointF by) {
         engine.BeginViewScroll();
