@@ -17,6 +17,8 @@ namespace relmap::backend {
 // one epoll loop, costing no thread, until its first request header has arrived (or is
 // dropped when that takes longer than the header timeout); threads grow with the connections
 // that are being served; and one client address holds at most a given number of connections.
+// Between requests a kept-alive connection waits in that loop again rather than on a thread
+// of its own (the library's keep-alive wait woke each idle connection a hundred times a second).
 class FairServer : public httplib::Server
 {
 public:
@@ -44,9 +46,15 @@ private:
     };
 
     void acceptAll(int epoll);
+    // The connection waits in the loop for its next request header until deadlineMs.
+    void wait(int epoll, int socket, std::string address, std::int64_t deadlineMs);
     // Hands the connection over once its first request header is in; drops it when closed.
     void examine(int epoll, int socket, bool peerClosed);
     void handOver(int epoll, int socket);
+    // On a pool thread: serves the connection's requests while they are in, then hands it back.
+    void serveRequests(int socket, std::string address);
+    // Loop side of the hand-back: the connection waits for its next request (or its idle limit).
+    void takeBack(int epoll);
     void drop(int epoll, int socket);
     void dropLate(int epoll);
     void release(const std::string &address);
@@ -58,6 +66,8 @@ private:
     int m_wakeFd = -1;
     std::map<int, Waiting> m_waiting; // the accept loop's alone, as is m_peek
     std::string m_peek;
+    std::mutex m_backMutex;
+    std::vector<std::pair<int, std::string>> m_back; // kept-alive connections between requests
     std::mutex m_countMutex;
     std::map<std::string, int> m_perAddress;
 };

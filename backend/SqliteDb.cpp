@@ -135,6 +135,23 @@ std::int64_t SqliteDb::changes() const
     return sqlite3_changes64(m_db);
 }
 
+void SqliteDb::onLogged(std::function<void(int pages)> hook)
+{
+    m_logged = std::move(hook);
+    sqlite3_wal_hook(
+        m_db,
+        [](void *self, sqlite3 *, const char *, int pages) {
+            static_cast<SqliteDb *>(self)->m_logged(pages);
+            return SQLITE_OK;
+        },
+        this);
+}
+
+bool SqliteDb::checkpoint() noexcept
+{
+    return sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
+}
+
 SqliteDb::Transaction::Transaction(SqliteDb &db) : m_db(db)
 {
     m_db.exec("BEGIN IMMEDIATE");

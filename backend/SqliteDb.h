@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,13 @@ public:
     std::int64_t changes() const;
     std::int64_t lastInsertId() const;
 
+    // Called after each commit with the pages the write-ahead log holds, in place of the
+    // checkpoint SQLite would otherwise run inside the commit that fills it.
+    void onLogged(std::function<void(int pages)> hook);
+    // Copies into the database what it can of the write-ahead log, waiting for no one; false
+    // on an error. May be called from the hook.
+    bool checkpoint() noexcept;
+
     // Commits on commit(), rolls back when left without it.
     class Transaction
     {
@@ -69,6 +77,7 @@ public:
 
 private:
     sqlite3 *m_db = nullptr;
+    std::function<void(int)> m_logged;
 };
 
 } // namespace relmap::backend

@@ -1,7 +1,10 @@
 #include "backend/TreeStore.h"
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 
 namespace relmap::backend {
 
@@ -76,6 +79,56 @@ TreeStore::TreeStore(const std::string &fileName) : m_db(fileName)
     m_reader = std::make_unique<SqliteDb>(fileName);
     m_readLeaf = m_reader->prepareKept("SELECT value FROM tree WHERE id = ?1");
     load();
+    // A batch of backups is a few megabytes of pages; a smaller cache writes them out twice.
+    m_db.exec("PRAGMA cache_size=-32768");
+    // The commit leaves the log unsynced and the log is synced outside the write lock, so the
+    // next batch is written meanwhile. The log stays this inode while a connection is open (it
+    // is truncated, never replaced), and the first read above made it.
+    m_logFd = ::open((fileName + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_logFd >= 0)
+        m_db.exec("PRAGMA synchronous=NORMAL");
+    m_checkpointDb = std::make_unique<SqliteDb>(fileName);
+    m_checkpointer = std::thread([this] { checkpointWhenAsked(); });
+    m_db.onLogged([this](int pages) {
+        if (pages < CheckpointPages)
+            return;
+        // Under writes that never pause, a checkpoint beside them never reaches the log's end,
+        // so the log could not start over and would grow without end: the writer then copies
+        // it all itself, before the next batch may add to it.
+        if (pages >= LongestLogPages) {
+            m_db.checkpoint();
+            return;
+        }
+        std::lock_guard lock(m_checkpointMutex);
+        m_checkpointDue = true;
+        m_checkpointWake.notify_one();
+    });
+}
+
+TreeStore::~TreeStore()
+{
+    {
+        std::lock_guard lock(m_checkpointMutex);
+        m_closing = true;
+    }
+    m_checkpointWake.notify_one();
+    m_checkpointer.join();
+    if (m_logFd >= 0)
+        ::close(m_logFd);
+}
+
+void TreeStore::checkpointWhenAsked()
+{
+    std::unique_lock lock(m_checkpointMutex);
+    for (;;) {
+        m_checkpointWake.wait(lock, [this] { return m_checkpointDue || m_closing; });
+        if (m_closing)
+            return;
+        m_checkpointDue = false;
+        lock.unlock();
+        m_checkpointDb->checkpoint(); // on an error, left for the next one; every commit is in the log
+        lock.lock();
+    }
 }
 
 void TreeStore::load()
@@ -178,7 +231,7 @@ void TreeStore::persist(const Write &write, const Rows &rows, std::vector<Stored
 
 bool TreeStore::apply(const std::vector<Write> &writes, const Check &check)
 {
-    Pending mine{&writes, {}, {}, &check, false, false, nullptr};
+    Pending mine{&writes, {}, {}, &check, false, false, false, nullptr};
     for (const auto &write : writes) {
         Rows &rows = mine.rows.emplace_back();
         TreeNode::forEachLeaf(write.value, TreePath::join(write.path),
@@ -191,29 +244,57 @@ bool TreeStore::apply(const std::vector<Write> &writes, const Check &check)
     // The first writer to find no batch under way commits everything queued, its own with it;
     // the others wait for the batch that holds theirs.
     while (!mine.done) {
-        if (m_committing) {
+        if (m_committing || mine.taken) {
             m_batchDone.wait(lock);
             continue;
         }
         m_committing = true;
         std::vector<Pending *> batch;
         batch.swap(m_queue);
+        for (Pending *pending : batch)
+            pending->taken = true;
         lock.unlock();
+        bool committed = false;
         try {
             commitBatch(batch);
+            committed = true;
         } catch (...) {
             for (Pending *pending : batch)
                 pending->error = std::current_exception();
         }
+        // The next batch is written while this one goes to disk; none of it is answered before.
+        lock.lock();
+        m_committing = false;
+        m_batchDone.notify_all();
+        lock.unlock();
+        if (committed) {
+            try {
+                syncLog();
+            } catch (...) {
+                for (Pending *pending : batch)
+                    pending->error = std::current_exception();
+            }
+        }
         lock.lock();
         for (Pending *pending : batch)
             pending->done = true;
-        m_committing = false;
         m_batchDone.notify_all();
     }
     if (mine.error)
         std::rethrow_exception(mine.error);
     return mine.accepted;
+}
+
+void TreeStore::syncLog()
+{
+    if (m_logFd < 0)
+        return; // the commit itself synced
+    int result;
+    do
+        result = ::fdatasync(m_logFd);
+    while (result != 0 && errno == EINTR);
+    if (result != 0)
+        throw std::runtime_error(std::string("cannot sync the database log: ") + std::strerror(errno));
 }
 
 void TreeStore::commitBatch(const std::vector<Pending *> &batch)

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace relmap::backend {
@@ -26,6 +27,10 @@ public:
     // String leaves longer than this (a backup's diagram text, a picture) stay in their rows
     // and are read when asked for, so memory holds the tree's shape and its small values.
     static constexpr std::size_t KeptInMemoryUpTo = 4096;
+    // Log pages after which a checkpoint is started (SQLite's own point).
+    static constexpr int CheckpointPages = 1000;
+    // Log pages past which the writer checkpoints in its own commit.
+    static constexpr int LongestLogPages = 8 * CheckpointPages;
 
     struct Write
     {
@@ -35,6 +40,9 @@ public:
     using Check = std::function<bool(const NodePtr &before, const NodePtr &after)>;
 
     explicit TreeStore(const std::string &fileName);
+    ~TreeStore();
+    TreeStore(const TreeStore &) = delete;
+    TreeStore &operator=(const TreeStore &) = delete;
 
     NodePtr root() const;
     // While held, no batch commits: the stored leaves of the tree root() gives stay in their
@@ -62,6 +70,7 @@ private:
         std::vector<Stored> stored;
         std::vector<Rows> rows; // one entry per write
         const Check *check;
+        bool taken = false; // in a batch under way
         bool done = false;
         bool accepted = false;
         std::exception_ptr error;
@@ -71,6 +80,9 @@ private:
     void persist(const Write &write, const Rows &rows, std::vector<Stored> &stored);
     nlohmann::json load(std::int64_t row) const override;
     void commitBatch(const std::vector<Pending *> &batch);
+    void checkpointWhenAsked();
+    // Puts what the log holds on disk.
+    void syncLog();
 
     SqliteDb m_db;
     // Prepared once: a backup writes hundreds of rows.
@@ -86,6 +98,15 @@ private:
     mutable std::shared_mutex m_commitGate;
     mutable std::mutex m_rootMutex;
     NodePtr m_root;
+    // The write-ahead log is copied into the database on a thread of its own, so that no
+    // batch waits for it.
+    std::unique_ptr<SqliteDb> m_checkpointDb;
+    std::mutex m_checkpointMutex;
+    std::condition_variable m_checkpointWake;
+    bool m_checkpointDue = false;
+    bool m_closing = false;
+    std::thread m_checkpointer;
+    int m_logFd = -1;
 };
 
 } // namespace relmap::backend

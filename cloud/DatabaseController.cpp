@@ -186,6 +186,9 @@ QString CloudMessageFor(HttpFailure failure, int status)
     }
     if (status == 401 || status == 403)
         return QStringLiteral("MessageCloudDenied");
+    // The account's storage is full: only the user can make room, so say so.
+    if (status == 507)
+        return QStringLiteral("MessageCloudQuotaFull");
     return QStringLiteral("MessageCloudFailed");
 }
 

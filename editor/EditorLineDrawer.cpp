@@ -487,21 +487,35 @@ std::vector<GameObject *> EditorLineDrawer::relationsWith(const QString &personI
     return state().relationsOf.value(personID);
 }
 
+template <typename Controller>
+const Controller *EditorLineDrawer::controllerOf(const GameObject *node, const Controller *Node::*kept) const
+{
+    if (!node || node->isDestroyed())
+        return nullptr;
+    // Read for every line drawn: while the node's components are the ones scanned, no search of them.
+    if (const auto it = m_state.where.constFind(node); it != m_state.where.constEnd()) {
+        const Node &n = m_state.nodes[size_t(*it)];
+        if (n.object == node && n.*kept && n.holdsComponents(*node))
+            return n.*kept;
+    }
+    return node->GetComponent<Controller>();
+}
+
 const Person *EditorLineDrawer::personOf(const GameObject *node) const
 {
-    auto *c = node && !node->isDestroyed() ? node->GetComponent<PersonController>() : nullptr;
+    const auto *c = controllerOf(node, &Node::person);
     return c ? &c->person() : nullptr;
 }
 
 const Relation *EditorLineDrawer::relationOf(const GameObject *node) const
 {
-    auto *c = node && !node->isDestroyed() ? node->GetComponent<RelationController>() : nullptr;
+    const auto *c = controllerOf(node, &Node::relation);
     return c ? &c->relation() : nullptr;
 }
 
 const Group *EditorLineDrawer::groupOf(const GameObject *node) const
 {
-    auto *c = node && !node->isDestroyed() ? node->GetComponent<GroupController>() : nullptr;
+    const auto *c = controllerOf(node, &Node::group);
     return c ? &c->group() : nullptr;
 }
 

@@ -125,6 +125,9 @@ private:
     void remeasure(GameObject *node);
     // Fills n from o; whether o is live.
     static bool readNode(Node &n, GameObject *o);
+    // The node's controller of this kind as the last scan read it, or a search of its components.
+    template <typename Controller>
+    const Controller *controllerOf(const GameObject *node, const Controller *Node::*kept) const;
 
     // The box of every node as the lines now drawn saw it: a full redraw takes them all, a redraw of
     // what an edit touched takes the ones that changed.

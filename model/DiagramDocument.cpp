@@ -238,27 +238,21 @@ bool DiagramDocument::ToText(QString *text, QString *error) const
     diagram.Config = JsonHelper::ToMyConfig(config);
     if (!encoded(config.Background, diagram.Config.BackgroundBase64, QStringLiteral("the background"), error))
         return false;
-    diagram.Persons.reserve(qsizetype(persons().size()));
-    for (const auto &[p, at, rowKey] : persons()) {
-        MyPerson r = JsonHelper::ToMyPerson(p, at);
-        if (!encoded(p.Picture, r.PictureBase64, QStringLiteral("a person"), error))
-            return false;
-        diagram.Persons.append(std::move(r));
-    }
-    diagram.Relations.reserve(qsizetype(relations().size()));
-    for (const auto &[c, at, rowKey] : relations()) {
-        MyRelation r = JsonHelper::ToMyRelation(c, at);
-        if (!encoded(c.Picture, r.PictureBase64, QStringLiteral("a relation"), error))
-            return false;
-        diagram.Relations.append(std::move(r));
-    }
-    diagram.Groups.reserve(qsizetype(groups().size()));
-    for (const auto &[g, at, rowKey] : groups()) {
-        MyGroup r = JsonHelper::ToMyGroup(g, at);
-        if (!encoded(g.Picture, r.PictureBase64, QStringLiteral("a group"), error))
-            return false;
-        diagram.Groups.append(std::move(r));
-    }
+    // Each row's record with its place, its picture encoded as the text keeps it.
+    const auto rows = [error](const auto &from, auto &to, auto toRecord, const QString &what) {
+        to.reserve(qsizetype(from.size()));
+        for (const auto &[record, at, rowKey] : from) {
+            auto r = toRecord(record, at);
+            if (!encoded(record.Picture, r.PictureBase64, what, error))
+                return false;
+            to.append(std::move(r));
+        }
+        return true;
+    };
+    if (!rows(persons(), diagram.Persons, JsonHelper::ToMyPerson, QStringLiteral("a person")) ||
+        !rows(relations(), diagram.Relations, JsonHelper::ToMyRelation, QStringLiteral("a relation")) ||
+        !rows(groups(), diagram.Groups, JsonHelper::ToMyGroup, QStringLiteral("a group")))
+        return false;
     *text = DiagramText::Write(diagram);
     return true;
 }

@@ -19,15 +19,22 @@ unsigned bit(bool differs, unsigned field)
     return differs ? field : 0u;
 }
 
+// The label's look: the same fields on every kind of node.
+template <typename R>
+unsigned lookBit(const R &a, const R &b)
+{
+    return bit(a.BackColor != b.BackColor || a.ForeColor != b.ForeColor || a.IsFrame != b.IsFrame ||
+                   a.FrameColor != b.FrameColor || a.ImageType != b.ImageType ||
+                   a.DisplayType != b.DisplayType || a.ObjectScale != b.ObjectScale,
+               RecordField::Look);
+}
+
 unsigned changed(const Person &a, const Person &b)
 {
     using namespace RecordField;
     return bit(a.Name != b.Name || a.Nickname != b.Nickname, Label) | bit(a.Memo != b.Memo, Memo) |
            bit(a.Picture != b.Picture, Picture) |
-           bit(a.BackColor != b.BackColor || a.ForeColor != b.ForeColor || a.IsFrame != b.IsFrame ||
-                   a.FrameColor != b.FrameColor || a.ImageType != b.ImageType ||
-                   a.DisplayType != b.DisplayType || a.ObjectScale != b.ObjectScale,
-               Look) |
+           lookBit(a, b) |
            bit(a.SpouseID != b.SpouseID || a.FatherID != b.FatherID || a.MotherID != b.MotherID, Links);
 }
 
@@ -35,10 +42,7 @@ unsigned changed(const Relation &a, const Relation &b)
 {
     using namespace RecordField;
     return bit(a.Name != b.Name, Label) | bit(a.Picture != b.Picture, Picture) |
-           bit(a.BackColor != b.BackColor || a.ForeColor != b.ForeColor || a.IsFrame != b.IsFrame ||
-                   a.FrameColor != b.FrameColor || a.ImageType != b.ImageType ||
-                   a.DisplayType != b.DisplayType || a.ObjectScale != b.ObjectScale,
-               Look) |
+           lookBit(a, b) |
            bit(a.Persons != b.Persons || a.IsEachArrow != b.IsEachArrow, Links) |
            bit(a.ArrowType != b.ArrowType || a.LineWidth != b.LineWidth || a.LineType != b.LineType ||
                    a.LineColor != b.LineColor,
@@ -49,10 +53,7 @@ unsigned changed(const Group &a, const Group &b)
 {
     using namespace RecordField;
     return bit(a.Name != b.Name, Label) | bit(a.Picture != b.Picture, Picture) |
-           bit(a.BackColor != b.BackColor || a.ForeColor != b.ForeColor || a.IsFrame != b.IsFrame ||
-                   a.FrameColor != b.FrameColor || a.ImageType != b.ImageType ||
-                   a.DisplayType != b.DisplayType || a.ObjectScale != b.ObjectScale,
-               Look) |
+           lookBit(a, b) |
            bit(a.personIDs != b.personIDs, Links) |
            bit(a.LineWidth != b.LineWidth || a.LineType != b.LineType || a.LineColor != b.LineColor ||
                    a.GroupBackColor != b.GroupBackColor,

@@ -76,7 +76,12 @@ namespace {
 
 QString familyKey(const QString &fatherID, const QString &motherID)
 {
-    return fatherID + QChar(u'\n') + motherID;
+    // One allocation: asked for at every child's line, twice in a full redraw.
+    QString key(fatherID.size() + 1 + motherID.size(), Qt::Uninitialized);
+    QChar *out = std::copy(fatherID.cbegin(), fatherID.cend(), key.data());
+    *out++ = QChar(u'\n');
+    std::copy(motherID.cbegin(), motherID.cend(), out);
+    return key;
 }
 
 qreal middleHeight(QPointF from, QPointF to)
@@ -106,8 +111,9 @@ void LineContext::measureLanes(const GameObject *canvas)
     }
     m_stretches.clear();
     m_laneOf.clear();
+    // Nothing to take out first: every family is appended once.
     for (auto it = m_families.cbegin(); it != m_families.cend(); ++it)
-        remeasureFamily(canvas, it.key());
+        appendStretches(canvas, it.key(), *it);
     m_allFresh = true;
     m_fresh.clear();
     assignLanes();
@@ -116,24 +122,32 @@ void LineContext::measureLanes(const GameObject *canvas)
 void LineContext::remeasureFamily(const GameObject *canvas, const QString &family)
 {
     size_t kept = 0;
-    for (size_t i = 0; i < m_stretches.size(); ++i)
-        if (m_stretches[i].family != family) {
-            m_stretches[kept] = m_stretches[i];
-            m_laneOf[kept] = m_laneOf[i];
-            ++kept;
+    for (size_t i = 0; i < m_stretches.size(); ++i) {
+        if (m_stretches[i].family == family) {
+            m_lanes.remove(qMakePair(family, m_stretches[i].height));
+            continue;
         }
+        if (kept != i) {
+            m_stretches[kept] = std::move(m_stretches[i]);
+            m_laneOf[kept] = m_laneOf[i];
+        }
+        ++kept;
+    }
     m_stretches.resize(kept);
     m_laneOf.resize(kept);
     const auto found = m_families.constFind(family);
-    if (found == m_families.cend())
-        return;
-    const FamilyNodes &nodes = *found;
+    if (found != m_families.cend())
+        appendStretches(canvas, family, *found);
+}
+
+void LineContext::appendStretches(const GameObject *canvas, const QString &family, const FamilyNodes &nodes)
+{
     const QPointF from = nodes.father && nodes.mother
-                             ? (CanvasPoint(nodes.father, canvas) + CanvasPoint(nodes.mother, canvas)) / 2
-                             : CanvasPoint(nodes.father ? nodes.father : nodes.mother, canvas);
+                             ? (PersonPoint(nodes.father, canvas) + PersonPoint(nodes.mother, canvas)) / 2
+                             : PersonPoint(nodes.father ? nodes.father : nodes.mother, canvas);
     const size_t first = m_stretches.size();
     for (GameObject *child : nodes.children) {
-        const QPointF to = CanvasPoint(child, canvas);
+        const QPointF to = PersonPoint(child, canvas);
         const qreal height = middleHeight(from, to);
         auto it = std::find_if(m_stretches.begin() + qsizetype(first), m_stretches.end(),
                                [&](const SiblingLanes::Stretch &s) { return s.height == height; });
@@ -164,16 +178,27 @@ void LineContext::assignLanesOf(const QString &family)
     for (size_t i = first; i < m_stretches.size(); ++i)
         m_laneOf[i] =
             SiblingLanes::FreeLane(m_stretches[i], m_stretches, m_laneOf, 2 * zoom, SiblingLanes::kClearance * zoom);
-    noteHeights();
+    // The other families' heights stand as noted, unless they were noted at another zoom.
+    if (zoom != m_lanesZoom)
+        noteHeights();
+    else
+        for (size_t i = first; i < m_stretches.size(); ++i)
+            noteHeight(i, zoom);
 }
 
 void LineContext::noteHeights()
 {
     const float zoom = config().DisplayScale > 0 ? config().DisplayScale : 1;
     m_lanes.clear();
+    m_lanesZoom = zoom;
     for (size_t i = 0; i < m_stretches.size(); ++i)
-        m_lanes.insert(qMakePair(m_stretches[i].family, m_stretches[i].height),
-                       m_stretches[i].height + SiblingLanes::Offset(m_laneOf[i], SiblingLanes::kStep * zoom));
+        noteHeight(i, zoom);
+}
+
+void LineContext::noteHeight(size_t i, float zoom)
+{
+    m_lanes.insert(qMakePair(m_stretches[i].family, m_stretches[i].height),
+                   m_stretches[i].height + SiblingLanes::Offset(m_laneOf[i], SiblingLanes::kStep * zoom));
 }
 
 void LineContext::ForgetFamilies()
@@ -209,6 +234,7 @@ void LineContext::BeginRedraw()
 {
     m_inRedraw = true;
     m_drawn.clear();
+    m_personPoints.clear();
     // Links may have changed with nothing moved.
     ForgetFamilies();
 }
@@ -217,6 +243,21 @@ void LineContext::EndRedraw()
 {
     m_inRedraw = false;
     m_drawn.clear();
+    m_personPoints.clear();
+}
+
+QPointF LineContext::PersonPoint(const GameObject *person, const GameObject *canvas)
+{
+    if (!m_inRedraw)
+        return CanvasPoint(person, canvas);
+    if (canvas != m_pointsCanvas) {
+        m_personPoints.clear();
+        m_pointsCanvas = canvas;
+    }
+    const auto it = m_personPoints.constFind(person);
+    if (it != m_personPoints.cend())
+        return *it;
+    return *m_personPoints.insert(person, CanvasPoint(person, canvas));
 }
 
 bool LineContext::FirstDrawInRedraw(const GameObject *node)

@@ -63,6 +63,8 @@ public:
     void BeginRedraw();
     void EndRedraw();
     bool FirstDrawInRedraw(const GameObject *node);
+    // A person node's canvas point; within a full redraw, where persons stay put, found once.
+    QPointF PersonPoint(const GameObject *person, const GameObject *canvas);
 
     // The height at which the line from a child's parents (at `from`) to the child (at `to`) runs
     // across: the middle height, or a lane beside it where another family's line would run over
@@ -89,15 +91,21 @@ private:
     mutable BoxGrid m_boxes;
     bool m_inRedraw = false;
     QSet<const GameObject *> m_drawn;
+    QHash<const GameObject *, QPointF> m_personPoints; // in a redraw, on m_pointsCanvas
+    const GameObject *m_pointsCanvas = nullptr;
 
     // Every family's nodes and stretches from scratch, then the lanes.
     void measureLanes(const GameObject *canvas);
     // One family's stretches again from its nodes, appended after the others'.
     void remeasureFamily(const GameObject *canvas, const QString &family);
+    struct FamilyNodes;
+    // The family's stretches from its nodes, after the others'.
+    void appendStretches(const GameObject *canvas, const QString &family, const FamilyNodes &nodes);
     // Lanes for every stretch; or, after a family was measured again, lanes for its stretches alone.
     void assignLanes();
     void assignLanesOf(const QString &family);
     void noteHeights();
+    void noteHeight(size_t stretch, float zoom);
     struct FamilyNodes
     {
         GameObject *father = nullptr, *mother = nullptr;
@@ -108,6 +116,7 @@ private:
     std::vector<int> m_laneOf; // beside m_stretches
     // The height across of each stretch, found by (parents, middle height).
     QHash<QPair<QString, qreal>, qreal> m_lanes;
+    float m_lanesZoom = 0;
     // The boxes the families were measured at; after moves, each family is measured again when
     // first asked for (only the nodes a drag moves have lines drawn anew).
     std::optional<BoxGrid::Stamp> m_lanesAt;

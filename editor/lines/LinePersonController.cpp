@@ -89,7 +89,7 @@ void drawLinePerson(LineContext &ctx, GameObject *canvas, GameObject *basePerson
     // in between, so the first draw is the one every later one would repeat.
     if (!p || !ctx.FirstDrawInRedraw(basePerson))
         return;
-    auto pointOf = [canvas](const GameObject *o) { return LineContext::CanvasPoint(o, canvas); };
+    auto pointOf = [&ctx, canvas](const GameObject *o) { return ctx.PersonPoint(o, canvas); };
     const QPointF at = pointOf(basePerson);
     if (!p->SpouseID.isEmpty()) {
         GameObject *line = treeLine(ctx, canvas, p->ID, p->SpouseID, {}, {});

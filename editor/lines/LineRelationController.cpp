@@ -69,7 +69,7 @@ void drawLineRelation(LineContext &ctx, GameObject *canvas, GameObject *baseRela
             continue;
         LineHelper::UpdateLineProperty(line, r->LineColor,
                                        LineGeometry::BaseWidth(r->LineWidth, config.DisplayScale));
-        const QPointF to = LineContext::CanvasPoint(person, canvas);
+        const QPointF to = ctx.PersonPoint(person, canvas);
         const BoxGrid &boxes = ctx.avoidBoxes(canvas);
         MyLine *rec = LineHelper::record(line);
         const MyLine::DrawnFrom from{at, to, rec->arrowType, rec->lineColor, config.DisplayScale, {}};

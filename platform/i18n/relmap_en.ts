@@ -639,6 +639,10 @@
         <source>The server could not carry out the request.</source>
         <translation>The server could not carry out the request.</translation>
     </message>
+    <message id="MessageCloudQuotaFull">
+        <source>The account's storage on the server is full. Delete backups or publications to make room, then try again.</source>
+        <translation>The account's storage on the server is full. Delete backups or publications to make room, then try again.</translation>
+    </message>
     <message id="MessageCloudBadAnswer">
         <source>The server's answer cannot be read. Nothing was changed.</source>
         <translation>The server's answer cannot be read. Nothing was changed.</translation>

@@ -639,6 +639,10 @@
         <source>The server could not carry out the request.</source>
         <translation>サーバーで処理できませんでした。</translation>
     </message>
+    <message id="MessageCloudQuotaFull">
+        <source>The account's storage on the server is full. Delete backups or publications to make room, then try again.</source>
+        <translation>サーバーのアカウントの保存容量がいっぱいです。バックアップか公開した図を削除してから、もう一度お試しください。</translation>
+    </message>
     <message id="MessageCloudBadAnswer">
         <source>The server's answer cannot be read. Nothing was changed.</source>
         <translation>サーバーの応答を読み取れません。何も変更されていません。</translation>

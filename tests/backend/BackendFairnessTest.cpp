@@ -65,6 +65,42 @@ TEST(BackendFairnessTest, SlowClientsHoldNoThreadAndAreDroppedInTime)
     EXPECT_EQ(slow.front()->answer(), "") << "dropped without an answer once the header timeout passed";
 }
 
+TEST(BackendFairnessTest, KeptAliveConnectionsHoldNoThreadBetweenRequests)
+{
+    TestBackend backend;
+    backend.options().threads = 4;
+    backend.options().connectionsPerAddress = 1000;
+    backend.restart();
+    std::vector<std::unique_ptr<httplib::Client>> idle;
+    for (int i = 0; i < 20; ++i) {
+        idle.push_back(std::make_unique<httplib::Client>("127.0.0.1", backend.port()));
+        idle.back()->set_keep_alive(true);
+        const auto first = idle.back()->Get("/health");
+        ASSERT_TRUE(first && first->status == 200);
+    }
+
+    httplib::Client other("127.0.0.1", backend.port());
+    other.set_read_timeout(1, 0); // shorter than the idle connections' keep-alive
+    const auto health = other.Get("/health");
+    ASSERT_TRUE(health) << "twenty idle keep-alive connections and four threads: a new client is served";
+    EXPECT_EQ(health->status, 200);
+    for (auto &client : idle) {
+        const auto again = client->Get("/health");
+        EXPECT_TRUE(again && again->status == 200) << "each idle connection is served again when it asks";
+    }
+
+    // Requests sent back to back on one connection are each answered, in order.
+    const std::string request = "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const SlowSocket pipelined(backend.port(), request + request +
+                                                   "GET /nothing.json HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                                   "Connection: close\r\n\r\n");
+    const std::string answers = pipelined.answer();
+    const auto first = answers.find("HTTP/1.1 200");
+    const auto second = answers.find("HTTP/1.1 200", first + 1);
+    EXPECT_NE(second, std::string::npos) << answers;
+    EXPECT_NE(answers.find("HTTP/1.1 ", second + 1), std::string::npos) << answers;
+}
+
 TEST(BackendFairnessTest, OneAddressHoldsOnlySoManyConnections)
 {
     TestBackend backend;

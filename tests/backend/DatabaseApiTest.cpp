@@ -303,6 +303,40 @@ TEST(DatabaseApiTest, DataOutlivesARestart)
     EXPECT_EQ(before, expected);
 }
 
+// The log is copied into the database beside the writers; under writes that never pause it
+// must still start over rather than grow with everything written.
+TEST(DatabaseApiTest, TheLogStaysBoundedUnderWritesThatNeverPause)
+{
+    TestBackend backend(OpenRules);
+    const auto log = backend.dataDir() / "database.sqlite-wal";
+    constexpr int Writers = 8;
+    constexpr int WritesEach = 300; // 72 MB in all, over twice the log's bound
+    const std::string text = json(std::string(30000, 't')).dump();
+    std::atomic<std::uintmax_t> largest{0};
+    std::atomic<int> failed{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < Writers; ++w) {
+        writers.emplace_back([&, w] {
+            httplib::Client client("127.0.0.1", backend.port());
+            for (int i = 0; i < WritesEach; ++i) {
+                const std::string path = "/load/w" + std::to_string(w) + "/k" + std::to_string(i % 10);
+                const auto reply = client.Put(path + ".json?print=silent", text, "application/json");
+                if (!reply || reply->status != 204)
+                    ++failed;
+                std::error_code error;
+                const auto size = std::filesystem::file_size(log, error);
+                for (auto seen = largest.load(); !error && size > seen && !largest.compare_exchange_weak(seen, size);)
+                    ;
+            }
+        });
+    }
+    for (auto &writer : writers)
+        writer.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_LT(largest, std::uintmax_t(48) << 20);
+    EXPECT_EQ(backend.db("GET", "/load/w7/k9").body, json(std::string(30000, 't')));
+}
+
 // Long texts (a backup's diagram text) stay in their rows and are read when asked for: every
 // way of reading, writing over and checking them works as on short ones, across a restart.
 TEST(DatabaseApiTest, LongTextsAreServedFromTheirRows)

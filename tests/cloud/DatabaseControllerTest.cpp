@@ -138,6 +138,18 @@ TEST_F(DatabaseControllerTest, BackupRoundTripsThroughTheBackEnd)
               "MessageCloudNotFound");
 }
 
+TEST_F(DatabaseControllerTest, ABackupPastTheQuotaSaysTheStorageIsFull)
+{
+    backend.options().quotaBytes = 2000;
+    backend.restart();
+    auto ann = user("ann@example.com", "Ann");
+    Diagram d = fixtureDiagram("Family");
+    d.Detail = QString(3000, 'd');
+    EXPECT_EQ(run([&](auto done) { return ann->db->WriteUserDiagram(d, only(done)); }).messageKey,
+              "MessageCloudQuotaFull");
+    EXPECT_TRUE(page([&](auto done) { ann->db->ReadUserDiagramSummaries(nullptr, done); }).second.diagrams.empty());
+}
+
 TEST_F(DatabaseControllerTest, GalleryReadsInPagesInTheOrderOfReadingAll)
 {
     auto ann = user("ann@example.com", "Ann");
@@ -325,6 +337,7 @@ TEST_F(DatabaseFakeTest, HostileAnswersAreRefusedWithAMessage)
         {{200, bombSummary}, "", 1, 1},
         {{401, R"({"error":"Permission denied"})"}, "MessageCloudDenied", 0, 0},
         {{500, "oops"}, "MessageCloudFailed", 0, 0},
+        {{507, R"({"error":"Storage quota exceeded"})"}, "MessageCloudQuotaFull", 0, 0},
         {{0, {}, HttpFailure::Timeout}, "MessageCloudTimeout", 0, 0},
         {{0, {}, HttpFailure::TooLarge}, "MessageCloudTooLarge", 0, 0},
         {{0, {}, HttpFailure::Offline}, "MessageCloudOffline", 0, 0},
