@@ -14,6 +14,8 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScreen>
+#include <QWidget>
 
 #include <cmath>
 
@@ -155,6 +157,8 @@ QString AutomationRunner::execute(const AutomationCommand &c)
         return sleep(c);
     if (v == "screenshot")
         return screenshot(c);
+    if (v == "window-shot")
+        return windowShot(c);
     if (v == "dump")
         return dump(c);
     if (v == "expect" || v == "expect-gone")
@@ -281,20 +285,46 @@ QString AutomationRunner::sleep(const AutomationCommand &c)
     return {};
 }
 
-QString AutomationRunner::screenshot(const AutomationCommand &c)
+QString AutomationRunner::savePng(const QString &verb, const AutomationCommand &c, const QImage &image)
 {
-    if (c.args.size() != 1)
-        return QStringLiteral("screenshot: expected FILE");
     const QString path = c.resolvePath(c.args[0]);
     QByteArray png;
     {
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        if (!m_engine.RenderToImage().save(&buffer, "PNG"))
-            return QStringLiteral("screenshot: could not encode the picture");
+        if (image.isNull() || !image.save(&buffer, "PNG"))
+            return verb + QStringLiteral(": could not encode the picture");
     }
     QString error;
-    return writeAtomically(path, png, &error) ? QString() : "screenshot: " + error;
+    return writeAtomically(path, png, &error) ? QString() : verb + ": " + error;
+}
+
+QString AutomationRunner::screenshot(const AutomationCommand &c)
+{
+    if (c.args.size() != 1)
+        return QStringLiteral("screenshot: expected FILE");
+    return savePng(QStringLiteral("screenshot"), c, m_engine.RenderToImage());
+}
+
+QString AutomationRunner::windowShot(const AutomationCommand &c)
+{
+    const bool repaint = c.args.size() == 2 && c.args[1] == QLatin1String("repaint");
+    if (c.args.size() != 1 && !repaint)
+        return QStringLiteral("window-shot: expected FILE [repaint]");
+    QWidget *viewport = m_view->viewport();
+    QWidget *top = m_view->window();
+    QScreen *screen = top->screen();
+    if (!screen)
+        return QStringLiteral("window-shot: the window is on no screen");
+    if (repaint)
+        viewport->repaint();
+    // What is pending reaches the display before it is read back: the window's own pixels, as they
+    // stay until something asks for a repaint, not a fresh drawing of the scene.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QPoint at = viewport->mapTo(top, QPoint());
+    return savePng(QStringLiteral("window-shot"), c,
+                   screen->grabWindow(top->winId(), at.x(), at.y(), viewport->width(), viewport->height()).toImage());
 }
 
 QString AutomationRunner::dump(const AutomationCommand &c)

@@ -11,6 +11,7 @@
 #include <map>
 
 class QGraphicsView;
+class QImage;
 
 namespace relmap {
 
@@ -62,6 +63,8 @@ private:
     QString pinch(const AutomationCommand &c);
     QString sleep(const AutomationCommand &c);
     QString screenshot(const AutomationCommand &c);
+    QString windowShot(const AutomationCommand &c);
+    QString savePng(const QString &verb, const AutomationCommand &c, const QImage &image);
     QString dump(const AutomationCommand &c);
     QString expect(const AutomationCommand &c, bool present);
     QString waitFor(const AutomationCommand &c, bool present);

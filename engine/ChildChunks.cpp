@@ -19,7 +19,7 @@ QRectF ChunkItem::exact() const
 {
     QRectF bounds;
     for (const QGraphicsItem *c : childItems()) {
-        if (!c->isVisible())
+        if (!c->isVisibleTo(this))
             continue;
         if (!(c->flags() & ItemContainsChildrenInShape))
             return {}; // a child that may draw anywhere: nothing to vouch for
@@ -41,7 +41,7 @@ QRectF ChunkItem::boundingRect() const
         m_grow = false;
         bool culls = true;
         for (const QGraphicsItem *c : childItems())
-            culls = culls && (!c->isVisible() || (c->flags() & ItemContainsChildrenInShape));
+            culls = culls && (!c->isVisibleTo(this) || (c->flags() & ItemContainsChildrenInShape));
         m_bounds = culls ? m_bounds | exact() : QRectF(-1e9, -1e9, 2e9, 2e9);
     }
     return m_bounds;
@@ -63,7 +63,7 @@ bool ChunkItem::settle()
     if (m_dirty) {
         bool culls = true;
         for (const QGraphicsItem *c : childItems())
-            culls = culls && (!c->isVisible() || (c->flags() & ItemContainsChildrenInShape));
+            culls = culls && (!c->isVisibleTo(this) || (c->flags() & ItemContainsChildrenInShape));
         if (culls != bool(flags() & ItemContainsChildrenInShape))
             setFlags((flags() & ~(ItemHasNoContents | ItemContainsChildrenInShape)) |
                      (culls ? ItemContainsChildrenInShape : ItemHasNoContents));

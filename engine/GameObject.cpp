@@ -67,17 +67,14 @@ GameObject::~GameObject()
 
 void GameObject::SetActive(bool active)
 {
-    const bool shownBefore = m_node->isVisible();
     const bool flagBefore = m_activeSelf;
     m_activeSelf = active;
     m_node->setVisible(active && !m_destroyed);
-    if (m_parent && shownBefore != m_node->isVisible()) {
+    // Under a hidden object too: what it shows once shown changed, and showing it measures nothing
+    // below it again.
+    if (m_parent && flagBefore != active) {
         m_parent->MarkDrawBoundsDirty();
         ChildChunks::Touch(m_node);
-    } else if (flagBefore != active) {
-        // Under a hidden object nothing shows yet, but what its parts will show once it does changed.
-        for (GameObject *o = m_parent; o; o = o->m_parent)
-            ++o->m_subtreeRevision;
     }
     refreshActiveInHierarchy();
 }
@@ -454,7 +451,9 @@ void GameObject::updateSubtreeBounds()
     while (!stack.empty()) {
         auto [item, above] = stack.back();
         stack.pop_back();
-        if (!item->isVisible())
+        // Hidden itself, not merely under a hidden ancestor: bounds taken while this object is hidden
+        // must hold what it shows once shown, and nothing measures them again then.
+        if (!item->isVisibleTo(item->parentItem()))
             continue;
         const QTransform toNode = item->itemTransform(item->parentItem()) * above;
         if (!(item->flags() & QGraphicsItem::ItemHasNoContents))

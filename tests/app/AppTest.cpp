@@ -585,4 +585,57 @@ TEST_F(AppTest, AnswersWithoutADisplay)
     }
 }
 
+// Under a real X server the window keeps what it painted until told to repaint it, so a change that
+// repaints too little leaves a ghost there that a headless screenshot (a fresh drawing) never shows.
+// The window's own pixels after each change must match a whole repaint of the same window.
+TEST_F(RealWindowTest, KeepsNoGhostsOfUndoneNodes)
+{
+    struct Case
+    {
+        const char *name;
+        const char *steps;
+        bool personGone;
+    };
+    const std::vector<Case> cases = {
+        {"a new person undone", "key Ctrl+Z\n", true},
+        {"undone and redone", "key Ctrl+Z\nwait 5\nkey Ctrl+Shift+Z\n", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir data;
+        const QString script = writeScript(QStringLiteral("wait 40\n"
+                                                          "tap @Canvas/Header/NewButton\n"
+                                                          "wait 10\n"
+                                                          "tap @DialogConfigDiagram/ConfigDiagramCanvas/CloseButton\n"
+                                                          "wait 5\n"
+                                                          "tap @DialogHelp/HelpCanvas/CloseButton\n"
+                                                          "wait 2\n"
+                                                          "tap 360 587\n"
+                                                          "wait 20\n"
+                                                          "tap @Canvas/MainMenu/NodeMenu/MenuPersonNew\n"
+                                                          "wait 2\n"
+                                                          "type Alice\n"
+                                                          "tap @DialogEditPerson/PersonEditCanvas/CloseButton\n"
+                                                          "wait 5\n"
+                                                          "window-shot made.png\n") +
+                                           QString::fromLatin1(c.steps) +
+                                           QStringLiteral("wait 5\n"
+                                                          "window-shot seen.png\n"
+                                                          "window-shot clean.png repaint\n"
+                                                          "quit\n"));
+        const AppRun r = runWindow({"--screen", "720x1280", "--data-dir", data.path(), "--script", script});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        auto shot = [this](const char *name) {
+            return QImage(dir.filePath(QString::fromLatin1(name))).convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage made = shot("made.png"), seen = shot("seen.png"), clean = shot("clean.png");
+        ASSERT_FALSE(clean.isNull());
+        // The shots read the window's pixels: the person showed, and then did not.
+        if (c.personGone) {
+            EXPECT_NE(made, clean);
+        }
+        EXPECT_EQ(seen, clean) << "the window differs from a whole repaint of it";
+    }
+}
+
 } // namespace

@@ -40,6 +40,13 @@ class RenderTest : public ::testing::Test
 {
 protected:
     Engine engine{QSize(108, 192)};
+
+    // One frame, and what it asks the window to paint.
+    void frame()
+    {
+        engine.Step();
+        QApplication::processEvents();
+    }
 };
 
 TEST_F(RenderTest, YUpObjectsAndUprightPicturesLandWhereExpected)
@@ -137,10 +144,6 @@ TEST_F(RenderTest, ChunkedChildrenDrawAsPlainChildrenDo)
     EngineView view(engine);
     view.resize(engine.screenSize());
     view.show();
-    auto frame = [&] {
-        engine.Step();
-        QApplication::processEvents();
-    };
     frame();
 
     struct Change
@@ -211,6 +214,48 @@ TEST_F(RenderTest, ChunkedChildrenDrawAsPlainChildrenDo)
         chunked->SetActive(true);
         frame();
     }
+}
+
+// A node measures what it shows when it changes, also while it or the area holding it is hidden (a
+// new node waits hidden for its parts): shown later and then hidden or freed, it leaves nothing
+// behind in the window.
+TEST_F(RenderTest, NodesChangedWhileHiddenLeaveNothingWhenHiddenAgain)
+{
+    EngineView view(engine);
+    view.resize(engine.screenSize());
+    view.show();
+    for (const bool chunked : {false, true})
+        for (const bool areaHidden : {false, true})
+            for (const bool freed : {false, true}) {
+                SCOPED_TRACE(std::string(chunked ? "chunked" : "plain") + (areaHidden ? ", area hidden" : "") +
+                             (freed ? ", freed" : ", hidden"));
+                GameObject *area = GameObject::Create("Area");
+                if (chunked)
+                    area->ChunkChildren();
+                GameObject *node = GameObject::CreateCulling("Node", area);
+                node->SetRect({100, 100});
+                GameObject *part = GameObject::Create("Part", node);
+                part->SetRect({600, 800});
+                fill(part, QColor(200, 40, 40));
+                part->SetActive(false);
+                GameObject *hidden = areaHidden ? area : node;
+                hidden->SetActive(false);
+                frame();
+                part->SetActive(true);
+                frame();
+                const QImage before = view.grab().toImage();
+                hidden->SetActive(true);
+                frame();
+                ASSERT_NE(view.screen()->grabWindow(view.winId()).toImage(), before) << "the part never showed";
+                if (freed)
+                    node->Destroy();
+                else
+                    node->SetActive(false);
+                frame();
+                EXPECT_EQ(view.screen()->grabWindow(view.winId()).toImage(), view.grab().toImage());
+                area->Destroy();
+                frame();
+            }
 }
 
 // A frame whose outline and fill repaint only the strips their edges sweep leaves on screen what a
@@ -381,10 +426,6 @@ TEST_F(RenderTest, ScrollGroupPanShowsWhatMovingTheItemsShows)
     EngineView view(engine);
     view.resize(engine.screenSize());
     view.show();
-    auto frame = [&] {
-        engine.Step();
-        QApplication::processEvents();
-    };
     auto pan = [&](QPointF by) {
         engine.BeginViewScroll();
         for (GameObject *o : {panel, areaA, areaB})
@@ -501,10 +542,6 @@ TEST_F(RenderTest, AWorldPreviewShowsTheLastDrawingMovedUnderTheLayers)
     EngineView view(engine);
     view.resize(engine.screenSize());
     view.show();
-    auto frame = [&] {
-        engine.Step();
-        QApplication::processEvents();
-    };
     auto window = [&] { return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
     auto move = [&](QPointF by) {
         engine.BeginViewScroll();
