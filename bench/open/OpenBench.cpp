@@ -170,8 +170,9 @@ struct App
                 out.write(d->DiagramJson.toUtf8());
         }
         ListCommon::Reset();
+        // The list hands the editor what to open through the opener both screens share.
+        services->SetOpener(RegisterDiagramScene(engine));
         engine.RegisterScene(QStringLiteral("List"), [this] { BuildListScene(engine, services); });
-        RegisterDiagramScene(engine);
         view = std::make_unique<EngineView>(engine);
         view->resize(Engine::kReferenceScreen);
         view->show();
@@ -237,6 +238,9 @@ struct App
             Common *common = Common::Find();
             if (common && !common->isForceUpdate && lineCount() >= expectedLines && lineCount() > 0)
                 break;
+            // A tap that opens nothing must stop the run, not spin for ever.
+            if (opened.frames > 3000)
+                qFatal("open_bench: the diagram did not open within %d frames", opened.frames);
         }
         opened.ms = t.nsecsElapsed() / 1e6;
         for (Common *common = Common::Find(); common && (common->isForceUpdate || common->isRedrawDue());)
