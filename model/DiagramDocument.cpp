@@ -42,30 +42,17 @@ template <typename Record> void DiagramDocument::Table<Record>::reindex()
     }
 }
 
-template <typename Fn> decltype(auto) DiagramDocument::withTable(NodeKind kind, Fn &&fn) const
+template <typename Self, typename Fn> decltype(auto) DiagramDocument::tableOf(Self &self, NodeKind kind, Fn &fn)
 {
     switch (kind) {
     case NodeKind::Person:
-        return fn(std::get<0>(m_tables));
+        return fn(std::get<0>(self.m_tables));
     case NodeKind::Relation:
-        return fn(std::get<1>(m_tables));
+        return fn(std::get<1>(self.m_tables));
     case NodeKind::Group:
         break;
     }
-    return fn(std::get<2>(m_tables));
-}
-
-template <typename Fn> decltype(auto) DiagramDocument::withTable(NodeKind kind, Fn &&fn)
-{
-    switch (kind) {
-    case NodeKind::Person:
-        return fn(std::get<0>(m_tables));
-    case NodeKind::Relation:
-        return fn(std::get<1>(m_tables));
-    case NodeKind::Group:
-        break;
-    }
-    return fn(std::get<2>(m_tables));
+    return fn(std::get<2>(self.m_tables));
 }
 
 int DiagramDocument::count(NodeKind kind) const

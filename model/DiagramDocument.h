@@ -95,8 +95,10 @@ private:
         void reindex();
         friend bool operator==(const Table &a, const Table &b) { return a.rows == b.rows; }
     };
-    template <typename Fn> decltype(auto) withTable(NodeKind kind, Fn &&fn) const;
-    template <typename Fn> decltype(auto) withTable(NodeKind kind, Fn &&fn);
+    template <typename Fn> decltype(auto) withTable(NodeKind kind, Fn &&fn) const { return tableOf(*this, kind, fn); }
+    template <typename Fn> decltype(auto) withTable(NodeKind kind, Fn &&fn) { return tableOf(*this, kind, fn); }
+    // One switch for both the const and the changing look-up.
+    template <typename Self, typename Fn> static decltype(auto) tableOf(Self &self, NodeKind kind, Fn &fn);
     template <typename Record> RowKey appendRow(Record record, QPointF position);
     template <typename Record> const Record *byKey(RowKey key) const;
 
